@@ -3,7 +3,7 @@
 # (npm ci), and only when the lock file changed since the last install.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-for dir in "$root/web"; do
+for dir in "$root/web" "$root/src/export/fonts"; do
   [[ -f "$dir/package-lock.json" ]] || continue
   stamp="$dir/node_modules/.korvi-lock-sum"
   sum=$(sha256sum "$dir/package-lock.json" | cut -d' ' -f1)

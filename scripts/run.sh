@@ -3,4 +3,4 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/build.sh" build/release
-exec "$root/build/release/src/app/korvi" "$@"
+exec "$root/build/release/korvi" "$@"
