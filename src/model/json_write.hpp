@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/json_value.hpp"
 
@@ -83,5 +84,34 @@ void write_document_field(Writer& w, std::string_view key, const Value& document
 // Closes a record's object: a line break and the record's own indentation
 // before the brace, or the bare brace when the object has no member.
 void end_pretty_object(Writer& w);
+
+// A record (or a list of records) written whole in one form; the record's own
+// write_json(Writer&, const T&) puts its members.
+template <class T>
+std::string write_record(const T& record, Writer::Form form) {
+  Writer w(form);
+  write_json(w, record);
+  return w.take();
+}
+
+template <class T>
+void write_list(Writer& w, const std::vector<T>& items) {
+  w.begin_array();
+  for (const auto& item : items) {
+    w.element();
+    write_json(w, item);
+  }
+  w.end_array();
+}
+
+template <class T>
+std::string write_list(const std::vector<T>& items, Writer::Form form) {
+  Writer w(form);
+  write_list(w, items);
+  return w.take();
+}
+
+// A list of strings as an array member.
+void write_string_list(Writer& w, const std::vector<std::string>& items);
 
 }  // namespace korvi::json

@@ -1,0 +1,50 @@
+#pragma once
+// The LLM settings (file `llm.json`): which service, its key, the model, an
+// optional base address and the reply length limit.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "model/json_value.hpp"
+#include "model/result.hpp"
+
+namespace korvi {
+
+namespace json {
+class Writer;
+}
+
+enum class LlmProvider : std::uint8_t { OpenAi, Anthropic, Custom };
+
+inline constexpr std::array<std::string_view, 3> kLlmProviderValues = {"openai", "anthropic", "custom"};
+constexpr std::span<const std::string_view> enum_values(LlmProvider) { return kLlmProviderValues; }
+constexpr std::string_view to_string(LlmProvider p) { return kLlmProviderValues[static_cast<std::size_t>(p)]; }
+
+struct LlmConfig {
+  LlmProvider provider = LlmProvider::OpenAi;
+  std::string api_key;   // `apiKey`
+  std::string model;
+  std::string base_url;  // `baseUrl`; empty: the provider's default address
+  std::uint32_t max_tokens = 2048;  // `maxTokens`
+};
+
+// The settings used when `llm.json` gives none: openai, no key, gpt-4o-mini,
+// no base address, 2048 tokens.
+LlmConfig default_llm_config();
+
+// The text of `llm.json`; faults end with " at line L column C".
+Result<LlmConfig> llm_config_from_json(std::string_view text);
+// The `config` argument of save_llm_config (object or array form).
+Result<LlmConfig> llm_config_from_value(const json::Value& value);
+
+// The file form (pretty) and the answer of get_llm_config (compact).
+std::string llm_config_to_pretty_json(const LlmConfig& config);
+std::string llm_config_to_json(const LlmConfig& config);
+
+std::string to_pretty_json(const LlmConfig& config);
+std::string to_compact_json(const LlmConfig& config);
+void write_json(json::Writer& w, const LlmConfig& config);
+
+}  // namespace korvi
