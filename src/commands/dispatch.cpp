@@ -1,18 +1,41 @@
-// Placeholder until the command table stands: every name is unknown.
 #include "commands/dispatch.hpp"
 
-#include <string>
+#include "commands/answer.hpp"
+#include "commands/command_runner.hpp"
+#include "commands/command_table.hpp"
 
 namespace korvi::commands {
 
-void invoke(std::string_view name, const json::Value&, Reply reply, EventSink) {
-  std::string text = "\"Command ";
-  for (char c : name) {
-    if (c == '"' || c == '\\') text += '\\';
-    text += c;
-  }
-  text += " not found\"";
-  reply(Answer{false, text});
+namespace {
+
+bool dispatch(std::string_view name, const json::Value& args, bool bytes_payload, Reply& reply,
+              EventSink& events) {
+  const CommandRow* row = find_command(name);
+  if (row == nullptr) return false;
+  run_command_row(*row, args, bytes_payload, std::move(reply), std::move(events));
+  return true;
+}
+
+}  // namespace
+
+std::string command_not_found_message(std::string_view name) {
+  std::string text = "Command ";
+  text += name;
+  text += " not found";
+  return text;
+}
+
+bool invoke_handler(std::string_view name, const json::Value& args, Reply reply, EventSink events) {
+  return dispatch(name, args, false, reply, events);
+}
+
+void invoke(std::string_view name, const json::Value& args, Reply reply, EventSink events) {
+  if (!dispatch(name, args, false, reply, events)) reply(answer_error(command_not_found_message(name)));
+}
+
+void invoke_with_bytes_payload(std::string_view name, Reply reply, EventSink events) {
+  static const json::Value none;
+  if (!dispatch(name, none, true, reply, events)) reply(answer_error(command_not_found_message(name)));
 }
 
 }  // namespace korvi::commands

@@ -1,0 +1,25 @@
+#include "commands/answer.hpp"
+
+#include <utility>
+
+namespace korvi::commands {
+
+std::string json_string_literal(std::string_view text) {
+  return json::json_to_compact_string(json::Value(text));
+}
+
+Answer answer_success(std::string compact_json) { return Answer{true, std::move(compact_json)}; }
+
+Answer answer_error(std::string_view text) { return Answer{false, json_string_literal(text)}; }
+
+std::string answer_json(const json::Value& value) { return json::json_to_compact_string(value); }
+
+std::string answer_json(const std::string& text) { return json_string_literal(text); }
+
+std::string answer_json(bool flag) { return flag ? "true" : "false"; }
+
+std::string answer_json(std::uint32_t count) { return std::to_string(count); }
+
+std::string answer_json(std::uint64_t count) { return std::to_string(count); }
+
+}  // namespace korvi::commands

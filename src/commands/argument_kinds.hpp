@@ -1,0 +1,127 @@
+#pragma once
+// The kinds of command argument and how each is read from the value under
+// its key. A kind is a small record naming the key; `read_argument` applies
+// the rules every command shares: an absent key, null, and the wording of a
+// fault, "invalid args `{key}` for command `{command}`: {detail}".
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commands/argument_values.hpp"
+#include "commands/call_arguments.hpp"
+#include "model/json_value.hpp"
+#include "model/result.hpp"
+
+namespace korvi::commands {
+
+// What a command's argument list declares, for every reader of the table.
+enum class ArgKind {
+  String,
+  OptionalString,
+  OptionalUnsigned,
+  AnyJson,
+  StringList,
+  SpineEntryList,
+  SnippetCategory,
+  SpineEntryType,
+  SaveNoteArgs,
+  UpdateProjectMetadataArgs,
+  LlmConfig,
+  AiResults,
+};
+
+struct ArgSpec {
+  std::string_view key;
+  ArgKind kind;
+  bool optional;
+};
+
+// A JSON string, taken whole (not trimmed, may be empty).
+struct StringArg {
+  std::string_view key;
+  using value_type = std::string;
+  using type = std::string;
+  static constexpr ArgKind kind = ArgKind::String;
+  static constexpr bool optional = false;
+  static Result<value_type> convert(const json::Value& v) { return string_from_value(v); }
+};
+
+// A JSON string; absent or null give no value.
+struct OptionalStringArg {
+  std::string_view key;
+  using value_type = std::string;
+  using type = std::optional<std::string>;
+  static constexpr ArgKind kind = ArgKind::OptionalString;
+  static constexpr bool optional = true;
+  static Result<value_type> convert(const json::Value& v) { return string_from_value(v); }
+};
+
+// A whole number 0..2^64-1 written without fraction or exponent; absent or
+// null give no value.
+struct OptionalUnsignedArg {
+  std::string_view key;
+  using value_type = std::uint64_t;
+  using type = std::optional<std::uint64_t>;
+  static constexpr ArgKind kind = ArgKind::OptionalUnsigned;
+  static constexpr bool optional = true;
+  static Result<value_type> convert(const json::Value& v) { return unsigned_from_value(v); }
+};
+
+// Any JSON value, null included, taken unchanged.
+struct AnyJsonArg {
+  std::string_view key;
+  using value_type = json::Value;
+  using type = json::Value;
+  static constexpr ArgKind kind = ArgKind::AnyJson;
+  static constexpr bool optional = false;
+  static Result<value_type> convert(const json::Value& v) { return v; }
+};
+
+// A JSON array of strings (may be empty).
+struct StringListArg {
+  std::string_view key;
+  using value_type = std::vector<std::string>;
+  using type = std::vector<std::string>;
+  static constexpr ArgKind kind = ArgKind::StringList;
+  static constexpr bool optional = false;
+  static Result<value_type> convert(const json::Value& v) { return string_list_from_value(v); }
+};
+
+// A record or an enumeration read by the data model's own reader, with its
+// defaults and its messages.
+template <class T, Result<T> (*Reader)(const json::Value&), ArgKind Kind>
+struct ModelArg {
+  std::string_view key;
+  using value_type = T;
+  using type = T;
+  static constexpr ArgKind kind = Kind;
+  static constexpr bool optional = false;
+  static Result<value_type> convert(const json::Value& v) { return Reader(v); }
+};
+
+template <class K>
+constexpr ArgSpec spec_of(const K& arg) {
+  return ArgSpec{arg.key, K::kind, K::optional};
+}
+
+// Reads one argument of `call` by the rules of its kind.
+template <class K>
+Result<typename K::type> read_argument(const CallArguments& call, const K& arg) {
+  auto found = call.lookup(arg.key);
+  if (!found.ok()) return fail(invalid_args_message(arg.key, call.command(), found.error()));
+  const json::Value* value = found.value();
+  if constexpr (K::optional) {
+    if (value == nullptr || value->is_null()) return typename K::type{};
+  } else {
+    if (value == nullptr) {
+      return fail(invalid_args_message(arg.key, call.command(), missing_key_detail(call.command(), arg.key)));
+    }
+  }
+  auto converted = K::convert(*value);
+  if (!converted.ok()) return fail(invalid_args_message(arg.key, call.command(), converted.error()));
+  return typename K::type(std::move(converted).value());
+}
+
+}  // namespace korvi::commands

@@ -1,0 +1,29 @@
+#pragma once
+// The fixed table of the program's commands. It is compiled in: commands are
+// neither registered nor removed while the program runs. Each subsystem's
+// rows live in a file of their own (project_commands.cpp, note_commands.cpp,
+// snippet_commands.cpp, folder_commands.cpp, export_commands.cpp,
+// ai_commands.cpp).
+#include <string_view>
+#include <vector>
+
+#include "commands/command_row.hpp"
+
+namespace korvi::commands {
+
+// Every row, in the table's order.
+const std::vector<CommandRow>& command_table();
+
+// The row whose name equals `name` byte for byte (no case folding, no
+// trimming, no prefixes), or nullptr.
+const CommandRow* find_command(std::string_view name);
+
+// The rows of each subsystem, in the table's order.
+std::vector<CommandRow> project_command_rows();
+std::vector<CommandRow> note_command_rows();
+std::vector<CommandRow> snippet_command_rows();
+std::vector<CommandRow> folder_command_rows();
+std::vector<CommandRow> export_command_rows();
+std::vector<CommandRow> ai_command_rows();
+
+}  // namespace korvi::commands
