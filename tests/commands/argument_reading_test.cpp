@@ -10,7 +10,7 @@
 #include "commands/answer.hpp"
 #include "commands/command_row.hpp"
 #include "model/json_text.hpp"
-#include "support/call.hpp"
+#include "commands/support/call.hpp"
 
 namespace korvi::commands {
 namespace {

@@ -12,7 +12,7 @@
 #include "commands/command_row.hpp"
 #include "commands/command_table.hpp"
 #include "commands/task_runtime.hpp"
-#include "support/call.hpp"
+#include "commands/support/call.hpp"
 
 namespace korvi::commands {
 namespace {

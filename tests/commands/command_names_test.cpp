@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "commands/command_table.hpp"
-#include "support/call.hpp"
-#include "support/temp_home.hpp"
+#include "commands/support/call.hpp"
+#include "commands/support/temp_home.hpp"
 
 namespace korvi::commands {
 namespace {

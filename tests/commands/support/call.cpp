@@ -1,4 +1,4 @@
-#include "support/call.hpp"
+#include "commands/support/call.hpp"
 
 #include <gtest/gtest.h>
 
