@@ -2,11 +2,15 @@
 // statistics and cost estimates, the story-bible import, and the ten
 // background commands that call the LLM (five of them send "ai-progress").
 #include "commands/command_table.hpp"
+#include "model/ai_results.hpp"
+#include "model/llm_config.hpp"
 
 namespace korvi::commands {
 
 namespace {
 
+using ConfigArg = ModelArg<LlmConfig, llm_config_from_value, ArgKind::LlmConfig>;
+using AiResultsArg = ModelArg<AiResults, ai_results_from_value, ArgKind::AiResults>;
 using S = const std::string&;
 using OptS = const std::optional<std::string>&;
 
@@ -21,11 +25,16 @@ std::vector<CommandRow> ai_command_rows() {
   std::vector<CommandRow> rows;
   // LLM settings.
   rows.push_back(main_row("get_llm_config", [] { return llm_settings_not_built(); }));
+  rows.push_back(main_row(
+      "save_llm_config", [](const LlmConfig&) { return llm_settings_not_built(); }, ConfigArg{"config"}));
   rows.push_back(main_row("is_llm_configured", [] { return llm_settings_not_built(); }));
 
   // Saved AI results.
   rows.push_back(main_row(
       "load_ai_results", [](S) { return ai_not_built(); }, StringArg{"projectPath"}));
+  rows.push_back(main_row(
+      "save_ai_results_data", [](S, const AiResults&) { return ai_not_built(); }, StringArg{"projectPath"},
+      AiResultsArg{"data"}));
 
   // The manuscript as the AI assistant sees it, and what a run would cost.
   for (const char* name : {"ai_manuscript_stats", "ai_estimate_blurb", "ai_estimate_sensitivity",

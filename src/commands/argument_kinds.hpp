@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/argument_values.hpp"
 #include "commands/call_arguments.hpp"
+#include "model/json_read.hpp"
 #include "model/json_value.hpp"
 #include "model/result.hpp"
 
@@ -45,7 +45,7 @@ struct StringArg {
   using type = std::string;
   static constexpr ArgKind kind = ArgKind::String;
   static constexpr bool optional = false;
-  static Result<value_type> convert(const json::Value& v) { return string_from_value(v); }
+  static Result<value_type> convert(const json::Value& v) { return json::string_from_value(v); }
 };
 
 // A JSON string; absent or null give no value.
@@ -55,7 +55,7 @@ struct OptionalStringArg {
   using type = std::optional<std::string>;
   static constexpr ArgKind kind = ArgKind::OptionalString;
   static constexpr bool optional = true;
-  static Result<value_type> convert(const json::Value& v) { return string_from_value(v); }
+  static Result<value_type> convert(const json::Value& v) { return json::string_from_value(v); }
 };
 
 // A whole number 0..2^64-1 written without fraction or exponent; absent or
@@ -66,7 +66,7 @@ struct OptionalUnsignedArg {
   using type = std::optional<std::uint64_t>;
   static constexpr ArgKind kind = ArgKind::OptionalUnsigned;
   static constexpr bool optional = true;
-  static Result<value_type> convert(const json::Value& v) { return unsigned_from_value(v); }
+  static Result<value_type> convert(const json::Value& v) { return json::u64_from_value(v); }
 };
 
 // Any JSON value, null included, taken unchanged.
@@ -86,7 +86,7 @@ struct StringListArg {
   using type = std::vector<std::string>;
   static constexpr ArgKind kind = ArgKind::StringList;
   static constexpr bool optional = false;
-  static Result<value_type> convert(const json::Value& v) { return string_list_from_value(v); }
+  static Result<value_type> convert(const json::Value& v) { return json::string_list_from_value(v); }
 };
 
 // A record or an enumeration read by the data model's own reader, with its

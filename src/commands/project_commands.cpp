@@ -1,11 +1,16 @@
 // The project store's commands: projects, sections and the spine, book
 // metadata, word counts and the cover image.
 #include "commands/command_table.hpp"
+#include "model/manifest.hpp"
+#include "model/metadata_args.hpp"
 
 namespace korvi::commands {
 
 namespace {
 
+using SpineArg = ModelArg<std::vector<SpineEntry>, spine_from_value, ArgKind::SpineEntryList>;
+using MetadataArgs =
+    ModelArg<UpdateProjectMetadataArgs, update_project_metadata_args_from_value, ArgKind::UpdateProjectMetadataArgs>;
 using S = const std::string&;
 using OptS = const std::optional<std::string>&;
 using OptN = const std::optional<std::uint64_t>&;
@@ -40,6 +45,12 @@ std::vector<CommandRow> project_command_rows() {
   rows.push_back(main_row(
       "rename_spine_entry", [](S, S, S) { return store_not_built(); }, StringArg{"projectPath"},
       StringArg{"fileName"}, StringArg{"newTitle"}));
+  rows.push_back(main_row(
+      "reorder_spine", [](S, const std::vector<SpineEntry>&) { return store_not_built(); },
+      StringArg{"projectPath"}, SpineArg{"spine"}));
+  rows.push_back(main_row(
+      "update_project_metadata", [](const UpdateProjectMetadataArgs&) { return store_not_built(); },
+      MetadataArgs{"args"}));
   rows.push_back(main_row(
       "get_word_count", [](const json::Value&) { return store_not_built(); }, AnyJsonArg{"content"}));
   rows.push_back(main_row(
