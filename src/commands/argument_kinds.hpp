@@ -4,6 +4,7 @@
 // the rules every command shares: an absent key, null, and the wording of a
 // fault, "invalid args `{key}` for command `{command}`: {detail}".
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,14 +70,16 @@ struct OptionalUnsignedArg {
   static Result<value_type> convert(const json::Value& v) { return json::u64_from_value(v); }
 };
 
-// Any JSON value, null included, taken unchanged.
+// Any JSON value, null included, taken unchanged. It is handed to the
+// operation by reference into the call's arguments: a chapter of a megabyte
+// is not copied on its way to the disk.
 struct AnyJsonArg {
   std::string_view key;
-  using value_type = json::Value;
-  using type = json::Value;
+  using value_type = std::reference_wrapper<const json::Value>;
+  using type = std::reference_wrapper<const json::Value>;
   static constexpr ArgKind kind = ArgKind::AnyJson;
   static constexpr bool optional = false;
-  static Result<value_type> convert(const json::Value& v) { return v; }
+  static Result<value_type> convert(const json::Value& v) { return std::cref(v); }
 };
 
 // A JSON array of strings (may be empty).

@@ -1,0 +1,103 @@
+// The command layer's own share of a call: finding the row, reading the
+// arguments, writing the answer, and handing a background command to its task.
+#include <benchmark/benchmark.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+
+#include "commands/command_table.hpp"
+#include "commands/dispatch.hpp"
+#include "model/json_text.hpp"
+
+namespace {
+
+using korvi::commands::Answer;
+
+korvi::json::Value parse(const std::string& text) { return korvi::json::parse_json(text).value(); }
+
+// A chapter of about `words` words in the editor's document form.
+korvi::json::Value chapter_document(int words) {
+  std::string text = R"({"type":"doc","content":[)";
+  int written = 0;
+  while (written < words) {
+    if (written) text += ',';
+    text += R"({"type":"paragraph","content":[{"type":"text","text":")";
+    for (int i = 0; i < 100 && written < words; ++i, ++written) text += "word ";
+    text += R"("},{"type":"text","marks":[{"type":"italic"}],"text":"emphasis"}]})";
+  }
+  text += "]}";
+  return parse(text);
+}
+
+void BM_FindCommand(benchmark::State& state) {
+  const auto& table = korvi::commands::command_table();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(korvi::commands::find_command(table[i++ % table.size()].name));
+  }
+}
+BENCHMARK(BM_FindCommand);
+
+void BM_UnknownCommand(benchmark::State& state) {
+  auto args = korvi::json::Value::object();
+  for (auto _ : state) {
+    korvi::commands::invoke("no_such_command", args, [](Answer a) { benchmark::DoNotOptimize(a); }, {});
+  }
+}
+BENCHMARK(BM_UnknownCommand);
+
+void BM_ArgumentFault(benchmark::State& state) {
+  auto args = parse(R"({"projectPath":"/home/a/Korvi/book","id":5})");
+  for (auto _ : state) {
+    korvi::commands::invoke("get_note", args, [](Answer a) { benchmark::DoNotOptimize(a); }, {});
+  }
+}
+BENCHMARK(BM_ArgumentFault);
+
+// get_word_count reads its `content` as any JSON value: the cost of taking a
+// large document through the table.
+void BM_WordCountThroughTable(benchmark::State& state) {
+  korvi::json::Value args;
+  args["content"] = chapter_document(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    korvi::commands::invoke("get_word_count", args, [](Answer a) { benchmark::DoNotOptimize(a); }, {});
+  }
+}
+BENCHMARK(BM_WordCountThroughTable)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+
+// From the call to the answer of a background command that stops at its
+// arguments: starting the task and answering from it.
+void BM_BackgroundRoundTrip(benchmark::State& state) {
+  auto args = parse(R"({"passage":"It rained."})");
+  std::mutex m;
+  std::condition_variable cv;
+  for (auto _ : state) {
+    bool done = false;
+    korvi::commands::invoke(
+        "ai_realism_check", args,
+        [&](Answer) {
+          std::lock_guard lock(m);
+          done = true;
+          cv.notify_one();
+        },
+        {});
+    std::unique_lock lock(m);
+    cv.wait(lock, [&] { return done; });
+  }
+}
+BENCHMARK(BM_BackgroundRoundTrip)->Unit(benchmark::kMicrosecond);
+
+// The caller's share only: how long invoke keeps the main thread for a
+// background command.
+void BM_BackgroundDispatchOnly(benchmark::State& state) {
+  auto args = parse(R"({"passage":"It rained."})");
+  for (auto _ : state) {
+    korvi::commands::invoke("ai_realism_check", args, [](Answer) {}, {});
+  }
+}
+BENCHMARK(BM_BackgroundDispatchOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
