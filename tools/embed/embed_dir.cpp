@@ -84,7 +84,10 @@ int main(int argc, char** argv) {
         << "_begin, static_cast<std::size_t>(" << label << "_end - " << label << "_begin)}},\n";
   }
   if (files.empty()) out << "  {\"\", {}},\n";
+  // Declared extern first: a namespace-scope const would otherwise have
+  // internal linkage and the table could not be reached from other files.
   out << "};\n"
+      << "extern const EmbeddedFiles " << symbol << ";\n"
       << "const EmbeddedFiles " << symbol << "{" << symbol << "_table, " << files.size() << "};\n"
       << "}  // namespace korvi::embedded\n";
 

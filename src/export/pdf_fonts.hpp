@@ -1,0 +1,26 @@
+#pragma once
+// The PDF's fonts: the embedded TrueType faces, written once to a private
+// cache folder (fontconfig and FreeType read faces from files) and put into a
+// private fontconfig set, so that the system's fonts never change a layout.
+#include <string>
+
+#include "export/themes.hpp"
+#include "model/result.hpp"
+
+using PangoFontMap = struct _PangoFontMap;
+
+namespace korvi::exporter {
+
+// Makes the four faces of `family` and the fallback face available; the
+// error names the face that failed: "PDF font (bold): ...".
+Status load_font_family(PdfFontFamily family);
+
+// The font map that holds only the embedded faces; valid after a successful
+// load_font_family, for the rest of the run.
+PangoFontMap* export_font_map();
+
+// The family list for a pango font description: the family, then DejaVu
+// Sans for the characters it lacks.
+std::string font_family_list(PdfFontFamily family);
+
+}  // namespace korvi::exporter

@@ -1,0 +1,16 @@
+#pragma once
+// Renders a laid-out PDF flow with cairo and pango: lines are wrapped between
+// the margins at the size's line pitch, pages break where a line no longer
+// fits, and the faces used are embedded as subsets.
+#include <string>
+
+#include "export/pdf_elements.hpp"
+#include "model/result.hpp"
+
+namespace korvi::exporter {
+
+// The PDF file's bytes; the fonts of `doc.page.family` must be loaded
+// (load_font_family). The error is cairo's.
+Result<std::string> render_pdf(const PdfDocument& doc);
+
+}  // namespace korvi::exporter

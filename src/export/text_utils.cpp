@@ -1,0 +1,61 @@
+#include "export/text_utils.hpp"
+
+#include "model/unicode/unicode.hpp"
+
+namespace korvi::exporter {
+
+std::string ascii_lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+std::string xml_safe_text(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  std::size_t pos = 0;
+  while (pos < s.size()) {
+    const auto b = static_cast<unsigned char>(s[pos]);
+    if (b >= 0x20 && b < 0x80) {  // the common case, byte by byte
+      out += static_cast<char>(b);
+      ++pos;
+      continue;
+    }
+    const std::size_t start = pos;
+    char32_t c = 0;
+    unicode::next_code_point(s, pos, c);
+    if (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) continue;
+    if (c == 0xFFFE || c == 0xFFFF) continue;
+    if (c == unicode::replacement_character) {
+      unicode::append_utf8(out, c);  // the original bytes may be ill-formed
+      continue;
+    }
+    out.append(s.substr(start, pos - start));
+  }
+  return out;
+}
+
+std::string remove_invisible_chars(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  std::size_t pos = 0;
+  while (pos < s.size()) {
+    const auto b = static_cast<unsigned char>(s[pos]);
+    if (b < 0x80) {
+      out += static_cast<char>(b);
+      ++pos;
+      continue;
+    }
+    const std::size_t start = pos;
+    char32_t c = 0;
+    unicode::next_code_point(s, pos, c);
+    const bool invisible = c == 0xAD || c == 0x180E || (c >= 0x200B && c <= 0x200F) ||
+                           (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF;
+    if (!invisible) out.append(s.substr(start, pos - start));
+  }
+  return out;
+}
+
+}  // namespace korvi::exporter

@@ -1,0 +1,20 @@
+#pragma once
+// Small text helpers of the export.
+#include <string>
+#include <string_view>
+
+namespace korvi::exporter {
+
+// ASCII letters lower-cased; everything else unchanged.
+std::string ascii_lower(std::string_view text);
+
+// `text` without the characters XML 1.0 forbids (C0 controls other than tab,
+// line feed and carriage return, U+FFFE, U+FFFF); ill-formed UTF-8 reads as
+// U+FFFD, so the result is always well-formed.
+std::string xml_safe_text(std::string_view text);
+
+// Stand-in for the project store's `strip_invisible_chars` until it lands:
+// removes U+00AD, U+180E, U+200B..U+200F, U+2060..U+2064 and U+FEFF.
+std::string remove_invisible_chars(std::string_view text);
+
+}  // namespace korvi::exporter
