@@ -88,10 +88,24 @@ std::string escape_xhtml(std::string_view text) {
   return out;
 }
 
-bool is_allowed_link_target(std::string_view href) {
+std::string safe_link_target(std::string_view href) {
   const std::string lower = ascii_lower(href.substr(0, 8));
-  return lower.starts_with("http:") || lower.starts_with("https:") || lower.starts_with("mailto:") ||
-         href.starts_with("#");
+  if (!lower.starts_with("http:") && !lower.starts_with("https:") && !lower.starts_with("mailto:")) return "#";
+  static constexpr std::string_view k_unsafe = " \"<>\\^`{|}";
+  std::string out;
+  out.reserve(href.size());
+  for (char ch : href) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c <= 0x20 || c >= 0x7F || k_unsafe.find(ch) != std::string_view::npos) {
+      static constexpr char hex[] = "0123456789ABCDEF";
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 0xF];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
 }
 
 std::string render_doc_xhtml(const Value& doc, std::string_view title, std::string_view stylesheet_href,
@@ -230,7 +244,7 @@ void render_inline_xhtml(const Value& node, std::string& out) {
           const Value* attrs = mark.find("attrs");
           const std::string* href = attrs ? attrs->find_string("href") : nullptr;
           link_open = "<a href=\"";
-          link_open += href && is_allowed_link_target(*href) ? escape_xhtml(xml_safe_text(*href)) : "#";
+          link_open += href ? escape_xhtml(safe_link_target(*href)) : "#";
           link_open += "\">";
           open = link_open;
           close = "</a>";

@@ -37,8 +37,10 @@ void render_list_item_xhtml(const json::Value& list, std::string& out, const Xht
 // The inline children (text runs with their marks, hard breaks) of a node.
 void render_inline_xhtml(const json::Value& node, std::string& out);
 
-// A link target that is safe to keep in a book: http:, https:, mailto: or an
-// anchor ("#..."). Anything else (javascript:, file:, relative paths) is not.
-bool is_allowed_link_target(std::string_view href);
+// The link target a book may carry: http:, https: and mailto: addresses are
+// kept (characters a URI may not hold percent-encoded); anything else, such
+// as javascript:, file: or a relative path, and anchors, which would point to
+// no element of the page, become "#".
+std::string safe_link_target(std::string_view href);
 
 }  // namespace korvi::exporter

@@ -1,0 +1,271 @@
+#include "export/export_frame.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#include "export/epub_package.hpp"
+#include "export/output_file.hpp"
+#include "export/pdf_document.hpp"
+#include "export/pdf_render.hpp"
+#include "export/text_utils.hpp"
+#include "export/themes.hpp"
+#include "export/tiptap_to_xhtml.hpp"
+#include "model/document.hpp"
+#include "model/json_text.hpp"
+#include "model/stamps.hpp"
+#include "model/unicode/unicode.hpp"
+
+namespace korvi::exporter {
+namespace {
+
+namespace fs = std::filesystem;
+
+Result<std::string> read_whole_file(const fs::path& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return fail(std::strerror(errno));
+  std::string data;
+  char buf[65536];
+  for (;;) {
+    const std::size_t n = std::fread(buf, 1, sizeof buf, f);
+    data.append(buf, n);
+    if (n < sizeof buf) break;
+  }
+  const bool failed = std::ferror(f) != 0;
+  const int err = errno;
+  std::fclose(f);
+  if (failed) return fail(std::strerror(err));
+  return data;
+}
+
+std::string_view section_folder(SpineEntryType type) {
+  switch (type) {
+    case SpineEntryType::FrontMatter: return "front-matter";
+    case SpineEntryType::Chapter: return "chapters";
+    case SpineEntryType::BackMatter: return "back-matter";
+  }
+  return "chapters";
+}
+
+// A name within the section folder: no separators, no "." or "..", so a
+// manifest can never make the export read outside the project.
+bool is_plain_file_name(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+json::Value empty_section_document() {
+  json::Array blocks;
+  blocks.push_back(document::empty_paragraph());
+  return document::doc(std::move(blocks));
+}
+
+struct ExportStart {
+  fs::path project;
+  ProjectManifest manifest;
+  fs::path output;
+};
+
+bool ends_with_extension(const std::string& path, std::string_view extension) {
+  if (path.size() <= extension.size()) return false;
+  return ascii_lower(std::string_view(path).substr(path.size() - extension.size())) == extension;
+}
+
+Result<ExportStart> shared_start(std::string_view project_path, const std::optional<std::string>& output_path,
+                                 std::string_view extension) {
+  ExportStart start;
+  start.project = fs::path(std::string(project_path));
+  auto text = read_whole_file(start.project / "korvi.json");
+  if (!text) return fail("Failed to read manifest: " + text.error());
+  auto manifest = manifest_from_json(*text);
+  if (!manifest) return fail("Failed to parse manifest: " + manifest.error());
+  start.manifest = std::move(*manifest);
+
+  if (output_path) {
+    // The caller names the file: it must be a whole path to a file of this
+    // format, so a bare or relative name never lands somewhere unexpected.
+    if (!fs::path(*output_path).is_absolute()) return fail("Output path must be absolute: " + *output_path);
+    if (!ends_with_extension(*output_path, extension)) {
+      return fail("Output path must end in " + std::string(extension) + ": " + *output_path);
+    }
+    start.output = *output_path;
+    return start;
+  }
+  const fs::path folder = start.project / "exports";
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) return fail("Failed to create exports dir: " + ec.message());
+  std::string base = export_file_slug(start.manifest.title);
+  if (base.empty()) base = "untitled";
+  start.output = folder / (base + std::string(extension));
+  return start;
+}
+
+std::uint64_t chapter_count(const ProjectManifest& m) {
+  std::uint64_t n = 0;
+  for (const SpineEntry& e : m.spine) n += e.type == SpineEntryType::Chapter ? 1 : 0;
+  return n;
+}
+
+Result<ExportResult> finish(const fs::path& output, std::string format, const ProjectManifest& m) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(output, ec);
+  if (ec) return fail("Failed to get file metadata: " + ec.message());
+  return ExportResult{output.string(), std::move(format), size, chapter_count(m)};
+}
+
+// The cover in `assets`: the first of cover.jpg, .jpeg, .png, .webp.
+Result<std::optional<EpubResource>> read_cover(const fs::path& project) {
+  static constexpr std::pair<std::string_view, std::string_view> kinds[] = {
+      {"jpg", "image/jpeg"}, {"jpeg", "image/jpeg"}, {"png", "image/png"}, {"webp", "image/webp"}};
+  for (const auto& [ext, media] : kinds) {
+    const std::string name = "cover." + std::string(ext);
+    const fs::path path = project / "assets" / name;
+    std::error_code ec;
+    if (!fs::exists(path, ec)) continue;
+    auto bytes = read_whole_file(path);
+    if (!bytes) return fail("Failed to read cover: " + bytes.error());
+    return std::optional<EpubResource>(EpubResource{name, std::string(media), std::move(*bytes)});
+  }
+  return std::optional<EpubResource>();
+}
+
+}  // namespace
+
+std::string export_file_slug(std::string_view title) {
+  const std::string lower = unicode::to_lower(title);
+  std::string slug;
+  bool pending_dash = false;
+  std::size_t pos = 0;
+  char32_t c = 0;
+  std::size_t start = 0;
+  while (unicode::next_code_point(lower, pos, c)) {
+    if (unicode::is_alphanumeric(c)) {
+      if (pending_dash && !slug.empty()) slug += '-';
+      pending_dash = false;
+      slug.append(lower, start, pos - start);
+    } else {
+      pending_dash = true;
+    }
+    start = pos;
+  }
+  return slug;
+}
+
+std::string book_language(std::string_view language) {
+  // A BCP 47-shaped tag: subtags of 1 to 8 letters or digits joined by "-",
+  // the first of letters only.
+  const std::string_view tag = unicode::trim_whitespace(language);
+  bool ok = !tag.empty();
+  std::size_t subtag = 0;
+  std::size_t length = 0;
+  for (char c : tag) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    const bool digit = c >= '0' && c <= '9';
+    if (c == '-') {
+      ok = ok && length > 0;
+      ++subtag;
+      length = 0;
+    } else if (letter || (digit && subtag > 0)) {
+      ok = ok && ++length <= 8;
+    } else {
+      ok = false;
+    }
+  }
+  ok = ok && length > 0;
+  return ok ? std::string(tag) : std::string("en");
+}
+
+Result<json::Value> load_section_document(const fs::path& project, const SpineEntry& entry) {
+  if (!is_plain_file_name(entry.file)) {
+    return fail("Failed to read " + entry.file + ": the section file name is not a plain file name");
+  }
+  const fs::path path = project / section_folder(entry.type) / (entry.file + ".json");
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return empty_section_document();
+  auto text = read_whole_file(path);
+  if (!text) return fail("Failed to read " + entry.file + ": " + text.error());
+  auto doc = json::parse_json(*text);
+  if (!doc) return fail("Failed to parse " + entry.file + ": " + doc.error());
+  return doc;
+}
+
+Result<ExportResult> export_epub(std::string_view project_path, const std::optional<std::string>& output_path) {
+  auto started = shared_start(project_path, output_path, ".epub");
+  if (!started) return started.take_error();
+  const ExportStart& s = *started;
+  const ProjectManifest& m = s.manifest;
+
+  EpubBook book;
+  book.stylesheet = std::string(theme_stylesheet(m.theme));
+  EpubMetadata& meta = book.metadata;
+  // Readers and validators expect a title; a book without one is "Untitled",
+  // as its file is.
+  meta.title = unicode::trim_whitespace(m.title).empty() ? std::string("Untitled") : m.title;
+  meta.author = m.author.name;
+  meta.language = book_language(m.language);
+  if (!m.isbn.empty()) {
+    meta.identifier = m.isbn;
+  } else {
+    auto uuid = new_uuid_v4();
+    if (!uuid) return fail("Failed to set identifier: " + uuid.error());
+    meta.identifier = "urn:uuid:" + *uuid;
+  }
+  meta.publisher = m.publisher;
+  meta.description = m.subtitle;
+
+  auto cover = read_cover(s.project);
+  if (!cover) return cover.take_error();
+  book.cover = std::move(*cover);
+
+  XhtmlContext context;
+  context.language = meta.language;
+  context.images = [&book](EmbeddedPicture picture) -> std::optional<std::string> {
+    char name[48];
+    std::snprintf(name, sizeof name, "images/image_%03zu.%s", book.images.size() + 1, picture.extension.c_str());
+    book.images.push_back({name, std::move(picture.media_type), std::move(picture.bytes)});
+    return std::string(name);
+  };
+  book.pages.reserve(m.spine.size());
+  for (std::size_t i = 0; i < m.spine.size(); ++i) {
+    const SpineEntry& entry = m.spine[i];
+    auto doc = load_section_document(s.project, entry);
+    if (!doc) return doc.take_error();
+    book.pages.push_back({content_page_name(i), entry.title,
+                          guide_type_for_entry(to_string(entry.type), entry.file),
+                          render_doc_xhtml(*doc, entry.title, "stylesheet.css", context)});
+  }
+
+  auto archive = build_epub_archive(book);
+  if (!archive) return archive.take_error();
+  if (auto failure = write_output_file(s.output, *archive)) {
+    return fail((failure->creating ? "Failed to create output file: " : "Failed to generate EPUB: ") +
+                failure->message);
+  }
+  return finish(s.output, "epub", m);
+}
+
+Result<ExportResult> export_pdf(std::string_view project_path, const std::optional<std::string>& output_path) {
+  auto started = shared_start(project_path, output_path, ".pdf");
+  if (!started) return started.take_error();
+  const ExportStart& s = *started;
+  const ProjectManifest& m = s.manifest;
+
+  const Theme theme = theme_for_export(m.theme, parse_trim_size(m.trim_size));
+  std::vector<PdfSection> sections;
+  sections.reserve(m.spine.size());
+  for (const SpineEntry& entry : m.spine) {
+    auto doc = load_section_document(s.project, entry);
+    if (!doc) return doc.take_error();
+    sections.push_back({entry.title, std::move(*doc), std::string(to_string(entry.type))});
+  }
+  auto laid_out = build_pdf_document(m.title, m.author.name, sections, theme);
+  if (!laid_out) return laid_out.take_error();
+  auto bytes = render_pdf(*laid_out);
+  if (!bytes) return fail("Failed to render PDF: " + bytes.error());
+  if (auto failure = write_output_file(s.output, *bytes)) return fail("Failed to render PDF: " + failure->message);
+  return finish(s.output, "pdf", m);
+}
+
+}  // namespace korvi::exporter
