@@ -134,16 +134,25 @@ std::string found_text(const Value& value) {
 }
 
 std::string variant_list(std::span<const std::string_view> values) {
+  auto quoted = [](std::string& out, std::string_view v) {
+    out += '`';
+    out += v;
+    out += '`';
+  };
   std::string out;
   if (values.empty()) return "no variants";
-  if (values.size() == 1) return "`" + std::string(values[0]) + "`";
-  if (values.size() == 2) return "`" + std::string(values[0]) + "` or `" + std::string(values[1]) + "`";
-  out = "one of ";
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += "`";
-    out += values[i];
-    out += "`";
+  if (values.size() == 1) {
+    quoted(out, values[0]);
+  } else if (values.size() == 2) {
+    quoted(out, values[0]);
+    out += " or ";
+    quoted(out, values[1]);
+  } else {
+    out = "one of ";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (i > 0) out += ", ";
+      quoted(out, values[i]);
+    }
   }
   return out;
 }

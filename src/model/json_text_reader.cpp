@@ -1,6 +1,7 @@
 #include "model/json_text_reader.hpp"
 
 #include <charconv>
+#include <iterator>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -50,7 +51,28 @@ struct StringStops {
 };
 constexpr StringStops kStops;
 
+std::vector<Value>& thread_pending_stack() {
+  thread_local std::vector<Value> stack;
+  return stack;
+}
+
+// A stack grown by an unusually large text is given back rather than kept.
+constexpr std::size_t kKeptPendingCapacity = std::size_t{1} << 14;
+
 }  // namespace
+
+TextReader::TextReader(std::string_view text)
+    : begin_(text.data()),
+      p_(text.data()),
+      end_(text.data() + text.size()),
+      pending_(thread_pending_stack()),
+      pending_base_(pending_.size()) {}
+
+TextReader::~TextReader() {
+  // A reader that stopped at a fault leaves its partial elements behind.
+  pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(pending_base_), pending_.end());
+  if (pending_base_ == 0 && pending_.capacity() > kKeptPendingCapacity) std::vector<Value>().swap(pending_);
+}
 
 // --- faults -----------------------------------------------------------------
 
@@ -346,13 +368,14 @@ bool TextReader::read_value_at(Value& out) {
 bool TextReader::read_array(Value& out) {
   if (!enter()) return false;
   advance();
-  Array items;
+  const std::size_t base = pending_.size();
   int c = peek_after_ws();
   if (c == -1) return fail_here("EOF while parsing a list");
   if (c != ']') {
     while (true) {
-      items.emplace_back();
-      if (!read_value_at(items.back())) return false;
+      Value item;
+      if (!read_value_at(item)) return false;
+      pending_.push_back(std::move(item));
       c = peek_after_ws();
       if (c == ',') {
         advance();
@@ -368,7 +391,9 @@ bool TextReader::read_array(Value& out) {
   }
   advance();
   leave();
-  out = Value(std::move(items));
+  const auto first = pending_.begin() + static_cast<std::ptrdiff_t>(base);
+  out = Value(Array(std::make_move_iterator(first), std::make_move_iterator(pending_.end())));
+  pending_.erase(first, pending_.end());
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/json_value.hpp"
 
@@ -18,8 +19,10 @@ inline constexpr int kMaxDepth = 127;
 
 class TextReader {
  public:
-  explicit TextReader(std::string_view text)
-      : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
+  explicit TextReader(std::string_view text);
+  ~TextReader();
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
 
   // --- cursor ---------------------------------------------------------------
   bool at_end() const { return p_ == end_; }
@@ -89,6 +92,11 @@ class TextReader {
   const char* end_;
   int depth_ = 0;
   bool failed_ = false;
+  // Elements of the arrays being read, on a stack kept by the thread across
+  // readers: each array is then allocated once at its final size, and large
+  // texts do not make the allocator churn through growing buffers.
+  std::vector<Value>& pending_;
+  std::size_t pending_base_;
   std::string error_;
 };
 

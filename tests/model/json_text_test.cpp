@@ -78,6 +78,14 @@ TEST(Reader, NestingUpToTheLimitIsRead) {
   EXPECT_EQ(json_to_compact_string(*r), deep);
 }
 
+TEST(Reader, AFailedReadLeavesNothingForTheNext) {
+  ASSERT_FALSE(parse_json("[[1,2],[3,").ok());
+  ASSERT_FALSE(parse_json("[[1,2],[3,4],x]").ok());
+  auto r = parse_json("[[5],[]]");
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_EQ(json_to_compact_string(*r), "[[5],[]]");
+}
+
 TEST(Reader, NumbersKeepTheirKind) {
   struct Case {
     std::string text;
