@@ -1,0 +1,27 @@
+#pragma once
+// A project's cover picture: one file assets/cover.{jpg,jpeg,png,webp},
+// handed to the page as a data URL.
+#include <optional>
+#include <string_view>
+
+#include "model/result.hpp"
+#include "model/store_answers.hpp"
+
+namespace korvi::project {
+
+// Copies the picture at `source_path` into the project as its cover. The copy
+// is made under a temporary name first; only once it is whole are the covers
+// of other endings removed and the copy renamed into place, so a failed copy
+// (or picking the current cover again) keeps the old cover.
+Result<CoverImage> set_cover_image(std::string_view project_path, std::string_view source_path);
+
+// The first of cover.jpg, cover.jpeg, cover.png, cover.webp that exists, or none.
+Result<std::optional<CoverImage>> get_cover_image(std::string_view project_path);
+
+// Deletes every cover file; a project without a cover succeeds.
+Status remove_cover_image(std::string_view project_path);
+
+// "data:{mime};base64,{bytes in standard padded Base64}"
+std::string image_data_url(std::string_view mime_type, std::string_view bytes);
+
+}  // namespace korvi::project

@@ -1,0 +1,20 @@
+#pragma once
+// The record files of a store folder (notes, snippets): the entries whose name
+// has the extension "json", exactly. The extension is what follows the last
+// "." of the name; ".json" alone has none, so it is not listed, nor are
+// "a.JSON" or "a.json.bak" (nor the store's own ".name.tmp" files).
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "model/result.hpp"
+
+namespace korvi::project {
+
+bool has_json_extension(const std::filesystem::path& name);
+
+// The paths in the order the folder listing yields them; entries the listing
+// reports as errors are skipped. Fails only when the folder cannot be opened.
+Result<std::vector<std::filesystem::path>> list_json_files(const std::filesystem::path& folder);
+
+}  // namespace korvi::project

@@ -1,0 +1,19 @@
+#pragma once
+// The library view: every project in the library folder, newest first.
+#include <filesystem>
+#include <vector>
+
+#include "model/result.hpp"
+#include "model/store_answers.hpp"
+
+namespace korvi::project {
+
+// One entry per library folder entry whose korvi.json reads and parses; other
+// entries are left out silently. Creates the library folder when it is
+// missing. Sorted by `modified` as text, newest first, stable.
+Result<std::vector<ProjectListEntry>> list_projects();
+
+// Whether the project folder has a cover picture of any of the four endings.
+bool project_has_cover(const std::filesystem::path& project);
+
+}  // namespace korvi::project

@@ -1,0 +1,39 @@
+#include "project/manifest_access.hpp"
+
+#include "model/stamps.hpp"
+#include "project/atomic_write.hpp"
+#include "project/file_reading.hpp"
+
+namespace korvi::project {
+
+std::mutex& manifest_lock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::filesystem::path manifest_path(const std::filesystem::path& project) {
+  return project / "korvi.json";
+}
+
+Result<ProjectManifest> read_manifest(const std::filesystem::path& project) {
+  auto text = read_text_file(manifest_path(project));
+  if (!text.ok()) return fail("Failed to read project manifest: " + text.error());
+  auto manifest = manifest_from_json(text.value());
+  if (!manifest.ok()) return fail("Failed to parse project manifest: " + manifest.error());
+  return manifest;
+}
+
+Status write_manifest(const std::filesystem::path& project, const ProjectManifest& manifest) {
+  ProjectManifest stamped = manifest;
+  stamped.modified = now_rfc3339();
+  auto written = write_file_atomic(manifest_path(project), to_pretty_json(stamped));
+  if (!written.ok()) return fail("Failed to write manifest: " + written.error());
+  return {};
+}
+
+Result<ProjectManifest> open_project(std::string_view path) {
+  std::lock_guard guard(manifest_lock());
+  return read_manifest(std::filesystem::path(path));
+}
+
+}  // namespace korvi::project

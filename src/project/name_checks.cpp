@@ -1,0 +1,28 @@
+#include "project/name_checks.hpp"
+
+#include <string>
+
+namespace korvi::project {
+
+Status check_file_name(std::string_view name, std::string_view ending, std::string_view what) {
+  const auto refuse = [&](std::string_view why) {
+    std::string shown;
+    for (char c : name) {
+      if (c == '\0') shown += "\\0";
+      else shown += c;
+    }
+    return fail("Invalid " + std::string(what) + " '" + shown + "': " + std::string(why));
+  };
+  if (name.find_first_of(std::string_view("/\\:\0", 4)) != std::string_view::npos) {
+    return refuse("it must not contain '/', '\\', ':' or a NUL character");
+  }
+  const std::string file = std::string(name) + std::string(ending);
+  if (file.empty() || file == "." || file == "..") return refuse("it is not a file name");
+  return {};
+}
+
+Status check_section_file_name(std::string_view file_name) {
+  return check_file_name(file_name, ".json", "file name");
+}
+
+}  // namespace korvi::project

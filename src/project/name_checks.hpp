@@ -1,0 +1,22 @@
+#pragma once
+// Names that callers and stored records give for files directly inside one of
+// the store's folders (a section's file name, a note or snippet id). Such a
+// name is joined to a folder path, so one holding a separator, a drive colon or
+// a NUL byte (which would cut the path short) would reach a file elsewhere; it
+// is refused before anything on disk is touched.
+#include <string_view>
+
+#include "model/result.hpp"
+
+namespace korvi::project {
+
+// Checks `name`, which the store will turn into the file `name` + `ending`.
+// Refused: "/", "\", ":" or U+0000 anywhere in the name, and a resulting file
+// name that is empty, "." or "..". `what` words the error, as in
+// "Invalid file name 'a/b': ...".
+Status check_file_name(std::string_view name, std::string_view ending, std::string_view what);
+
+// The same check for a section file (ending ".json"), worded for a file name.
+Status check_section_file_name(std::string_view file_name);
+
+}  // namespace korvi::project

@@ -1,0 +1,19 @@
+#pragma once
+// Making a new book project: its folders, korvi.json, a title page and a first
+// chapter.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/result.hpp"
+
+namespace korvi::project {
+
+// The project folder is `path` exactly as given, else the library folder joined
+// with the slug of `title`. Gives the folder path. A folder that exists
+// already is refused, and so is a title with no letter or digit when no path
+// is given (its slug is empty and would name the library folder itself).
+Result<std::string> create_project(std::string_view title, std::string_view author_name,
+                                   std::optional<std::string_view> path);
+
+}  // namespace korvi::project

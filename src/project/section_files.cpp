@@ -1,0 +1,49 @@
+// load_chapter and save_chapter: the section files themselves.
+#include <filesystem>
+#include <mutex>
+
+#include "model/json_text.hpp"
+#include "project/atomic_write.hpp"
+#include "project/file_reading.hpp"
+#include "project/manifest_access.hpp"
+#include "project/name_checks.hpp"
+#include "project/section_folders.hpp"
+#include "project/sections.hpp"
+
+namespace korvi::project {
+
+Result<json::Value> load_chapter(std::string_view project_path, std::string_view entry_type,
+                                 std::string_view file_name) {
+  const auto folder = section_folder_of(entry_type);
+  if (!folder) return fail("Unknown entry type: " + std::string(entry_type));
+  if (auto checked = check_section_file_name(file_name); !checked.ok()) return checked.take_error();
+
+  auto text = read_text_file(section_file_path(std::filesystem::path(project_path), *folder, file_name));
+  if (!text.ok()) return fail("Failed to read chapter: " + text.error());
+  auto document = json::parse_json(text.value());
+  if (!document.ok()) return fail("Failed to parse chapter: " + document.error());
+  return document;
+}
+
+Status save_chapter(std::string_view project_path, std::string_view entry_type, std::string_view file_name,
+                    const json::Value& content) {
+  const auto folder = section_folder_of(entry_type);
+  if (!folder) return fail("Unknown entry type: " + std::string(entry_type));
+  if (auto checked = check_section_file_name(file_name); !checked.ok()) return checked;
+
+  const std::filesystem::path project(project_path);
+  // The section file is written outside the lock: only the manifest re-stamp
+  // below needs it.
+  if (auto written = write_file_atomic(section_file_path(project, *folder, file_name),
+                                       json::json_to_pretty_string(content));
+      !written.ok()) {
+    return fail("Failed to write chapter: " + written.error());
+  }
+
+  std::lock_guard guard(manifest_lock());
+  auto manifest = read_manifest(project);
+  if (!manifest.ok()) return manifest.take_error();
+  return write_manifest(project, manifest.value());
+}
+
+}  // namespace korvi::project

@@ -1,0 +1,151 @@
+// The operations that change the spine. Each holds the manifest lock for its
+// whole run, from reading the manifest to writing it back, so the section file
+// it writes or deletes and the spine change appear together to lock holders.
+#include <algorithm>
+#include <filesystem>
+#include <mutex>
+
+#include "model/json_text.hpp"
+#include "project/atomic_write.hpp"
+#include "project/file_reading.hpp"
+#include "project/first_free_name.hpp"
+#include "project/manifest_access.hpp"
+#include "project/name_checks.hpp"
+#include "project/section_documents.hpp"
+#include "project/section_folders.hpp"
+#include "project/sections.hpp"
+#include "project/slug.hpp"
+
+namespace korvi::project {
+namespace {
+
+// "01".."09", then the number as it is.
+std::string chapter_number(std::size_t number) {
+  std::string text = std::to_string(number);
+  if (text.size() < 2) text.insert(0, "0");
+  return text;
+}
+
+std::optional<SpineEntryType> matter_type_of(std::string_view entry_type) {
+  if (entry_type == "front-matter") return SpineEntryType::FrontMatter;
+  if (entry_type == "back-matter") return SpineEntryType::BackMatter;
+  return std::nullopt;
+}
+
+}  // namespace
+
+Result<SpineEntry> create_chapter(std::string_view project_path, std::string_view title,
+                                  std::optional<std::uint64_t> after_index) {
+  const std::filesystem::path project(project_path);
+  std::lock_guard guard(manifest_lock());
+  auto read = read_manifest(project);
+  if (!read.ok()) return read.take_error();
+  ProjectManifest& manifest = read.value();
+
+  const auto chapters = static_cast<std::size_t>(
+      std::count_if(manifest.spine.begin(), manifest.spine.end(),
+                    [](const SpineEntry& e) { return e.type == SpineEntryType::Chapter; }));
+  const auto folder = project / "chapters";
+  const std::string name = first_free_name(folder, chapter_number(chapters + 1) + "-" + file_name_slug(title));
+
+  if (auto written = write_file_atomic(folder / (name + ".json"),
+                                       json::json_to_pretty_string(new_section_document(title)));
+      !written.ok()) {
+    return fail("Failed to write chapter: " + written.error());
+  }
+
+  SpineEntry entry{SpineEntryType::Chapter, name, std::string(title)};
+  auto& spine = manifest.spine;
+  if (after_index && *after_index < spine.size()) {
+    spine.insert(spine.begin() + static_cast<std::ptrdiff_t>(*after_index + 1), entry);
+  } else {
+    spine.push_back(entry);
+  }
+  if (auto written = write_manifest(project, manifest); !written.ok()) return written.take_error();
+  return entry;
+}
+
+Result<SpineEntry> create_matter_page(std::string_view project_path, std::string_view title,
+                                      std::string_view entry_type) {
+  const std::filesystem::path project(project_path);
+  std::lock_guard guard(manifest_lock());
+  auto read = read_manifest(project);
+  if (!read.ok()) return read.take_error();
+  ProjectManifest& manifest = read.value();
+
+  const auto type = matter_type_of(entry_type);
+  if (!type) return fail("Invalid entry type: " + std::string(entry_type));
+
+  const auto folder = project / section_folder_of(*type);
+  if (auto made = create_folders(folder); !made.ok()) return fail("Failed to create directory: " + made.error());
+  const std::string name = first_free_name(folder, file_name_slug(title));
+  if (auto written = write_file_atomic(folder / (name + ".json"),
+                                       json::json_to_pretty_string(new_section_document(title)));
+      !written.ok()) {
+    return fail("Failed to write file: " + written.error());
+  }
+
+  SpineEntry entry{*type, name, std::string(title)};
+  auto& spine = manifest.spine;
+  const auto last_of_type = std::find_if(spine.rbegin(), spine.rend(),
+                                         [&](const SpineEntry& e) { return e.type == *type; });
+  if (last_of_type != spine.rend()) {
+    spine.insert(last_of_type.base(), entry);
+  } else if (*type == SpineEntryType::FrontMatter) {
+    spine.insert(spine.begin(), entry);
+  } else {
+    spine.push_back(entry);
+  }
+  if (auto written = write_manifest(project, manifest); !written.ok()) return written.take_error();
+  return entry;
+}
+
+Status delete_chapter(std::string_view project_path, std::string_view file_name, std::string_view entry_type) {
+  if (auto checked = check_section_file_name(file_name); !checked.ok()) return checked;
+  const std::filesystem::path project(project_path);
+  std::lock_guard guard(manifest_lock());
+  auto read = read_manifest(project);
+  if (!read.ok()) return read.take_error();
+  ProjectManifest& manifest = read.value();
+
+  // Only entries of the folder's own kind go: a front-matter and a back-matter
+  // page made from the same title share a file name but not a file.
+  const SpineEntryType type = matter_type_of(entry_type).value_or(SpineEntryType::Chapter);
+  std::erase_if(manifest.spine, [&](const SpineEntry& e) { return e.type == type && e.file == file_name; });
+
+  const auto path = section_file_path(project, section_folder_of(type), file_name);
+  if (path_exists(path)) {
+    if (auto removed = remove_file(path); !removed.ok()) return fail("Failed to delete file: " + removed.error());
+  }
+  return write_manifest(project, manifest);
+}
+
+Status rename_spine_entry(std::string_view project_path, std::string_view file_name, std::string_view new_title) {
+  const std::filesystem::path project(project_path);
+  std::lock_guard guard(manifest_lock());
+  auto read = read_manifest(project);
+  if (!read.ok()) return read.take_error();
+  ProjectManifest& manifest = read.value();
+
+  const auto entry = std::find_if(manifest.spine.begin(), manifest.spine.end(),
+                                  [&](const SpineEntry& e) { return e.file == file_name; });
+  if (entry == manifest.spine.end()) return fail("Entry '" + std::string(file_name) + "' not found in spine");
+  entry->title = std::string(new_title);
+  return write_manifest(project, manifest);
+}
+
+Status reorder_spine(std::string_view project_path, const std::vector<SpineEntry>& spine) {
+  // The new spine's file names become section paths for every later reader.
+  for (const SpineEntry& entry : spine) {
+    if (auto checked = check_section_file_name(entry.file); !checked.ok()) return checked;
+  }
+  const std::filesystem::path project(project_path);
+  std::lock_guard guard(manifest_lock());
+  auto read = read_manifest(project);
+  if (!read.ok()) return read.take_error();
+  ProjectManifest& manifest = read.value();
+  manifest.spine = spine;
+  return write_manifest(project, manifest);
+}
+
+}  // namespace korvi::project

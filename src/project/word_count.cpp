@@ -1,0 +1,74 @@
+#include "project/word_count.hpp"
+
+#include "model/unicode/unicode.hpp"
+
+namespace korvi::project {
+namespace {
+
+bool ends_with_space(const json::Value& child) {
+  const std::string* type = child.find_string("type");
+  return type && (*type == "paragraph" || *type == "heading" || *type == "blockquote");
+}
+
+void append_plain_text(const json::Value& node, std::string& out) {
+  if (!node.is_object()) return;
+  if (const std::string* text = node.find_string("text")) out += *text;
+  if (const json::Array* content = node.find_array("content")) {
+    for (const json::Value& child : *content) {
+      append_plain_text(child, out);
+      if (ends_with_space(child)) out += ' ';
+    }
+  }
+}
+
+bool is_ascii_space(unsigned char b) { return b == ' ' || (b >= 0x09 && b <= 0x0D); }
+
+}  // namespace
+
+std::string document_plain_text(const json::Value& node) {
+  std::string out;
+  append_plain_text(node, out);
+  return out;
+}
+
+WordStats get_word_count(const json::Value& content) {
+  const std::string text = document_plain_text(content);
+  std::uint64_t words = 0;
+  std::uint64_t characters = 0;
+  bool in_word = false;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    bool space = false;
+    if (byte < 0x80) {
+      space = is_ascii_space(byte);
+      ++pos;
+    } else {
+      char32_t cp = 0;
+      unicode::next_code_point(text, pos, cp);
+      space = unicode::is_whitespace(cp);
+    }
+    ++characters;
+    if (space) {
+      in_word = false;
+    } else if (!in_word) {
+      in_word = true;
+      ++words;
+    }
+  }
+
+  std::uint64_t paragraphs = 0;
+  if (const json::Array* blocks = content.find_array("content")) {
+    for (const json::Value& block : *blocks) {
+      const std::string* type = block.find_string("type");
+      if (type && *type == "paragraph") ++paragraphs;
+    }
+  }
+  WordStats stats;
+  stats.words = words;
+  stats.characters = characters;
+  stats.paragraphs = paragraphs;
+  return stats;
+}
+
+}  // namespace korvi::project

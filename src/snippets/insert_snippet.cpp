@@ -1,0 +1,74 @@
+// insert_snippet_into_project: a snippet becomes a new section of a book.
+#include <algorithm>
+#include <mutex>
+
+#include "model/json_text.hpp"
+#include "project/atomic_write.hpp"
+#include "project/file_reading.hpp"
+#include "project/first_free_name.hpp"
+#include "project/manifest_access.hpp"
+#include "project/section_folders.hpp"
+#include "project/slug.hpp"
+#include "snippets/snippet_library.hpp"
+
+namespace korvi::snippets {
+namespace {
+
+namespace fs = std::filesystem;
+
+void insert_entry(std::vector<SpineEntry>& spine, SpineEntry entry, std::optional<std::uint64_t> insert_at) {
+  if (insert_at && *insert_at < spine.size()) {
+    spine.insert(spine.begin() + static_cast<std::ptrdiff_t>(*insert_at + 1), std::move(entry));
+    return;
+  }
+  const auto last_of_kind =
+      std::find_if(spine.rbegin(), spine.rend(), [&](const SpineEntry& e) { return e.type == entry.type; });
+  if (last_of_kind != spine.rend()) {
+    spine.insert(last_of_kind.base(), std::move(entry));
+  } else if (entry.type == SpineEntryType::FrontMatter) {
+    // Front matter belongs before everything else, not after the back matter.
+    spine.insert(spine.begin(), std::move(entry));
+  } else {
+    spine.push_back(std::move(entry));
+  }
+}
+
+}  // namespace
+
+Result<SpineEntry> insert_snippet_into_project(std::string_view snippet_id, std::string_view project_path,
+                                               std::optional<std::uint64_t> insert_at) {
+  auto snippet = get_snippet(snippet_id);
+  if (!snippet.ok()) return snippet.take_error();
+
+  const fs::path project(project_path);
+  const fs::path manifest_file = project::manifest_path(project);
+  // A folder that is no project gets no section folder or file: look for the
+  // manifest before making anything.
+  if (auto present = project::read_file_bytes(manifest_file); !present.ok()) {
+    return fail("Failed to read manifest: " + present.error());
+  }
+
+  const fs::path folder = project / project::section_folder_of(snippet->target);
+  if (auto made = project::create_folders(folder); !made.ok()) {
+    return fail("Failed to create directory: " + made.error());
+  }
+  const std::string name = project::first_free_name(folder, project::file_name_slug(snippet->title));
+  if (auto written = project::write_file_atomic(folder / (name + ".json"),
+                                                json::json_to_pretty_string(snippet->content));
+      !written.ok()) {
+    return fail("Failed to write content: " + written.error());
+  }
+
+  std::lock_guard guard(project::manifest_lock());
+  auto text = project::read_text_file(manifest_file);
+  if (!text.ok()) return fail("Failed to read manifest: " + text.error());
+  auto manifest = manifest_from_json(text.value());
+  if (!manifest.ok()) return fail("Failed to parse manifest: " + manifest.error());
+
+  SpineEntry entry{snippet->target, name, snippet->title};
+  insert_entry(manifest->spine, entry, insert_at);
+  if (auto written = project::write_manifest(project, manifest.value()); !written.ok()) return written.take_error();
+  return entry;
+}
+
+}  // namespace korvi::snippets

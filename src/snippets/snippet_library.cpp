@@ -1,0 +1,132 @@
+#include "snippets/snippet_library.hpp"
+
+#include <algorithm>
+
+#include "model/stamps.hpp"
+#include "project/atomic_write.hpp"
+#include "project/data_folders.hpp"
+#include "project/file_reading.hpp"
+#include "project/json_files.hpp"
+#include "project/name_checks.hpp"
+#include "snippets/builtin_snippets.hpp"
+
+namespace korvi::snippets {
+namespace {
+
+namespace fs = std::filesystem;
+
+Status check_snippet_id(std::string_view id) { return project::check_file_name(id, ".json", "snippet id"); }
+
+fs::path snippet_path(const fs::path& folder, std::string_view id) { return folder / (std::string(id) + ".json"); }
+
+SnippetSummary summary_of(const Snippet& snippet, bool built_in) {
+  SnippetSummary summary = snippet_summary(snippet);
+  summary.built_in = built_in;
+  return summary;
+}
+
+}  // namespace
+
+Result<fs::path> ensure_snippets_dir() {
+  auto folder = project::snippets_dir_path();
+  if (!project::path_exists(folder)) {
+    if (auto made = project::create_folders(folder); !made.ok()) {
+      return fail("Failed to create snippets directory: " + made.error());
+    }
+  }
+  return folder;
+}
+
+std::vector<SnippetSummary> builtin_snippet_summaries() {
+  std::vector<SnippetSummary> summaries;
+  for (const Snippet& snippet : builtin_snippets()) summaries.push_back(summary_of(snippet, true));
+  return summaries;
+}
+
+Result<std::vector<SnippetSummary>> list_snippets() {
+  auto folder = ensure_snippets_dir();
+  if (!folder.ok()) return folder.take_error();
+  auto files = project::list_json_files(folder.value());
+  if (!files.ok()) return fail("Failed to read snippets directory: " + files.error());
+
+  std::vector<SnippetSummary> own;
+  for (const fs::path& file : files.value()) {
+    auto text = project::read_text_file(file);
+    if (!text.ok()) continue;
+    auto snippet = snippet_from_json(text.value());
+    if (!snippet.ok()) continue;
+    // Whatever the file claims, a stored snippet is the user's own.
+    own.push_back(summary_of(snippet.value(), false));
+  }
+  std::stable_sort(own.begin(), own.end(),
+                   [](const SnippetSummary& a, const SnippetSummary& b) { return a.title < b.title; });
+
+  std::vector<SnippetSummary> all = builtin_snippet_summaries();
+  all.insert(all.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
+  return all;
+}
+
+Result<Snippet> get_snippet(std::string_view id) {
+  if (auto builtin = find_builtin_snippet(id)) return std::move(*builtin);
+  if (auto checked = check_snippet_id(id); !checked.ok()) return checked.take_error();
+  auto text = project::read_text_file(snippet_path(project::snippets_dir_path(), id));
+  if (!text.ok()) return fail("Failed to read snippet: " + text.error());
+  auto snippet = snippet_from_json(text.value());
+  if (!snippet.ok()) return fail("Failed to parse snippet: " + snippet.error());
+  return snippet;
+}
+
+Result<Snippet> save_snippet(std::optional<std::string_view> id, std::string_view title, SnippetCategory category,
+                             std::string_view description, const json::Value& content, SpineEntryType target) {
+  if (id) {
+    if (find_builtin_snippet(*id)) return fail("Built-in snippets cannot be modified.");
+    if (auto checked = check_snippet_id(*id); !checked.ok()) return checked.take_error();
+  }
+  auto folder = ensure_snippets_dir();
+  if (!folder.ok()) return folder.take_error();
+  const std::string now = now_rfc3339();
+
+  std::string snippet_id;
+  if (id) {
+    snippet_id = std::string(*id);
+  } else {
+    auto fresh = new_uuid_v4();
+    if (!fresh.ok()) return fresh.take_error();
+    snippet_id = fresh.value();
+  }
+  const fs::path path = snippet_path(folder.value(), snippet_id);
+
+  std::string created = now;
+  if (auto text = project::read_text_file(path); text.ok()) {
+    if (auto stored = snippet_from_json(text.value()); stored.ok()) created = stored->created;
+  }
+
+  Snippet snippet;
+  snippet.id = snippet_id;
+  snippet.title = std::string(title);
+  snippet.category = category;
+  snippet.description = std::string(description);
+  snippet.content = content;
+  snippet.target = target;
+  snippet.created = created;
+  snippet.modified = now;
+  snippet.built_in = false;
+
+  if (auto written = project::write_file_atomic(path, to_pretty_json(snippet)); !written.ok()) {
+    return fail("Failed to write snippet: " + written.error());
+  }
+  return snippet;
+}
+
+Status delete_snippet(std::string_view id) {
+  if (find_builtin_snippet(id)) return fail("Built-in snippets cannot be deleted.");
+  if (auto checked = check_snippet_id(id); !checked.ok()) return checked;
+  const fs::path path = snippet_path(project::snippets_dir_path(), id);
+  if (!project::path_exists(path)) return {};
+  if (auto removed = project::remove_file(path); !removed.ok()) {
+    return fail("Failed to delete snippet: " + removed.error());
+  }
+  return {};
+}
+
+}  // namespace korvi::snippets

@@ -1,0 +1,143 @@
+#include "project/manifest_access.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "project/metadata.hpp"
+#include "project/project_creation.hpp"
+#include "project/temp_home.hpp"
+
+namespace korvi::project {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+constexpr const char* minimal_manifest = R"({
+  "version": "1.0",
+  "title": "Old Book",
+  "author": {"name": "Ann", "shoeSize": 7},
+  "spine": [{"type": "chapter", "file": "01-a", "title": "A", "colour": "red"}],
+  "created": "2024-01-01T00:00:00+00:00",
+  "modified": "2024-01-02T00:00:00+00:00",
+  "unknownKey": {"deep": [1, 2, 3]}
+})";
+
+class ManifestAccess : public korvi::testing::TempHome {
+ protected:
+  std::filesystem::path project() const { return home() / "book"; }
+};
+
+TEST_F(ManifestAccess, ReadFailuresNameTheirStep) {
+  write_file(home() / "no-title" / "korvi.json",
+             R"({"version":"1.0","author":{"name":"A"},"spine":[],"created":"c","modified":"m"})");
+  write_file(home() / "not-utf8" / "korvi.json", "{\"title\": \"\xff\xfe\"}");
+  write_file(home() / "bad-type" / "korvi.json",
+             R"({"version":"1.0","title":"T","author":{"name":"A"},"spine":[{"type":"Chapter","file":"f","title":"t"}],"created":"c","modified":"m"})");
+  const struct {
+    const char* folder;
+    const char* error_start;
+  } cases[] = {
+      {"missing", "Failed to read project manifest: No such file or directory"},
+      {"no-title", "Failed to parse project manifest: missing field `title`"},
+      {"not-utf8", "Failed to read project manifest: stream did not contain valid UTF-8"},
+      {"bad-type", "Failed to parse project manifest: unknown variant `Chapter`"},
+  };
+  for (const auto& c : cases) {
+    auto opened = open_project((home() / c.folder).string());
+    ASSERT_FALSE(opened.ok()) << c.folder;
+    EXPECT_THAT(opened.error(), StartsWith(c.error_start)) << c.folder;
+  }
+}
+
+TEST_F(ManifestAccess, WriteRestampsACopyAndDropsUnknownKeys) {
+  write_file(project() / "korvi.json", minimal_manifest);
+  auto read = read_manifest(project());
+  ASSERT_TRUE(read.ok()) << read.error();
+  ASSERT_TRUE(write_manifest(project(), read.value()).ok());
+  EXPECT_EQ(read->modified, "2024-01-02T00:00:00+00:00");  // the caller's copy is untouched
+
+  const std::string text = read_file(project() / "korvi.json");
+  EXPECT_THAT(text, Not(HasSubstr("unknownKey")));
+  EXPECT_THAT(text, Not(HasSubstr("shoeSize")));
+  EXPECT_THAT(text, Not(HasSubstr("colour")));
+  EXPECT_THAT(text, HasSubstr("\"language\": \"en\""));
+  EXPECT_THAT(text, HasSubstr("\"theme\": \"classic\""));
+  EXPECT_THAT(text, HasSubstr("\"series\": null"));
+  EXPECT_NE(text.back(), '\n');
+
+  auto again = read_manifest(project());
+  ASSERT_TRUE(again.ok());
+  EXPECT_NE(again->modified, read->modified);
+  again->modified = read->modified;
+  EXPECT_EQ(to_pretty_json(again.value()), to_pretty_json(read.value()));
+}
+
+TEST_F(ManifestAccess, WriteFailureKeepsTheOldManifest) {
+  write_file(project() / "korvi.json", minimal_manifest);
+  auto read = read_manifest(project());
+  ASSERT_TRUE(read.ok());
+  // A folder in place of the manifest's folder: the write cannot start.
+  auto written = write_manifest(home() / "book" / "korvi.json", read.value());
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.error(), "Failed to write manifest: Not a directory");
+  EXPECT_EQ(read_file(project() / "korvi.json"), minimal_manifest);
+}
+
+TEST_F(ManifestAccess, OpenProjectWaitsForTheLockHolder) {
+  write_file(project() / "korvi.json", minimal_manifest);
+  std::atomic<bool> done{false};
+  std::thread reader;
+  {
+    std::lock_guard guard(manifest_lock());
+    reader = std::thread([&] {
+      auto opened = open_project(project().string());
+      EXPECT_TRUE(opened.ok());
+      done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(done.load());
+  }
+  reader.join();
+  EXPECT_TRUE(done.load());
+}
+
+TEST_F(ManifestAccess, ReadersNeverSeeAHalfWrittenManifest) {
+  auto made = create_project("Racing", "Ann", (home() / "race").string());
+  ASSERT_TRUE(made.ok()) << made.error();
+  const std::string path = made.value();
+  // Titles of very different lengths, so a reader that caught the file in the
+  // middle of a rewrite would find it cut short.
+  const std::string long_title(200000, 'x');
+
+  std::atomic<bool> stop{false};
+  std::atomic<int> failures{0};
+  std::atomic<int> reads{0};
+  std::thread reader([&] {
+    while (!stop) {
+      // Without the lock, the file on disk itself must always be whole.
+      if (!read_manifest(path).ok()) ++failures;
+      if (!open_project(path).ok()) ++failures;
+      ++reads;
+    }
+  });
+  for (int i = 0; i < 150; ++i) {
+    UpdateProjectMetadataArgs args;
+    args.project_path = path;
+    args.title = (i % 2 == 0) ? long_title : std::string("short");
+    auto updated = update_project_metadata(args);
+    ASSERT_TRUE(updated.ok()) << updated.error();
+  }
+  stop = true;
+  reader.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_GT(reads.load(), 0);
+}
+
+}  // namespace
+}  // namespace korvi::project

@@ -1,0 +1,132 @@
+#include "project/sections.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "model/json_text.hpp"
+#include "project/book_fixture.hpp"
+#include "project/file_size_limit.hpp"
+
+namespace korvi::project {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::StartsWith;
+using namespace std::string_literals;
+
+class Sections : public korvi::testing::BookTest {};
+
+json::Value parse(const std::string& text) {
+  auto value = json::parse_json(text);
+  EXPECT_TRUE(value.ok()) << text;
+  return value.ok() ? value.value() : json::Value();
+}
+
+TEST_F(Sections, SaveWritesSortedPrettyJsonAndRestampsTheManifest) {
+  age_manifest();
+  const auto doc = parse(R"({"type":"doc","content":[{"type":"paragraph","content":[
+      {"type":"text","text":"Hi","marks":[{"type":"inlineComment","attrs":{"commentText":"c","commentId":null}}]}]}]})");
+  ASSERT_TRUE(save_chapter(book(), "chapter", "01-chapter-one", doc).ok());
+
+  const std::string stored = read_file(book_dir() / "chapters" / "01-chapter-one.json");
+  EXPECT_EQ(stored, json::json_to_pretty_string(doc));
+  EXPECT_THAT(stored, StartsWith("{\n  \"content\": ["));
+  EXPECT_NE(stored_modified(), "2000-01-01T00:00:00+00:00");
+
+  auto loaded = load_chapter(book(), "chapter", "01-chapter-one");
+  ASSERT_TRUE(loaded.ok()) << loaded.error();
+  EXPECT_EQ(loaded.value(), doc);
+}
+
+TEST_F(Sections, SaveWritesAFileOutsideTheSpineToo) {
+  ASSERT_TRUE(save_chapter(book(), "back-matter", "notes-page", json::Value("just a string")).ok());
+  auto loaded = load_chapter(book(), "back-matter", "notes-page");
+  ASSERT_TRUE(loaded.ok());
+  EXPECT_EQ(loaded.value(), json::Value("just a string"));
+  EXPECT_EQ(spine().size(), 2u);
+}
+
+TEST_F(Sections, LoadAndSaveErrors) {
+  write_file(book_dir() / "chapters" / "number.json", "42");
+  write_file(book_dir() / "chapters" / "broken.json", "{\"type\":");
+  auto number = load_chapter(book(), "chapter", "number");
+  ASSERT_TRUE(number.ok());
+  EXPECT_EQ(number.value(), json::Value(42));
+
+  const struct {
+    const char* type;
+    const char* file;
+    const char* error_start;
+  } loads[] = {
+      {"Chapter", "01-chapter-one", "Unknown entry type: Chapter"},
+      {"chapters", "01-chapter-one", "Unknown entry type: chapters"},
+      {"chapter", "missing", "Failed to read chapter: No such file or directory"},
+      {"chapter", "broken", "Failed to parse chapter: EOF while parsing a value"},
+  };
+  for (const auto& c : loads) {
+    auto loaded = load_chapter(book(), c.type, c.file);
+    ASSERT_FALSE(loaded.ok()) << c.file;
+    EXPECT_THAT(loaded.error(), StartsWith(c.error_start)) << c.file;
+  }
+
+  auto unknown = save_chapter(book(), "Chapter", "x", json::Value());
+  ASSERT_FALSE(unknown.ok());
+  EXPECT_EQ(unknown.error(), "Unknown entry type: Chapter");
+}
+
+TEST_F(Sections, SaveIntoAMissingFolderFailsAndLeavesTheManifest) {
+  age_manifest();
+  std::filesystem::remove_all(book_dir() / "back-matter");
+  auto saved = save_chapter(book(), "back-matter", "about", json::Value());
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error(), "Failed to write chapter: No such file or directory");
+  EXPECT_EQ(stored_modified(), "2000-01-01T00:00:00+00:00");
+  EXPECT_FALSE(std::filesystem::exists(book_dir() / "back-matter"));
+}
+
+TEST_F(Sections, SaveWithoutManifestWritesTheSectionThenFails) {
+  std::filesystem::remove(book_dir() / "korvi.json");
+  auto saved = save_chapter(book(), "chapter", "01-chapter-one", json::Value("new"));
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error(), "Failed to read project manifest: No such file or directory");
+  EXPECT_EQ(read_file(book_dir() / "chapters" / "01-chapter-one.json"), "\"new\"");
+}
+
+TEST_F(Sections, AFailedSaveLeavesTheOldChapterWhole) {
+  const std::string before = read_file(book_dir() / "chapters" / "01-chapter-one.json");
+  const json::Value big = parse("\"" + std::string(100000, 'w') + "\"");
+  Status saved;
+  {
+    korvi::testing::FileSizeLimit limit(4096);
+    saved = save_chapter(book(), "chapter", "01-chapter-one", big);
+  }
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error(), "Failed to write chapter: File too large");
+  EXPECT_EQ(read_file(book_dir() / "chapters" / "01-chapter-one.json"), before);
+  EXPECT_THAT(names_in(book_dir() / "chapters"), ElementsAre("01-chapter-one.json"));
+}
+
+TEST_F(Sections, FileNamesThatLeaveTheirFolderAreRefusedBeforeAnythingIsTouched) {
+  write_file(home() / "victim.json", "precious");
+  write_file(book_dir() / "victim.json", "precious");
+  age_manifest();
+  const std::string manifest_before = read_file(book_dir() / "korvi.json");
+  const std::string names[] = {"../../victim", "../victim", "..\\victim", "C:victim", "/tmp/victim",
+                               "01-chapter-one\0/../../victim"s};
+  for (const std::string& name : names) {
+    EXPECT_FALSE(load_chapter(book(), "chapter", name).ok()) << name;
+    EXPECT_FALSE(save_chapter(book(), "chapter", name, json::Value("evil")).ok()) << name;
+    EXPECT_FALSE(delete_chapter(book(), name, "chapter").ok()) << name;
+    EXPECT_FALSE(reorder_spine(book(), {SpineEntry{SpineEntryType::Chapter, name, "Evil"}}).ok()) << name;
+  }
+  auto refused = save_chapter(book(), "chapter", "../victim", json::Value("evil"));
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), "Invalid file name '../victim': it must not contain '/', '\\', ':' or a NUL character");
+  EXPECT_EQ(read_file(home() / "victim.json"), "precious");
+  EXPECT_EQ(read_file(book_dir() / "victim.json"), "precious");
+  EXPECT_EQ(read_file(book_dir() / "korvi.json"), manifest_before);
+  EXPECT_THAT(names_in(book_dir() / "chapters"), ElementsAre("01-chapter-one.json"));
+}
+
+}  // namespace
+}  // namespace korvi::project
