@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "project/file_reading.hpp"
 #include "project/metadata.hpp"
 #include "project/project_creation.hpp"
 #include "project/temp_home.hpp"
@@ -111,22 +112,25 @@ TEST_F(ManifestAccess, ReadersNeverSeeAHalfWrittenManifest) {
   auto made = create_project("Racing", "Ann", (home() / "race").string());
   ASSERT_TRUE(made.ok()) << made.error();
   const std::string path = made.value();
+  const auto file = manifest_path(path);
   // Titles of very different lengths, so a reader that caught the file in the
-  // middle of a rewrite would find it cut short.
-  const std::string long_title(200000, 'x');
+  // middle of a rewrite would find it empty or cut short.
+  const std::string long_title(100000, 'x');
 
   std::atomic<bool> stop{false};
-  std::atomic<int> failures{0};
+  std::atomic<int> torn{0};
+  std::atomic<int> parse_failures{0};
   std::atomic<int> reads{0};
   std::thread reader([&] {
     while (!stop) {
-      // Without the lock, the file on disk itself must always be whole.
-      if (!read_manifest(path).ok()) ++failures;
-      if (!open_project(path).ok()) ++failures;
-      ++reads;
+      // Without the lock: the file on disk itself must always be whole. Most
+      // rounds only look at the bytes, so the reader looks often.
+      auto text = read_text_file(file);
+      if (!text.ok() || text->empty() || text->back() != '}') ++torn;
+      if (++reads % 64 == 0 && !open_project(path).ok()) ++parse_failures;
     }
   });
-  for (int i = 0; i < 150; ++i) {
+  for (int i = 0; i < 200; ++i) {
     UpdateProjectMetadataArgs args;
     args.project_path = path;
     args.title = (i % 2 == 0) ? long_title : std::string("short");
@@ -135,7 +139,8 @@ TEST_F(ManifestAccess, ReadersNeverSeeAHalfWrittenManifest) {
   }
   stop = true;
   reader.join();
-  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(torn.load(), 0);
+  EXPECT_EQ(parse_failures.load(), 0);
   EXPECT_GT(reads.load(), 0);
 }
 
