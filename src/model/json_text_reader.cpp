@@ -20,6 +20,40 @@ int hex_value(unsigned char c) {
   return -1;
 }
 
+// The power of ten of a well-formed number's leading significant digit, roughly
+// (saturating): positive for huge numbers, negative for tiny ones.
+long decimal_magnitude(const char* p, const char* end) {
+  if (*p == '-') ++p;
+  long int_digits = 0;  // significant digits before the point
+  long leading_zeros = 0;  // zeros after the point before the first other digit
+  bool seen_nonzero = false;
+  while (p != end && is_digit(static_cast<unsigned char>(*p))) {
+    if (*p != '0') seen_nonzero = true;
+    if (seen_nonzero) ++int_digits;
+    ++p;
+  }
+  if (p != end && *p == '.') {
+    ++p;
+    while (p != end && is_digit(static_cast<unsigned char>(*p))) {
+      if (!seen_nonzero) {
+        if (*p != '0') seen_nonzero = true;
+        else ++leading_zeros;
+      }
+      ++p;
+    }
+  }
+  long exponent = 0;
+  if (p != end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    bool minus = false;
+    if (*p == '+' || *p == '-') minus = *p++ == '-';
+    while (p != end && exponent < 1'000'000) exponent = exponent * 10 + (*p++ - '0');
+    if (minus) exponent = -exponent;
+  }
+  if (!seen_nonzero) return -1;
+  return (int_digits > 0 ? int_digits - 1 : -(leading_zeros + 1)) + exponent;
+}
+
 void append_utf8(std::string& out, std::uint32_t cp) {
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));
@@ -290,19 +324,8 @@ bool TextReader::number_from_token(const char* token, const char* token_end, boo
   double d = 0;
   auto [ptr, ec] = std::from_chars(token, token_end, d);
   if (ec == std::errc::result_out_of_range) {
-    // Too large overflows; too small underflows to zero (with its sign).
-    if (std::isinf(d) || std::fabs(d) > 1.0) return fail_consumed("number out of range");
-    // from_chars may leave `d` untouched on range errors: decide by the exponent.
-    const char* e = token;
-    while (e != token_end && *e != 'e' && *e != 'E') ++e;
-    long exponent = 0;
-    bool exponent_negative = false;
-    if (e != token_end) {
-      const char* q = e + 1;
-      if (*q == '+' || *q == '-') exponent_negative = *q++ == '-';
-      while (q != token_end && exponent < 100000) exponent = exponent * 10 + (*q++ - '0');
-    }
-    if (!exponent_negative) return fail_consumed("number out of range");
+    // Too large a magnitude is a fault; too small a one underflows to zero.
+    if (decimal_magnitude(token, token_end) > 0) return fail_consumed("number out of range");
     d = negative ? -0.0 : 0.0;
   } else if (ec != std::errc() || ptr != token_end) {
     return fail_consumed("invalid number");

@@ -57,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         SyntaxCase{"[1e]", "invalid number at line 1 column 4"},
         SyntaxCase{"1e400", "number out of range at line 1 column 5"},
         SyntaxCase{"-1e400", "number out of range at line 1 column 6"},
+        SyntaxCase{"1" + std::string(400, '0'), "number out of range at line 1 column 401"},
+        SyntaxCase{"0.001e312", "number out of range at line 1 column 9"},
         SyntaxCase{"\"a\tb\"", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 3"},
         SyntaxCase{"\"\\udc00\"", "invalid unicode code point at line 1 column 7"},
         SyntaxCase{"\"\\ud800x\"", "lone leading surrogate in hex escape at line 1 column 8"},
@@ -107,6 +109,10 @@ TEST(Reader, NumbersKeepTheirKind) {
       {"1E-7", Value::Kind::Float, "1e-7"},
       {"1e-400", Value::Kind::Float, "0.0"},
       {"4.9e-324", Value::Kind::Float, "5e-324"},
+      {"-1e-400", Value::Kind::Float, "-0.0"},
+      {"0." + std::string(400, '0') + "1", Value::Kind::Float, "0.0"},
+      {"0.0e999999", Value::Kind::Float, "0.0"},
+      {"1" + std::string(400, '0') + "e-390", Value::Kind::Float, "10000000000.0"},
   };
   for (const auto& c : cases) {
     auto r = parse_json(c.text);
