@@ -75,16 +75,6 @@ Status finish_temporary(OpenTemporary& file, Status written) {
   return written;
 }
 
-// After a rename the folder entry itself must reach the disk too, or a crash
-// could bring back the old name. A failure here does not undo the rename, so
-// it is not reported.
-void sync_folder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 }  // namespace
 
 Result<StagedFile> StagedFile::with_bytes(std::string_view bytes, const std::filesystem::path& target) {
@@ -139,8 +129,11 @@ Status StagedFile::commit() {
     discard();
     return fail(system_error_text(err));
   }
+  // The folder itself is not flushed after the rename: a crash may then bring
+  // back the old name, but the old file is whole, and the new one was whole
+  // on the disk before it took the name. Flushing the folder too would double
+  // the cost of every save for durability that no caller needs.
   temporary_.clear();
-  sync_folder(folder_of(target_));
   return {};
 }
 

@@ -1,0 +1,170 @@
+// The project store's hot paths: the library listing, saving and counting a
+// long chapter, and opening a project. Each runs in a fresh temporary HOME.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "model/json_text.hpp"
+#include "model/manifest.hpp"
+#include "project/atomic_write.hpp"
+#include "project/library.hpp"
+#include "project/manifest_access.hpp"
+#include "project/project_creation.hpp"
+#include "project/section_documents.hpp"
+#include "project/sections.hpp"
+#include "project/word_count.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A temporary HOME for the whole run, removed at exit.
+const fs::path& bench_home() {
+  static const fs::path home = [] {
+    std::string pattern = (fs::temp_directory_path() / "korvi-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    ::setenv("HOME", pattern.c_str(), 1);
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(bench_home(), ec);
+    });
+    return fs::path(pattern);
+  }();
+  return home;
+}
+
+// A chapter of `words` words in paragraphs of 25, each ending in an italic run.
+korvi::json::Value chapter_document(int words) {
+  using korvi::json::Array;
+  using korvi::json::Value;
+  const char* vocabulary[] = {"the", "storm", "rolled", "over", "harbour", "and", "Ann", "watched",
+                              "from", "window", "while", "lanterns", "flickered", "in", "rain", "\u00E9t\u00E9"};
+  Value italic_mark;
+  italic_mark["type"] = Value("italic");
+  Array blocks;
+  int written = 0;
+  while (written < words) {
+    std::string text;
+    for (int i = 0; i < 25 && written < words; ++i, ++written) {
+      if (!text.empty()) text += ' ';
+      text += vocabulary[(written * 7) % 16];
+    }
+    Value italic = korvi::project::text_node(" again,");
+    italic["marks"] = Value(Array{italic_mark});
+    Value paragraph;
+    paragraph["type"] = Value("paragraph");
+    paragraph["content"] = Value(Array{korvi::project::text_node(text), italic});
+    blocks.push_back(std::move(paragraph));
+  }
+  return korvi::project::doc_node(std::move(blocks));
+}
+
+void fill_library(int projects) {
+  const fs::path library = bench_home() / ".korvi" / "projects";
+  if (fs::exists(library / ("book-" + std::to_string(projects - 1)))) return;
+  for (int i = 0; i < projects; ++i) {
+    korvi::ProjectManifest m;
+    m.version = "1.0";
+    m.title = "Book " + std::to_string(i);
+    m.author.name = "Ann Lee";
+    for (int c = 0; c < 20; ++c) {
+      m.spine.push_back({korvi::SpineEntryType::Chapter, "c" + std::to_string(c), "Chapter " + std::to_string(c)});
+    }
+    m.created = "2025-01-01T00:00:00+00:00";
+    m.modified = "2025-01-" + std::to_string(10 + i % 20) + "T00:00:00+00:00";
+    const fs::path folder = library / ("book-" + std::to_string(i));
+    fs::create_directories(folder);
+    std::ofstream(folder / "korvi.json") << korvi::to_pretty_json(m);
+  }
+}
+
+std::string bench_project() {
+  static const std::string path = [] {
+    auto made = korvi::project::create_project("Bench Book", "Ann", (bench_home() / "bench-book").string());
+    if (!made.ok()) std::abort();
+    return made.value();
+  }();
+  return path;
+}
+
+void BM_ListProjects1000(benchmark::State& state) {
+  bench_home();
+  fill_library(1000);
+  for (auto _ : state) {
+    auto listed = korvi::project::list_projects();
+    if (!listed.ok() || listed->size() != 1000) state.SkipWithError("listing failed");
+    benchmark::DoNotOptimize(listed);
+  }
+}
+BENCHMARK(BM_ListProjects1000)->Unit(benchmark::kMillisecond);
+
+void BM_SaveChapter10000Words(benchmark::State& state) {
+  const std::string project = bench_project();
+  const auto doc = chapter_document(10000);
+  for (auto _ : state) {
+    auto saved = korvi::project::save_chapter(project, "chapter", "01-chapter-one", doc);
+    if (!saved.ok()) state.SkipWithError(saved.error().c_str());
+  }
+}
+BENCHMARK(BM_SaveChapter10000Words)->Unit(benchmark::kMillisecond);
+
+// The same save on a memory file system (/dev/shm), where a flush costs
+// nothing: the share of the work that is the store's own.
+void BM_SaveChapter10000WordsInMemory(benchmark::State& state) {
+  std::string pattern = "/dev/shm/korvi-bench-XXXXXX";
+  if (!::mkdtemp(pattern.data())) {
+    state.SkipWithError("no /dev/shm");
+    return;
+  }
+  auto made = korvi::project::create_project("Bench Book", "Ann", pattern + "/book");
+  if (!made.ok()) {
+    state.SkipWithError(made.error().c_str());
+    return;
+  }
+  const auto doc = chapter_document(10000);
+  for (auto _ : state) {
+    auto saved = korvi::project::save_chapter(made.value(), "chapter", "01-chapter-one", doc);
+    if (!saved.ok()) state.SkipWithError(saved.error().c_str());
+  }
+  std::error_code ec;
+  fs::remove_all(pattern, ec);
+}
+BENCHMARK(BM_SaveChapter10000WordsInMemory)->Unit(benchmark::kMillisecond);
+
+// What the same bytes cost written in place without a flush to the disk, to
+// show the share of the two fsyncs in a save.
+void BM_PlainWriteOfTheSameChapterForComparison(benchmark::State& state) {
+  const std::string text = korvi::json::json_to_pretty_string(chapter_document(10000));
+  const fs::path target = fs::path(bench_project()) / "chapters" / "plain.json";
+  for (auto _ : state) {
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    out << text;
+  }
+}
+BENCHMARK(BM_PlainWriteOfTheSameChapterForComparison)->Unit(benchmark::kMillisecond);
+
+void BM_GetWordCount10000Words(benchmark::State& state) {
+  const auto doc = chapter_document(10000);
+  for (auto _ : state) {
+    auto stats = korvi::project::get_word_count(doc);
+    benchmark::DoNotOptimize(stats);
+  }
+}
+BENCHMARK(BM_GetWordCount10000Words)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenProject(benchmark::State& state) {
+  const std::string project = bench_project();
+  for (auto _ : state) {
+    auto opened = korvi::project::open_project(project);
+    if (!opened.ok()) state.SkipWithError(opened.error().c_str());
+    benchmark::DoNotOptimize(opened);
+  }
+}
+BENCHMARK(BM_OpenProject)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
