@@ -3,6 +3,13 @@
 #include "commands/command_table.hpp"
 #include "model/manifest.hpp"
 #include "model/metadata_args.hpp"
+#include "project/cover_image.hpp"
+#include "project/library.hpp"
+#include "project/manifest_access.hpp"
+#include "project/metadata.hpp"
+#include "project/project_creation.hpp"
+#include "project/sections.hpp"
+#include "project/word_count.hpp"
 
 namespace korvi::commands {
 
@@ -14,52 +21,79 @@ using MetadataArgs =
 using S = const std::string&;
 using OptS = const std::optional<std::string>&;
 using OptN = const std::optional<std::uint64_t>&;
-
-Status store_not_built() { return fail("The project store is not available in this build"); }
+using Document = const json::Value&;
 
 }  // namespace
 
 std::vector<CommandRow> project_command_rows() {
   std::vector<CommandRow> rows;
   rows.push_back(main_row(
-      "create_project", [](S, S, OptS) { return store_not_built(); }, StringArg{"title"}, StringArg{"authorName"},
-      OptionalStringArg{"path"}));
+      "create_project",
+      [](S title, S author_name, OptS path) {
+        return project::create_project(title, author_name,
+                                       path ? std::optional<std::string_view>(*path) : std::nullopt);
+      },
+      StringArg{"title"}, StringArg{"authorName"}, OptionalStringArg{"path"}));
   rows.push_back(main_row(
-      "open_project", [](S) { return store_not_built(); }, StringArg{"path"}));
-  rows.push_back(main_row("list_projects", [] { return store_not_built(); }));
+      "open_project", [](S path) { return project::open_project(path); }, StringArg{"path"}));
+  rows.push_back(main_row("list_projects", [] { return project::list_projects(); }));
   rows.push_back(main_row(
-      "save_chapter", [](S, S, S, const json::Value&) { return store_not_built(); }, StringArg{"projectPath"},
-      StringArg{"entryType"}, StringArg{"fileName"}, AnyJsonArg{"content"}));
+      "save_chapter",
+      [](S project_path, S entry_type, S file_name, Document content) {
+        return project::save_chapter(project_path, entry_type, file_name, content);
+      },
+      StringArg{"projectPath"}, StringArg{"entryType"}, StringArg{"fileName"}, AnyJsonArg{"content"}));
   rows.push_back(main_row(
-      "load_chapter", [](S, S, S) { return store_not_built(); }, StringArg{"projectPath"}, StringArg{"entryType"},
-      StringArg{"fileName"}));
+      "load_chapter",
+      [](S project_path, S entry_type, S file_name) {
+        return project::load_chapter(project_path, entry_type, file_name);
+      },
+      StringArg{"projectPath"}, StringArg{"entryType"}, StringArg{"fileName"}));
   rows.push_back(main_row(
-      "create_chapter", [](S, S, OptN) { return store_not_built(); }, StringArg{"projectPath"}, StringArg{"title"},
-      OptionalUnsignedArg{"afterIndex"}));
+      "create_chapter",
+      [](S project_path, S title, OptN after_index) {
+        return project::create_chapter(project_path, title, after_index);
+      },
+      StringArg{"projectPath"}, StringArg{"title"}, OptionalUnsignedArg{"afterIndex"}));
   rows.push_back(main_row(
-      "create_matter_page", [](S, S, S) { return store_not_built(); }, StringArg{"projectPath"},
-      StringArg{"title"}, StringArg{"entryType"}));
+      "create_matter_page",
+      [](S project_path, S title, S entry_type) {
+        return project::create_matter_page(project_path, title, entry_type);
+      },
+      StringArg{"projectPath"}, StringArg{"title"}, StringArg{"entryType"}));
   rows.push_back(main_row(
-      "delete_chapter", [](S, S, S) { return store_not_built(); }, StringArg{"projectPath"},
-      StringArg{"fileName"}, StringArg{"entryType"}));
+      "delete_chapter",
+      [](S project_path, S file_name, S entry_type) {
+        return project::delete_chapter(project_path, file_name, entry_type);
+      },
+      StringArg{"projectPath"}, StringArg{"fileName"}, StringArg{"entryType"}));
   rows.push_back(main_row(
-      "rename_spine_entry", [](S, S, S) { return store_not_built(); }, StringArg{"projectPath"},
-      StringArg{"fileName"}, StringArg{"newTitle"}));
+      "rename_spine_entry",
+      [](S project_path, S file_name, S new_title) {
+        return project::rename_spine_entry(project_path, file_name, new_title);
+      },
+      StringArg{"projectPath"}, StringArg{"fileName"}, StringArg{"newTitle"}));
   rows.push_back(main_row(
-      "reorder_spine", [](S, const std::vector<SpineEntry>&) { return store_not_built(); },
+      "reorder_spine",
+      [](S project_path, const std::vector<SpineEntry>& spine) { return project::reorder_spine(project_path, spine); },
       StringArg{"projectPath"}, SpineArg{"spine"}));
   rows.push_back(main_row(
-      "update_project_metadata", [](const UpdateProjectMetadataArgs&) { return store_not_built(); },
+      "update_project_metadata",
+      [](const UpdateProjectMetadataArgs& args) { return project::update_project_metadata(args); },
       MetadataArgs{"args"}));
   rows.push_back(main_row(
-      "get_word_count", [](const json::Value&) { return store_not_built(); }, AnyJsonArg{"content"}));
+      "get_word_count", [](Document content) { return Result<WordStats>(project::get_word_count(content)); },
+      AnyJsonArg{"content"}));
   rows.push_back(main_row(
-      "set_cover_image", [](S, S) { return store_not_built(); }, StringArg{"projectPath"},
-      StringArg{"sourcePath"}));
+      "set_cover_image",
+      [](S project_path, S source_path) { return project::set_cover_image(project_path, source_path); },
+      StringArg{"projectPath"}, StringArg{"sourcePath"}));
   rows.push_back(main_row(
-      "get_cover_image", [](S) { return store_not_built(); }, StringArg{"projectPath"}));
+      "get_cover_image", [](S project_path) { return project::get_cover_image(project_path); },
+      StringArg{"projectPath"}));
   rows.push_back(main_row(
-      "remove_cover_image", [](S) { return store_not_built(); }, StringArg{"projectPath"}));
+      "remove_cover_image", [](S project_path) { return project::remove_cover_image(project_path); },
+      StringArg{"projectPath"}));
   return rows;
 }
 

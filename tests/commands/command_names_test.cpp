@@ -47,7 +47,6 @@ TEST_F(Dispatch, EveryNameReachesItsCommand) {
     SCOPED_TRACE(name);
     ASSERT_NE(find_command(name), nullptr);
     EXPECT_EQ(find_command(name)->name, name);
-    if (name == "list_snippets" || name == "list_projects") continue;  // write into HOME; covered elsewhere
     auto outcome = call(name, R"({})");
     if (!outcome.answer.ok) {
       EXPECT_EQ(error_text(outcome.answer).find("Command "), std::string::npos) << error_text(outcome.answer);

@@ -52,6 +52,9 @@ TEST_F(KorviInvoke, AnswersAndExitStatuses) {
     const char* out;
   };
   const Case cases[] = {
+      {{"get_word_count", R"({"content":{"type":"doc","content":[{"type":"paragraph","content":[{"type":"text","text":"Two words"}]}]}})"},
+       0, "{\"words\":2,\"characters\":10,\"paragraphs\":1}\n"},
+      {{"list_projects"}, 0, "[]\n"},
       {{"nope", "{}"}, 1, "Command nope not found\n"},
       {{"get_note", R"({"projectPath":5})"}, 1,
        "invalid args `projectPath` for command `get_note`: invalid type: integer `5`, expected a string\n"},
