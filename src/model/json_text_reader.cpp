@@ -99,13 +99,10 @@ TextReader::TextReader(std::string_view text)
     : begin_(text.data()),
       p_(text.data()),
       end_(text.data() + text.size()),
-      pending_(thread_pending_stack()),
-      pending_base_(pending_.size()) {}
+      pending_(thread_pending_stack()) {}
 
 TextReader::~TextReader() {
-  // A reader that stopped at a fault leaves its partial elements behind.
-  pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(pending_base_), pending_.end());
-  if (pending_base_ == 0 && pending_.capacity() > kKeptPendingCapacity) std::vector<Value>().swap(pending_);
+  if (pending_.empty() && pending_.capacity() > kKeptPendingCapacity) std::vector<Value>().swap(pending_);
 }
 
 // --- faults -----------------------------------------------------------------
@@ -391,7 +388,13 @@ bool TextReader::read_value_at(Value& out) {
 bool TextReader::read_array(Value& out) {
   if (!enter()) return false;
   advance();
+  // Every way out of this call leaves the stack as it found it, a fault too.
   const std::size_t base = pending_.size();
+  struct Restore {
+    std::vector<Value>& stack;
+    std::size_t size;
+    ~Restore() { stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(size), stack.end()); }
+  } restore{pending_, base};
   int c = peek_after_ws();
   if (c == -1) return fail_here("EOF while parsing a list");
   if (c != ']') {
@@ -416,7 +419,6 @@ bool TextReader::read_array(Value& out) {
   leave();
   const auto first = pending_.begin() + static_cast<std::ptrdiff_t>(base);
   out = Value(Array(std::make_move_iterator(first), std::make_move_iterator(pending_.end())));
-  pending_.erase(first, pending_.end());
   return true;
 }
 

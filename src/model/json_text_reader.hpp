@@ -96,7 +96,6 @@ class TextReader {
   // readers: each array is then allocated once at its final size, and large
   // texts do not make the allocator churn through growing buffers.
   std::vector<Value>& pending_;
-  std::size_t pending_base_;
   std::string error_;
 };
 
