@@ -3,12 +3,16 @@
 #include <benchmark/benchmark.h>
 
 #include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <string>
 
 #include "commands/command_table.hpp"
 #include "commands/dispatch.hpp"
 #include "model/json_text.hpp"
+#include "project/project_creation.hpp"
+#include "project/sections.hpp"
 
 namespace {
 
@@ -65,6 +69,59 @@ void BM_WordCountThroughTable(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WordCountThroughTable)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+
+// A project in a fresh HOME, for the commands that write.
+const std::string& bench_project() {
+  static const std::string project = [] {
+    std::string home = (std::filesystem::temp_directory_path() / "korvi-bench-commands-XXXXXX").string();
+    if (mkdtemp(home.data()) == nullptr) std::abort();
+    setenv("HOME", home.c_str(), 1);
+    static const std::string remove_at_exit = home;
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(remove_at_exit, ec);
+    });
+    return korvi::project::create_project("Bench Book", "Bench Author", std::nullopt).value();
+  }();
+  return project;
+}
+
+// save_chapter of a 10,000-word chapter through the table, beside the same
+// operation called directly: the difference is the command layer's share.
+void BM_SaveChapterThroughTable(benchmark::State& state) {
+  korvi::json::Value args;
+  args["projectPath"] = bench_project();
+  args["entryType"] = "chapter";
+  args["fileName"] = "01-chapter-one";
+  args["content"] = chapter_document(10'000);
+  for (auto _ : state) {
+    korvi::commands::invoke("save_chapter", args, [](Answer a) { benchmark::DoNotOptimize(a); }, {});
+  }
+}
+BENCHMARK(BM_SaveChapterThroughTable)->Unit(benchmark::kMillisecond);
+
+void BM_SaveChapterDirect(benchmark::State& state) {
+  const std::string& project = bench_project();
+  korvi::json::Value doc = chapter_document(10'000);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(korvi::project::save_chapter(project, "chapter", "01-chapter-one", doc));
+  }
+}
+BENCHMARK(BM_SaveChapterDirect)->Unit(benchmark::kMillisecond);
+
+// load_chapter answers the document as compact JSON.
+void BM_LoadChapterThroughTable(benchmark::State& state) {
+  const std::string& project = bench_project();
+  (void)korvi::project::save_chapter(project, "chapter", "01-chapter-one", chapter_document(10'000));
+  korvi::json::Value args;
+  args["projectPath"] = project;
+  args["entryType"] = "chapter";
+  args["fileName"] = "01-chapter-one";
+  for (auto _ : state) {
+    korvi::commands::invoke("load_chapter", args, [](Answer a) { benchmark::DoNotOptimize(a); }, {});
+  }
+}
+BENCHMARK(BM_LoadChapterThroughTable)->Unit(benchmark::kMillisecond);
 
 // From the call to the answer of a background command that stops at its
 // arguments: starting the task and answering from it.

@@ -10,13 +10,17 @@ namespace korvi::commands {
 Status show_in_folder(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  fs::file_status status = path.empty() ? fs::file_status() : fs::status(path, ec);
+  // A NUL byte would cut the path short at the system call and name another
+  // file; no file has such a name.
+  const bool nameable = !path.empty() && path.find('\0') == std::string::npos;
+  fs::file_status status = nameable ? fs::status(path, ec) : fs::file_status();
   if (ec || !fs::exists(status)) return fail("File not found: " + path);
 
   fs::path item = fs::absolute(fs::path(path), ec);
   if (ec) return fail("File not found: " + path);
+  // "/a/./b/" and "/a/b" are the same item; a trailing slash names no file.
   item = item.lexically_normal();
-  if (item.has_filename() == false && item.has_parent_path()) item = item.parent_path();
+  if (!item.has_filename() && item.has_parent_path()) item = item.parent_path();
 
   auto item_uri = file_uri(item);
   if (!item_uri.ok()) return fail("Failed to open file manager: " + item_uri.error());

@@ -62,6 +62,9 @@ class ShowInFolder : public ::testing::Test {
   TempDir dir_;
   fs::path files_, bin_, record_;
   ScopedEnv path_env_{"PATH", (dir_.path() / "bin").string()};
+  // No test may reach the desktop's real file manager: by default the bus is
+  // one that does not exist; tests that want a bus start their own.
+  ScopedEnv bus_env_{"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (dir_.path() / "no-bus").string()};
 };
 
 TEST_F(ShowInFolder, NothingAtThePathIsFileNotFound) {
@@ -76,12 +79,18 @@ TEST_F(ShowInFolder, NothingAtThePathIsFileNotFound) {
       {"relative/missing.pdf", "File not found: relative/missing.pdf"},
       {(files_ / "dangling").string(), "File not found: " + (files_ / "dangling").string()},
   };
+  touch(files_ / "real.epub");
+  // A NUL byte would otherwise cut the name down to an existing file.
+  const std::string cut = (files_ / "real.epub").string() + std::string("\0.txt", 5);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     Status s = show_in_folder(c.path);
     ASSERT_FALSE(s.ok());
     EXPECT_EQ(s.error(), c.text);
   }
+  Status with_nul = show_in_folder(cut);
+  ASSERT_FALSE(with_nul.ok());
+  EXPECT_EQ(with_nul.error(), "File not found: " + cut);
   EXPECT_FALSE(fs::exists(record_)) << "nothing may be started for a missing path";
 }
 
