@@ -158,7 +158,7 @@ struct MemberOf<M R::*> {
   using Type = M;
 };
 
-// The spec of one field: its key, its rule and the member it fills.
+// The description of one field: its key, its rule and the member it fills.
 template <auto Member>
 constexpr FieldSpec<typename MemberOf<decltype(Member)>::Record> field(std::string_view key,
                                                                         FieldRule rule) {

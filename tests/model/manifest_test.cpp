@@ -43,6 +43,15 @@ TEST(Manifest, FileFormMatchesGolden) {
   EXPECT_EQ(manifest_to_pretty_json(*back), manifest_to_pretty_json(m));
 }
 
+TEST(Manifest, FaultsInAFileNameTheirLine) {
+  std::string text = read_fixture("manifest.golden.json");
+  const std::string theme = "\"theme\": \"classic\"";
+  text.replace(text.find(theme), theme.size(), "\"theme\": 5");
+  auto m = manifest_from_json(text);
+  ASSERT_FALSE(m.ok());
+  EXPECT_EQ(m.error(), "invalid type: integer `5`, expected a string at line 25 column 12");
+}
+
 TEST(Manifest, SeriesAndUnknownKeysRoundTrip) {
   auto m = manifest_from_json(
       R"({"version":"","title":"T","author":{"name":"A","x":[1,{"y":2}]},"series":{"name":"S","z":true},)"
