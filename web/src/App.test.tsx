@@ -1,9 +1,36 @@
-import { render, screen } from '@testing-library/react';
+import { act, render, screen } from '@testing-library/react';
 import App from './App';
+import { resetAppStore, useAppStore } from './store/appStore';
+import { fakeBackend, manifestWith } from './test/fakeBackend';
+
+vi.mock('./shell/core', () => ({ invoke: vi.fn() }));
+
+beforeEach(() => resetAppStore());
 
 describe('App', () => {
-  it('mounts', () => {
+  it('shows the library, and the editor screen once a project is open', async () => {
+    fakeBackend({ list_projects: () => [] });
     render(<App />);
-    expect(screen.getByText('Korvi')).toBeInTheDocument();
+    expect(await screen.findByRole('heading', { name: 'Korvi' })).toBeInTheDocument();
+    act(() => useAppStore.getState().setProject('/book', manifestWith([])));
+    expect(screen.queryByRole('heading', { name: 'Korvi' })).not.toBeInTheDocument();
+    expect(screen.getByTestId('editor-view')).toBeInTheDocument();
+  });
+});
+
+describe('page sources', () => {
+  // Nothing from a document, a note or a file may reach the page as HTML.
+  const sources = import.meta.glob(['./**/*.{ts,tsx}', '!./**/*.test.{ts,tsx}'], {
+    query: '?raw',
+    import: 'default',
+    eager: true,
+  }) as Record<string, string>;
+
+  it('never set raw HTML through React', () => {
+    expect(Object.keys(sources).length).toBeGreaterThan(10);
+    const offenders = Object.entries(sources)
+      .filter(([, text]) => text.includes('dangerouslySetInner' + 'HTML'))
+      .map(([file]) => file);
+    expect(offenders).toEqual([]);
   });
 });

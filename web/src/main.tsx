@@ -1,6 +1,7 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import App from './App';
+import './fonts';
 import './index.css';
 
 const root = document.getElementById('root');

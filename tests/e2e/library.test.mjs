@@ -1,0 +1,162 @@
+// The library and the spine in the real window: create a project, open it,
+// add, rename, reorder and delete chapters, and find each change in the
+// project's manifest on disk; leave, reopen, and find everything as left.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import { join } from 'node:path';
+
+import {
+  clickText,
+  invokeResult,
+  findByText,
+  readJson,
+  saveLog,
+  screenshot,
+  sleep,
+  startApp,
+  type,
+  waitFor,
+  waitForElement,
+} from './lib/app.mjs';
+
+const SPACE = '\uE00D';
+const ARROW_UP = '\uE013';
+
+const projectDir = 'the-long-road';
+const manifestPath = join('.korvi', 'projects', projectDir, 'korvi.json');
+
+describe('library and spine', () => {
+  let app;
+  let session;
+  const manifest = () => readJson(app.home, manifestPath);
+  const chapterTitles = () => manifest().spine.filter((e) => e.type === 'chapter').map((e) => e.title);
+  const rowTitles = () =>
+    session.execute(
+      `return [...document.querySelectorAll('[data-testid^="spine-row-chapter/"] [data-spine-title]')]
+         .map((title) => title.textContent.trim());`,
+    );
+  // Buttons that show only while the pointer is over their row are pressed by script.
+  const pressInRow = (rowTitle, buttonTitle) =>
+    session.execute(
+      `const [rowTitle, buttonTitle] = arguments;
+       const row = [...document.querySelectorAll('[data-testid^="spine-row-"]')]
+         .find((r) => r.querySelector('[data-spine-title]').textContent.trim() === rowTitle);
+       row.querySelector('[title="' + buttonTitle + '"]').click();`,
+      rowTitle,
+      buttonTitle,
+    );
+
+  // Until the program answers the project commands there is nothing to drive.
+  let missing = null;
+  const step = (name, fn) =>
+    it(name, async (t) => {
+      if (missing) return t.skip(missing);
+      return fn(t);
+    });
+
+  before(async () => {
+    app = await startApp();
+    session = app.session;
+    for (const cmd of ['list_projects', 'create_chapter', 'reorder_spine']) {
+      const r = await invokeResult(session, cmd, {});
+      if (!r.ok && r.error === `Command ${cmd} not found`) missing = `the program has no ${cmd} yet`;
+    }
+  });
+  after(async () => {
+    if (app) {
+      saveLog(app, 'library');
+      await app.stop();
+    }
+  });
+
+  step('shows the empty library', async () => {
+    await findByText(session, 'No projects yet', 'p');
+    await screenshot(session, 'library-empty');
+  });
+
+  step('creates a project and opens it on its first entry', async () => {
+    await clickText(session, 'New Project');
+    const title = await waitForElement(session, 'input[placeholder="My Great Novel"]');
+    await type(session, title, 'The Long Road');
+    await type(session, 'input[placeholder="Jane Author"]', 'Ada Writer');
+    await clickText(session, 'Create');
+    await waitForElement(session, '[data-testid="editor-view"]');
+    const m = await waitFor(() => existsSync(join(app.home, manifestPath)) && manifest(), {
+      what: 'the manifest',
+    });
+    assert.equal(m.title, 'The Long Road');
+    assert.equal(m.author.name, 'Ada Writer');
+    // The first entry is shown (and highlighted) without a click.
+    await waitForElement(session, '[data-testid^="spine-row-"] [aria-current="true"]');
+    await screenshot(session, 'editor-new-project');
+  });
+
+  step('adds chapters numbered after the existing ones', async () => {
+    const before = chapterTitles().length;
+    await session.click(await session.findElement('[title="Add Chapter"]'));
+    await waitFor(() => chapterTitles().length === before + 1, { what: 'a new chapter' });
+    await session.click(await session.findElement('[title="Add Chapter"]'));
+    await waitFor(() => chapterTitles().length === before + 2, { what: 'a second chapter' });
+    assert.deepEqual(chapterTitles().slice(-2), [`Chapter ${before + 1}`, `Chapter ${before + 2}`]);
+    await waitFor(async () => (await rowTitles()).length === before + 2, { what: 'the new rows' });
+  });
+
+  step('renames a chapter', async () => {
+    const last = chapterTitles().at(-1);
+    await pressInRow(last, 'More actions');
+    await clickText(session, 'Rename');
+    const field = await waitForElement(session, '[role="dialog"] input');
+    await session.clear(field);
+    await type(session, field, 'The Crossing\uE007');
+    await waitFor(() => chapterTitles().at(-1) === 'The Crossing', { what: 'the renamed chapter' });
+    await findByText(session, 'The Crossing', '[data-testid^="spine-row-"]');
+  });
+
+  step('moves a chapter up with the keyboard and stores the order', async () => {
+    const order = chapterTitles();
+    const handle = await session.findElement(
+      '[aria-label="Drag The Crossing"]',
+    );
+    for (const key of [SPACE, ARROW_UP, SPACE]) {
+      await session.sendKeys(handle, key);
+      await sleep(300);
+    }
+    const expected = [...order.slice(0, -2), order.at(-1), order.at(-2)];
+    await waitFor(() => JSON.stringify(chapterTitles()) === JSON.stringify(expected), {
+      what: `the order ${expected.join(', ')}`,
+    });
+    assert.deepEqual(await rowTitles(), expected);
+  });
+
+  step('deletes a chapter and its file', async () => {
+    const victim = manifest().spine.find((e) => e.title === 'The Crossing');
+    const file = join(app.home, '.korvi', 'projects', projectDir, 'chapters', `${victim.file}.json`);
+    assert.ok(existsSync(file));
+    await pressInRow('The Crossing', 'More actions');
+    await clickText(session, 'Delete');
+    await findByText(session, 'Delete "The Crossing"?', 'h2');
+    await screenshot(session, 'spine-delete-dialog');
+    await clickText(session, 'Delete', '[role="dialog"] button');
+    await waitFor(() => !manifest().spine.some((e) => e.file === victim.file), { what: 'the entry to go' });
+    assert.equal(existsSync(file), false);
+  });
+
+  step('finds everything as left after leaving and reopening', async () => {
+    const spine = manifest().spine;
+    await session.click(await session.findElement('[title="Back to Library"]'));
+    await findByText(session, 'The Long Road', 'button');
+    await findByText(session, `${spine.filter((e) => e.type === 'chapter').length} chapter`, 'button');
+    await screenshot(session, 'library-one-project');
+    await clickText(session, 'The Long Road');
+    await waitForElement(session, '[data-testid="editor-view"]');
+    await waitFor(async () => (await rowTitles()).length === spine.filter((e) => e.type === 'chapter').length, {
+      what: 'the rows',
+    });
+    assert.deepEqual(
+      await rowTitles(),
+      spine.filter((e) => e.type === 'chapter').map((e) => e.title),
+    );
+    await screenshot(session, 'editor-reopened');
+  });
+});

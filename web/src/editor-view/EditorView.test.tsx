@@ -1,0 +1,254 @@
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { useEffect, useRef } from 'react';
+import { resetAppStore, useAppStore } from '../store/appStore';
+import { chapter, doc, fakeBackend, front, manifestWith } from '../test/fakeBackend';
+import type { DocumentNode, ProjectManifest } from '../types';
+import { entryKey } from '../spine/spineModel';
+import { EditorView } from './EditorView';
+import { AUTOSAVE_DELAY_MS } from './editSession';
+
+vi.mock('../shell/core', () => ({ invoke: vi.fn() }));
+const closeHandlers = vi.hoisted(() => new Set<() => Promise<void> | void>());
+vi.mock('../shell/window', () => ({
+  onCloseRequested: (handler: () => Promise<void> | void) => {
+    closeHandlers.add(handler);
+    return () => closeHandlers.delete(handler);
+  },
+}));
+
+// A stand-in editor: like the real one it reports every load as a change,
+// and a text field reports typed text as a new document.
+vi.mock('../editor/ManuscriptEditor', async () => {
+  const { createContext, useContext } = await import('react');
+  const Ctx = createContext<{ content: DocumentNode | null; onChange: (d: DocumentNode) => void } | null>(null);
+  const text = (d: DocumentNode | null) => d?.content?.[0]?.content?.[0]?.text ?? '';
+  return {
+    ManuscriptEditor: ({ content, onChange, children }: { content: DocumentNode | null; onChange: (d: DocumentNode) => void; children: React.ReactNode }) => {
+      const reported = useRef('');
+      useEffect(() => {
+        if (content && JSON.stringify(content) !== reported.current) {
+          reported.current = JSON.stringify(content);
+          onChange({ ...content });
+        }
+      }, [content, onChange]);
+      const report = (d: DocumentNode) => {
+        reported.current = JSON.stringify(d);
+        onChange(d);
+      };
+      return <Ctx.Provider value={{ content, onChange: report }}>{children}</Ctx.Provider>;
+    },
+    EditorPane: () => {
+      const ctx = useContext(Ctx)!;
+      if (!ctx.content) return <div>Select a chapter to start editing</div>;
+      return (
+        <input
+          aria-label="manuscript"
+          value={text(ctx.content)}
+          onChange={(e) => ctx.onChange({ type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: e.target.value }] }] })}
+        />
+      );
+    },
+    useManuscriptEditor: () => null,
+  };
+});
+
+vi.mock('../editor/EditorHeader', () => ({
+  EditorHeader: ({ onExport, onLeave }: { onExport: () => void; onLeave: () => void }) => (
+    <header>
+      <button onClick={onLeave}>Back to Library</button>
+      <button onClick={onExport}>Export</button>
+    </header>
+  ),
+}));
+vi.mock('../editor/FormatToolbar', () => ({ FormatToolbar: () => <div>toolbar</div> }));
+
+const inspectorFault = { on: false };
+vi.mock('../inspector/InspectorPanel', () => ({
+  InspectorPanel: () => {
+    if (inspectorFault.on) throw new Error('inspector broke');
+    return <aside>inspector</aside>;
+  },
+}));
+
+const state = () => useAppStore.getState();
+// Events are fired directly: the page's timers are fake in these tests.
+const click = (el: Element) => act(() => fireEvent.click(el));
+const typeInto = (el: HTMLElement, more: string) =>
+  act(() => fireEvent.change(el, { target: { value: (el as HTMLInputElement).value + more } }));
+const escape = () => act(() => fireEvent.keyDown(window, { key: 'Escape' }));
+
+function backendFor(manifest: ProjectManifest, files: Record<string, DocumentNode>) {
+  let current = manifest;
+  return fakeBackend({
+    load_chapter: (a) => files[String(a.fileName)] ?? Promise.reject('Failed to read chapter: missing'),
+    save_chapter: () => null,
+    open_project: () => current,
+    delete_chapter: (a) => {
+      current = { ...current, spine: current.spine.filter((e) => e.file !== a.fileName) };
+      return null;
+    },
+  });
+}
+
+const one = chapter('01-one', 'One');
+const two = chapter('02-two', 'Two');
+
+async function openBook(spine = [one, two]) {
+  const manifest = manifestWith(spine);
+  const backend = backendFor(manifest, { '01-one': doc('first'), '02-two': doc('second') });
+  state().setProject('/book', manifest);
+  render(<EditorView />);
+  await act(async () => {
+    await vi.advanceTimersByTimeAsync(0);
+  });
+  return backend;
+}
+
+const saves = (backend: ReturnType<typeof fakeBackend>) =>
+  backend.callsOf('save_chapter').map((c) => [c.args?.fileName, c.args?.content]);
+
+beforeEach(() => {
+  vi.useFakeTimers();
+  resetAppStore();
+  closeHandlers.clear();
+  inspectorFault.on = false;
+});
+afterEach(() => {
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+});
+
+describe('editor screen', () => {
+  it('shows the first entry on opening, and writes the loaded section back 2 s later', async () => {
+    const backend = await openBook();
+    expect(screen.getByLabelText('manuscript')).toHaveValue('first');
+    expect(state().activeEntry).toEqual(one);
+    expect(state().isDirty).toBe(true);
+    await act(() => vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS));
+    expect(saves(backend)).toEqual([['01-one', doc('first')]]);
+    expect(state().isDirty).toBe(false);
+  });
+
+  it('with an empty spine shows the hint, and selects the first chapter added', async () => {
+    const backend = await openBook([]);
+    expect(screen.getByText('Select a chapter to start editing')).toBeInTheDocument();
+    expect(backend.callsOf('load_chapter')).toEqual([]);
+    await act(async () => {
+      state().updateSpine([one]);
+      await vi.advanceTimersByTimeAsync(0);
+    });
+    expect(state().activeEntry).toEqual(one);
+  });
+
+  it('switching entries saves the typed text first', async () => {
+    const backend = await openBook();
+    typeInto(screen.getByLabelText('manuscript'), '!');
+    click(screen.getByText('Two'));
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(saves(backend)[0]).toEqual(['01-one', doc('first!')]);
+    expect(screen.getByLabelText('manuscript')).toHaveValue('second');
+  });
+
+  it('"Back to Library" right after typing saves before the library is shown', async () => {
+    const backend = await openBook();
+    typeInto(screen.getByLabelText('manuscript'), ' more');
+    click(screen.getByText('Back to Library'));
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(saves(backend)).toEqual([['01-one', doc('first more')]]);
+    expect(state().view).toBe('library');
+  });
+
+  it('a failed save before leaving keeps the project open', async () => {
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const backend = await openBook();
+    backend.handlers.save_chapter = () => Promise.reject('Failed to write chapter: denied');
+    click(screen.getByText('Back to Library'));
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(state().view).toBe('editor');
+    expect(errors).toHaveBeenCalledWith('Failed to save chapter:', 'Failed to write chapter: denied');
+  });
+
+  it('closing the window writes unsaved edits; a closed screen leaves no handler', async () => {
+    const backend = await openBook();
+    typeInto(screen.getByLabelText('manuscript'), ' last words');
+    expect(closeHandlers.size).toBe(1);
+    await act(async () => {
+      await Promise.all([...closeHandlers].map((h) => h()));
+    });
+    expect(saves(backend)).toEqual([['01-one', doc('first last words')]]);
+    cleanup();
+    expect(closeHandlers.size).toBe(0);
+  });
+
+  it('"Export" saves first, then opens the export dialog', async () => {
+    const backend = await openBook();
+    click(screen.getByText('Export'));
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(saves(backend)).toHaveLength(1);
+    expect(screen.getByRole('dialog', { name: 'Export Book' })).toBeInTheDocument();
+  });
+
+  it('focus mode hides the bars and panels; Escape brings the bars back but no panel', async () => {
+    await openBook();
+    act(() => state().toggleStoryBible());
+    act(() => state().toggleFocusMode());
+    const root = screen.getByTestId('editor-view');
+    expect(root).toHaveClass('focus-mode');
+    expect(screen.queryByText('Back to Library')).not.toBeInTheDocument();
+    expect(
+      screen.getByText((_, el) => el?.tagName === 'SPAN' && el.textContent === 'Press Esc to exit focus mode'),
+    ).toBeInTheDocument();
+    expect(screen.queryByText('inspector')).not.toBeInTheDocument();
+    escape();
+    expect(root).not.toHaveClass('focus-mode');
+    expect(screen.getByText('Back to Library')).toBeInTheDocument();
+    expect(state()).toMatchObject({ sidebarOpen: false, inspectorOpen: false, storyBibleOpen: false });
+    // Escape outside focus mode changes nothing.
+    escape();
+    expect(state().focusMode).toBe(false);
+  });
+
+  it('hidden comments put their class on the screen root', async () => {
+    await openBook();
+    act(() => state().toggleComments());
+    expect(screen.getByTestId('editor-view')).toHaveClass('hide-comments');
+  });
+
+  it('a panel that fails to render leaves the editor standing', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    inspectorFault.on = true;
+    await openBook();
+    expect(screen.getByText('Inspector could not be shown.')).toBeInTheDocument();
+    expect(screen.getByLabelText('manuscript')).toHaveValue('first');
+  });
+
+  it('deleting the open entry never writes its file back', async () => {
+    const backend = await openBook();
+    typeInto(screen.getByLabelText('manuscript'), ' unsaved');
+    const row = screen.getByTestId(`spine-row-${entryKey(one)}`);
+    click(within(row).getByTitle('More actions'));
+    click(screen.getByText('Delete'));
+    click(screen.getByRole('button', { name: 'Delete' }));
+    await act(() => vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS * 5));
+    expect(backend.callsOf('delete_chapter')).toHaveLength(1);
+    expect(saves(backend).filter(([file]) => file === '01-one')).toEqual([]);
+    expect(state().activeEntry).toEqual(two);
+  });
+
+  it('a new blank page is selected, a new chapter is not', async () => {
+    const page = front('untitled-page-1', 'Untitled Page 1');
+    const backend = await openBook();
+    backend.handlers.create_chapter = () => chapter('03-chapter-3', 'Chapter 3');
+    backend.handlers.create_matter_page = () => page;
+    backend.handlers.open_project = () => manifestWith([page, one, two, chapter('03-chapter-3', 'Chapter 3')]);
+    backend.handlers.load_chapter = () => doc('page');
+    click(screen.getByTitle('Add Chapter'));
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(state().activeEntry).toEqual(one);
+    const frontSection = screen.getByText('Front Matter').closest('section')!;
+    click(within(frontSection).getByTitle('Add page'));
+    click(screen.getByText('New Blank Page'));
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(state().activeEntry).toEqual(page);
+  });
+});

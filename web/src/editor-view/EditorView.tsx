@@ -1,0 +1,203 @@
+// The screen of an open project: header and toolbar, the spine, the editing
+// column and the side panels, focus mode, and the snippet library and
+// export dialogs. It decides which entry the editor shows and when it is
+// saved (see editSession.ts).
+import { useCallback, useEffect, useState } from 'react';
+import { AiToolsPanel } from '../ai/AiToolsPanel';
+import { commands } from '../commands/client';
+import { DialogFailure, ErrorBoundary } from '../common/ErrorBoundary';
+import { EditorHeader } from '../editor/EditorHeader';
+import { FormatToolbar } from '../editor/FormatToolbar';
+import { EditorPane, ManuscriptEditor } from '../editor/ManuscriptEditor';
+import { ExportDialog } from '../export/ExportDialog';
+import { InspectorPanel } from '../inspector/InspectorPanel';
+import { onCloseRequested } from '../shell/window';
+import { SnippetLibraryDialog } from '../snippets/SnippetLibraryDialog';
+import { SpineSidebar } from '../spine/SpineSidebar';
+import { StoryBiblePanel } from '../story-bible/StoryBiblePanel';
+import { useAppStore } from '../store/appStore';
+import type { DocumentNode, MatterType, SpineEntry } from '../types';
+import { EditSession } from './editSession';
+import { FocusHint } from './FocusHint';
+
+/** A save before a switch, an export or leaving failed: the step stops. */
+function reportSaveFailure(error: unknown): void {
+  console.error('Failed to save chapter:', error);
+}
+
+export function EditorView() {
+  const manifest = useAppStore((s) => s.manifest);
+  const activeEntry = useAppStore((s) => s.activeEntry);
+  const activeContent = useAppStore((s) => s.activeContent);
+  const sidebarOpen = useAppStore((s) => s.sidebarOpen);
+  const inspectorOpen = useAppStore((s) => s.inspectorOpen);
+  const storyBibleOpen = useAppStore((s) => s.storyBibleOpen);
+  const aiToolsOpen = useAppStore((s) => s.aiToolsOpen);
+  const focusMode = useAppStore((s) => s.focusMode);
+  const commentsVisible = useAppStore((s) => s.commentsVisible);
+
+  const [snippetTarget, setSnippetTarget] = useState<MatterType | null>(null);
+  const [exportOpen, setExportOpen] = useState(false);
+
+  // One session for the life of the screen; its timers die with it.
+  const [session] = useState(() => new EditSession());
+  useEffect(() => {
+    session.attach();
+    return () => session.dispose();
+  }, [session]);
+
+  const select = useCallback(
+    async (entry: SpineEntry) => {
+      try {
+        await session.select(entry);
+      } catch (error) {
+        reportSaveFailure(error);
+      }
+    },
+    [session],
+  );
+
+  const onChange = useCallback((doc: DocumentNode) => session.change(doc), [session]);
+
+  // Closing the window writes what has not been saved yet.
+  useEffect(
+    () =>
+      onCloseRequested(() =>
+        session.saveFirst().catch((error: unknown) => reportSaveFailure(error)),
+      ),
+    [session],
+  );
+
+  // Whenever a new manifest arrives and nothing is shown yet, show the
+  // first entry of the spine (the store is read now, not at the last render).
+  useEffect(() => {
+    if (!manifest || manifest.spine.length === 0) return;
+    if (useAppStore.getState().activeEntry !== null) return;
+    void select(manifest.spine[0]);
+  }, [manifest, select]);
+
+  // Escape leaves focus mode.
+  useEffect(() => {
+    if (!focusMode) return;
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key === 'Escape') useAppStore.getState().toggleFocusMode();
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, [focusMode]);
+
+  const onExport = useCallback(async () => {
+    try {
+      await session.saveFirst();
+    } catch (error) {
+      reportSaveFailure(error);
+      return;
+    }
+    setExportOpen(true);
+  }, [session]);
+
+  const onLeave = useCallback(async () => {
+    try {
+      await session.saveFirst();
+    } catch (error) {
+      reportSaveFailure(error);
+      return;
+    }
+    useAppStore.getState().closeProject();
+  }, [session]);
+
+  const onInserted = useCallback(
+    async (entry: SpineEntry) => {
+      const { projectPath, setManifest } = useAppStore.getState();
+      if (!projectPath) return;
+      try {
+        setManifest(await commands.openProject(projectPath));
+      } catch (error) {
+        console.error('Failed to reload project after snippet insert:', error);
+        return;
+      }
+      await select(entry);
+    },
+    [select],
+  );
+
+  if (!manifest) return null;
+
+  const rootClasses = [
+    'flex h-full min-h-0 flex-col',
+    commentsVisible ? '' : 'hide-comments',
+    focusMode ? 'focus-mode' : '',
+  ]
+    .filter(Boolean)
+    .join(' ');
+
+  return (
+    <ManuscriptEditor content={activeContent} onChange={onChange}>
+      <div className={rootClasses} data-testid="editor-view">
+        {focusMode ? (
+          <FocusHint />
+        ) : (
+          <>
+            <EditorHeader onExport={() => void onExport()} onLeave={() => void onLeave()} />
+            <FormatToolbar />
+          </>
+        )}
+        <div className="flex min-h-0 flex-1">
+          {!focusMode && sidebarOpen && (
+            <ErrorBoundary name="Spine">
+              <SpineSidebar
+                spine={manifest.spine}
+                activeFile={activeEntry?.file ?? null}
+                onSelect={select}
+                onOpenSnippets={setSnippetTarget}
+                holdSaves={(file) => session.hold(file)}
+              />
+            </ErrorBoundary>
+          )}
+          <main
+            className={`min-w-0 flex-1 overflow-y-auto ${focusMode ? 'bg-korvi-950' : 'bg-white'}`}
+          >
+            <EditorPane />
+          </main>
+          {!focusMode && inspectorOpen && (
+            <ErrorBoundary name="Inspector">
+              <InspectorPanel />
+            </ErrorBoundary>
+          )}
+          {!focusMode && storyBibleOpen && (
+            <div className="flex w-80 shrink-0 flex-col border-l border-korvi-200">
+              <ErrorBoundary name="Story Bible">
+                <StoryBiblePanel />
+              </ErrorBoundary>
+            </div>
+          )}
+          {!focusMode && aiToolsOpen && (
+            <ErrorBoundary name="AI Tools">
+              <AiToolsPanel />
+            </ErrorBoundary>
+          )}
+        </div>
+        {snippetTarget !== null && (
+          <ErrorBoundary
+            name="Snippet Library"
+            fallback={<DialogFailure name="Snippet Library" onClose={() => setSnippetTarget(null)} />}
+          >
+            <SnippetLibraryDialog
+              target={snippetTarget}
+              onClose={() => setSnippetTarget(null)}
+              onInserted={(entry) => void onInserted(entry)}
+            />
+          </ErrorBoundary>
+        )}
+        {exportOpen && (
+          <ErrorBoundary
+            name="Export"
+            fallback={<DialogFailure name="Export" onClose={() => setExportOpen(false)} />}
+          >
+            <ExportDialog onClose={() => setExportOpen(false)} />
+          </ErrorBoundary>
+        )}
+      </div>
+    </ManuscriptEditor>
+  );
+}

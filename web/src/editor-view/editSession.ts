@@ -1,0 +1,216 @@
+// Saving and switching of the entry shown in the editor: the autosave two
+// seconds after the last change, the save before every switch, export or
+// return to the library, and the loading of another entry.
+//
+// What is saved is always the document the editor reported, to the entry
+// and project that were active when it was reported. The section counts as
+// saved only when the saved document is still what the editor holds.
+import { commands as defaultCommands, type CommandClient } from '../commands/client';
+import { useAppStore } from '../store/appStore';
+import type { DocumentNode, SpineEntry } from '../types';
+
+export const AUTOSAVE_DELAY_MS = 2000;
+/** Wait before a failed autosave is tried again while the section stays unsaved. */
+export const AUTOSAVE_RETRY_MS = 5000;
+
+type SessionCommands = Pick<CommandClient, 'saveChapter' | 'loadChapter'>;
+type Store = typeof useAppStore;
+
+interface PendingSave {
+  projectPath: string;
+  entry: SpineEntry;
+  content: DocumentNode;
+  /** Number of the change that produced this document. */
+  change: number;
+}
+
+/** Saves of one file held back while it is being deleted. */
+export interface SaveHold {
+  /** The deletion failed: the held edits are queued for saving again. */
+  release: () => void;
+  /** The deletion succeeded: the held edits are dropped for good. */
+  drop: () => void;
+}
+
+export class EditSession {
+  private pending: PendingSave | null = null;
+  private timer: ReturnType<typeof setTimeout> | null = null;
+  private inFlight: Promise<void> | null = null;
+  private changeCount = 0;
+  private selectionCount = 0;
+  /** Files whose saves are held back: being deleted, or deleted. */
+  private held = new Map<string, 'deleting' | 'deleted'>();
+  private disposed = false;
+
+  constructor(
+    private readonly commands: SessionCommands = defaultCommands,
+    private readonly store: Store = useAppStore,
+  ) {}
+
+  /** The editor reported a changed document. */
+  change(content: DocumentNode): void {
+    if (this.disposed) return;
+    const state = this.store.getState();
+    state.setActiveContent(content);
+    state.markDirty();
+    this.changeCount += 1;
+    const { projectPath, activeEntry } = state;
+    if (!projectPath || !activeEntry || this.held.has(activeEntry.file)) {
+      this.pending = null;
+      this.clearTimer();
+      return;
+    }
+    this.pending = { projectPath, entry: activeEntry, content, change: this.changeCount };
+    this.schedule(AUTOSAVE_DELAY_MS);
+  }
+
+  /** Writes every unsaved change before the caller goes on; rejects with the
+   *  save's error, leaving the edits unsaved (and queued for a retry). */
+  async saveFirst(): Promise<void> {
+    for (;;) {
+      if (this.pending) {
+        await this.writePending();
+        continue;
+      }
+      if (this.inFlight) {
+        try {
+          await this.inFlight;
+        } catch {
+          // A failed save puts its document back as pending; the loop writes it.
+        }
+        continue;
+      }
+      return;
+    }
+  }
+
+  /** Opens another entry: saves first, loads it, and shows it. A failed save
+   *  rejects (nothing changes); a failed load is logged and the previous
+   *  entry stays. When several selections overlap, the last one wins. */
+  async select(entry: SpineEntry): Promise<void> {
+    const selection = ++this.selectionCount;
+    await this.saveFirst();
+    const projectPath = this.store.getState().projectPath;
+    if (!projectPath || this.disposed) return;
+    let content: DocumentNode;
+    try {
+      content = await this.commands.loadChapter(projectPath, entry.type, entry.file);
+    } catch (error) {
+      console.error('Failed to load chapter:', error);
+      return;
+    }
+    if (selection !== this.selectionCount || this.disposed) return;
+    // Edits typed into the shown entry while the other one was loading belong
+    // to the shown entry: write them before it is replaced.
+    await this.saveFirst();
+    if (selection !== this.selectionCount || this.disposed) return;
+    for (const [file, stage] of this.held) {
+      if (stage === 'deleted') this.held.delete(file);
+    }
+    this.store.getState().setActiveEntry(entry, content);
+  }
+
+  /** Holds back every save of a file while it is being deleted, so that a
+   *  deleted section is never written back. */
+  hold(file: string): SaveHold {
+    let kept: PendingSave | null = null;
+    if (this.pending?.entry.file === file) {
+      kept = this.pending;
+      this.pending = null;
+      this.clearTimer();
+    }
+    this.held.set(file, 'deleting');
+    return {
+      release: () => {
+        this.held.delete(file);
+        if (kept && !this.pending && kept.change === this.changeCount && !this.disposed) {
+          this.pending = kept;
+          this.schedule(AUTOSAVE_DELAY_MS);
+        }
+        kept = null;
+      },
+      drop: () => {
+        kept = null;
+        if (this.held.get(file) === 'deleting') this.held.set(file, 'deleted');
+      },
+    };
+  }
+
+  /** Whether a change is waiting to be written or being written. */
+  hasUnsavedWork(): boolean {
+    return this.pending !== null || this.inFlight !== null;
+  }
+
+  /** The screen is (again) on the page. */
+  attach(): void {
+    this.disposed = false;
+  }
+
+  /** The screen goes away: no timer survives it. */
+  dispose(): void {
+    this.disposed = true;
+    this.clearTimer();
+    this.pending = null;
+  }
+
+  private schedule(delay: number): void {
+    this.clearTimer();
+    this.timer = setTimeout(() => {
+      this.timer = null;
+      this.writePending().catch((error: unknown) => {
+        console.error('Auto-save failed:', error);
+      });
+    }, delay);
+  }
+
+  private clearTimer(): void {
+    if (this.timer !== null) {
+      clearTimeout(this.timer);
+      this.timer = null;
+    }
+  }
+
+  private async writePending(): Promise<void> {
+    const save = this.pending;
+    if (!save) return;
+    this.pending = null;
+    this.clearTimer();
+    const run = this.write(save);
+    this.inFlight = run;
+    try {
+      await run;
+    } finally {
+      if (this.inFlight === run) this.inFlight = null;
+    }
+  }
+
+  private async write(save: PendingSave): Promise<void> {
+    try {
+      await this.commands.saveChapter(
+        save.projectPath,
+        save.entry.type,
+        save.entry.file,
+        save.content,
+      );
+    } catch (error) {
+      // Unless a newer change has replaced it (or the file is being
+      // deleted), the document stays queued and is tried again.
+      if (
+        !this.disposed &&
+        !this.pending &&
+        save.change === this.changeCount &&
+        !this.held.has(save.entry.file)
+      ) {
+        this.pending = save;
+        this.schedule(AUTOSAVE_RETRY_MS);
+      }
+      throw error;
+    }
+    const state = this.store.getState();
+    const stillShown =
+      state.activeContent === save.content &&
+      state.activeEntry?.file === save.entry.file &&
+      state.activeEntry.type === save.entry.type;
+    if (save.change === this.changeCount && stillShown) state.markClean();
+  }
+}

@@ -1,0 +1,61 @@
+// The "Add page" button of a matter section and its small menu.
+import { useCallback, useRef, useState } from 'react';
+import { FilePlus, Library, Plus } from 'lucide-react';
+import { useOutsidePress } from '../common/useOutsidePress';
+
+interface AddPageMenuProps {
+  onNewBlankPage: () => void;
+  onInsertFromLibrary: () => void;
+  /** A new page is being created: the menu stays shut meanwhile. */
+  busy?: boolean;
+}
+
+export function AddPageMenu({ onNewBlankPage, onInsertFromLibrary, busy = false }: AddPageMenuProps) {
+  const [open, setOpen] = useState(false);
+  const ref = useRef<HTMLDivElement>(null);
+  const close = useCallback(() => setOpen(false), []);
+  useOutsidePress(ref, open, close);
+
+  const choose = (handler: () => void) => () => {
+    setOpen(false);
+    handler();
+  };
+
+  return (
+    <div ref={ref} className="relative">
+      <button
+        type="button"
+        title="Add page"
+        aria-label="Add page"
+        disabled={busy}
+        onClick={() => setOpen((o) => !o)}
+        className="rounded p-0.5 text-korvi-600 hover:bg-korvi-200 disabled:cursor-not-allowed disabled:opacity-40"
+      >
+        <Plus size={14} />
+      </button>
+      {open && (
+        <div
+          role="menu"
+          className="absolute top-full right-0 z-20 mt-1 w-44 rounded-md border border-korvi-200 bg-white py-1 text-sm font-normal tracking-normal normal-case shadow-lg"
+        >
+          <button
+            type="button"
+            role="menuitem"
+            onClick={choose(onNewBlankPage)}
+            className="flex w-full items-center gap-2 px-3 py-1.5 text-left text-korvi-800 hover:bg-korvi-100"
+          >
+            <FilePlus size={14} /> New Blank Page
+          </button>
+          <button
+            type="button"
+            role="menuitem"
+            onClick={choose(onInsertFromLibrary)}
+            className="flex w-full items-center gap-2 px-3 py-1.5 text-left text-korvi-800 hover:bg-korvi-100"
+          >
+            <Library size={14} /> Insert from Library
+          </button>
+        </div>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,111 @@
+// One entry of the spine: drag handle, title with its word count, and a
+// small menu to rename or delete it.
+import { useCallback, useRef, useState } from 'react';
+import { useSortable } from '@dnd-kit/sortable';
+import { CSS } from '@dnd-kit/utilities';
+import { Ellipsis, FileText, GripVertical, Pencil, Trash2 } from 'lucide-react';
+import { useOutsidePress } from '../common/useOutsidePress';
+import type { SpineEntry } from '../types';
+import { entryKey, formatCount } from './spineModel';
+
+interface SpineRowProps {
+  entry: SpineEntry;
+  active: boolean;
+  /** Words of the section, once the editor has counted it. */
+  wordCount: number | undefined;
+  onSelect: () => void;
+  onRename: () => void;
+  onDelete: () => void;
+}
+
+export function SpineRow({ entry, active, wordCount, onSelect, onRename, onDelete }: SpineRowProps) {
+  const { attributes, listeners, setNodeRef, setActivatorNodeRef, transform, transition, isDragging } =
+    useSortable({ id: entryKey(entry) });
+  const [menuOpen, setMenuOpen] = useState(false);
+  const menuRef = useRef<HTMLDivElement>(null);
+  const closeMenu = useCallback(() => setMenuOpen(false), []);
+  useOutsidePress(menuRef, menuOpen, closeMenu);
+
+  const style = {
+    transform: CSS.Transform.toString(transform),
+    transition,
+  };
+
+  return (
+    <div
+      ref={setNodeRef}
+      style={style}
+      data-testid={`spine-row-${entryKey(entry)}`}
+      className={`group relative flex items-center rounded ${
+        isDragging ? 'z-10 opacity-50 shadow-lg' : ''
+      } ${active ? 'bg-korvi-200 font-semibold text-korvi-950' : 'text-korvi-800 hover:bg-korvi-100'}`}
+    >
+      <button
+        type="button"
+        ref={setActivatorNodeRef}
+        aria-label={`Drag ${entry.title}`}
+        className="cursor-grab touch-none px-0.5 py-1.5 text-korvi-400 opacity-0 group-hover:opacity-100 focus:opacity-100"
+        {...attributes}
+        {...listeners}
+      >
+        <GripVertical size={14} />
+      </button>
+      <button
+        type="button"
+        onClick={onSelect}
+        aria-current={active ? 'true' : undefined}
+        className="flex min-w-0 flex-1 items-center gap-1.5 py-1.5 pr-1 text-left text-sm"
+      >
+        <FileText size={14} className="shrink-0 text-korvi-600" />
+        <span data-spine-title className="min-w-0 flex-1 truncate">
+          {entry.title}
+        </span>
+        {wordCount !== undefined && (
+          <span className="shrink-0 text-xs font-normal text-korvi-500">{formatCount(wordCount)}</span>
+        )}
+      </button>
+      <div ref={menuRef} className="relative">
+        <button
+          type="button"
+          title="More actions"
+          aria-label="More actions"
+          onClick={() => setMenuOpen((open) => !open)}
+          className={`rounded p-1 text-korvi-600 hover:bg-korvi-200 ${
+            menuOpen ? 'opacity-100' : 'opacity-0 group-hover:opacity-100 focus:opacity-100'
+          }`}
+        >
+          <Ellipsis size={14} />
+        </button>
+        {menuOpen && (
+          <div
+            role="menu"
+            className="absolute top-full right-0 z-20 mt-1 w-32 rounded-md border border-korvi-200 bg-white py-1 text-sm font-normal shadow-lg"
+          >
+            <button
+              type="button"
+              role="menuitem"
+              onClick={() => {
+                setMenuOpen(false);
+                onRename();
+              }}
+              className="flex w-full items-center gap-2 px-3 py-1.5 text-left text-korvi-800 hover:bg-korvi-100"
+            >
+              <Pencil size={14} /> Rename
+            </button>
+            <button
+              type="button"
+              role="menuitem"
+              onClick={() => {
+                setMenuOpen(false);
+                onDelete();
+              }}
+              className="flex w-full items-center gap-2 px-3 py-1.5 text-left text-red-600 hover:bg-red-50"
+            >
+              <Trash2 size={14} /> Delete
+            </button>
+          </div>
+        )}
+      </div>
+    </div>
+  );
+}

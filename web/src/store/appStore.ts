@@ -1,0 +1,128 @@
+// The page's single state store: the open project, the entry in the editor,
+// the panel switches and the word counts. Every change builds a new state
+// object; changed values are replaced, never mutated in place.
+import { create } from 'zustand';
+import type { DocumentNode, NoteSummary, ProjectManifest, SpineEntry, WordStats } from '../types';
+
+export type View = 'library' | 'editor';
+
+export interface AppState {
+  projectPath: string | null;
+  manifest: ProjectManifest | null;
+  activeEntry: SpineEntry | null;
+  activeContent: DocumentNode | null;
+  isDirty: boolean;
+  view: View;
+  sidebarOpen: boolean;
+  inspectorOpen: boolean;
+  storyBibleOpen: boolean;
+  aiToolsOpen: boolean;
+  focusMode: boolean;
+  commentsVisible: boolean;
+  wordCounts: Record<string, WordStats>;
+  notes: NoteSummary[];
+}
+
+export interface AppActions {
+  setProject: (path: string, manifest: ProjectManifest) => void;
+  closeProject: () => void;
+  setActiveEntry: (entry: SpineEntry | null, content: DocumentNode | null) => void;
+  setActiveContent: (content: DocumentNode | null) => void;
+  markDirty: () => void;
+  markClean: () => void;
+  toggleSidebar: () => void;
+  toggleInspector: () => void;
+  toggleStoryBible: () => void;
+  toggleAiTools: () => void;
+  toggleFocusMode: () => void;
+  toggleComments: () => void;
+  updateSpine: (spine: SpineEntry[]) => void;
+  setWordCount: (file: string, stats: WordStats) => void;
+  setManifest: (manifest: ProjectManifest) => void;
+  setNotes: (notes: NoteSummary[]) => void;
+}
+
+export type AppStore = AppState & AppActions;
+
+export const initialAppState: AppState = {
+  projectPath: null,
+  manifest: null,
+  activeEntry: null,
+  activeContent: null,
+  isDirty: false,
+  view: 'library',
+  sidebarOpen: true,
+  inspectorOpen: true,
+  storyBibleOpen: false,
+  aiToolsOpen: false,
+  focusMode: false,
+  commentsVisible: true,
+  wordCounts: {},
+  notes: [],
+};
+
+export const useAppStore = create<AppStore>()((set) => ({
+  ...initialAppState,
+
+  setProject: (path, manifest) =>
+    set({
+      projectPath: path,
+      manifest,
+      view: 'editor',
+      activeEntry: null,
+      activeContent: null,
+      notes: [],
+    }),
+
+  // Panel switches the author set (sidebar, inspector, comments) survive a
+  // return to the library; everything tied to the project does not.
+  closeProject: () =>
+    set({
+      projectPath: null,
+      manifest: null,
+      activeEntry: null,
+      activeContent: null,
+      isDirty: false,
+      view: 'library',
+      wordCounts: {},
+      notes: [],
+      storyBibleOpen: false,
+      aiToolsOpen: false,
+      focusMode: false,
+    }),
+
+  setActiveEntry: (entry, content) =>
+    set({ activeEntry: entry, activeContent: content, isDirty: false }),
+  setActiveContent: (content) => set({ activeContent: content }),
+  markDirty: () => set({ isDirty: true }),
+  markClean: () => set({ isDirty: false }),
+
+  toggleSidebar: () => set((s) => ({ sidebarOpen: !s.sidebarOpen })),
+  toggleInspector: () => set((s) => ({ inspectorOpen: !s.inspectorOpen })),
+  toggleStoryBible: () => set((s) => ({ storyBibleOpen: !s.storyBibleOpen })),
+  toggleAiTools: () => set((s) => ({ aiToolsOpen: !s.aiToolsOpen })),
+  toggleFocusMode: () =>
+    set((s) =>
+      s.focusMode
+        ? { focusMode: false }
+        : {
+            focusMode: true,
+            sidebarOpen: false,
+            inspectorOpen: false,
+            storyBibleOpen: false,
+            aiToolsOpen: false,
+          },
+    ),
+  toggleComments: () => set((s) => ({ commentsVisible: !s.commentsVisible })),
+
+  updateSpine: (spine) =>
+    set((s) => (s.manifest ? { manifest: { ...s.manifest, spine } } : {})),
+  setWordCount: (file, stats) => set((s) => ({ wordCounts: { ...s.wordCounts, [file]: stats } })),
+  setManifest: (manifest) => set({ manifest }),
+  setNotes: (notes) => set({ notes }),
+}));
+
+/** Puts the store back to its initial state (used between tests). */
+export function resetAppStore(): void {
+  useAppStore.setState(initialAppState);
+}
