@@ -62,12 +62,32 @@ vi.mock('../editor/EditorHeader', () => ({
 }));
 vi.mock('../editor/FormatToolbar', () => ({ FormatToolbar: () => <div>toolbar</div> }));
 
-const inspectorFault = { on: false };
+// The panels and dialogs are other parts' work: stand-ins here.
+const inspectorFault = vi.hoisted(() => ({ on: false }));
 vi.mock('../inspector/InspectorPanel', () => ({
   InspectorPanel: () => {
     if (inspectorFault.on) throw new Error('inspector broke');
     return <aside>inspector</aside>;
   },
+}));
+vi.mock('../story-bible/StoryBiblePanel', () => ({ StoryBiblePanel: () => <aside>story bible</aside> }));
+vi.mock('../ai/AiToolsPanel', () => ({ AiToolsPanel: () => <aside>ai tools</aside> }));
+vi.mock('../export/ExportDialog', () => ({
+  ExportDialog: ({ onClose }: { onClose: () => void }) => (
+    <div role="dialog" aria-label="Export Book">
+      <button onClick={onClose}>Close</button>
+    </div>
+  ),
+}));
+vi.mock('../snippets/SnippetLibraryDialog', () => ({
+  SnippetLibraryDialog: ({ target, onInserted }: { target: string; onInserted: (e: unknown) => void }) => (
+    <div role="dialog" aria-label="Snippet Library">
+      <span>target {target}</span>
+      <button onClick={() => onInserted({ type: 'back-matter', file: 'about-the-author', title: 'About the Author' })}>
+        Insert
+      </button>
+    </div>
+  ),
 }));
 
 const state = () => useAppStore.getState();
@@ -233,6 +253,37 @@ describe('editor screen', () => {
     expect(backend.callsOf('delete_chapter')).toHaveLength(1);
     expect(saves(backend).filter(([file]) => file === '01-one')).toEqual([]);
     expect(state().activeEntry).toEqual(two);
+  });
+
+  it.each([
+    ['selects the inserted page after reloading the project', true],
+    ['leaves manifest and entry as they were when the reload fails', false],
+  ])('a snippet insert %s', async (_name, reloads) => {
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const inserted = { type: 'back-matter' as const, file: 'about-the-author', title: 'About the Author' };
+    const backend = await openBook();
+    const before = state().manifest;
+    backend.handlers.open_project = reloads
+      ? () => manifestWith([one, two, inserted])
+      : () => Promise.reject('Failed to read project manifest: gone');
+    backend.handlers.load_chapter = () => doc('about');
+    const backSection = screen.getByText('Back Matter').closest('section')!;
+    click(within(backSection).getByTitle('Add page'));
+    click(screen.getByText('Insert from Library'));
+    expect(screen.getByText('target back-matter')).toBeInTheDocument();
+    click(screen.getByText('Insert'));
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    if (reloads) {
+      expect(state().activeEntry).toEqual(inserted);
+      expect(state().manifest?.spine).toContainEqual(inserted);
+    } else {
+      expect(errors).toHaveBeenCalledWith(
+        'Failed to reload project after snippet insert:',
+        'Failed to read project manifest: gone',
+      );
+      expect(state().manifest).toBe(before);
+      expect(state().activeEntry).toEqual(one);
+    }
   });
 
   it('a new blank page is selected, a new chapter is not', async () => {
