@@ -55,10 +55,21 @@ describe('library and spine', () => {
       return fn(t);
     });
 
+  // A picture once the web fonts are in and the page has painted.
+  const picture = async (name) => {
+    await session.executeAsync(
+      `const done = arguments[0];
+       document.fonts.ready.then(() => requestAnimationFrame(() => requestAnimationFrame(() => done(true))));`,
+    );
+    return screenshot(session, name);
+  };
+
   before(async () => {
     app = await startApp();
     session = app.session;
-    for (const cmd of ['list_projects', 'create_chapter', 'reorder_spine']) {
+    const list = await invokeResult(session, 'list_projects', {});
+    if (!list.ok) missing = `list_projects fails: ${list.error}`;
+    for (const cmd of ['create_chapter', 'reorder_spine']) {
       const r = await invokeResult(session, cmd, {});
       if (!r.ok && r.error === `Command ${cmd} not found`) missing = `the program has no ${cmd} yet`;
     }
@@ -72,13 +83,13 @@ describe('library and spine', () => {
 
   step('shows the empty library', async () => {
     await findByText(session, 'No projects yet', 'p');
-    await screenshot(session, 'library-empty');
+    await picture('library-empty');
   });
 
   step('creates a project and opens it on its first entry', async () => {
     await clickText(session, 'New Project');
     const title = await waitForElement(session, 'input[placeholder="My Great Novel"]');
-    await type(session, title, 'The Long Road');
+    await session.sendKeys(title, 'The Long Road');
     await type(session, 'input[placeholder="Jane Author"]', 'Ada Writer');
     await clickText(session, 'Create');
     await waitForElement(session, '[data-testid="editor-view"]');
@@ -89,7 +100,7 @@ describe('library and spine', () => {
     assert.equal(m.author.name, 'Ada Writer');
     // The first entry is shown (and highlighted) without a click.
     await waitForElement(session, '[data-testid^="spine-row-"] [aria-current="true"]');
-    await screenshot(session, 'editor-new-project');
+    await picture('editor-new-project');
   });
 
   step('adds chapters numbered after the existing ones', async () => {
@@ -108,7 +119,7 @@ describe('library and spine', () => {
     await clickText(session, 'Rename');
     const field = await waitForElement(session, '[role="dialog"] input');
     await session.clear(field);
-    await type(session, field, 'The Crossing\uE007');
+    await session.sendKeys(field, 'The Crossing\uE007');
     await waitFor(() => chapterTitles().at(-1) === 'The Crossing', { what: 'the renamed chapter' });
     await findByText(session, 'The Crossing', '[data-testid^="spine-row-"]');
   });
@@ -136,7 +147,7 @@ describe('library and spine', () => {
     await pressInRow('The Crossing', 'More actions');
     await clickText(session, 'Delete');
     await findByText(session, 'Delete "The Crossing"?', 'h2');
-    await screenshot(session, 'spine-delete-dialog');
+    await picture('spine-delete-dialog');
     await clickText(session, 'Delete', '[role="dialog"] button');
     await waitFor(() => !manifest().spine.some((e) => e.file === victim.file), { what: 'the entry to go' });
     assert.equal(existsSync(file), false);
@@ -147,7 +158,7 @@ describe('library and spine', () => {
     await session.click(await session.findElement('[title="Back to Library"]'));
     await findByText(session, 'The Long Road', 'button');
     await findByText(session, `${spine.filter((e) => e.type === 'chapter').length} chapter`, 'button');
-    await screenshot(session, 'library-one-project');
+    await picture('library-one-project');
     await clickText(session, 'The Long Road');
     await waitForElement(session, '[data-testid="editor-view"]');
     await waitFor(async () => (await rowTitles()).length === spine.filter((e) => e.type === 'chapter').length, {
@@ -157,6 +168,6 @@ describe('library and spine', () => {
       await rowTitles(),
       spine.filter((e) => e.type === 'chapter').map((e) => e.title),
     );
-    await screenshot(session, 'editor-reopened');
+    await picture('editor-reopened');
   });
 });

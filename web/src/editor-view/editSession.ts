@@ -136,11 +136,6 @@ export class EditSession {
     };
   }
 
-  /** Whether a change is waiting to be written or being written. */
-  hasUnsavedWork(): boolean {
-    return this.pending !== null || this.inFlight !== null;
-  }
-
   /** The screen is (again) on the page. */
   attach(): void {
     this.disposed = false;
