@@ -55,6 +55,29 @@ describe('library and spine', () => {
       return fn(t);
     });
 
+  // Text lookups go by textContent: the driver's rendered text leaves out
+  // lines cut with an ellipsis, such as a card's title.
+  const withText = (css, label) =>
+    waitFor(
+      () =>
+        session.execute(
+          `const [css, label] = arguments;
+           return [...document.querySelectorAll(css)].some((el) => el.textContent.includes(label));`,
+          css,
+          label,
+        ),
+      { what: `${css} with text "${label}"` },
+    );
+  const clickWithText = async (css, label) => {
+    await withText(css, label);
+    await session.execute(
+      `const [css, label] = arguments;
+       [...document.querySelectorAll(css)].find((el) => el.textContent.includes(label)).click();`,
+      css,
+      label,
+    );
+  };
+
   // A picture once the web fonts are in and the page has painted.
   const picture = async (name) => {
     await session.executeAsync(
@@ -76,6 +99,8 @@ describe('library and spine', () => {
   });
   after(async () => {
     if (app) {
+      // What the window showed last, for a failed run.
+      await picture('library-last').catch(() => {});
       saveLog(app, 'library');
       await app.stop();
     }
@@ -121,7 +146,7 @@ describe('library and spine', () => {
     await session.clear(field);
     await session.sendKeys(field, 'The Crossing\uE007');
     await waitFor(() => chapterTitles().at(-1) === 'The Crossing', { what: 'the renamed chapter' });
-    await findByText(session, 'The Crossing', '[data-testid^="spine-row-"]');
+    await waitFor(async () => (await rowTitles()).at(-1) === 'The Crossing', { what: 'the renamed row' });
   });
 
   step('moves a chapter up with the keyboard and stores the order', async () => {
@@ -156,10 +181,10 @@ describe('library and spine', () => {
   step('finds everything as left after leaving and reopening', async () => {
     const spine = manifest().spine;
     await session.click(await session.findElement('[title="Back to Library"]'));
-    await findByText(session, 'The Long Road', 'button');
-    await findByText(session, `${spine.filter((e) => e.type === 'chapter').length} chapter`, 'button');
+    await withText('button', 'The Long Road');
+    await withText('button', `${spine.filter((e) => e.type === 'chapter').length} chapter`);
     await picture('library-one-project');
-    await clickText(session, 'The Long Road');
+    await clickWithText('button', 'The Long Road');
     await waitForElement(session, '[data-testid="editor-view"]');
     await waitFor(async () => (await rowTitles()).length === spine.filter((e) => e.type === 'chapter').length, {
       what: 'the rows',
