@@ -2,7 +2,9 @@
 // Each passes its arguments as one object of camelCase keys and returns the
 // bridge's promise unchanged (no retry, no caching, no conversion): it
 // resolves with the answer and rejects with the command's error text.
-import { invoke as shellInvoke } from '../shell/core';
+//
+// The page's start (main.tsx) connects the client to the shell's invoke;
+// tests connect it to a fake native side.
 import type {
   AiResults,
   AiTextResponse,
@@ -193,5 +195,12 @@ export function createCommandClient(invoke: Invoke) {
 
 export type CommandClient = ReturnType<typeof createCommandClient>;
 
-/** The page's one client, bound to the shell's bridge. */
-export const commands: CommandClient = createCommandClient((cmd, args) => shellInvoke(cmd, args));
+let transport: Invoke = (cmd) => Promise.reject(`Command ${cmd} cannot be sent: no bridge`);
+
+/** Routes every command of the page's client through `invoke`. */
+export function connectCommandClient(invoke: Invoke): void {
+  transport = invoke;
+}
+
+/** The page's one client. */
+export const commands: CommandClient = createCommandClient((cmd, args) => transport(cmd, args));

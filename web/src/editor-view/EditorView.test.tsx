@@ -1,5 +1,6 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { useEffect, useRef } from 'react';
+import { connectCloseRequests } from '../app/closeRequests';
 import { resetAppStore, useAppStore } from '../store/appStore';
 import { chapter, doc, fakeBackend, front, manifestWith } from '../test/fakeBackend';
 import type { DocumentNode, ProjectManifest } from '../types';
@@ -7,14 +8,7 @@ import { entryKey } from '../spine/spineModel';
 import { EditorView } from './EditorView';
 import { AUTOSAVE_DELAY_MS } from './editSession';
 
-vi.mock('../shell/core', () => ({ invoke: vi.fn() }));
-const closeHandlers = vi.hoisted(() => new Set<() => Promise<void> | void>());
-vi.mock('../shell/window', () => ({
-  onCloseRequested: (handler: () => Promise<void> | void) => {
-    closeHandlers.add(handler);
-    return () => closeHandlers.delete(handler);
-  },
-}));
+const closeHandlers = new Set<() => Promise<void> | void>();
 
 // A stand-in editor: like the real one it reports every load as a change,
 // and a text field reports typed text as a new document.
@@ -131,6 +125,10 @@ beforeEach(() => {
   vi.useFakeTimers();
   resetAppStore();
   closeHandlers.clear();
+  connectCloseRequests((handler) => {
+    closeHandlers.add(handler);
+    return () => closeHandlers.delete(handler);
+  });
   inspectorFault.on = false;
 });
 afterEach(() => {

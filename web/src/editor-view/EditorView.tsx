@@ -11,7 +11,7 @@ import { FormatToolbar } from '../editor/FormatToolbar';
 import { EditorPane, ManuscriptEditor } from '../editor/ManuscriptEditor';
 import { ExportDialog } from '../export/ExportDialog';
 import { InspectorPanel } from '../inspector/InspectorPanel';
-import { onCloseRequested } from '../shell/window';
+import { onWindowCloseRequested } from '../app/closeRequests';
 import { SnippetLibraryDialog } from '../snippets/SnippetLibraryDialog';
 import { SpineSidebar } from '../spine/SpineSidebar';
 import { StoryBiblePanel } from '../story-bible/StoryBiblePanel';
@@ -62,7 +62,7 @@ export function EditorView() {
   // Closing the window writes what has not been saved yet.
   useEffect(
     () =>
-      onCloseRequested(() =>
+      onWindowCloseRequested(() =>
         session.saveFirst().catch((error: unknown) => reportSaveFailure(error)),
       ),
     [session],

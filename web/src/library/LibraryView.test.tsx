@@ -5,7 +5,6 @@ import { chapter, deferred, fakeBackend, manifestWith } from '../test/fakeBacken
 import type { ProjectListEntry } from '../types';
 import { LibraryView } from './LibraryView';
 
-vi.mock('../shell/core', () => ({ invoke: vi.fn() }));
 
 const project = (over: Partial<ProjectListEntry>): ProjectListEntry => ({
   path: '/lib/book',

@@ -7,7 +7,6 @@ import { SpineSidebar } from './SpineSidebar';
 import { reorderSection } from './spineActions';
 import { entryKey } from './spineModel';
 
-vi.mock('../shell/core', () => ({ invoke: vi.fn() }));
 
 const state = () => useAppStore.getState();
 

@@ -1,9 +1,7 @@
-// A fake native side for page tests. Test files mock the bridge with
-//   vi.mock('../shell/core', () => ({ invoke: vi.fn() }));
-// and then install handlers per command; every call is recorded with its
-// argument object as sent.
-import { vi } from 'vitest';
-import { invoke } from '../shell/core';
+// A fake native side for page tests: the page's command client is connected
+// to handlers per command, and every call is recorded with its argument
+// object as sent.
+import { connectCommandClient } from '../commands/client';
 import type { ProjectManifest, SpineEntry } from '../types';
 
 export type Handler = (args: Record<string, unknown>) => unknown;
@@ -25,11 +23,11 @@ export function fakeBackend(handlers: Record<string, Handler> = {}): FakeBackend
     handlers,
     callsOf: (cmd) => backend.calls.filter((c) => c.cmd === cmd),
   };
-  vi.mocked(invoke).mockImplementation(async (cmd: string, args?: Record<string, unknown>) => {
+  connectCommandClient(async <T,>(cmd: string, args?: Record<string, unknown>) => {
     backend.calls.push({ cmd, args });
     const handler = backend.handlers[cmd];
     if (!handler) throw `Command ${cmd} not found`;
-    return (await handler(args ?? {})) as never;
+    return (await handler(args ?? {})) as T;
   });
   return backend;
 }
