@@ -11,6 +11,7 @@
 
 #include "commands/command_row.hpp"
 #include "commands/command_table.hpp"
+#include "commands/progress_events.hpp"
 #include "commands/task_runtime.hpp"
 #include "commands/support/call.hpp"
 
@@ -27,9 +28,7 @@ CommandRow progress_task() {
   return task_row_with_events(
       "progress_probe",
       [](const EventSink& events, const std::string& project_path) -> Result<std::string> {
-        for (int step = 1; step <= 3; ++step) {
-          events("ai-progress", "{\"step\":" + std::to_string(step) + ",\"total\":3,\"message\":\"m\"}");
-        }
+        for (std::uint32_t step = 1; step <= 3; ++step) send_ai_progress(events, AiProgress{step, 3, "Reading \"One\""});
         return "done with " + project_path;
       },
       StringArg{"projectPath"});
@@ -43,8 +42,22 @@ TEST(BackgroundCommands, EventsReachTheCallerBeforeTheAnswer) {
   const std::vector<std::string> order = {"event:ai-progress", "event:ai-progress", "event:ai-progress", "answer"};
   EXPECT_EQ(outcome.order, order);
   ASSERT_EQ(outcome.events.size(), 3u);
-  EXPECT_EQ(outcome.events[2].second, R"({"step":3,"total":3,"message":"m"})");
+  EXPECT_EQ(outcome.events[2].first, "ai-progress");
+  EXPECT_EQ(outcome.events[2].second, R"({"step":3,"total":3,"message":"Reading \"One\""})");
   EXPECT_NE(outcome.answer_thread, std::this_thread::get_id()) << "a background command ran on the caller's thread";
+}
+
+TEST(BackgroundCommands, AProgressEventThatCannotBeDeliveredDoesNotStopTheWork) {
+  TaskRuntime runtime;
+  CommandRow row = task_row_with_events(
+      "undeliverable",
+      [](const EventSink&) -> Result<std::string> {
+        EventSink broken = [](const std::string&, const std::string&) { throw std::runtime_error("page gone"); };
+        send_ai_progress(broken, AiProgress{1, 1, "m"});
+        send_ai_progress(EventSink{}, AiProgress{1, 1, "m"});
+        return std::string("finished");
+      });
+  EXPECT_EQ(call_row(row, "{}", &runtime).answer.json, R"("finished")");
 }
 
 TEST(BackgroundCommands, AnArgumentFaultIsAnsweredFromTheTaskWithoutWork) {
