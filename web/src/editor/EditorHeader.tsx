@@ -1,4 +1,12 @@
-// Placeholder: the top bar of the editor screen.
+// The top bar of the editor screen: back to the library, the book's title,
+// the panel switches, focus mode, the save state, help and export.
+import { lazy, Suspense, useState } from 'react';
+import { ArrowLeft, BookOpen, CircleHelp, Download, Maximize, PanelLeft, PanelRight, Save, Sparkles } from 'lucide-react';
+import { useAppStore } from '../store/appStore';
+import { ToolbarButton, ToolbarDivider } from './ToolbarButton';
+
+// The help chat's code is loaded the first time it is opened.
+const HelpChat = lazy(() => import('./HelpChat'));
 
 export interface EditorHeaderProps {
   /** The editor screen's export step (writes unsaved content, then opens the dialog). */
@@ -8,15 +16,50 @@ export interface EditorHeaderProps {
 }
 
 export function EditorHeader({ onExport, onLeave }: EditorHeaderProps) {
+  const title = useAppStore((s) => s.manifest?.title ?? '');
+  const isDirty = useAppStore((s) => s.isDirty);
+  const sidebarOpen = useAppStore((s) => s.sidebarOpen);
+  const inspectorOpen = useAppStore((s) => s.inspectorOpen);
+  const storyBibleOpen = useAppStore((s) => s.storyBibleOpen);
+  const aiToolsOpen = useAppStore((s) => s.aiToolsOpen);
+  const toggleSidebar = useAppStore((s) => s.toggleSidebar);
+  const toggleInspector = useAppStore((s) => s.toggleInspector);
+  const toggleStoryBible = useAppStore((s) => s.toggleStoryBible);
+  const toggleAiTools = useAppStore((s) => s.toggleAiTools);
+  const toggleFocusMode = useAppStore((s) => s.toggleFocusMode);
+  const [helpOpen, setHelpOpen] = useState(false);
+
   return (
-    <header className="flex h-12 items-center gap-2 border-b px-3">
-      <button type="button" title="Back to Library" onClick={onLeave}>
-        Back
-      </button>
+    <header className="flex h-12 shrink-0 items-center gap-1 border-b border-korvi-200 bg-korvi-50 px-3">
+      <ToolbarButton title="Back to Library" icon={ArrowLeft} onClick={onLeave} />
+      <h1 className="ml-1 max-w-48 truncate font-serif text-base font-semibold text-korvi-900">{title}</h1>
       <div className="flex-1" />
-      <button type="button" onClick={onExport}>
+      <ToolbarButton title="Toggle Sidebar" icon={PanelLeft} onClick={toggleSidebar} active={sidebarOpen} />
+      <ToolbarButton title="Toggle Inspector" icon={PanelRight} onClick={toggleInspector} active={inspectorOpen} />
+      <ToolbarButton title="Toggle Story Bible" icon={BookOpen} onClick={toggleStoryBible} active={storyBibleOpen} />
+      <ToolbarButton title="Toggle AI Tools" icon={Sparkles} onClick={toggleAiTools} active={aiToolsOpen} tint="indigo" />
+      <ToolbarDivider />
+      <ToolbarButton title="Focus Mode" icon={Maximize} onClick={toggleFocusMode} />
+      <ToolbarDivider />
+      <span className="flex items-center gap-1.5 px-2 text-xs text-korvi-600" aria-live="polite">
+        <Save className="h-3.5 w-3.5" />
+        {isDirty ? 'Saving...' : 'Saved'}
+      </span>
+      <ToolbarDivider />
+      <ToolbarButton title="Help & Support" icon={CircleHelp} onClick={() => setHelpOpen(true)} />
+      <button
+        type="button"
+        onClick={onExport}
+        className="ml-1 flex items-center gap-1.5 rounded-md bg-korvi-800 px-3 py-1.5 text-sm font-medium text-korvi-50 hover:bg-korvi-900"
+      >
+        <Download className="h-4 w-4" />
         Export
       </button>
+      {helpOpen && (
+        <Suspense fallback={null}>
+          <HelpChat onClose={() => setHelpOpen(false)} />
+        </Suspense>
+      )}
     </header>
   );
 }

@@ -1,35 +1,117 @@
-// Placeholder: the rich-text editor of the editor screen. Replaced by the
-// real Tiptap editor; the props and exports below are the contract.
-import { createContext, useContext, type ReactNode } from 'react';
-import type { Editor } from '@tiptap/react';
+// The one rich-text editor of the editor screen. It loads the active section's
+// document, reports every change of it, asks for the section's word counts
+// after every change and cleans pasted HTML.
+import { useCallback, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { getText, getTextSerializersFromSchema, useEditor, type Editor, type UseEditorOptions } from '@tiptap/react';
+import type { Node as PmNode } from '@tiptap/pm/model';
+import { commands } from '../commands/client';
+import { useAppStore } from '../store/appStore';
 import type { DocumentNode } from '../types';
+import { clean_pasted_html } from './cleanPastedHtml';
+import { ManuscriptEditorContext, UnreadableSectionContext } from './editorContext';
+import { manuscriptExtensions } from './manuscriptExtensions';
+import { loadSection, showUnreadableSection } from './sectionLoad';
+import { requestWordCount } from './wordCount';
+
+export { EditorPane } from './EditorPane';
+export { ManuscriptEditorContext, useManuscriptEditor, useUnreadableSection } from './editorContext';
 
 export interface ManuscriptEditorProps {
   /** The document to show (the store's activeContent), or null. */
   content: DocumentNode | null;
-  /** Called with the editor's JSON document after every change. */
+  /** Called with the editor's JSON document after every change, a load of a
+   *  readable section included; never for a section the editor cannot read. */
   onChange: (doc: DocumentNode) => void;
   /** The editor screen's layout. */
   children?: ReactNode;
 }
 
-/** The editor instance, absent until the library has created it. */
-export const ManuscriptEditorContext = createContext<Editor | null>(null);
-
-export function useManuscriptEditor(): Editor | null {
-  return useContext(ManuscriptEditorContext);
+function countWords(doc: DocumentNode, pmDoc: PmNode): void {
+  const { activeEntry, setWordCount } = useAppStore.getState();
+  if (!activeEntry) return;
+  const plainText = () =>
+    getText(pmDoc, { blockSeparator: '\n\n', textSerializers: getTextSerializersFromSchema(pmDoc.type.schema) });
+  void requestWordCount({ file: activeEntry.file, content: doc, plainText }, commands.getWordCount, setWordCount);
 }
 
-export function ManuscriptEditor({ children }: ManuscriptEditorProps) {
-  return (
-    <ManuscriptEditorContext.Provider value={null}>{children}</ManuscriptEditorContext.Provider>
+// Links never open inside the window, not even in a read-only section.
+function blockLinkActivation(_view: unknown, event: Event): boolean {
+  if (event.target instanceof Element && event.target.closest('a')) event.preventDefault();
+  return false;
+}
+
+export function ManuscriptEditor({ content, onChange, children }: ManuscriptEditorProps) {
+  const onChangeRef = useRef(onChange);
+  useLayoutEffect(() => {
+    onChangeRef.current = onChange;
+  });
+
+  // What the editor last reported, and which section it cannot read, each
+  // tied to the editor instance (React may make a second one in development).
+  const lastReported = useRef<{ editor: Editor; doc: DocumentNode } | null>(null);
+  const lastLoaded = useRef<{ editor: Editor; content: DocumentNode } | null>(null);
+  const unreadableRef = useRef<{ editor: Editor; content: DocumentNode } | null>(null);
+  const [unreadable, setUnreadable] = useState(false);
+
+  const reportChange = useCallback((editor: Editor) => {
+    if (unreadableRef.current?.editor === editor) return;
+    const doc = editor.getJSON() as DocumentNode;
+    lastReported.current = { editor, doc };
+    onChangeRef.current(doc);
+    countWords(doc, editor.state.doc);
+  }, []);
+
+  const options = useMemo<UseEditorOptions>(
+    () => ({
+      extensions: manuscriptExtensions(),
+      enableContentCheck: true,
+      // Loads check their content themselves (below); this only reports
+      // invalid content that reaches the editor some other way.
+      onContentError: ({ error }) => console.error('Editor content check failed:', error),
+      editorProps: {
+        attributes: { class: 'tiptap-editor' },
+        transformPastedHTML: (html) => clean_pasted_html(html),
+        handleDOMEvents: { click: blockLinkActivation, auxclick: blockLinkActivation },
+      },
+      onUpdate: ({ editor }) => reportChange(editor),
+    }),
+    [reportChange],
   );
-}
+  const editor = useEditor(options);
 
-export function EditorPane() {
+  // Loading runs before the browser can deliver another keystroke, so typing
+  // never lands in a document that is about to be replaced.
+  useLayoutEffect(() => {
+    if (!editor || content === null) return;
+    const last = lastReported.current;
+    if (last && last.editor === editor && last.doc === content) return;
+    const loaded = lastLoaded.current;
+    if (loaded && loaded.editor === editor && loaded.content === content) return;
+    const blocked = unreadableRef.current;
+    if (blocked && blocked.editor === editor && blocked.content === content) return;
+    if (!blocked && JSON.stringify(editor.getJSON()) === JSON.stringify(content)) return;
+
+    lastLoaded.current = { editor, content };
+    const result = loadSection(editor, content);
+    if (result.ok) {
+      if (unreadableRef.current) {
+        unreadableRef.current = null;
+        editor.setEditable(true, false);
+        setUnreadable(false);
+      }
+      reportChange(editor);
+      return;
+    }
+    console.error('Section cannot be shown by the editor:', result.error);
+    unreadableRef.current = { editor, content };
+    showUnreadableSection(editor, content);
+    setUnreadable(true);
+    countWords(content, editor.state.doc);
+  }, [editor, content, reportChange]);
+
   return (
-    <div className="flex h-full items-center justify-center text-neutral-400">
-      Select a chapter to start editing
-    </div>
+    <ManuscriptEditorContext.Provider value={editor}>
+      <UnreadableSectionContext.Provider value={unreadable}>{children}</UnreadableSectionContext.Provider>
+    </ManuscriptEditorContext.Provider>
   );
 }

@@ -1,0 +1,94 @@
+// The small box that adds, shows, changes or removes an inline comment.
+import { useState, type KeyboardEvent } from 'react';
+import { MessageSquarePlus, Trash2, X } from 'lucide-react';
+import { useManuscriptEditor } from './editorContext';
+
+export type CommentPopoverMode = 'add' | 'view';
+
+export interface CommentPopoverProps {
+  mode: CommentPopoverMode;
+  onClose: () => void;
+}
+
+export function CommentPopover({ mode, onClose }: CommentPopoverProps) {
+  const editor = useManuscriptEditor();
+  const [text, setText] = useState<string>(() => {
+    if (mode !== 'view' || !editor) return '';
+    const existing: unknown = editor.getAttributes('inlineComment').commentText;
+    return typeof existing === 'string' ? existing : '';
+  });
+  const trimmed = text.trim();
+
+  // "Add" sets a comment on the selection; "Update" and "Remove" act on the
+  // whole comment around the cursor, not only on what happens to be selected.
+  const save = () => {
+    if (!editor || trimmed === '') return;
+    if (mode === 'add') editor.chain().focus().setComment(trimmed).run();
+    else editor.chain().focus().updateComment(trimmed).run();
+    onClose();
+  };
+  const remove = () => {
+    if (!editor) return;
+    editor.chain().focus().removeComment().run();
+    onClose();
+  };
+  const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
+    if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {
+      event.preventDefault();
+      save();
+    } else if (event.key === 'Escape') {
+      event.preventDefault();
+      onClose();
+    }
+  };
+
+  return (
+    <div
+      role="dialog"
+      aria-label={mode === 'add' ? 'Add Comment' : 'Comment'}
+      className="absolute left-0 top-full z-50 mt-2 w-72 rounded-lg border border-korvi-200 bg-white p-3 shadow-lg"
+    >
+      <div className="mb-2 flex items-center justify-between">
+        <div className="flex items-center gap-1.5 text-sm font-medium text-korvi-900">
+          <MessageSquarePlus className="h-4 w-4 text-korvi-600" />
+          {mode === 'add' ? 'Add Comment' : 'Comment'}
+        </div>
+        <button type="button" title="Close" aria-label="Close" onClick={onClose} className="rounded p-0.5 text-korvi-600 hover:bg-korvi-100">
+          <X className="h-4 w-4" />
+        </button>
+      </div>
+      <textarea
+        rows={3}
+        value={text}
+        placeholder="Write your note here..."
+        autoFocus={mode === 'add'}
+        onChange={(event) => setText(event.target.value)}
+        onKeyDown={onKeyDown}
+        className="w-full resize-none rounded-md border border-korvi-200 px-2 py-1.5 text-sm text-korvi-900 focus:border-korvi-500 focus:outline-none focus:ring-1 focus:ring-korvi-500"
+      />
+      <div className="mt-2 flex items-center justify-between">
+        <div>
+          {mode === 'view' && (
+            <button type="button" onClick={remove} className="flex items-center gap-1 rounded px-2 py-1 text-xs text-red-600 hover:bg-red-50">
+              <Trash2 className="h-3.5 w-3.5" />
+              Remove
+            </button>
+          )}
+        </div>
+        <div className="flex gap-2">
+          <button type="button" onClick={onClose} className="rounded px-2.5 py-1 text-xs text-korvi-700 hover:bg-korvi-100">
+            Cancel
+          </button>
+          <button
+            type="button"
+            disabled={trimmed === ''}
+            onClick={save}
+            className="rounded bg-korvi-800 px-2.5 py-1 text-xs text-korvi-50 hover:bg-korvi-900 disabled:cursor-not-allowed disabled:opacity-40"
+          >
+            {mode === 'add' ? 'Add' : 'Update'}
+          </button>
+        </div>
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,67 @@
+import { act, fireEvent, render, screen } from '@testing-library/react';
+import { resetAppStore, useAppStore } from '../store/appStore';
+import type { ProjectManifest } from '../types';
+import { EditorHeader } from './EditorHeader';
+
+const manifest = { title: 'The Long Road Home', spine: [] } as unknown as ProjectManifest;
+
+function renderHeader() {
+  const onExport = vi.fn();
+  const onLeave = vi.fn();
+  render(<EditorHeader onExport={onExport} onLeave={onLeave} />);
+  return { onExport, onLeave };
+}
+
+beforeEach(() => {
+  resetAppStore();
+  useAppStore.setState({ manifest, view: 'editor', projectPath: '/books/p' });
+});
+
+describe('EditorHeader', () => {
+  it('shows the book title and "Saving..." while there are unsaved changes, "Saved" after', () => {
+    renderHeader();
+    expect(screen.getByText('The Long Road Home')).toBeInTheDocument();
+    expect(screen.getByText('Saved')).toBeInTheDocument();
+    act(() => useAppStore.getState().markDirty());
+    expect(screen.getByText('Saving...')).toBeInTheDocument();
+    act(() => useAppStore.getState().markClean());
+    expect(screen.getByText('Saved')).toBeInTheDocument();
+  });
+
+  it.each([
+    ['Toggle Sidebar', 'sidebarOpen', true],
+    ['Toggle Inspector', 'inspectorOpen', true],
+    ['Toggle Story Bible', 'storyBibleOpen', false],
+    ['Toggle AI Tools', 'aiToolsOpen', false],
+  ] as const)('%s flips %s and is drawn active while it is open', (title, key, initially) => {
+    renderHeader();
+    expect(screen.getByTitle(title)).toHaveAttribute('aria-pressed', String(initially));
+    fireEvent.click(screen.getByTitle(title));
+    expect(useAppStore.getState()[key]).toBe(!initially);
+    expect(screen.getByTitle(title)).toHaveAttribute('aria-pressed', String(!initially));
+  });
+
+  it('enters focus mode, which closes the side panels', () => {
+    renderHeader();
+    fireEvent.click(screen.getByTitle('Focus Mode'));
+    const s = useAppStore.getState();
+    expect([s.focusMode, s.sidebarOpen, s.inspectorOpen]).toEqual([true, false, false]);
+  });
+
+  it('hands "Back to Library" and "Export" to the screen', () => {
+    const { onExport, onLeave } = renderHeader();
+    fireEvent.click(screen.getByTitle('Back to Library'));
+    fireEvent.click(screen.getByRole('button', { name: 'Export' }));
+    expect(onLeave).toHaveBeenCalledTimes(1);
+    expect(onExport).toHaveBeenCalledTimes(1);
+  });
+
+  it('opens the help chat when asked and closes it again', async () => {
+    renderHeader();
+    expect(screen.queryByRole('dialog')).toBeNull();
+    fireEvent.click(screen.getByTitle('Help & Support'));
+    const dialog = await screen.findByRole('dialog', { name: 'Help & Support' });
+    fireEvent.click(dialog.querySelector('button[title="Close"]') as HTMLButtonElement);
+    expect(screen.queryByRole('dialog')).toBeNull();
+  });
+});

@@ -1,0 +1,243 @@
+import { act, fireEvent, screen } from '@testing-library/react';
+import { commands } from '../commands/client';
+import { resetAppStore, useAppStore } from '../store/appStore';
+import type { DocumentNode, WordStats } from '../types';
+import { UNREADABLE_SECTION_MESSAGE } from './EditorPane';
+import { chapterOne, chapterTwo, pasteHtml, renderEditorScreen, storedDoc, typeText } from './editorTestHarness';
+
+const stats = (words: number): WordStats => ({ words, characters: words * 4, paragraphs: 1 });
+
+function open(entry: typeof chapterOne, content: DocumentNode | null) {
+  act(() => useAppStore.getState().setActiveEntry(entry, content));
+}
+
+/** A stored section with an image, a node this editor does not know. */
+const withImage: DocumentNode = {
+  content: [
+    { content: [{ text: 'Before the picture.', type: 'text' }], type: 'paragraph' },
+    { attrs: { src: 'cover.png' }, type: 'image' },
+    { content: [{ text: 'After it.', type: 'text' }], type: 'paragraph' },
+  ],
+  type: 'doc',
+};
+
+let wordCount: ReturnType<typeof vi.fn<(content: unknown) => Promise<WordStats>>>;
+
+beforeEach(() => {
+  resetAppStore();
+  useAppStore.setState({ projectPath: '/books/p' });
+  wordCount = vi.fn<(content: unknown) => Promise<WordStats>>(() => Promise.resolve(stats(1)));
+  vi.spyOn(commands, 'getWordCount').mockImplementation(wordCount);
+});
+afterEach(() => vi.restoreAllMocks());
+
+describe('loading a section', () => {
+  it('reports the loaded document once, in the editor\'s own form, and asks for its counts', async () => {
+    const ui = renderEditorScreen();
+    open(chapterOne, storedDoc('Hello there'));
+
+    expect(ui.changes).toHaveLength(1);
+    expect(JSON.stringify(ui.changes[0])).toBe(
+      '{"type":"doc","content":[{"type":"paragraph","attrs":{"textAlign":null},"content":[{"type":"text","text":"Hello there"}]}]}',
+    );
+    expect(useAppStore.getState().isDirty).toBe(true);
+    expect(wordCount).toHaveBeenCalledTimes(1);
+    expect(wordCount).toHaveBeenCalledWith(ui.changes[0]);
+    await act(async () => {});
+    expect(useAppStore.getState().wordCounts).toEqual({ 'chapter-1': stats(1) });
+  });
+
+  it('does not load again the document it has just reported (no loop)', () => {
+    const ui = renderEditorScreen();
+    open(chapterOne, storedDoc('Hello'));
+    act(() => {
+      ui.editor.commands.setTextSelection(6);
+      typeText(ui.editor, '!');
+    });
+    expect(ui.changes).toHaveLength(2);
+    expect(useAppStore.getState().activeContent).toBe(ui.changes[1]);
+    expect(ui.editor.getText()).toBe('Hello!');
+  });
+
+  it('reports every opened section, also one equal to the section before', () => {
+    const ui = renderEditorScreen();
+    open(chapterOne, storedDoc());
+    open(chapterTwo, storedDoc());
+    expect(ui.changes).toHaveLength(2);
+    expect(wordCount).toHaveBeenCalledTimes(2);
+  });
+
+  it('keeps its document when the content becomes null, and shows the hint', () => {
+    const ui = renderEditorScreen();
+    expect(screen.getByText('Select a chapter to start editing')).toBeInTheDocument();
+    open(chapterOne, storedDoc('Kept'));
+    expect(screen.queryByText('Select a chapter to start editing')).toBeNull();
+    open(chapterOne, null);
+    expect(screen.getByText('Select a chapter to start editing')).toBeInTheDocument();
+    expect(ui.editor.getText()).toBe('Kept');
+    expect(ui.changes).toHaveLength(1);
+  });
+});
+
+describe('a section the editor cannot read', () => {
+  it('is shown read-only as plain text, never reported, so it is never saved', async () => {
+    const ui = renderEditorScreen();
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    open(chapterOne, withImage);
+
+    expect(ui.changes).toHaveLength(0);
+    expect(useAppStore.getState().isDirty).toBe(false);
+    expect(useAppStore.getState().activeContent).toBe(withImage);
+    expect(ui.editor.isEditable).toBe(false);
+    expect(ui.editor.getText()).toBe('Before the picture.\n\nAfter it.');
+    expect(screen.getByRole('status')).toHaveTextContent(UNREADABLE_SECTION_MESSAGE);
+    expect(screen.getByTitle('Bold (Ctrl+B)')).toBeDisabled();
+
+    // Toolbar commands and the editor's own commands report nothing either.
+    act(() => {
+      ui.editor.commands.selectAll();
+      ui.editor.commands.toggleBold();
+    });
+    expect(ui.changes).toHaveLength(0);
+
+    // The counts are those of the stored document.
+    expect(wordCount).toHaveBeenCalledWith(withImage);
+    await act(async () => {});
+    expect(useAppStore.getState().wordCounts['chapter-1']).toEqual(stats(1));
+  });
+
+  it('gives way to the next readable section, which is editable again', () => {
+    const ui = renderEditorScreen();
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    open(chapterOne, withImage);
+    open(chapterTwo, storedDoc('Fine'));
+
+    expect(ui.editor.isEditable).toBe(true);
+    expect(screen.queryByRole('status')).toBeNull();
+    expect(ui.changes).toHaveLength(1);
+    expect(ui.editor.getText()).toBe('Fine');
+  });
+
+  it('treats a document without blocks as a blank one, not as unreadable', () => {
+    const ui = renderEditorScreen();
+    open(chapterOne, { content: [], type: 'doc' });
+    open(chapterTwo, { type: 'doc' });
+    expect(ui.changes).toHaveLength(2);
+    expect(ui.editor.isEditable).toBe(true);
+  });
+
+  it.each([
+    ['an unknown mark', { content: [{ content: [{ marks: [{ type: 'highlight' }], text: 'x', type: 'text' }], type: 'paragraph' }], type: 'doc' }],
+    ['text directly in the document', { content: [{ text: 'x', type: 'text' }], type: 'doc' }],
+    ['an empty text node', { content: [{ content: [{ text: '', type: 'text' }], type: 'paragraph' }], type: 'doc' }],
+  ])('covers %s', (_name, content) => {
+    const ui = renderEditorScreen();
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    open(chapterOne, content as DocumentNode);
+    expect(ui.changes).toHaveLength(0);
+    expect(ui.editor.isEditable).toBe(false);
+  });
+});
+
+describe('undo history per section', () => {
+  it('starts empty for each opened section and never brings back another section', () => {
+    const ui = renderEditorScreen();
+    open(chapterOne, storedDoc('First chapter'));
+    expect(screen.getByTitle('Undo (Ctrl+Z)')).toBeDisabled();
+
+    act(() => {
+      ui.editor.commands.setTextSelection(14);
+      typeText(ui.editor, ' typed');
+    });
+    expect(screen.getByTitle('Undo (Ctrl+Z)')).toBeEnabled();
+
+    open(chapterTwo, storedDoc('Second chapter'));
+    expect(screen.getByTitle('Undo (Ctrl+Z)')).toBeDisabled();
+    expect(screen.getByTitle('Redo (Ctrl+Shift+Z)')).toBeDisabled();
+    act(() => {
+      ui.editor.commands.undo();
+    });
+    expect(ui.editor.getText()).toBe('Second chapter');
+  });
+});
+
+describe('word counts', () => {
+  it('stores an answer under the section that was open when it was asked for', async () => {
+    let answer: (value: WordStats) => void = () => {};
+    wordCount.mockImplementationOnce(() => new Promise((resolve) => (answer = resolve)));
+    renderEditorScreen();
+    open(chapterOne, storedDoc('One'));
+    open(chapterTwo, storedDoc('Two'));
+    await act(async () => answer(stats(7)));
+    expect(useAppStore.getState().wordCounts['chapter-1']).toEqual(stats(7));
+    expect(useAppStore.getState().wordCounts['chapter-2']).toEqual(stats(1));
+  });
+
+  it('counts locally when the native count fails', async () => {
+    wordCount.mockImplementation(() => Promise.reject('Command get_word_count not found'));
+    renderEditorScreen();
+    open(chapterOne, storedDoc('one two'));
+    await act(async () => {});
+    expect(useAppStore.getState().wordCounts['chapter-1']).toEqual({ words: 2, characters: 7, paragraphs: 0 });
+  });
+
+  it('asks for nothing while no section is active', () => {
+    const ui = renderEditorScreen();
+    act(() => useAppStore.setState({ activeContent: storedDoc('loose') }));
+    expect(ui.changes).toHaveLength(1);
+    expect(wordCount).not.toHaveBeenCalled();
+  });
+});
+
+describe('pasting', () => {
+  function paste(html: string) {
+    const ui = renderEditorScreen();
+    open(chapterOne, storedDoc('x'));
+    act(() => {
+      ui.editor.commands.setTextSelection(2);
+      pasteHtml(ui.editor, html);
+    });
+    return ui;
+  }
+
+  it('cleans a word-processor fragment into plain structure', () => {
+    const ui = paste(
+      '<p class="MsoNormal" style="mso-pagination:none">Dear <small>friend</small>,<o:p></o:p></p><w:Sdt>junk</w:Sdt>',
+    );
+    expect(ui.editor.getHTML()).toBe('<p>xDear friend,</p>');
+  });
+
+  it('runs nothing and keeps no unsafe link or image', () => {
+    const win = window as unknown as { pwned?: number };
+    delete win.pwned;
+    const ui = paste(
+      '<p>a<img src=x onerror="window.pwned=1"><a href="javascript:window.pwned=2">link</a>' +
+        '<a href="https://example.com">web</a></p>',
+    );
+    expect(win.pwned).toBeUndefined();
+    const html = ui.editor.getHTML();
+    expect(html).not.toMatch(/img|javascript|onerror/i);
+    expect(html).toContain('href="https://example.com"');
+    expect(ui.editor.getText()).toBe('xalinkweb');
+  });
+
+  it('keeps the text of a stored javascript: link but never renders it as a target', () => {
+    const ui = renderEditorScreen();
+    open(chapterOne, {
+      content: [{ content: [{ marks: [{ attrs: { href: 'javascript:alert(1)' }, type: 'link' }], text: 'bad', type: 'text' }], type: 'paragraph' }],
+      type: 'doc',
+    });
+    const anchor = ui.container.querySelector('.tiptap-editor a');
+    expect(anchor?.getAttribute('href')).toBe('');
+  });
+
+  it('never follows a link clicked inside the editor', () => {
+    const ui = renderEditorScreen();
+    open(chapterOne, {
+      content: [{ content: [{ marks: [{ attrs: { href: 'https://example.com' }, type: 'link' }], text: 'web', type: 'text' }], type: 'paragraph' }],
+      type: 'doc',
+    });
+    const anchor = ui.container.querySelector('.tiptap-editor a') as HTMLAnchorElement;
+    expect(fireEvent.click(anchor)).toBe(false);
+  });
+});

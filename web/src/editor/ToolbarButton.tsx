@@ -1,0 +1,35 @@
+// One square icon button of the editor's bars.
+import type { ComponentType, MouseEventHandler } from 'react';
+
+export interface ToolbarButtonProps {
+  title: string;
+  icon: ComponentType<{ className?: string }>;
+  onClick: MouseEventHandler<HTMLButtonElement>;
+  active?: boolean;
+  disabled?: boolean;
+  /** Tint of the active state; the AI tools switch is indigo. */
+  tint?: 'neutral' | 'indigo';
+}
+
+export function ToolbarButton({ title, icon: Icon, onClick, active = false, disabled = false, tint = 'neutral' }: ToolbarButtonProps) {
+  const activeClass = tint === 'indigo' ? 'bg-indigo-100 text-indigo-700' : 'bg-korvi-200 text-korvi-950';
+  return (
+    <button
+      type="button"
+      title={title}
+      aria-label={title}
+      aria-pressed={active}
+      disabled={disabled}
+      onClick={onClick}
+      className={`flex h-8 w-8 items-center justify-center rounded-md transition-colors ${
+        active ? activeClass : 'text-korvi-600 hover:bg-korvi-100'
+      } disabled:cursor-not-allowed disabled:opacity-40 disabled:hover:bg-transparent`}
+    >
+      <Icon className="h-4 w-4" />
+    </button>
+  );
+}
+
+export function ToolbarDivider() {
+  return <div className="mx-1 h-5 w-px bg-korvi-200" aria-hidden="true" />;
+}
