@@ -46,7 +46,7 @@ export function CommentPopover({ mode, onClose }: CommentPopoverProps) {
     <div
       role="dialog"
       aria-label={mode === 'add' ? 'Add Comment' : 'Comment'}
-      className="absolute left-0 top-full z-50 mt-2 w-72 rounded-lg border border-korvi-200 bg-white p-3 shadow-lg"
+      className="absolute left-1/2 top-full z-50 mt-2 w-72 -translate-x-1/2 rounded-lg border border-korvi-200 bg-white p-3 shadow-lg"
     >
       <div className="mb-2 flex items-center justify-between">
         <div className="flex items-center gap-1.5 text-sm font-medium text-korvi-900">

@@ -15,7 +15,7 @@ export function EditorPane() {
   const hasContent = useAppStore((s) => s.activeContent !== null);
 
   return (
-    <div className="h-full overflow-y-auto" data-section-state={unreadable ? 'unreadable' : 'editable'}>
+    <div className="h-full" data-section-state={unreadable ? 'unreadable' : 'editable'}>
       {!hasContent && (
         <div className="flex h-full items-center justify-center text-korvi-400">
           Select a chapter to start editing

@@ -188,6 +188,16 @@ describe('comments', () => {
     expect(JSON.stringify(ui.editor.getJSON())).not.toContain('inlineComment');
   });
 
+  it('opens with Ctrl+Shift+M while the text has the focus', () => {
+    const ui = openDoc(para('Hello'));
+    select(ui.editor, 1, 3);
+    act(() => {
+      ui.editor.isFocused = true;
+    });
+    fireEvent.keyDown(ui.editor.view.dom, { key: 'M', ctrlKey: true, shiftKey: true });
+    expect(screen.getByRole('dialog', { name: 'Add Comment' })).toBeInTheDocument();
+  });
+
   it('stays open on a click elsewhere', async () => {
     const user = userEvent.setup();
     const ui = openDoc(para('Hello'));

@@ -21,6 +21,8 @@ export function ToolbarButton({ title, icon: Icon, onClick, active = false, disa
       aria-pressed={active}
       disabled={disabled}
       onClick={onClick}
+      // Pressing a button leaves the focus and the selection in the text.
+      onMouseDown={(event) => event.preventDefault()}
       className={`flex h-8 w-8 items-center justify-center rounded-md transition-colors ${
         active ? activeClass : 'text-korvi-600 hover:bg-korvi-100'
       } disabled:cursor-not-allowed disabled:opacity-40 disabled:hover:bg-transparent`}
