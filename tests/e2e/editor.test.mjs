@@ -43,6 +43,23 @@ function selectText(session, needle) {
   );
 }
 
+// Clicks the first element matching `css` whose text is (or, for a longer
+// text, begins with) `label`; found by the page's text content, which also
+// covers labels the window draws cut with an ellipsis.
+async function clickLabel(session, label, css = 'button') {
+  const element = await waitFor(
+    () =>
+      session.execute(
+        `const [css, label] = arguments;
+         return [...document.querySelectorAll(css)].find((e) => e.textContent.trim().startsWith(label)) ?? null;`,
+        css,
+        label,
+      ),
+    { what: `${css} "${label}"` },
+  );
+  await session.click(Object.values(element)[0]);
+}
+
 const headerText = (session) => session.execute("return document.querySelector('header')?.textContent ?? ''");
 
 async function waitForSaved(session) {
@@ -77,7 +94,7 @@ describe('the manuscript editor', () => {
     const manifest = await invoke(session, 'open_project', { path: project.path });
     const chapter = manifest.spine.find((entry) => entry.type === 'chapter');
     chapterFile = join(project.path, 'chapters', `${chapter.file}.json`);
-    await clickText(session, chapter.title);
+    await clickLabel(session, chapter.title);
     await waitFor(async () => (await session.execute(`return document.querySelector('${EDITOR}').textContent`)).includes('Chapter One'), {
       what: 'the first chapter in the editor',
     });
@@ -131,7 +148,7 @@ describe('the manuscript editor', () => {
     const field = await waitForElement(session, 'textarea[placeholder="Write your note here..."]');
     await session.sendKeys(field, 'Is it a fox or a hare?');
     await screenshot(session, 'editor-comment-popover');
-    await clickText(session, 'Add', '[role="dialog"] button');
+    await clickLabel(session, 'Add', '[role="dialog"] button');
     await waitForSaved(session);
     await waitFor(() => runs(stored()).some((run) => run.marks.some((m) => m.type === 'inlineComment')), {
       what: 'the comment in the file',
@@ -159,13 +176,16 @@ describe('the manuscript editor', () => {
       2,
     );
     writeFileSync(chapterFile, withImage);
-    await clickText(session, 'Title Page');
+    await clickLabel(session, 'Title Page');
     await waitFor(async () => (await session.execute(`return document.querySelector('${EDITOR}').textContent`)) === 'The Editor Test', {
       what: 'the title page',
     });
-    await clickText(session, 'Chapter One');
-    const status = await waitForElement(session, '[role="status"]');
-    assert.match(await session.elementText(status), /cannot show/);
+    await clickLabel(session, 'Chapter One');
+    await waitForElement(session, '[data-section-state="unreadable"] [role="status"]');
+    const message = await session.execute(
+      `return document.querySelector('[data-section-state="unreadable"] [role="status"]').textContent`,
+    );
+    assert.match(message, /cannot show/);
     assert.equal(await session.execute(`return document.querySelector('${EDITOR}').getAttribute('contenteditable')`), 'false');
     await screenshot(session, 'editor-read-only');
     await sleep(3000);
