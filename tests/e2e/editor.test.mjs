@@ -161,6 +161,13 @@ describe('the manuscript editor', () => {
     const span = await find(session, `${EDITOR} span.inline-comment`);
     assert.equal(await session.elementAttribute(span, 'data-comment'), 'Is it a fox or a hare?');
     await screenshot(session, 'editor');
+
+    // Hiding comments changes only the look: the mark stays in the text and the file.
+    await click(session, 'button[title="Hide Comments"]');
+    assert.equal(await session.execute("return !!document.querySelector('.hide-comments .inline-comment')"), true);
+    await sleep(2500);
+    assert.ok(runs(stored()).some((run) => run.marks.some((m) => m.type === 'inlineComment')));
+    await click(session, 'button[title="Show Comments"]');
   });
 
   it('shows a section with content it cannot read as read-only and never writes it back', async () => {
