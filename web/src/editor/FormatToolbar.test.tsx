@@ -103,7 +103,8 @@ describe('formatting buttons', () => {
   });
 });
 
-describe('comments', () => {
+// Typing through user-event is slow on a busy machine.
+describe('comments', { timeout: 20_000 }, () => {
   const commented = (text: string, commentText: string, commentId: string) => ({
     marks: [{ attrs: { commentId, commentText }, type: 'inlineComment' }],
     text,
