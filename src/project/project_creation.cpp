@@ -47,6 +47,9 @@ Result<std::string> create_project(std::string_view title, std::string_view auth
                                    std::optional<std::string_view> path) {
   std::filesystem::path folder;
   if (path) {
+    // An empty path would put the project's folders into whatever the current
+    // folder happens to be.
+    if (path->empty()) return fail("The project folder path is empty");
     folder = std::filesystem::path(*path);
   } else {
     const std::string slug = file_name_slug(title);

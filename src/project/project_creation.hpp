@@ -11,8 +11,9 @@ namespace korvi::project {
 
 // The project folder is `path` exactly as given, else the library folder joined
 // with the slug of `title`. Gives the folder path. A folder that exists
-// already is refused, and so is a title with no letter or digit when no path
-// is given (its slug is empty and would name the library folder itself).
+// already is refused, and so are an empty path and, when no path is given, a
+// title with no letter or digit (its slug is empty and would name the library
+// folder itself).
 Result<std::string> create_project(std::string_view title, std::string_view author_name,
                                    std::optional<std::string_view> path);
 

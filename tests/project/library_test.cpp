@@ -43,6 +43,16 @@ TEST_F(Library, AMissingLibraryIsCreatedAndEmpty) {
   EXPECT_TRUE(list_projects()->empty());
 }
 
+TEST_F(Library, AnEmptyHomeMeansTheCurrentFolder) {
+  const auto old_cwd = std::filesystem::current_path();
+  std::filesystem::current_path(home());
+  ::setenv("HOME", "", 1);
+  auto listed = list_projects();
+  std::filesystem::current_path(old_cwd);
+  ASSERT_TRUE(listed.ok()) << listed.error();
+  EXPECT_TRUE(std::filesystem::is_directory(home() / ".korvi" / "projects"));
+}
+
 TEST_F(Library, EntriesCarryTheManifestsFacts) {
   add_project("three", "Three Chapters", "2025-01-01T00:00:00+00:00", 3);
   auto listed = list_projects();

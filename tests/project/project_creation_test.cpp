@@ -80,6 +80,10 @@ TEST_F(ProjectCreation, ATitleWithoutLettersDoesNotTurnTheLibraryIntoAProject) {
     EXPECT_EQ(made.error(), "The title '" + std::string(title) + "' has no letter or digit to name the project folder after");
   }
   EXPECT_FALSE(std::filesystem::exists(library()));
+  auto empty_path = create_project("Book", "Ann", std::string_view());
+  ASSERT_FALSE(empty_path.ok());
+  EXPECT_EQ(empty_path.error(), "The project folder path is empty");
+  EXPECT_FALSE(std::filesystem::exists("chapters"));
   // With an explicit folder such a title is fine.
   auto made = create_project("!!!", "Ann", (home() / "punctuation").string());
   ASSERT_TRUE(made.ok()) << made.error();
