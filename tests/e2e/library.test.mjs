@@ -3,7 +3,7 @@
 // project's manifest on disk; leave, reopen, and find everything as left.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import {
@@ -22,6 +22,17 @@ import {
 
 const SPACE = '\uE00D';
 const ARROW_UP = '\uE013';
+const CONTROL = '\uE009';
+const END = '\uE010';
+const EDITOR = '.tiptap-editor';
+
+// Types text through the keyboard where the caret is.
+async function typeKeys(session, text) {
+  const actions = [];
+  for (const value of text) actions.push({ type: 'keyDown', value }, { type: 'keyUp', value });
+  await session.cmd('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
+  await session.cmd('DELETE', '/actions');
+}
 
 const projectDir = 'the-long-road';
 const manifestPath = join('.korvi', 'projects', projectDir, 'korvi.json');
@@ -180,7 +191,20 @@ describe('library and spine', () => {
 
   step('finds everything as left after leaving and reopening', async () => {
     const spine = manifest().spine;
+    const first = spine.find((e) => e.type === 'chapter');
+    const chapterFile = join(app.home, '.korvi', 'projects', projectDir, 'chapters', `${first.file}.json`);
+    const editorText = () => session.execute(`return document.querySelector('${EDITOR}')?.textContent ?? ''`);
+
+    // Typed just before leaving: written before the library shows, not 2 s later.
+    await clickWithText('[data-testid^="spine-row-"] button', first.title);
+    await waitFor(async () => (await editorText()).includes(first.title), { what: 'the chapter in the editor' });
+    await session.click(await session.findElement(EDITOR));
+    await session.pressKeys(CONTROL, END);
+    await typeKeys(session, ' Written before leaving.');
     await session.click(await session.findElement('[title="Back to Library"]'));
+    await withText('button', 'The Long Road');
+    assert.match(readFileSync(chapterFile, 'utf8'), /Written before leaving\./);
+
     await withText('button', 'The Long Road');
     await withText('button', `${spine.filter((e) => e.type === 'chapter').length} chapter`);
     await picture('library-one-project');
@@ -193,6 +217,10 @@ describe('library and spine', () => {
       await rowTitles(),
       spine.filter((e) => e.type === 'chapter').map((e) => e.title),
     );
+    await clickWithText('[data-testid^="spine-row-"] button', first.title);
+    await waitFor(async () => (await editorText()).includes('Written before leaving.'), {
+      what: 'the typed text after reopening',
+    });
     await picture('editor-reopened');
   });
 });
