@@ -44,7 +44,7 @@ namespace detail {
 // (A braced initialiser runs its elements left to right.)
 template <class... Kinds>
 struct ReadAll {
-  std::optional<std::string> error;
+  std::optional<std::string> error;  // declared first: it stands before any value is read
   std::tuple<std::optional<typename Kinds::type>...> values;
 
   ReadAll(const CallArguments& call, const Kinds&... kinds) : values{read_one(call, kinds)...} { (void)call; }

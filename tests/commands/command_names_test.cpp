@@ -98,6 +98,10 @@ TEST_F(Dispatch, ABytesPayloadHasNoKeys) {
             "invalid args `projectPath` for command `ai_sensitivity_read`: command ai_sensitivity_read expected a "
             "value for key projectPath but the IPC call used a bytes payload");
   EXPECT_EQ(error_text(testing::call_with_bytes_payload("nope").answer), "Command nope not found");
+  // A command that reads no key has nothing to miss.
+  auto no_keys = testing::call_with_bytes_payload("list_projects");
+  EXPECT_TRUE(no_keys.answer.ok) << no_keys.answer.json;
+  EXPECT_EQ(no_keys.answer.json, "[]");
 }
 
 }  // namespace
