@@ -1,11 +1,161 @@
-// Placeholder: the right-hand panel with the book's details, cover, theme
-// and page size. It reads the open project from the store and takes no props.
+// The right-hand panel for the book as a whole: cover, details, the active
+// section, statistics, export theme and PDF page size.
+import { BookOpen, ChartColumn, FileText, Palette, Ruler } from 'lucide-react';
+import { useEffect, useState } from 'react';
+import { commands } from '../commands/client';
+import { useAppStore } from '../store/appStore';
+import type { OptionEntry } from '../types';
+import { CoverSection } from './CoverSection';
+import { EditableField } from './EditableField';
+import { saveDetail, saveTheme, saveTrimSize, type DetailKey } from './metadataSave';
+import { SectionHeading } from './SectionHeading';
+import { statisticsTiles } from './statistics';
+import { EXPORT_THEME_OPTIONS, mergeThemeLabels, normalizeThemeId, titleCaseWords, type ThemeOption } from './themes';
+
+const DETAIL_FIELDS: readonly { label: string; key: DetailKey; placeholder?: string }[] = [
+  { label: 'Title', key: 'title' },
+  { label: 'Subtitle', key: 'subtitle', placeholder: 'Optional' },
+  { label: 'Author', key: 'authorName' },
+  { label: 'Publisher', key: 'publisher', placeholder: 'Optional' },
+  { label: 'ISBN', key: 'isbn', placeholder: 'Optional' },
+  { label: 'Language', key: 'language' },
+];
+
+const selectClass =
+  'w-full rounded-md border border-korvi-200 bg-white px-2 py-1.5 text-sm text-korvi-900 focus:border-korvi-500 focus:outline-none';
 
 export function InspectorPanel() {
+  const projectPath = useAppStore((s) => s.projectPath);
+  const manifest = useAppStore((s) => s.manifest);
+  const activeEntry = useAppStore((s) => s.activeEntry);
+  const wordCounts = useAppStore((s) => s.wordCounts);
+  const [themes, setThemes] = useState<ThemeOption[]>(() => [...EXPORT_THEME_OPTIONS]);
+  const [trimSizes, setTrimSizes] = useState<OptionEntry[]>([]);
+
+  useEffect(() => {
+    let live = true;
+    commands
+      .listExportThemes()
+      .then((answered) => {
+        if (live && Array.isArray(answered)) setThemes(mergeThemeLabels(EXPORT_THEME_OPTIONS, answered));
+      })
+      .catch(() => {
+        // The page's own labels stay.
+      });
+    commands
+      .listTrimSizes()
+      .then((answered) => {
+        if (live && Array.isArray(answered)) setTrimSizes(answered);
+      })
+      .catch(() => {
+        // Without sizes the page-size section is not shown.
+      });
+    return () => {
+      live = false;
+    };
+  }, []);
+
+  const detailValue = (key: DetailKey): string => {
+    if (!manifest) return '';
+    switch (key) {
+      case 'authorName':
+        return manifest.author?.name ?? '';
+      case 'language':
+        return manifest.language || 'en';
+      default:
+        return manifest[key] ?? '';
+    }
+  };
+
+  const themeId = normalizeThemeId(manifest?.theme);
+  const theme = themes.find((t) => t.id === themeId) ?? themes[0];
+  const numberFormat = new Intl.NumberFormat();
+
   return (
-    <aside
-      aria-label="Inspector"
-      className="w-72 shrink-0 overflow-y-auto border-l border-korvi-200 bg-korvi-50 p-4"
-    />
+    <aside className="flex w-64 shrink-0 flex-col overflow-y-auto border-l border-korvi-200 bg-korvi-50" aria-label="Inspector">
+      <div className="space-y-6 p-4">
+        <CoverSection projectPath={projectPath} />
+
+        <section>
+          <SectionHeading icon={BookOpen} title="Book Details" />
+          <div className="space-y-0.5">
+            {DETAIL_FIELDS.map((field) => (
+              <EditableField
+                key={field.key}
+                label={field.label}
+                value={detailValue(field.key)}
+                placeholder={field.placeholder}
+                onSave={(value) => void saveDetail(field.key, value)}
+              />
+            ))}
+          </div>
+        </section>
+
+        {activeEntry && (
+          <section>
+            <SectionHeading icon={FileText} title="Chapter" />
+            <dl className="space-y-1.5 text-sm">
+              <div>
+                <dt className="text-[11px] font-medium text-korvi-500">Title</dt>
+                <dd className="truncate text-korvi-900">{activeEntry.title}</dd>
+              </div>
+              <div>
+                <dt className="text-[11px] font-medium text-korvi-500">Type</dt>
+                <dd className="text-korvi-900">{titleCaseWords(activeEntry.type)}</dd>
+              </div>
+            </dl>
+          </section>
+        )}
+
+        <section>
+          <SectionHeading icon={ChartColumn} title="Statistics" />
+          <div className="grid grid-cols-2 gap-2">
+            {statisticsTiles(manifest, activeEntry, wordCounts).map((tile) => (
+              <div key={tile.label} className="rounded-md border border-korvi-200 bg-white px-2 py-2" data-testid="stat-tile">
+                <div className="font-mono text-lg font-medium text-korvi-900">{numberFormat.format(tile.value)}</div>
+                <div className="text-[11px] text-korvi-500">{tile.label}</div>
+              </div>
+            ))}
+          </div>
+        </section>
+
+        <section>
+          <SectionHeading icon={Palette} title="Export Theme" />
+          <select
+            aria-label="Export Theme"
+            value={themeId}
+            onChange={(event) => void saveTheme(event.target.value)}
+            className={selectClass}
+          >
+            {themes.map((t) => (
+              <option key={t.id} value={t.id}>
+                {t.label}
+              </option>
+            ))}
+          </select>
+          <p className="mt-1.5 text-[11px] text-korvi-500">{theme.description}</p>
+        </section>
+
+        {trimSizes.length > 0 && (
+          <section>
+            <SectionHeading icon={Ruler} title="Page Size (PDF)" />
+            <select
+              aria-label="Page Size (PDF)"
+              value={manifest?.trimSize ?? ''}
+              onChange={(event) => void saveTrimSize(event.target.value)}
+              className={selectClass}
+            >
+              <option value="">Theme default</option>
+              {trimSizes.map((size) => (
+                <option key={size.id} value={size.id}>
+                  {size.label}
+                </option>
+              ))}
+            </select>
+            <p className="mt-1.5 text-[11px] text-korvi-500">Applies to PDF export only. EPUB adapts to each device.</p>
+          </section>
+        )}
+      </div>
+    </aside>
   );
 }

@@ -1,21 +1,285 @@
-// Placeholder: the snippet library dialog.
-import { Modal } from '../common/Modal';
-import type { MatterType, SpineEntry } from '../types';
+// The snippet library: browse the built-in and the author's own snippets,
+// preview one, insert it into the book as a new page, and create, edit and
+// delete the author's own.
+import { ChevronLeft, Library, Plus, Search, X } from 'lucide-react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { commands } from '../commands/client';
+import { useAppStore } from '../store/appStore';
+import type { MatterType, SaveSnippetArgs, Snippet, SnippetSummary, SpineEntry } from '../types';
+import { SnippetForm } from './SnippetForm';
+import { SnippetPreview } from './SnippetPreview';
+import { SNIPPET_CATEGORIES, snippetCategoryLabel } from './snippetCategories';
+import { countSnippetsByCategory, emptySnippetListText, filterSnippets } from './snippetFilter';
 
-export interface SnippetLibraryDialogProps {
-  /** The section whose menu opened the library: the default section of a new snippet. */
+interface SnippetLibraryDialogProps {
+  /** The section whose menu opened the library: the default of a new snippet. */
   target: MatterType;
   onClose: () => void;
-  /** Called with the spine entry of a page inserted into the book. */
   onInserted: (entry: SpineEntry) => void;
 }
 
-export function SnippetLibraryDialog({ onClose }: SnippetLibraryDialogProps) {
+type Mode = 'browse' | 'create' | 'edit';
+
+export function SnippetLibraryDialog({ target, onClose, onInserted }: SnippetLibraryDialogProps) {
+  const [list, setList] = useState<SnippetSummary[]>([]);
+  const [selectedId, setSelectedId] = useState<string | null>(null);
+  const [selected, setSelected] = useState<Snippet | null>(null);
+  const [filter, setFilter] = useState<string>('all');
+  const [search, setSearch] = useState('');
+  const [mode, setMode] = useState<Mode>('browse');
+  const [editing, setEditing] = useState<Snippet | null>(null);
+  const [inserting, setInserting] = useState(false);
+  const [deleting, setDeleting] = useState(false);
+  // A second click can arrive before the disabled button is drawn.
+  const busy = useRef({ inserting: false, deleting: false });
+
+  const loadList = useCallback(async () => {
+    try {
+      setList(await commands.listSnippets());
+    } catch (error) {
+      console.error('Failed to load snippets:', error);
+    }
+  }, []);
+
+  useEffect(() => {
+    void loadList();
+  }, [loadList]);
+
+  // The full snippet follows the selection; a saved snippet is already whole.
+  const selectedRef = useRef<Snippet | null>(null);
+  selectedRef.current = selected;
+  useEffect(() => {
+    if (selectedId === null || selectedRef.current?.id === selectedId) return;
+    let live = true;
+    commands
+      .getSnippet(selectedId)
+      .then((snippet) => {
+        if (live) setSelected(snippet);
+      })
+      .catch((error: unknown) => console.error('Failed to load snippet:', error));
+    return () => {
+      live = false;
+    };
+  }, [selectedId]);
+
+  const listed = useMemo(() => filterSnippets(list, filter, search), [list, filter, search]);
+  const counts = useMemo(() => countSnippetsByCategory(list), [list]);
+
+  const insert = async () => {
+    // The snippet inserted is the one the preview shows (a failed load of a
+    // newly clicked one leaves the previous preview in place).
+    const snippetId = selected?.id;
+    const projectPath = useAppStore.getState().projectPath;
+    if (!snippetId || !projectPath || busy.current.inserting) return;
+    busy.current.inserting = true;
+    setInserting(true);
+    try {
+      const entry = await commands.insertSnippetIntoProject(snippetId, projectPath);
+      onInserted(entry);
+      onClose();
+    } catch (error) {
+      console.error('Failed to insert snippet:', error);
+    } finally {
+      busy.current.inserting = false;
+      setInserting(false);
+    }
+  };
+
+  const save = async (args: SaveSnippetArgs) => {
+    let saved: Snippet;
+    try {
+      saved = await commands.saveSnippet(args);
+    } catch (error) {
+      console.error('Failed to save snippet:', error);
+      return;
+    }
+    await loadList();
+    setSelected(saved);
+    setSelectedId(saved.id);
+    setEditing(null);
+    setMode('browse');
+  };
+
+  const remove = async () => {
+    const snippet = selected;
+    if (!snippet || snippet.builtIn || busy.current.deleting) return;
+    if (!window.confirm('Delete this snippet? This cannot be undone.')) return;
+    busy.current.deleting = true;
+    setDeleting(true);
+    try {
+      await commands.deleteSnippet(snippet.id);
+      setSelectedId((id) => (id === snippet.id ? null : id));
+      setSelected((s) => (s?.id === snippet.id ? null : s));
+      await loadList();
+    } catch (error) {
+      console.error('Failed to delete snippet:', error);
+    } finally {
+      busy.current.deleting = false;
+      setDeleting(false);
+    }
+  };
+
+  const shownSelection = selected;
+
   return (
-    <Modal label="Snippet Library">
-      <button type="button" onClick={onClose}>
-        Close
-      </button>
-    </Modal>
+    <div
+      className="fixed inset-0 z-50 flex items-center justify-center bg-black/40 p-4"
+      data-testid="snippet-backdrop"
+      onClick={(event) => {
+        // Only browsing is given up by a click beside the dialog: a snippet
+        // being written is never thrown away by a stray click.
+        if (event.target === event.currentTarget && mode === 'browse') onClose();
+      }}
+    >
+      <div
+        role="dialog"
+        aria-modal="true"
+        aria-label="Snippet Library"
+        className="flex h-[70vh] w-full max-w-[56rem] flex-col overflow-hidden rounded-lg bg-white shadow-xl"
+      >
+        {mode === 'browse' ? (
+          <>
+            <header className="flex items-center gap-2 border-b border-korvi-200 px-5 py-3">
+              <Library className="h-4 w-4 text-korvi-600" aria-hidden="true" />
+              <h2 className="text-base font-semibold text-korvi-900">Snippet Library</h2>
+              <button
+                type="button"
+                onClick={() => {
+                  setEditing(null);
+                  setMode('create');
+                }}
+                className="ml-auto flex items-center gap-1.5 rounded-md bg-korvi-800 px-3 py-1.5 text-xs font-medium text-korvi-50 hover:bg-korvi-900"
+              >
+                <Plus className="h-3.5 w-3.5" aria-hidden="true" />
+                New Snippet
+              </button>
+              <button
+                type="button"
+                aria-label="Close"
+                onClick={onClose}
+                className="rounded p-1 text-korvi-500 hover:bg-korvi-100 hover:text-korvi-800"
+              >
+                <X className="h-4 w-4" aria-hidden="true" />
+              </button>
+            </header>
+            <div className="flex min-h-0 flex-1">
+              <nav className="w-40 shrink-0 overflow-y-auto border-r border-korvi-200 bg-korvi-50 p-2" aria-label="Snippet categories">
+                <FilterRow label="All Snippets" count={list.length} active={filter === 'all'} onClick={() => setFilter('all')} />
+                {SNIPPET_CATEGORIES.map((c) => (
+                  <FilterRow
+                    key={c.value}
+                    label={c.label}
+                    count={counts.get(c.value) ?? 0}
+                    active={filter === c.value}
+                    onClick={() => setFilter(c.value)}
+                  />
+                ))}
+              </nav>
+              <div className="flex min-w-0 flex-1 flex-col border-r border-korvi-200">
+                <div className="p-3">
+                  <div className="relative">
+                    <Search className="pointer-events-none absolute left-2.5 top-1/2 h-3.5 w-3.5 -translate-y-1/2 text-korvi-400" aria-hidden="true" />
+                    <input
+                      type="text"
+                      value={search}
+                      onChange={(event) => setSearch(event.target.value)}
+                      placeholder="Search snippets..."
+                      className="w-full rounded-md border border-korvi-200 bg-white py-1.5 pl-8 pr-2 text-sm text-korvi-900 placeholder:text-korvi-400 focus:border-korvi-500 focus:outline-none"
+                    />
+                  </div>
+                </div>
+                <ul className="min-h-0 flex-1 space-y-1 overflow-y-auto px-3 pb-3" aria-label="Snippets">
+                  {listed.length === 0 ? (
+                    <li className="py-8 text-center text-sm text-korvi-400">{emptySnippetListText(list.length)}</li>
+                  ) : (
+                    listed.map((s) => (
+                      <li key={s.id}>
+                        <button
+                          type="button"
+                          aria-pressed={s.id === selectedId}
+                          data-testid="snippet-item"
+                          onClick={() => setSelectedId(s.id)}
+                          className={`w-full rounded-md border px-3 py-2 text-left ${
+                            s.id === selectedId ? 'border-korvi-500 bg-korvi-100' : 'border-transparent hover:bg-korvi-50'
+                          }`}
+                        >
+                          <div className="truncate text-sm font-medium text-korvi-900">{s.title}</div>
+                          {s.description && <div className="line-clamp-2 text-xs text-korvi-500">{s.description}</div>}
+                          <div className="mt-1 flex gap-1">
+                            {s.builtIn && (
+                              <span className="rounded bg-amber-100 px-1.5 py-0.5 text-[10px] font-medium text-amber-800">Template</span>
+                            )}
+                            <span className="rounded bg-korvi-100 px-1.5 py-0.5 text-[10px] text-korvi-700">
+                              {snippetCategoryLabel(s.category)}
+                            </span>
+                          </div>
+                        </button>
+                      </li>
+                    ))
+                  )}
+                </ul>
+              </div>
+              <div className="w-64 shrink-0">
+                <SnippetPreview
+                  snippet={shownSelection}
+                  inserting={inserting}
+                  deleting={deleting}
+                  onInsert={() => void insert()}
+                  onEdit={() => {
+                    if (!shownSelection || shownSelection.builtIn) return;
+                    setEditing(shownSelection);
+                    setMode('edit');
+                  }}
+                  onDelete={() => void remove()}
+                />
+              </div>
+            </div>
+          </>
+        ) : (
+          <>
+            <header className="flex items-center gap-2 border-b border-korvi-200 px-5 py-3">
+              <button
+                type="button"
+                aria-label="Back"
+                onClick={() => {
+                  setEditing(null);
+                  setMode('browse');
+                }}
+                className="rounded p-1 text-korvi-500 hover:bg-korvi-100 hover:text-korvi-800"
+              >
+                <ChevronLeft className="h-4 w-4" aria-hidden="true" />
+              </button>
+              <h2 className="text-base font-semibold text-korvi-900">{mode === 'edit' ? 'Edit Snippet' : 'New Snippet'}</h2>
+            </header>
+            <SnippetForm
+              key={mode === 'edit' ? `edit-${editing?.id}` : 'create'}
+              snippet={mode === 'edit' ? editing : null}
+              defaultTarget={target}
+              onSave={save}
+              onCancel={() => {
+                setEditing(null);
+                setMode('browse');
+              }}
+            />
+          </>
+        )}
+      </div>
+    </div>
+  );
+}
+
+function FilterRow({ label, count, active, onClick }: { label: string; count: number; active: boolean; onClick: () => void }) {
+  return (
+    <button
+      type="button"
+      aria-pressed={active}
+      onClick={onClick}
+      className={`flex w-full items-center justify-between rounded-md px-2 py-1.5 text-left text-xs ${
+        active ? 'bg-korvi-200 font-medium text-korvi-900' : 'text-korvi-700 hover:bg-korvi-100'
+      }`}
+    >
+      <span className="truncate">{label}</span>
+      {count > 0 && <span className="text-korvi-500">{count}</span>}
+    </button>
   );
 }

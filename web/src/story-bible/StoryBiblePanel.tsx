@@ -1,6 +1,245 @@
-// Placeholder: the story bible (the project's notes). The editor screen
-// gives it a 20rem column; it reads the project from the store.
+// The story bible: the project's notes grouped by category, with search,
+// category chips, creation and deletion. The list itself lives in the store.
+import { BookOpen, Plus, Search, X } from 'lucide-react';
+import { useCallback, useEffect, useMemo, useState } from 'react';
+import { commands } from '../commands/client';
+import { useAppStore } from '../store/appStore';
+import type { NoteCategory } from '../types';
+import { NoteEditorDialog } from './NoteEditorDialog';
+import { NoteRow } from './NoteRow';
+import { findNoteCategory, NOTE_CATEGORIES, noteCategoryIcon, noteCategoryLabel } from './noteCategories';
+import { countNotesByCategory, filterNotes, groupNotesByCategory, type NoteFilter } from './noteFilter';
+
+interface OpenDialog {
+  /** Absent for a new note. */
+  noteId?: string;
+  category: NoteCategory;
+  /** Makes every opening a fresh dialog. */
+  opening: number;
+}
+
+/** Reads the notes of the open project into the store. An answer that comes
+ *  back after the author switched projects is dropped. */
+async function loadNotes(): Promise<void> {
+  const projectPath = useAppStore.getState().projectPath;
+  if (!projectPath) return;
+  try {
+    const notes = await commands.listNotes(projectPath);
+    if (useAppStore.getState().projectPath === projectPath) useAppStore.getState().setNotes(notes);
+  } catch (error) {
+    console.error('Failed to load notes:', error);
+  }
+}
 
 export function StoryBiblePanel() {
-  return <aside aria-label="Story Bible" className="flex-1 overflow-y-auto bg-korvi-50 p-4" />;
+  const projectPath = useAppStore((s) => s.projectPath);
+  const notes = useAppStore((s) => s.notes);
+  const [search, setSearch] = useState('');
+  const [filter, setFilter] = useState<NoteFilter>('all');
+  const [dialog, setDialog] = useState<OpenDialog | null>(null);
+  const [deleting, setDeleting] = useState<ReadonlySet<string>>(new Set());
+
+  useEffect(() => {
+    void loadNotes();
+  }, [projectPath]);
+
+  const listed = useMemo(() => filterNotes(notes, filter, search), [notes, filter, search]);
+  const counts = useMemo(() => countNotesByCategory(notes), [notes]);
+
+  const startNote = useCallback((category: NoteCategory) => {
+    setDialog((d) => ({ category, opening: (d?.opening ?? 0) + 1 }));
+  }, []);
+  const newNoteCategory: NoteCategory =
+    filter === 'all' ? 'character' : (findNoteCategory(filter)?.value ?? 'character');
+
+  const closeDialog = useCallback(() => {
+    setDialog(null);
+    void loadNotes();
+  }, []);
+
+  const deleteNote = useCallback(async (id: string) => {
+    const path = useAppStore.getState().projectPath;
+    if (!path) return;
+    setDeleting((s) => new Set(s).add(id));
+    try {
+      await commands.deleteNote(path, id);
+      await loadNotes();
+    } catch (error) {
+      console.error('Failed to delete note:', error);
+    } finally {
+      setDeleting((s) => {
+        const next = new Set(s);
+        next.delete(id);
+        return next;
+      });
+    }
+  }, []);
+
+  const rows = (list: typeof listed) =>
+    list.map((note) => (
+      <NoteRow
+        key={note.id}
+        note={note}
+        deleting={deleting.has(note.id)}
+        onOpen={() => setDialog((d) => ({ noteId: note.id, category: note.category, opening: (d?.opening ?? 0) + 1 }))}
+        onDelete={() => void deleteNote(note.id)}
+      />
+    ));
+
+  return (
+    <aside className="flex h-full min-h-0 flex-col bg-korvi-50" aria-label="Story Bible">
+      <header className="flex items-center gap-2 border-b border-korvi-200 px-4 py-3">
+        <BookOpen className="h-4 w-4 text-korvi-600" aria-hidden="true" />
+        <h2 className="text-sm font-semibold text-korvi-900">Story Bible</h2>
+        <span className="ml-auto text-xs text-korvi-500">{`${notes.length} notes`}</span>
+      </header>
+
+      <div className="px-3 pt-3">
+        <div className="relative">
+          <Search className="pointer-events-none absolute left-2.5 top-1/2 h-3.5 w-3.5 -translate-y-1/2 text-korvi-400" aria-hidden="true" />
+          <input
+            type="text"
+            value={search}
+            onChange={(event) => setSearch(event.target.value)}
+            placeholder="Search notes..."
+            className="w-full rounded-md border border-korvi-200 bg-white py-1.5 pl-8 pr-7 text-sm text-korvi-900 placeholder:text-korvi-400 focus:border-korvi-500 focus:outline-none"
+          />
+          {search !== '' && (
+            <button
+              type="button"
+              aria-label="Clear search"
+              onClick={() => setSearch('')}
+              className="absolute right-1.5 top-1/2 -translate-y-1/2 rounded p-0.5 text-korvi-400 hover:text-korvi-700"
+            >
+              <X className="h-3.5 w-3.5" aria-hidden="true" />
+            </button>
+          )}
+        </div>
+      </div>
+
+      <div className="flex gap-1 overflow-x-auto px-3 py-2" role="group" aria-label="Categories">
+        <CategoryChip label="All" count={notes.length} active={filter === 'all'} onClick={() => setFilter('all')} />
+        {NOTE_CATEGORIES.map((c) => (
+          <CategoryChip
+            key={c.value}
+            label={c.label}
+            count={counts.get(c.value) ?? 0}
+            active={filter === c.value}
+            onClick={() => setFilter(c.value)}
+          />
+        ))}
+      </div>
+
+      <div className="min-h-0 flex-1 overflow-y-auto px-2 pb-2" data-testid="note-list">
+        {listed.length === 0 ? (
+          <div className="flex flex-col items-center px-4 py-10 text-center">
+            <BookOpen className="mb-3 h-8 w-8 text-korvi-300" aria-hidden="true" />
+            <p className="text-sm font-medium text-korvi-800">
+              {search !== '' ? 'No notes match your search' : 'No notes yet'}
+            </p>
+            <p className="mt-1 text-xs text-korvi-500">
+              {search !== ''
+                ? 'Try a different search term'
+                : 'Create character sheets, scene notes, and world-building details'}
+            </p>
+            {search === '' && (
+              <button
+                type="button"
+                onClick={() => startNote(newNoteCategory)}
+                className="mt-4 flex items-center gap-1.5 rounded-md bg-korvi-800 px-3 py-1.5 text-xs font-medium text-korvi-50 hover:bg-korvi-900"
+              >
+                <Plus className="h-3.5 w-3.5" aria-hidden="true" />
+                Create First Note
+              </button>
+            )}
+          </div>
+        ) : filter === 'all' ? (
+          groupNotesByCategory(listed).map((group) => {
+            const Icon = noteCategoryIcon(group.category);
+            const known = findNoteCategory(group.category);
+            const label = noteCategoryLabel(group.category);
+            return (
+              <section key={group.category} className="mt-2" data-testid="note-group">
+                <div className="flex items-center gap-1.5 px-2 py-1 text-[11px] font-semibold uppercase tracking-wide text-korvi-500">
+                  <Icon className="h-3 w-3" aria-hidden="true" />
+                  <span className="flex-1">{label}</span>
+                  <button
+                    type="button"
+                    title={known ? `Add ${label}` : `Add ${label} note`}
+                    aria-label={known ? `Add ${label}` : `Add ${label} note`}
+                    onClick={() => startNote(known?.value ?? 'custom')}
+                    className="rounded p-0.5 text-korvi-400 hover:bg-korvi-100 hover:text-korvi-700"
+                  >
+                    <Plus className="h-3 w-3" aria-hidden="true" />
+                  </button>
+                </div>
+                {rows(group.notes)}
+              </section>
+            );
+          })
+        ) : (
+          <>
+            <div className="flex items-center justify-between px-2 py-1.5 text-xs text-korvi-500">
+              <span>{`${listed.length} notes`}</span>
+              <button
+                type="button"
+                onClick={() => startNote(newNoteCategory)}
+                className="flex items-center gap-1 rounded px-1.5 py-0.5 text-korvi-700 hover:bg-korvi-100"
+              >
+                <Plus className="h-3 w-3" aria-hidden="true" />
+                Add
+              </button>
+            </div>
+            {rows(listed)}
+          </>
+        )}
+      </div>
+
+      <footer className="border-t border-korvi-200 p-3">
+        <button
+          type="button"
+          onClick={() => startNote(newNoteCategory)}
+          className="flex w-full items-center justify-center gap-1.5 rounded-md bg-korvi-800 py-2 text-sm font-medium text-korvi-50 hover:bg-korvi-900"
+        >
+          <Plus className="h-4 w-4" aria-hidden="true" />
+          New Note
+        </button>
+      </footer>
+
+      {dialog && projectPath && (
+        <NoteEditorDialog
+          key={dialog.opening}
+          noteId={dialog.noteId}
+          defaultCategory={dialog.category}
+          onClose={closeDialog}
+        />
+      )}
+    </aside>
+  );
+}
+
+function CategoryChip({
+  label,
+  count,
+  active,
+  onClick,
+}: {
+  label: string;
+  count: number;
+  active: boolean;
+  onClick: () => void;
+}) {
+  return (
+    <button
+      type="button"
+      aria-pressed={active}
+      onClick={onClick}
+      className={`flex shrink-0 items-center gap-1 whitespace-nowrap rounded-full px-2.5 py-1 text-xs ${
+        active ? 'bg-korvi-800 text-korvi-50' : 'bg-korvi-100 text-korvi-700 hover:bg-korvi-200'
+      }`}
+    >
+      {label}
+      {count > 0 && <span className={active ? 'text-korvi-200' : 'text-korvi-500'}>{count}</span>}
+    </button>
+  );
 }

@@ -1,0 +1,113 @@
+// The inspector's cover: shows the project's cover image and lets the
+// author add, replace or remove it.
+import { Image, ImagePlus, Trash2 } from 'lucide-react';
+import { useEffect, useRef, useState } from 'react';
+import { commands } from '../commands/client';
+import { chooseCoverFile } from './coverFile';
+import { SectionHeading } from './SectionHeading';
+
+export function CoverSection({ projectPath }: { projectPath: string | null }) {
+  const [dataUrl, setDataUrl] = useState('');
+  const [busy, setBusy] = useState(false);
+  const [removing, setRemoving] = useState(false);
+  // The project an answer belongs to: answers for another are dropped.
+  const current = useRef(projectPath);
+  current.current = projectPath;
+
+  useEffect(() => {
+    setDataUrl('');
+    if (!projectPath) return;
+    let live = true;
+    commands
+      .getCoverImage(projectPath)
+      .then((cover) => {
+        if (live) setDataUrl(cover?.dataUrl ?? '');
+      })
+      .catch(() => {
+        // No cover is shown.
+      });
+    return () => {
+      live = false;
+    };
+  }, [projectPath]);
+
+  const choose = async () => {
+    const path = projectPath;
+    if (!path || busy) return;
+    let source: string | null;
+    try {
+      source = await chooseCoverFile();
+    } catch (error) {
+      console.error('Failed to set cover image', error);
+      return;
+    }
+    if (!source) return;
+    setBusy(true);
+    try {
+      const cover = await commands.setCoverImage(path, source);
+      if (current.current === path) setDataUrl(cover.dataUrl);
+    } catch (error) {
+      console.error('Failed to set cover image', error);
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const remove = async () => {
+    const path = projectPath;
+    if (!path || removing) return;
+    setRemoving(true);
+    try {
+      await commands.removeCoverImage(path);
+      if (current.current === path) setDataUrl('');
+    } catch (error) {
+      console.error('Failed to remove cover image', error);
+    } finally {
+      setRemoving(false);
+    }
+  };
+
+  return (
+    <section>
+      <SectionHeading icon={Image} title="Cover" />
+      {dataUrl ? (
+        <div className="group relative overflow-hidden rounded-md border border-korvi-200">
+          <img src={dataUrl} alt="Book cover" className="max-h-[280px] w-full object-contain" />
+          <div className="absolute inset-0 flex items-center justify-center gap-3 bg-black/0 opacity-0 transition group-hover:bg-black/40 group-hover:opacity-100 group-focus-within:bg-black/40 group-focus-within:opacity-100">
+            <button
+              type="button"
+              title="Replace cover"
+              aria-label="Replace cover"
+              disabled={busy}
+              onClick={() => void choose()}
+              className="rounded-full bg-white/90 p-2 text-korvi-800 hover:bg-white disabled:opacity-50"
+            >
+              <ImagePlus className="h-4 w-4" aria-hidden="true" />
+            </button>
+            <button
+              type="button"
+              title="Remove cover"
+              aria-label="Remove cover"
+              disabled={removing}
+              onClick={() => void remove()}
+              className="rounded-full bg-white/90 p-2 text-red-600 hover:bg-white disabled:opacity-50"
+            >
+              <Trash2 className="h-4 w-4" aria-hidden="true" />
+            </button>
+          </div>
+        </div>
+      ) : (
+        <button
+          type="button"
+          disabled={busy}
+          onClick={() => void choose()}
+          className="flex w-full flex-col items-center justify-center gap-1.5 rounded-md border-2 border-dashed border-korvi-200 py-6 text-xs text-korvi-500 hover:border-korvi-400 hover:text-korvi-700 disabled:cursor-wait disabled:opacity-60"
+        >
+          <ImagePlus className="h-5 w-5" aria-hidden="true" />
+          {busy ? 'Loading...' : 'Add Cover Image'}
+        </button>
+      )}
+      <p className="mt-1.5 text-[11px] text-korvi-400">Used in ePub export. JPG, PNG, or WebP.</p>
+    </section>
+  );
+}

@@ -1,0 +1,91 @@
+// Saving the book's details, export theme and page size from the inspector.
+// The store's manifest shows a change at once; the native side's answer is
+// laid over it when it comes.
+import { commands as defaultCommands, type CommandClient } from '../commands/client';
+import { useAppStore } from '../store/appStore';
+import type { ProjectManifest, UpdateProjectMetadataArgs } from '../types';
+
+export type DetailKey = 'title' | 'subtitle' | 'authorName' | 'publisher' | 'isbn' | 'language';
+
+export interface MetadataDeps {
+  commands: Pick<CommandClient, 'updateProjectMetadata'>;
+  store: Pick<typeof useAppStore, 'getState'>;
+}
+
+const defaultDeps: MetadataDeps = { commands: defaultCommands, store: useAppStore };
+
+/** The manifest with one detail changed ("authorName" is the author's name). */
+export function withDetail(manifest: ProjectManifest, key: DetailKey, value: string): ProjectManifest {
+  if (key === 'authorName') return { ...manifest, author: { ...manifest.author, name: value } };
+  return { ...manifest, [key]: value };
+}
+
+/** The answered manifest over the current one: answered fields win. */
+export function layOver(current: ProjectManifest | null, answered: ProjectManifest): ProjectManifest {
+  return current ? { ...current, ...answered } : answered;
+}
+
+/** A details field was committed with a changed text. */
+export async function saveDetail(key: DetailKey, value: string, deps: MetadataDeps = defaultDeps): Promise<void> {
+  const { store, commands } = deps;
+  const { manifest, projectPath, setManifest } = store.getState();
+  if (manifest) setManifest(withDetail(manifest, key, value));
+  if (!projectPath || !manifest) return;
+  const args: UpdateProjectMetadataArgs = { projectPath, [key]: value };
+  try {
+    const answered = await commands.updateProjectMetadata(args);
+    store.getState().setManifest(layOver(store.getState().manifest, answered));
+  } catch (error) {
+    // The new text stays shown; it is not on disk until the next save.
+    console.error('Failed to save metadata', error);
+  }
+}
+
+type ChoiceKey = 'theme' | 'trimSize';
+
+async function saveChoice(
+  key: ChoiceKey,
+  chosen: string,
+  settle: (answered: ProjectManifest) => string,
+  failureText: string,
+  deps: MetadataDeps,
+): Promise<void> {
+  const { store, commands } = deps;
+  const { manifest, projectPath, setManifest } = store.getState();
+  if (!projectPath || !manifest) return;
+  const previous = manifest[key];
+  setManifest({ ...manifest, [key]: chosen });
+  try {
+    const answered = await commands.updateProjectMetadata({ projectPath, [key]: chosen });
+    const merged = layOver(store.getState().manifest, answered);
+    store.getState().setManifest({ ...merged, [key]: settle(answered) });
+  } catch (error) {
+    console.error(failureText, error);
+    // Only this choice goes back; whatever else changed meanwhile (a spine
+    // edit, another detail) stays as it now is.
+    const current = store.getState().manifest;
+    if (current) store.getState().setManifest({ ...current, [key]: previous });
+  }
+}
+
+/** A theme was picked in the select. */
+export function saveTheme(id: string, deps: MetadataDeps = defaultDeps): Promise<void> {
+  return saveChoice(
+    'theme',
+    id,
+    (answered) => (typeof answered.theme === 'string' && answered.theme.trim() !== '' ? answered.theme : id),
+    'Failed to save export theme',
+    deps,
+  );
+}
+
+/** A page size was picked ("" is the theme's default). */
+export function saveTrimSize(id: string, deps: MetadataDeps = defaultDeps): Promise<void> {
+  return saveChoice(
+    'trimSize',
+    id,
+    (answered) => (Object.hasOwn(answered, 'trimSize') ? answered.trimSize : id),
+    'Failed to save trim size',
+    deps,
+  );
+}
