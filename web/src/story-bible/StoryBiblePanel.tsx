@@ -87,7 +87,7 @@ export function StoryBiblePanel() {
     ));
 
   return (
-    <aside className="flex h-full min-h-0 flex-col bg-korvi-50" aria-label="Story Bible">
+    <aside className="flex h-full min-h-0 flex-1 flex-col bg-korvi-50" aria-label="Story Bible">
       <header className="flex items-center gap-2 border-b border-korvi-200 px-4 py-3">
         <BookOpen className="h-4 w-4 text-korvi-600" aria-hidden="true" />
         <h2 className="text-sm font-semibold text-korvi-900">Story Bible</h2>
