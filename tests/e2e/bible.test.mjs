@@ -1,0 +1,200 @@
+// The story bible in the real window: notes with every kind of field, their
+// order, search and deletion, each checked in the project's notes folder.
+import { after, before, describe } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+import { click, clickText, findByText, invoke, saveLog, screenshot, startApp, type, waitFor, waitForElement } from './lib/app.mjs';
+import { createProject, fill, missingCommand, projectFolder, stepper } from './pages.mjs';
+
+const slug = 'salt-and-iron';
+
+describe('story bible', () => {
+  let app;
+  let session;
+  const state = { missing: null };
+  const step = stepper(state);
+  const notesDir = () => join(projectFolder(app.home, slug), 'notes');
+  const storedNotes = () =>
+    readdirSync(notesDir())
+      .filter((f) => f.endsWith('.json'))
+      .map((f) => JSON.parse(readFileSync(join(notesDir(), f), 'utf8')));
+  const noteTitled = (title) => storedNotes().find((n) => n.title === title);
+  const rowTitles = () =>
+    session.execute(
+      `return [...document.querySelectorAll('[data-testid="note-row"]')]
+         .map((row) => row.querySelector('.truncate').textContent);`,
+    );
+  const groupLabels = () =>
+    session.execute(
+      `return [...document.querySelectorAll('[data-testid="note-group"]')]
+         .map((group) => group.firstElementChild.textContent.trim());`,
+    );
+  const openRow = (title) =>
+    session.execute(
+      `const row = [...document.querySelectorAll('[data-testid="note-row"]')]
+         .find((r) => r.querySelector('.truncate').textContent === arguments[0]);
+       row.click();`,
+      title,
+    );
+  const dialogClosed = () =>
+    waitFor(async () => (await session.findElements('[role="dialog"]')).length === 0, { what: 'the note dialog to close' });
+
+  before(async () => {
+    app = await startApp();
+    session = app.session;
+    state.missing = await missingCommand(session, ['create_project', 'list_notes', 'save_note', 'delete_note']);
+  });
+  after(async () => {
+    if (app) {
+      saveLog(app, 'bible');
+      await app.stop();
+    }
+  });
+
+  step('opens an empty story bible', async () => {
+    await createProject(session, 'Salt and Iron');
+    await click(session, '[title="Toggle Story Bible"]');
+    await findByText(session, 'No notes yet', 'p');
+    await findByText(session, '0 notes', 'span');
+  });
+
+  step('creates a character with title, colour, tags, details and body', async () => {
+    await clickText(session, 'New Note');
+    const title = await waitForElement(session, 'input[placeholder="e.g. Captain Elara Voss"]');
+    await type(session, title, 'Bren Holloway');
+    await type(session, await waitForElement(session, 'input[aria-label="Role"]'), 'Smuggler');
+    const tag = await waitForElement(session, 'input[placeholder="Add tag and press Enter"]');
+    await type(session, tag, 'crew\uE007');
+    await type(session, tag, 'harbour\uE007');
+    await click(session, 'button[aria-label="Color"]');
+    await click(session, 'button[title="#dc2626"]');
+    await fill(session, 'textarea', 'Grew up on the docks.\n\nOwes the guild money.');
+    await screenshot(session, 'bible-note-editor');
+    await clickText(session, 'Create Note');
+    await dialogClosed();
+    await findByText(session, '1 notes', 'span');
+    const note = noteTitled('Bren Holloway');
+    assert.ok(note, 'the note file exists');
+    assert.equal(note.category, 'character');
+    assert.equal(note.color, '#dc2626');
+    assert.deepEqual(note.tags, ['crew', 'harbour']);
+    assert.equal(note.sortOrder, 0);
+    assert.deepEqual(note.fields, [
+      { key: 'Role', value: 'Smuggler' },
+      { key: 'Age', value: '' },
+      { key: 'Appearance', value: '' },
+      { key: 'Motivation', value: '' },
+      { key: 'Arc', value: '' },
+    ]);
+    assert.deepEqual(note.content, {
+      type: 'doc',
+      content: [
+        { type: 'paragraph', content: [{ type: 'text', text: 'Grew up on the docks.' }] },
+        { type: 'paragraph' },
+        { type: 'paragraph', content: [{ type: 'text', text: 'Owes the guild money.' }] },
+      ],
+    });
+    assert.ok(existsSync(join(notesDir(), `${note.id}.json`)));
+  });
+
+  step('creates a location with an own detail field in place of the template', async () => {
+    await clickText(session, 'New Note');
+    await type(session, await waitForElement(session, 'input[placeholder="e.g. Captain Elara Voss"]'), 'Ashford Quay');
+    await session.execute(
+      `const select = document.querySelector('[role="dialog"] select');
+       Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set.call(select, 'location');
+       select.dispatchEvent(new Event('change', { bubbles: true }));`,
+    );
+    // The character rows stay when the category changes; remove them all.
+    await session.execute(
+      `for (const b of [...document.querySelectorAll('[role="dialog"] button[aria-label="Remove field"]')].reverse()) b.click();`,
+    );
+    await findByText(session, 'No detail fields.', 'p');
+    await clickText(session, 'Add field');
+    await type(session, await waitForElement(session, 'input[placeholder="Field name"]'), 'Tide');
+    await type(session, await waitForElement(session, 'input[placeholder="Value"]'), 'Twice a day');
+    await clickText(session, 'Create Note');
+    await dialogClosed();
+    await findByText(session, '2 notes', 'span');
+    const note = noteTitled('Ashford Quay');
+    assert.equal(note.category, 'location');
+    assert.deepEqual(note.fields, [{ key: 'Tide', value: 'Twice a day' }]);
+    assert.equal(note.color, '');
+    assert.deepEqual(note.tags, []);
+    // Both at order 0: sorted by title, so the location group comes first.
+    assert.deepEqual(await rowTitles(), ['Ashford Quay', 'Bren Holloway']);
+    assert.deepEqual(await groupLabels(), ['Locations', 'Characters']);
+    await screenshot(session, 'bible-panel');
+  });
+
+  step('follows the stored order, and a saved note moves to order 0', async () => {
+    const projectPath = projectFolder(app.home, slug);
+    const bren = noteTitled('Bren Holloway');
+    const ashford = noteTitled('Ashford Quay');
+    await invoke(session, 'reorder_notes', { projectPath, noteIds: [bren.id, ashford.id] });
+    // The panel reloads its list each time it opens.
+    await click(session, '[title="Toggle Story Bible"]');
+    await click(session, '[title="Toggle Story Bible"]');
+    await waitFor(async () => (await rowTitles())[0] === 'Bren Holloway', { what: 'the stored order' });
+    assert.deepEqual(await groupLabels(), ['Characters', 'Locations']);
+
+    await openRow('Ashford Quay');
+    await findByText(session, 'Save Changes');
+    await clickText(session, 'Save Changes');
+    await dialogClosed();
+    await waitFor(async () => (await rowTitles())[0] === 'Ashford Quay', { what: 'the saved note first' });
+    assert.equal(noteTitled('Ashford Quay').sortOrder, 0);
+    assert.equal(noteTitled('Bren Holloway').sortOrder, 0);
+  });
+
+  step('keeps a body with lists whole when only the title changes', async () => {
+    const projectPath = projectFolder(app.home, slug);
+    const content = {
+      type: 'doc',
+      content: [
+        { type: 'paragraph', content: [{ type: 'text', text: 'Forged in ', marks: [] }, { type: 'text', text: 'salt', marks: [{ type: 'italic' }] }] },
+        { type: 'bulletList', content: [{ type: 'listItem', content: [{ type: 'paragraph', content: [{ type: 'text', text: 'never rusts' }] }] }] },
+      ],
+    };
+    await invoke(session, 'save_note', { args: { projectPath, title: 'Iron Key', category: 'item', content } });
+    await click(session, '[title="Toggle Story Bible"]');
+    await click(session, '[title="Toggle Story Bible"]');
+    await waitFor(async () => (await rowTitles()).includes('Iron Key'), { what: 'the imported note' });
+    await openRow('Iron Key');
+    const title = await waitForElement(session, 'input[placeholder="e.g. Captain Elara Voss"]');
+    assert.equal(await session.execute("return document.querySelector('textarea').value"), 'Forged in salt');
+    await type(session, title, ' of the Quay');
+    await clickText(session, 'Save Changes');
+    await dialogClosed();
+    const saved = noteTitled('Iron Key of the Quay');
+    assert.ok(saved);
+    assert.deepEqual(saved.content, content);
+  });
+
+  step('searches titles and tags', async () => {
+    const search = await waitForElement(session, 'input[placeholder="Search notes..."]');
+    await type(session, search, 'arbou');
+    await waitFor(async () => JSON.stringify(await rowTitles()) === '["Bren Holloway"]', { what: 'the tag match' });
+    await click(session, 'button[aria-label="Clear search"]');
+    await type(session, search, 'QUAY');
+    await waitFor(async () => (await rowTitles()).length === 2, { what: 'the title matches' });
+    await type(session, search, 'zzz');
+    await findByText(session, 'No notes match your search', 'p');
+    await click(session, 'button[aria-label="Clear search"]');
+  });
+
+  step('deletes a note at once', async () => {
+    const bren = noteTitled('Bren Holloway');
+    await session.execute(
+      `const row = [...document.querySelectorAll('[data-testid="note-row"]')]
+         .find((r) => r.querySelector('.truncate').textContent === 'Bren Holloway');
+       row.querySelector('[title="Delete note"]').click();`,
+    );
+    await waitFor(async () => !(await rowTitles()).includes('Bren Holloway'), { what: 'the row to go' });
+    assert.equal((await session.findElements('[role="dialog"]')).length, 0);
+    assert.ok(!existsSync(join(notesDir(), `${bren.id}.json`)));
+    await findByText(session, '2 notes', 'span');
+  });
+});

@@ -1,0 +1,89 @@
+// The inspector in the real window: book details, theme and page size
+// reach the manifest; Escape throws an edit away.
+import { after, before, describe } from 'node:test';
+import assert from 'node:assert/strict';
+
+import { click, findByText, saveLog, screenshot, sleep, startApp, type, waitFor, waitForElement } from './lib/app.mjs';
+import { createProject, manifestOf, missingCommand, stepper } from './pages.mjs';
+
+const slug = 'the-quiet-shore';
+
+describe('inspector', () => {
+  let app;
+  let session;
+  const state = { missing: null };
+  const step = stepper(state);
+  const manifest = () => manifestOf(app.home, slug);
+  const field = (label) =>
+    session.execute(
+      `return [...document.querySelectorAll('[title="Click to edit"]')]
+         .find((f) => f.firstElementChild.textContent === arguments[0]) ?? null;`,
+      label,
+    );
+  const choose = (label, value) =>
+    session.execute(
+      `const select = document.querySelector('select[aria-label="' + arguments[0] + '"]');
+       Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set.call(select, arguments[1]);
+       select.dispatchEvent(new Event('change', { bubbles: true }));`,
+      label,
+      value,
+    );
+
+  before(async () => {
+    app = await startApp();
+    session = app.session;
+    state.missing = await missingCommand(session, ['create_project', 'update_project_metadata', 'list_trim_sizes']);
+  });
+  after(async () => {
+    if (app) {
+      saveLog(app, 'inspector');
+      await app.stop();
+    }
+  });
+
+  step('edits the title and the manifest follows', async () => {
+    await createProject(session, 'The Quiet Shore');
+    await findByText(session, 'Book Details', 'h3');
+    await click(session, await field('Title'));
+    const input = await waitForElement(session, 'input[aria-label="Title"]');
+    await session.clear(input);
+    await type(session, input, '  The Quiet Shore Returns \uE007');
+    await waitFor(() => manifest().title === 'The Quiet Shore Returns', { what: 'the new title on disk' });
+    await screenshot(session, 'inspector');
+  });
+
+  step('Escape discards an edit and writes nothing', async () => {
+    const modified = manifest().modified;
+    await click(session, await field('Subtitle'));
+    const input = await waitForElement(session, 'input[aria-label="Subtitle"]');
+    await type(session, input, 'Never saved\uE00C');
+    await sleep(500);
+    assert.equal(manifest().subtitle, '');
+    assert.equal(manifest().modified, modified);
+    const shown = await session.execute(`return document.querySelector('input[aria-label="Subtitle"]')`);
+    assert.equal(shown, null);
+  });
+
+  step('saves the author name, theme and page size', async () => {
+    await click(session, await field('Author'));
+    const input = await waitForElement(session, 'input[aria-label="Author"]');
+    await session.clear(input);
+    await type(session, input, 'A. Lee\uE007');
+    await waitFor(() => manifest().author.name === 'A. Lee', { what: 'the author on disk' });
+
+    await choose('Export Theme', 'literary');
+    await waitFor(() => manifest().theme === 'literary', { what: 'the theme on disk' });
+    await findByText(session, 'Cormorant Garamond', 'p');
+
+    const sizes = await waitFor(
+      () => session.execute(`const s = document.querySelector('select[aria-label="Page Size (PDF)"]');
+        return s && s.options.length > 1 ? [...s.options].map((o) => o.value) : null;`),
+      { what: 'the trim sizes' },
+    );
+    assert.equal(sizes[0], '');
+    await choose('Page Size (PDF)', sizes[1]);
+    await waitFor(() => manifest().trimSize === sizes[1], { what: 'the page size on disk' });
+    await choose('Page Size (PDF)', '');
+    await waitFor(() => manifest().trimSize === '', { what: 'the theme default on disk' });
+  });
+});

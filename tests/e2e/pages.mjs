@@ -1,0 +1,56 @@
+// Shared steps of the side-panel and dialog tests: a project made through
+// the library, skipping when the program lacks a command, and clicks on
+// buttons that only show while the pointer is over their row.
+import { it } from 'node:test';
+import { join } from 'node:path';
+
+import { clickText, invokeResult, readJson, type, waitForElement } from './lib/app.mjs';
+
+/** An it() that skips once `state.missing` says what the program lacks. */
+export function stepper(state) {
+  return (name, fn) =>
+    it(name, async (t) => {
+      if (state.missing) return t.skip(state.missing);
+      return fn(t);
+    });
+}
+
+/** Names the first command the program does not know, or null. */
+export async function missingCommand(session, commands) {
+  for (const cmd of commands) {
+    const r = await invokeResult(session, cmd, {});
+    if (!r.ok && r.error === `Command ${cmd} not found`) return `the program has no ${cmd} yet`;
+  }
+  return null;
+}
+
+/** Creates a project through the library and waits for the editor screen. */
+export async function createProject(session, title, author = 'Ana Lee') {
+  await clickText(session, 'New Project');
+  await type(session, await waitForElement(session, 'input[placeholder="My Great Novel"]'), title);
+  await type(session, await waitForElement(session, 'input[placeholder="Jane Author"]'), author);
+  await clickText(session, 'Create');
+  await waitForElement(session, '[title="Toggle Story Bible"]', { timeoutMs: 20_000 });
+}
+
+export function projectFolder(home, slug) {
+  return join(home, '.korvi', 'projects', slug);
+}
+
+export function manifestOf(home, slug) {
+  return readJson(home, join('.korvi', 'projects', slug, 'korvi.json'));
+}
+
+/** Sets an input's or text area's value the way typing would, for long or
+ *  multi-line texts. */
+export function fill(session, css, value) {
+  return session.execute(
+    `const [css, value] = arguments;
+     const el = document.querySelector(css);
+     const proto = el instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
+     Object.getOwnPropertyDescriptor(proto, 'value').set.call(el, value);
+     el.dispatchEvent(new Event('input', { bubbles: true }));`,
+    css,
+    value,
+  );
+}
