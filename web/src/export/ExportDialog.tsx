@@ -10,7 +10,11 @@ import { canExport, errorText, FALLBACK_FORMATS, resultSummary, runExport } from
 
 type Status = 'idle' | 'exporting' | 'success' | 'error';
 
-export function ExportDialog({ onClose }: { onClose: () => void }) {
+export interface ExportDialogProps {
+  onClose: () => void;
+}
+
+export function ExportDialog({ onClose }: ExportDialogProps) {
   const manifest = useAppStore((s) => s.manifest);
   const [formats, setFormats] = useState<ExportFormat[]>([]);
   const [selected, setSelected] = useState('epub');

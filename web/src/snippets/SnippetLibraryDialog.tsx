@@ -11,10 +11,11 @@ import { SnippetPreview } from './SnippetPreview';
 import { SNIPPET_CATEGORIES, snippetCategoryLabel } from './snippetCategories';
 import { countSnippetsByCategory, emptySnippetListText, filterSnippets } from './snippetFilter';
 
-interface SnippetLibraryDialogProps {
+export interface SnippetLibraryDialogProps {
   /** The section whose menu opened the library: the default of a new snippet. */
   target: MatterType;
   onClose: () => void;
+  /** Called with the spine entry of a page inserted into the book. */
   onInserted: (entry: SpineEntry) => void;
 }
 
