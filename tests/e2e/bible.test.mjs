@@ -6,7 +6,7 @@ import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { click, clickText, findByText, invoke, saveLog, screenshot, startApp, type, waitFor, waitForElement } from './lib/app.mjs';
-import { createProject, fill, missingCommand, projectFolder, stepper } from './pages.mjs';
+import { NO_PROJECT, createProject, fill, missingCommand, projectFolder, stepper } from './pages.mjs';
 
 const slug = 'salt-and-iron';
 
@@ -44,7 +44,7 @@ describe('story bible', () => {
   before(async () => {
     app = await startApp();
     session = app.session;
-    state.missing = await missingCommand(session, ['create_project', 'list_notes', 'save_note', 'delete_note']);
+    state.missing = await missingCommand(session, [['list_projects'], ['list_notes', NO_PROJECT], ['delete_note', { ...NO_PROJECT, id: 'x' }]]);
   });
   after(async () => {
     if (app) {
@@ -63,11 +63,11 @@ describe('story bible', () => {
   step('creates a character with title, colour, tags, details and body', async () => {
     await clickText(session, 'New Note');
     const title = await waitForElement(session, 'input[placeholder="e.g. Captain Elara Voss"]');
-    await type(session, title, 'Bren Holloway');
-    await type(session, await waitForElement(session, 'input[aria-label="Role"]'), 'Smuggler');
+    await session.sendKeys(title, 'Bren Holloway');
+    await session.sendKeys(await waitForElement(session, 'input[aria-label="Role"]'), 'Smuggler');
     const tag = await waitForElement(session, 'input[placeholder="Add tag and press Enter"]');
-    await type(session, tag, 'crew\uE007');
-    await type(session, tag, 'harbour\uE007');
+    await session.sendKeys(tag, 'crew\uE007');
+    await session.sendKeys(tag, 'harbour\uE007');
     await click(session, 'button[aria-label="Color"]');
     await click(session, 'button[title="#dc2626"]');
     await fill(session, 'textarea', 'Grew up on the docks.\n\nOwes the guild money.');
@@ -101,7 +101,7 @@ describe('story bible', () => {
 
   step('creates a location with an own detail field in place of the template', async () => {
     await clickText(session, 'New Note');
-    await type(session, await waitForElement(session, 'input[placeholder="e.g. Captain Elara Voss"]'), 'Ashford Quay');
+    await session.sendKeys(await waitForElement(session, 'input[placeholder="e.g. Captain Elara Voss"]'), 'Ashford Quay');
     await session.execute(
       `const select = document.querySelector('[role="dialog"] select');
        Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set.call(select, 'location');
@@ -113,8 +113,8 @@ describe('story bible', () => {
     );
     await findByText(session, 'No detail fields.', 'p');
     await clickText(session, 'Add field');
-    await type(session, await waitForElement(session, 'input[placeholder="Field name"]'), 'Tide');
-    await type(session, await waitForElement(session, 'input[placeholder="Value"]'), 'Twice a day');
+    await session.sendKeys(await waitForElement(session, 'input[placeholder="Field name"]'), 'Tide');
+    await session.sendKeys(await waitForElement(session, 'input[placeholder="Value"]'), 'Twice a day');
     await clickText(session, 'Create Note');
     await dialogClosed();
     await findByText(session, '2 notes', 'span');
@@ -165,7 +165,7 @@ describe('story bible', () => {
     await openRow('Iron Key');
     const title = await waitForElement(session, 'input[placeholder="e.g. Captain Elara Voss"]');
     assert.equal(await session.execute("return document.querySelector('textarea').value"), 'Forged in salt');
-    await type(session, title, ' of the Quay');
+    await session.sendKeys(title, ' of the Quay');
     await clickText(session, 'Save Changes');
     await dialogClosed();
     const saved = noteTitled('Iron Key of the Quay');
@@ -175,12 +175,12 @@ describe('story bible', () => {
 
   step('searches titles and tags', async () => {
     const search = await waitForElement(session, 'input[placeholder="Search notes..."]');
-    await type(session, search, 'arbou');
+    await session.sendKeys(search, 'arbou');
     await waitFor(async () => JSON.stringify(await rowTitles()) === '["Bren Holloway"]', { what: 'the tag match' });
     await click(session, 'button[aria-label="Clear search"]');
-    await type(session, search, 'QUAY');
+    await session.sendKeys(search, 'QUAY');
     await waitFor(async () => (await rowTitles()).length === 2, { what: 'the title matches' });
-    await type(session, search, 'zzz');
+    await session.sendKeys(search, 'zzz');
     await findByText(session, 'No notes match your search', 'p');
     await click(session, 'button[aria-label="Clear search"]');
   });

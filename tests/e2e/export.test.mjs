@@ -6,8 +6,8 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { click, clickText, findByText, saveLog, screenshot, startApp, type, waitFor, waitForElement } from './lib/app.mjs';
-import { createProject, missingCommand, projectFolder, stepper } from './pages.mjs';
+import { click, clickText, findByText, saveLog, screenshot, startApp, waitFor, waitForElement } from './lib/app.mjs';
+import { NO_PROJECT, createProject, missingCommand, projectFolder, stepper } from './pages.mjs';
 
 const slug = 'a-map-of-tides';
 
@@ -23,7 +23,7 @@ describe('export dialog', () => {
   before(async () => {
     app = await startApp();
     session = app.session;
-    state.missing = await missingCommand(session, ['create_project', 'get_export_formats', 'export_epub', 'export_pdf']);
+    state.missing = await missingCommand(session, [['list_projects'], ['get_export_formats'], ['export_epub', NO_PROJECT], ['export_pdf', NO_PROJECT]]);
   });
   after(async () => {
     if (app) {
@@ -36,8 +36,8 @@ describe('export dialog', () => {
     await createProject(session, 'A Map of Tides');
     // Written in the editor: the Export button saves it before the dialog opens.
     const editor = await waitForElement(session, 'main [contenteditable="true"]');
-    await click(session, editor);
-    await type(session, editor, 'The tide came in twice that night.');
+    await session.click(editor);
+    await session.sendKeys(editor, 'The tide came in twice that night.');
     await clickText(session, 'Export');
     await findByText(session, 'Export Book', 'h2');
     await findByText(session, 'by Ana Lee', 'div');
@@ -59,7 +59,7 @@ describe('export dialog', () => {
   });
 
   step('exports a PDF that pdfinfo reads', async () => {
-    await click(session, await findByText(session, 'PDF', '[role="dialog"] button[aria-pressed]'));
+    await session.click(await findByText(session, 'PDF', '[role="dialog"] button[aria-pressed]'));
     await clickText(session, 'Export PDF');
     await waitFor(async () => /\.pdf/.test((await resultLine()) ?? ''), { what: 'the PDF result', timeoutMs: 60_000 });
     const name = (await resultLine()).match(/· ([^·]+\.pdf)/)[1].trim();

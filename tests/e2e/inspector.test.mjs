@@ -3,8 +3,9 @@
 import { after, before, describe } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { click, findByText, saveLog, screenshot, sleep, startApp, type, waitFor, waitForElement } from './lib/app.mjs';
-import { createProject, manifestOf, missingCommand, stepper } from './pages.mjs';
+import { findByText, saveLog, screenshot, sleep, startApp, waitFor, waitForElement } from './lib/app.mjs';
+import { ELEMENT_KEY } from './lib/webdriver.mjs';
+import { NO_PROJECT, createProject, manifestOf, missingCommand, stepper } from './pages.mjs';
 
 const slug = 'the-quiet-shore';
 
@@ -14,12 +15,14 @@ describe('inspector', () => {
   const state = { missing: null };
   const step = stepper(state);
   const manifest = () => manifestOf(app.home, slug);
-  const field = (label) =>
-    session.execute(
+  const field = async (label) => {
+    const found = await session.execute(
       `return [...document.querySelectorAll('[title="Click to edit"]')]
          .find((f) => f.firstElementChild.textContent === arguments[0]) ?? null;`,
       label,
     );
+    return found?.[ELEMENT_KEY];
+  };
   const choose = (label, value) =>
     session.execute(
       `const select = document.querySelector('select[aria-label="' + arguments[0] + '"]');
@@ -32,7 +35,7 @@ describe('inspector', () => {
   before(async () => {
     app = await startApp();
     session = app.session;
-    state.missing = await missingCommand(session, ['create_project', 'update_project_metadata', 'list_trim_sizes']);
+    state.missing = await missingCommand(session, [['list_projects'], ['list_trim_sizes'], ['update_project_metadata', { args: NO_PROJECT }]]);
   });
   after(async () => {
     if (app) {
@@ -44,19 +47,19 @@ describe('inspector', () => {
   step('edits the title and the manifest follows', async () => {
     await createProject(session, 'The Quiet Shore');
     await findByText(session, 'Book Details', 'h3');
-    await click(session, await field('Title'));
+    await session.click(await field('Title'));
     const input = await waitForElement(session, 'input[aria-label="Title"]');
     await session.clear(input);
-    await type(session, input, '  The Quiet Shore Returns \uE007');
+    await session.sendKeys(input, '  The Quiet Shore Returns \uE007');
     await waitFor(() => manifest().title === 'The Quiet Shore Returns', { what: 'the new title on disk' });
     await screenshot(session, 'inspector');
   });
 
   step('Escape discards an edit and writes nothing', async () => {
     const modified = manifest().modified;
-    await click(session, await field('Subtitle'));
+    await session.click(await field('Subtitle'));
     const input = await waitForElement(session, 'input[aria-label="Subtitle"]');
-    await type(session, input, 'Never saved\uE00C');
+    await session.sendKeys(input, 'Never saved\uE00C');
     await sleep(500);
     assert.equal(manifest().subtitle, '');
     assert.equal(manifest().modified, modified);
@@ -65,10 +68,10 @@ describe('inspector', () => {
   });
 
   step('saves the author name, theme and page size', async () => {
-    await click(session, await field('Author'));
+    await session.click(await field('Author'));
     const input = await waitForElement(session, 'input[aria-label="Author"]');
     await session.clear(input);
-    await type(session, input, 'A. Lee\uE007');
+    await session.sendKeys(input, 'A. Lee\uE007');
     await waitFor(() => manifest().author.name === 'A. Lee', { what: 'the author on disk' });
 
     await choose('Export Theme', 'literary');

@@ -4,7 +4,7 @@
 import { it } from 'node:test';
 import { join } from 'node:path';
 
-import { clickText, invokeResult, readJson, type, waitForElement } from './lib/app.mjs';
+import { clickText, invokeResult, readJson, waitForElement } from './lib/app.mjs';
 
 /** An it() that skips once `state.missing` says what the program lacks. */
 export function stepper(state) {
@@ -15,20 +15,28 @@ export function stepper(state) {
     });
 }
 
-/** Names the first command the program does not know, or null. */
-export async function missingCommand(session, commands) {
-  for (const cmd of commands) {
-    const r = await invokeResult(session, cmd, {});
-    if (!r.ok && r.error === `Command ${cmd} not found`) return `the program has no ${cmd} yet`;
+/** Names the first command the program cannot run yet, or null. Each probe
+ *  is [command, arguments]; arguments that reach the operation tell a
+ *  command that is listed but not yet wired to its subsystem. */
+export async function missingCommand(session, probes) {
+  for (const [cmd, args = {}] of probes) {
+    const r = await invokeResult(session, cmd, args);
+    if (r.ok) continue;
+    if (r.error === `Command ${cmd} not found`) return `the program has no ${cmd} yet`;
+    if (/not available in this build/.test(r.error)) return `${cmd}: ${r.error}`;
   }
   return null;
 }
 
+/** A project folder that does not exist: enough for a probe to reach the
+ *  operation without touching anything. */
+export const NO_PROJECT = { projectPath: '/nonexistent/korvi-probe' };
+
 /** Creates a project through the library and waits for the editor screen. */
 export async function createProject(session, title, author = 'Ana Lee') {
   await clickText(session, 'New Project');
-  await type(session, await waitForElement(session, 'input[placeholder="My Great Novel"]'), title);
-  await type(session, await waitForElement(session, 'input[placeholder="Jane Author"]'), author);
+  await session.sendKeys(await waitForElement(session, 'input[placeholder="My Great Novel"]'), title);
+  await session.sendKeys(await waitForElement(session, 'input[placeholder="Jane Author"]'), author);
   await clickText(session, 'Create');
   await waitForElement(session, '[title="Toggle Story Bible"]', { timeoutMs: 20_000 });
 }

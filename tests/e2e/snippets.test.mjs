@@ -6,7 +6,7 @@ import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { click, clickText, findByText, saveLog, screenshot, sleep, startApp, type, waitFor, waitForElement } from './lib/app.mjs';
-import { createProject, manifestOf, missingCommand, projectFolder, stepper } from './pages.mjs';
+import { NO_PROJECT, createProject, manifestOf, missingCommand, projectFolder, stepper } from './pages.mjs';
 
 const slug = 'harbour-lights';
 
@@ -24,7 +24,7 @@ describe('snippet library', () => {
       : [];
   const openLibrary = async (section) => {
     const buttons = await session.findElements('[title="Add page"]');
-    await click(session, buttons[section === 'front-matter' ? 0 : 1]);
+    await session.click(buttons[section === 'front-matter' ? 0 : 1]);
     await clickText(session, 'Insert from Library', '[role="menuitem"]');
     await findByText(session, 'Snippet Library', 'h2');
   };
@@ -38,7 +38,7 @@ describe('snippet library', () => {
   before(async () => {
     app = await startApp();
     session = app.session;
-    state.missing = await missingCommand(session, ['create_project', 'list_snippets', 'insert_snippet_into_project', 'save_snippet']);
+    state.missing = await missingCommand(session, [['list_projects'], ['list_snippets'], ['insert_snippet_into_project', { ...NO_PROJECT, snippetId: 'x' }]]);
   });
   after(async () => {
     if (app) {
@@ -54,7 +54,7 @@ describe('snippet library', () => {
       what: 'eight built-in snippets',
     });
     await findByText(session, 'All Snippets', 'nav button');
-    await click(session, await itemTitled('Dedication'));
+    await session.click(await itemTitled('Dedication'));
     await findByText(session, 'Built-in template — edit after inserting into your book', 'p');
     await screenshot(session, 'snippet-library');
   });
@@ -83,7 +83,7 @@ describe('snippet library', () => {
     await openLibrary('back-matter');
     await clickText(session, 'New Snippet');
     const title = await waitForElement(session, 'input[placeholder="e.g. About the Author"]');
-    await type(session, title, 'Newsletter');
+    await session.sendKeys(title, 'Newsletter');
     // A click at the window's corner lands on the dimmed backdrop.
     await session.cmd('POST', '/actions', {
       actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [
@@ -98,10 +98,10 @@ describe('snippet library', () => {
   });
 
   step('creates an own snippet in the snippets folder', async () => {
-    await type(session, await waitForElement(session, 'input[placeholder="Brief description to help you find this snippet later"]'), 'Sign-up page');
+    await session.sendKeys(await waitForElement(session, 'input[placeholder="Brief description to help you find this snippet later"]'), 'Sign-up page');
     const editor = await formEditor();
-    await click(session, editor);
-    await type(session, editor, 'Join my readers list.');
+    await session.click(editor);
+    await session.sendKeys(editor, 'Join my readers list.');
     const select = await session.execute(`return [...document.querySelectorAll('[role="dialog"] select')].map((s) => s.value)`);
     assert.deepEqual(select, ['custom', 'back-matter']);
     await screenshot(session, 'snippet-form');
@@ -121,7 +121,7 @@ describe('snippet library', () => {
     await clickText(session, 'Edit');
     const title = await waitForElement(session, 'input[placeholder="e.g. About the Author"]');
     await session.clear(title);
-    await type(session, title, 'Newsletter Sign-up');
+    await session.sendKeys(title, 'Newsletter Sign-up');
     await clickText(session, 'Update Snippet');
     await findByText(session, 'Newsletter Sign-up', 'h3');
     await waitFor(() => ownSnippets()[0]?.title === 'Newsletter Sign-up', { what: 'the edited file' });
