@@ -123,10 +123,16 @@ describe('ExportDialog', () => {
     await open();
     api.exportEpub.mockResolvedValue(epubResult);
     await userEvent.click(await screen.findByRole('button', { name: 'Export EPUB' }));
-    api.showInFolder.mockRejectedValue('File not found: x');
-    await userEvent.click(await screen.findByRole('button', { name: 'Show in Folder' }));
+    const shown = deferred<null>();
+    api.showInFolder.mockReturnValue(shown.promise);
+    const button = await screen.findByRole('button', { name: 'Show in Folder' });
+    fireEvent.click(button);
+    fireEvent.click(button);
+    expect(api.showInFolder).toHaveBeenCalledTimes(1);
     expect(api.showInFolder).toHaveBeenCalledWith(epubResult.path);
+    await act(async () => shown.reject('File not found: x'));
     expect(screen.queryByRole('alert')).toBeNull();
+    expect(button).toBeEnabled();
   });
 
   it('a failed export shows the native error and stays usable', async () => {

@@ -21,6 +21,7 @@ export function ExportDialog({ onClose }: ExportDialogProps) {
   const [status, setStatus] = useState<Status>('idle');
   const [result, setResult] = useState<ExportResult | null>(null);
   const [error, setError] = useState('');
+  const [showing, setShowing] = useState(false);
   // A second click can come before the disabled button is drawn.
   const running = useRef(false);
 
@@ -121,12 +122,17 @@ export function ExportDialog({ onClose }: ExportDialogProps) {
                 <div className="break-all text-xs text-emerald-700">{resultSummary(result)}</div>
                 <button
                   type="button"
+                  disabled={showing}
                   onClick={() => {
-                    commands.showInFolder(result.path).catch(() => {
-                      // Nothing to show: the file is written either way.
-                    });
+                    setShowing(true);
+                    commands
+                      .showInFolder(result.path)
+                      .catch(() => {
+                        // Nothing to show: the file is written either way.
+                      })
+                      .finally(() => setShowing(false));
                   }}
-                  className="mt-2 flex items-center gap-1.5 rounded-md border border-emerald-300 bg-white px-2.5 py-1 text-xs text-emerald-800 hover:bg-emerald-100"
+                  className="mt-2 flex items-center gap-1.5 rounded-md border border-emerald-300 bg-white px-2.5 py-1 text-xs text-emerald-800 hover:bg-emerald-100 disabled:opacity-50"
                 >
                   <FolderOpen className="h-3.5 w-3.5" aria-hidden="true" />
                   Show in Folder
