@@ -5,8 +5,8 @@ import assert from 'node:assert/strict';
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { click, clickText, findByText, invoke, saveLog, screenshot, startApp, type, waitFor, waitForElement } from './lib/app.mjs';
-import { NO_PROJECT, createProject, fill, missingCommand, projectFolder, stepper } from './pages.mjs';
+import { click, invoke, saveLog, screenshot, startApp, waitFor, waitForElement } from './lib/app.mjs';
+import { clickWithText, createProject, fill, findWithText, missingCommand, NO_PROJECT, projectFolder, stepper } from './pages.mjs';
 
 const slug = 'salt-and-iron';
 
@@ -56,12 +56,12 @@ describe('story bible', () => {
   step('opens an empty story bible', async () => {
     await createProject(session, 'Salt and Iron');
     await click(session, '[title="Toggle Story Bible"]');
-    await findByText(session, 'No notes yet', 'p');
-    await findByText(session, '0 notes', 'span');
+    await findWithText(session, 'No notes yet', 'p');
+    await findWithText(session, '0 notes', 'span');
   });
 
   step('creates a character with title, colour, tags, details and body', async () => {
-    await clickText(session, 'New Note');
+    await clickWithText(session, 'New Note');
     const title = await waitForElement(session, 'input[placeholder="e.g. Captain Elara Voss"]');
     await session.sendKeys(title, 'Bren Holloway');
     await session.sendKeys(await waitForElement(session, 'input[aria-label="Role"]'), 'Smuggler');
@@ -72,9 +72,9 @@ describe('story bible', () => {
     await click(session, 'button[title="#dc2626"]');
     await fill(session, 'textarea', 'Grew up on the docks.\n\nOwes the guild money.');
     await screenshot(session, 'bible-note-editor');
-    await clickText(session, 'Create Note');
+    await clickWithText(session, 'Create Note');
     await dialogClosed();
-    await findByText(session, '1 notes', 'span');
+    await findWithText(session, '1 notes', 'span');
     const note = noteTitled('Bren Holloway');
     assert.ok(note, 'the note file exists');
     assert.equal(note.category, 'character');
@@ -100,7 +100,7 @@ describe('story bible', () => {
   });
 
   step('creates a location with an own detail field in place of the template', async () => {
-    await clickText(session, 'New Note');
+    await clickWithText(session, 'New Note');
     await session.sendKeys(await waitForElement(session, 'input[placeholder="e.g. Captain Elara Voss"]'), 'Ashford Quay');
     await session.execute(
       `const select = document.querySelector('[role="dialog"] select');
@@ -111,13 +111,13 @@ describe('story bible', () => {
     await session.execute(
       `for (const b of [...document.querySelectorAll('[role="dialog"] button[aria-label="Remove field"]')].reverse()) b.click();`,
     );
-    await findByText(session, 'No detail fields.', 'p');
-    await clickText(session, 'Add field');
+    await findWithText(session, 'No detail fields.', 'p');
+    await clickWithText(session, 'Add field');
     await session.sendKeys(await waitForElement(session, 'input[placeholder="Field name"]'), 'Tide');
     await session.sendKeys(await waitForElement(session, 'input[placeholder="Value"]'), 'Twice a day');
-    await clickText(session, 'Create Note');
+    await clickWithText(session, 'Create Note');
     await dialogClosed();
-    await findByText(session, '2 notes', 'span');
+    await findWithText(session, '2 notes', 'span');
     const note = noteTitled('Ashford Quay');
     assert.equal(note.category, 'location');
     assert.deepEqual(note.fields, [{ key: 'Tide', value: 'Twice a day' }]);
@@ -141,8 +141,8 @@ describe('story bible', () => {
     assert.deepEqual(await groupLabels(), ['Characters', 'Locations']);
 
     await openRow('Ashford Quay');
-    await findByText(session, 'Save Changes');
-    await clickText(session, 'Save Changes');
+    await findWithText(session, 'Save Changes');
+    await clickWithText(session, 'Save Changes');
     await dialogClosed();
     await waitFor(async () => (await rowTitles())[0] === 'Ashford Quay', { what: 'the saved note first' });
     assert.equal(noteTitled('Ashford Quay').sortOrder, 0);
@@ -166,7 +166,7 @@ describe('story bible', () => {
     const title = await waitForElement(session, 'input[placeholder="e.g. Captain Elara Voss"]');
     assert.equal(await session.execute("return document.querySelector('textarea').value"), 'Forged in salt');
     await session.sendKeys(title, ' of the Quay');
-    await clickText(session, 'Save Changes');
+    await clickWithText(session, 'Save Changes');
     await dialogClosed();
     const saved = noteTitled('Iron Key of the Quay');
     assert.ok(saved);
@@ -181,7 +181,7 @@ describe('story bible', () => {
     await session.sendKeys(search, 'QUAY');
     await waitFor(async () => (await rowTitles()).length === 2, { what: 'the title matches' });
     await session.sendKeys(search, 'zzz');
-    await findByText(session, 'No notes match your search', 'p');
+    await findWithText(session, 'No notes match your search', 'p');
     await click(session, 'button[aria-label="Clear search"]');
   });
 
@@ -195,6 +195,6 @@ describe('story bible', () => {
     await waitFor(async () => !(await rowTitles()).includes('Bren Holloway'), { what: 'the row to go' });
     assert.equal((await session.findElements('[role="dialog"]')).length, 0);
     assert.ok(!existsSync(join(notesDir(), `${bren.id}.json`)));
-    await findByText(session, '2 notes', 'span');
+    await findWithText(session, '2 notes', 'span');
   });
 });

@@ -2,12 +2,12 @@
 // exports folder, checked by epubcheck and pdfinfo.
 import { after, before, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { click, clickText, findByText, saveLog, screenshot, startApp, waitFor, waitForElement } from './lib/app.mjs';
-import { NO_PROJECT, createProject, missingCommand, projectFolder, stepper } from './pages.mjs';
+import { click, saveLog, screenshot, startApp, waitFor, waitForElement } from './lib/app.mjs';
+import { clickWithText, createProject, findWithText, missingCommand, NO_PROJECT, projectFolder, stepper } from './pages.mjs';
 
 const slug = 'a-map-of-tides';
 
@@ -17,7 +17,7 @@ describe('export dialog', () => {
   const state = { missing: null };
   const step = stepper(state);
   const resultLine = () =>
-    session.execute(`const box = document.querySelector('[role="status"]');
+    session.execute(`const box = document.querySelector('[data-testid="export-result"]');
       return box ? box.textContent : null;`);
 
   before(async () => {
@@ -38,29 +38,31 @@ describe('export dialog', () => {
     const editor = await waitForElement(session, 'main [contenteditable="true"]');
     await session.click(editor);
     await session.sendKeys(editor, 'The tide came in twice that night.');
-    await clickText(session, 'Export');
-    await findByText(session, 'Export Book', 'h2');
-    await findByText(session, 'by Ana Lee', 'div');
-    await findByText(session, 'Export EPUB');
+    await clickWithText(session, 'Export');
+    await findWithText(session, 'Export Book', 'h2');
+    await findWithText(session, 'by Ana Lee', 'div');
+    await findWithText(session, 'Export EPUB');
     await screenshot(session, 'export-dialog');
   });
 
   step('exports an EPUB that epubcheck accepts', async () => {
-    await clickText(session, 'Export EPUB');
-    await findByText(session, 'Export successful!', 'div', { timeoutMs: 60_000 });
+    await clickWithText(session, 'Export EPUB');
+    await findWithText(session, 'Export successful!', 'div', { timeoutMs: 60_000 });
     const line = await resultLine();
     const name = line.match(/· ([^·]+\.epub)/)[1].trim();
     const file = join(projectFolder(app.home, slug), 'exports', name);
     assert.ok(existsSync(file), file);
     assert.match(line, new RegExp(`\\d+ chapters · [0-9.]+ (B|KB|MB)· ${name.replace(/[.]/g, '\\.')}`));
-    execFileSync('epubcheck', ['-q', file], { stdio: 'pipe' });
+    // The Debian package installs epubcheck as a bare jar.
+    const check = spawnSync('java', ['-jar', '/usr/share/java/epubcheck.jar', '-q', file], { encoding: 'utf8' });
+    assert.equal(check.status, 0, `epubcheck:\n${check.stdout}${check.stderr}`);
     await screenshot(session, 'export-success');
-    await findByText(session, 'Done');
+    await findWithText(session, 'Done');
   });
 
   step('exports a PDF that pdfinfo reads', async () => {
-    await session.click(await findByText(session, 'PDF', '[role="dialog"] button[aria-pressed]'));
-    await clickText(session, 'Export PDF');
+    await session.click(await findWithText(session, 'PDF', '[role="dialog"] button[aria-pressed]'));
+    await clickWithText(session, 'Export PDF');
     await waitFor(async () => /\.pdf/.test((await resultLine()) ?? ''), { what: 'the PDF result', timeoutMs: 60_000 });
     const name = (await resultLine()).match(/· ([^·]+\.pdf)/)[1].trim();
     const file = join(projectFolder(app.home, slug), 'exports', name);
@@ -69,7 +71,7 @@ describe('export dialog', () => {
     assert.match(info, /Pages:\s+[1-9]/);
     const text = execFileSync('pdftotext', [file, '-'], { encoding: 'utf8' });
     assert.match(text, /The tide came in twice that night\./);
-    await clickText(session, 'Done');
+    await clickWithText(session, 'Done');
     await waitFor(async () => (await session.findElements('[role="dialog"]')).length === 0, { what: 'the dialog to close' });
   });
 });

@@ -3,11 +3,15 @@
 import { after, before, describe } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { findByText, saveLog, screenshot, sleep, startApp, waitFor, waitForElement } from './lib/app.mjs';
+import { saveLog, screenshot, sleep, startApp, waitFor, waitForElement } from './lib/app.mjs';
 import { ELEMENT_KEY } from './lib/webdriver.mjs';
-import { NO_PROJECT, createProject, manifestOf, missingCommand, stepper } from './pages.mjs';
+import { createProject, findWithText, manifestOf, missingCommand, NO_PROJECT, stepper } from './pages.mjs';
 
 const slug = 'the-quiet-shore';
+// Selects the text of the focused field, so that what is typed next
+// replaces it. (Clearing the input instead would leave it, and leaving it
+// saves.)
+const selectAll = (session) => session.execute('document.activeElement.select()');
 
 describe('inspector', () => {
   let app;
@@ -46,10 +50,9 @@ describe('inspector', () => {
 
   step('edits the title and the manifest follows', async () => {
     await createProject(session, 'The Quiet Shore');
-    await findByText(session, 'Book Details', 'h3');
-    await session.click(await field('Title'));
+    await session.click(await waitFor(() => field('Title'), { what: 'the title field' }));
     const input = await waitForElement(session, 'input[aria-label="Title"]');
-    await session.clear(input);
+    await selectAll(session);
     await session.sendKeys(input, '  The Quiet Shore Returns \uE007');
     await waitFor(() => manifest().title === 'The Quiet Shore Returns', { what: 'the new title on disk' });
     await screenshot(session, 'inspector');
@@ -70,13 +73,13 @@ describe('inspector', () => {
   step('saves the author name, theme and page size', async () => {
     await session.click(await field('Author'));
     const input = await waitForElement(session, 'input[aria-label="Author"]');
-    await session.clear(input);
+    await selectAll(session);
     await session.sendKeys(input, 'A. Lee\uE007');
     await waitFor(() => manifest().author.name === 'A. Lee', { what: 'the author on disk' });
 
     await choose('Export Theme', 'literary');
     await waitFor(() => manifest().theme === 'literary', { what: 'the theme on disk' });
-    await findByText(session, 'Cormorant Garamond', 'p');
+    await findWithText(session, 'Cormorant Garamond', 'p');
 
     const sizes = await waitFor(
       () => session.execute(`const s = document.querySelector('select[aria-label="Page Size (PDF)"]');

@@ -115,7 +115,7 @@ export function ExportDialog({ onClose }: ExportDialogProps) {
           </div>
 
           {status === 'success' && result && (
-            <div className="flex gap-2 rounded-md border border-emerald-200 bg-emerald-50 px-3 py-2.5" role="status">
+            <div className="flex gap-2 rounded-md border border-emerald-200 bg-emerald-50 px-3 py-2.5" role="status" data-testid="export-result">
               <CircleCheck className="mt-0.5 h-4 w-4 shrink-0 text-emerald-600" aria-hidden="true" />
               <div className="min-w-0 flex-1">
                 <div className="text-sm font-medium text-emerald-800">Export successful!</div>

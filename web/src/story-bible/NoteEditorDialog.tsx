@@ -225,7 +225,7 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
                   }
                 }}
                 placeholder="Add tag and press Enter"
-                className={`${inputClass} flex-1`}
+                className={`${inputBase} min-w-0 flex-1`}
               />
               <button
                 type="button"
@@ -264,7 +264,7 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
                       onChange={(event) => setField(index, { key: event.target.value })}
                       placeholder="Field name"
                       aria-label="Field name"
-                      className={`${inputClass} w-36 font-semibold`}
+                      className={`${inputBase} w-36 shrink-0 font-semibold`}
                     />
                     <input
                       type="text"
@@ -272,7 +272,7 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
                       onChange={(event) => setField(index, { value: event.target.value })}
                       placeholder="Value"
                       aria-label={field.key.trim() === '' ? 'Value' : field.key}
-                      className={`${inputClass} flex-1`}
+                      className={`${inputBase} min-w-0 flex-1`}
                     />
                     <button
                       type="button"
@@ -334,8 +334,9 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
 }
 
 const labelClass = 'mb-1 block text-xs font-medium text-korvi-700';
-const inputClass =
-  'w-full rounded-md border border-korvi-200 bg-white px-2.5 py-1.5 text-sm text-korvi-900 placeholder:text-korvi-400 focus:border-korvi-500 focus:outline-none';
+const inputBase =
+  'rounded-md border border-korvi-200 bg-white px-2.5 py-1.5 text-sm text-korvi-900 placeholder:text-korvi-400 focus:border-korvi-500 focus:outline-none';
+const inputClass = `${inputBase} w-full`;
 
 /** A dimmed page under the dialog; a click on it does nothing, so what is
  *  being written is never thrown away by a stray click. */

@@ -117,7 +117,7 @@ export function StoryBiblePanel() {
         </div>
       </div>
 
-      <div className="flex gap-1 overflow-x-auto px-3 py-2" role="group" aria-label="Categories">
+      <div className="flex gap-1 overflow-x-auto px-3 py-2 [&::-webkit-scrollbar]:h-1" role="group" aria-label="Categories">
         <CategoryChip label="All" count={notes.length} active={filter === 'all'} onClick={() => setFilter('all')} />
         {NOTE_CATEGORIES.map((c) => (
           <CategoryChip
