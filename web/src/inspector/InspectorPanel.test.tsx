@@ -2,6 +2,7 @@ import { act, fireEvent, render, screen, waitFor, within } from '@testing-librar
 import userEvent from '@testing-library/user-event';
 import { resetAppStore, useAppStore } from '../store/appStore';
 import type { ProjectManifest } from '../types';
+import { connectFileDialog } from './coverFile';
 import { InspectorPanel } from './InspectorPanel';
 
 // Rendering whole dialogs with role queries is slow on a busy machine; the
@@ -17,8 +18,7 @@ const api = vi.hoisted(() => ({
   updateProjectMetadata: vi.fn(),
 }));
 vi.mock('../commands/client', () => ({ commands: api }));
-const dialog = vi.hoisted(() => ({ open: vi.fn() }));
-vi.mock('../shell/dialog', () => dialog);
+const dialog = { open: vi.fn() };
 
 const manifest: ProjectManifest = {
   version: '1',
@@ -56,6 +56,7 @@ function setup(m: ProjectManifest = manifest) {
 beforeEach(() => {
   resetAppStore();
   for (const fn of [...Object.values(api), dialog.open]) fn.mockReset();
+  connectFileDialog(dialog.open);
   api.listExportThemes.mockResolvedValue([]);
   api.listTrimSizes.mockResolvedValue([
     { id: '5x8', label: '5" × 8"' },
