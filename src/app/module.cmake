@@ -1,0 +1,33 @@
+# The application: GTK 3 and WebKitGTK 4.1 for the window, Brotli to unpack
+# the embedded page; the executable `korvi` with the page built by Vite.
+find_package(Threads REQUIRED)
+pkg_check_modules(KORVI_APP_DEPS REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1 libbrotlidec)
+target_link_libraries(korvi_app PUBLIC PkgConfig::KORVI_APP_DEPS Threads::Threads)
+
+# The page build. It runs again whenever a file of the page changes.
+set(KORVI_WEB_DIR ${PROJECT_SOURCE_DIR}/web)
+set(KORVI_PAGE_DIST ${PROJECT_BINARY_DIR}/web-dist)
+set(KORVI_PAGE_PACKED ${PROJECT_BINARY_DIR}/web-dist-br)
+set(KORVI_PAGE_STAMP ${PROJECT_BINARY_DIR}/web-dist.stamp)
+file(GLOB_RECURSE korvi_page_sources CONFIGURE_DEPENDS
+  ${KORVI_WEB_DIR}/src/* ${KORVI_WEB_DIR}/public/*
+  ${KORVI_WEB_DIR}/vite.config.* ${KORVI_WEB_DIR}/tsconfig*.json)
+find_program(KORVI_NODE node REQUIRED)
+find_program(KORVI_NPX npx REQUIRED)
+add_custom_command(
+  OUTPUT ${KORVI_PAGE_STAMP}
+  COMMAND ${KORVI_NPX} --no-install vite build --logLevel warn --outDir ${KORVI_PAGE_DIST} --emptyOutDir
+  COMMAND ${KORVI_NODE} ${PROJECT_SOURCE_DIR}/src/app/compress_page.mjs ${KORVI_PAGE_DIST} ${KORVI_PAGE_PACKED}
+  COMMAND ${CMAKE_COMMAND} -E touch ${KORVI_PAGE_STAMP}
+  WORKING_DIRECTORY ${KORVI_WEB_DIR}
+  DEPENDS ${korvi_page_sources} ${KORVI_WEB_DIR}/index.html ${KORVI_WEB_DIR}/package.json
+          ${KORVI_WEB_DIR}/package-lock.json ${PROJECT_SOURCE_DIR}/src/app/compress_page.mjs
+  COMMENT "Building the page with Vite"
+  VERBATIM)
+add_custom_target(korvi_page_build DEPENDS ${KORVI_PAGE_STAMP})
+
+add_executable(korvi ${PROJECT_SOURCE_DIR}/src/app/main.cpp)
+target_link_libraries(korvi PRIVATE korvi_app)
+set_target_properties(korvi PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+korvi_embed_folder(korvi korvi_page ${KORVI_PAGE_PACKED} DEPENDS ${KORVI_PAGE_STAMP})
+add_dependencies(korvi korvi_page_build)

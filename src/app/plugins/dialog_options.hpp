@@ -1,0 +1,31 @@
+#pragma once
+// The arguments of the dialog plugin's open and save: {options: {title,
+// filters: [{name, extensions}], multiple, directory, defaultPath}}.
+#include <string>
+#include <vector>
+
+#include "model/json_value.hpp"
+#include "model/result.hpp"
+
+namespace korvi::app {
+
+struct DialogFilter {
+  std::string name;
+  std::vector<std::string> extensions;  // without the dot, e.g. "png"
+};
+
+struct DialogOptions {
+  std::string title;
+  std::vector<DialogFilter> filters;
+  bool multiple = false;
+  bool directory = false;
+  std::string default_path;
+};
+
+Result<DialogOptions> read_dialog_options(const json::Value& args);
+
+// Glob patterns for one filter: each extension in lower and upper case (the
+// file chooser's patterns are case-sensitive), "*" for "*".
+std::vector<std::string> filter_patterns(const DialogFilter& filter);
+
+}  // namespace korvi::app

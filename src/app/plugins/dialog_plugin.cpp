@@ -1,0 +1,86 @@
+#include <gtk/gtk.h>
+
+#include <utility>
+
+#include "app/plugins/dialog_options.hpp"
+#include "app/plugins/plugins.hpp"
+#include "app/shell/answers.hpp"
+
+namespace korvi::app {
+
+namespace {
+
+struct PendingDialog {
+  commands::Reply reply;
+  bool multiple;
+};
+
+void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
+  auto* pending = static_cast<PendingDialog*>(data);
+  json::Value answer;  // null: cancelled
+  if (response == GTK_RESPONSE_ACCEPT) {
+    GSList* files = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialog));
+    json::Array paths;
+    for (GSList* f = files; f; f = f->next) {
+      paths.emplace_back(static_cast<const char*>(f->data));
+      g_free(f->data);
+    }
+    g_slist_free(files);
+    if (pending->multiple) answer = json::Value(std::move(paths));
+    else if (!paths.empty()) answer = paths.front();
+  }
+  pending->reply(ok_answer(answer));
+  delete pending;
+  g_object_unref(dialog);
+}
+
+void show_chooser(const PluginCall& call, commands::Reply reply, bool save) {
+  auto options = read_dialog_options(call.args);
+  if (!options.ok()) return reply(error_answer(options.error()));
+  const DialogOptions& o = options.value();
+  GtkFileChooserAction action = save          ? GTK_FILE_CHOOSER_ACTION_SAVE
+                                : o.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
+                                              : GTK_FILE_CHOOSER_ACTION_OPEN;
+  const char* title = o.title.empty() ? (save ? "Save File" : "Open File") : o.title.c_str();
+  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
+      title, call.shell.parent_window(), action, save ? "_Save" : "_Open", "_Cancel");
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  gtk_file_chooser_set_select_multiple(chooser, !save && o.multiple);
+  if (save) gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+  for (const auto& f : o.filters) {
+    GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(filter, f.name.c_str());
+    for (const auto& p : filter_patterns(f)) gtk_file_filter_add_pattern(filter, p.c_str());
+    gtk_file_chooser_add_filter(chooser, filter);  // takes the floating reference
+  }
+  if (!o.default_path.empty()) {
+    if (g_file_test(o.default_path.c_str(), G_FILE_TEST_IS_DIR)) {
+      gtk_file_chooser_set_current_folder(chooser, o.default_path.c_str());
+    } else if (save) {
+      gchar* base = g_path_get_basename(o.default_path.c_str());
+      gchar* dir = g_path_get_dirname(o.default_path.c_str());
+      if (g_file_test(dir, G_FILE_TEST_IS_DIR)) gtk_file_chooser_set_current_folder(chooser, dir);
+      gtk_file_chooser_set_current_name(chooser, base);
+      g_free(base);
+      g_free(dir);
+    } else {
+      gtk_file_chooser_set_filename(chooser, o.default_path.c_str());
+    }
+  }
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
+  g_signal_connect(dialog, "response", G_CALLBACK(on_response),
+                   new PendingDialog{std::move(reply), !save && o.multiple});
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+}
+
+void handle(const PluginCall& call, commands::Reply reply) {
+  if (call.command == "open") return show_chooser(call, std::move(reply), false);
+  if (call.command == "save") return show_chooser(call, std::move(reply), true);
+  reply(error_answer(command_not_found(call.full_name)));
+}
+
+}  // namespace
+
+Plugin dialog_plugin() { return Plugin{"dialog", &handle}; }
+
+}  // namespace korvi::app

@@ -1,0 +1,18 @@
+#pragma once
+// The shell's plugins. The program registers dialog, fs, updater and process
+// in this order; the shell adds its core plugins event and app itself.
+#include "app/shell/services.hpp"
+
+namespace korvi::app {
+
+Plugin dialog_plugin();   // native open and save dialogs
+Plugin fs_plugin();       // file access within the permitted folders
+Plugin updater_plugin();  // self-update; not built into this version
+Plugin process_plugin();  // restart and exit
+Plugin event_plugin();    // listen, unlisten, emit
+Plugin app_plugin();      // the application's name, version and identifier
+
+// Reads an unsigned integer argument (a whole, non-negative JSON number).
+bool read_u64(const json::Value* v, std::uint64_t& out);
+
+}  // namespace korvi::app

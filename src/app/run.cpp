@@ -1,0 +1,76 @@
+#include "app/run.hpp"
+
+#include <glib.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/plugins/plugins.hpp"
+#include "app/shell/shell.hpp"
+#include "app/startup.hpp"
+#include "commands/dispatch.hpp"
+
+namespace korvi::app {
+
+namespace {
+
+// Starts the program again with the arguments it was started with.
+void start_again(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  GError* error = nullptr;
+  if (!g_spawn_async(nullptr, args.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr,
+                     &error)) {
+    std::string text = std::string(kRunFailurePrefix) + "cannot restart: " + error->message;
+    g_error_free(error);
+    exit_startup_failure(text);
+  }
+}
+
+std::vector<std::string> own_command_line(const LaunchOptions& options) {
+  std::vector<std::string> argv;
+  gchar* self = g_file_read_link("/proc/self/exe", nullptr);
+  argv.emplace_back(self ? self : "korvi");
+  g_free(self);
+  if (options.automation) argv.emplace_back("--automation");
+  return argv;
+}
+
+}  // namespace
+
+void run(const LaunchOptions& options, const embedded::EmbeddedFiles& page) {
+  // Outside a test session nothing may open the web view to remote
+  // inspection, which WebKit would otherwise do when these are set.
+  if (!options.automation) {
+    g_unsetenv("WEBKIT_INSPECTOR_SERVER");
+    g_unsetenv("WEBKIT_INSPECTOR_HTTP_SERVER");
+  }
+  g_set_prgname("korvi");
+  g_set_application_name("Korvi");
+
+  // 1-3: the builder, the plugins in their order, the command handler.
+  ShellBuilder builder;
+  builder.plugin(dialog_plugin()).plugin(fs_plugin()).plugin(updater_plugin()).plugin(process_plugin());
+  builder.invoke_handler(&commands::invoke);
+
+  // 4: the configuration, on its own thread with an 8 MiB stack.
+  std::optional<Result<config::AppContext>> context;
+  auto started = run_on_startup_thread([&] { context.emplace(config::generate_app_context(page)); });
+  if (!started.ok()) exit_startup_failure(kThreadFailureText);
+  if (!context || !context->ok()) exit_startup_failure(kConfigFailureText);
+
+  // 5: the application.
+  auto shell = builder.build(std::move(context->value()), options);
+  if (!shell.ok()) exit_startup_failure(std::string(kRunFailurePrefix) + shell.error());
+
+  // 6-7: the window and the event loop.
+  auto restart = shell.value()->run();
+  if (!restart.ok()) exit_startup_failure(std::string(kRunFailurePrefix) + restart.error());
+  if (restart.value()) start_again(own_command_line(options));
+  exit_process(0);
+}
+
+}  // namespace korvi::app

@@ -1,0 +1,47 @@
+#include "app/shell/command_router.hpp"
+
+#include <utility>
+
+#include "app/shell/answers.hpp"
+
+namespace korvi::app {
+
+namespace {
+constexpr std::string_view kPluginPrefix = "plugin:";
+}
+
+void CommandRouter::add_plugin(Plugin plugin) { plugins_.push_back(std::move(plugin)); }
+
+std::string remote_caller_refused(std::string_view name) {
+  return "Command " + std::string(name) + " not allowed from this page";
+}
+
+void CommandRouter::route(std::string_view name, const json::Value& args,
+                          std::string_view window_label, config::CallerContext context,
+                          ShellServices& shell, commands::Reply reply,
+                          commands::EventSink events) const {
+  if (name.substr(0, kPluginPrefix.size()) != kPluginPrefix) {
+    // The program's own commands: always accepted from its own page, and
+    // from nowhere else.
+    if (context != config::CallerContext::Local) return reply(error_answer(remote_caller_refused(name)));
+    if (!invoke_) return reply(error_answer(command_not_found(name)));
+    invoke_(name, args, std::move(reply), std::move(events));
+    return;
+  }
+  auto grant = config::check_plugin_command(shell.context().permissions, name, window_label, context);
+  if (!grant.ok()) return reply(error_answer(grant.error()));
+
+  std::string_view rest = name.substr(kPluginPrefix.size());
+  std::size_t bar = rest.find('|');
+  if (bar == std::string_view::npos) return reply(error_answer(command_not_found(name)));
+  std::string_view plugin_name = rest.substr(0, bar);
+  for (const auto& p : plugins_) {
+    if (p.name != plugin_name) continue;
+    PluginCall call{name, rest.substr(bar + 1), args, window_label, grant.value(), shell};
+    p.handle(call, std::move(reply));
+    return;
+  }
+  reply(error_answer(command_not_found(name)));
+}
+
+}  // namespace korvi::app

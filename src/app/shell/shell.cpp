@@ -1,0 +1,334 @@
+#include "app/shell/shell.hpp"
+
+#include <gtk/gtk.h>
+
+#include <utility>
+
+#include "app/plugins/plugins.hpp"
+#include "app/shell/answers.hpp"
+#include "app/shell/main_thread_queue.hpp"
+#include "app/shell/own_origin.hpp"
+#include "app/shell/page_scheme.hpp"
+#include "app/shell/reply_once.hpp"
+#include "model/json_text.hpp"
+
+namespace korvi::app {
+
+namespace {
+
+constexpr const char* kBridgeHandler = "korvi";
+constexpr const char* kMainLabel = "main";
+
+std::string random_token() {
+  gchar* a = g_uuid_string_random();
+  gchar* b = g_uuid_string_random();
+  std::string t = std::string(a) + std::string(b);
+  g_free(a);
+  g_free(b);
+  return t;
+}
+
+// Defined before any script of the page runs, in the top frame of our own
+// page only: the bridge answers a message only when it carries this token, so
+// a frame of another origin, which cannot read the top frame's globals, gets
+// nothing from it.
+std::string bridge_user_script(const std::string& token) {
+  return "Object.defineProperty(window, '__KORVI_BRIDGE__', {value: Object.freeze({token: '" +
+         token + "', handler: '" + kBridgeHandler +
+         "'}), enumerable: false, configurable: false, writable: false});";
+}
+
+gboolean on_script_message_signal(WebKitUserContentManager*, JSCValue* message,
+                                  WebKitScriptMessageReply* reply, gpointer self) {
+  static_cast<Shell*>(self)->on_script_message(message, reply);
+  return TRUE;  // answered now or later through `reply`
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                          WebKitPolicyDecisionType type, gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(nav);
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (!uri || !is_own_page_uri(uri)) {
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  if (event == WEBKIT_LOAD_COMMITTED) static_cast<Shell*>(self)->on_page_committed();
+}
+
+void on_zoom_changed(WebKitWebView* view, GParamSpec*, gpointer) {
+  // The zoom keys and gestures do nothing: the page always shows at 100 %.
+  if (webkit_web_view_get_zoom_level(view) != 1.0) webkit_web_view_set_zoom_level(view, 1.0);
+}
+
+gboolean on_delete_event(GtkWidget*, GdkEvent*, gpointer self) {
+  static_cast<Shell*>(self)->request_close(false);
+  return TRUE;  // the close sequence destroys the window once the page has saved
+}
+
+void on_view_close(WebKitWebView*, gpointer self) { static_cast<Shell*>(self)->request_close(false); }
+
+void on_destroy(GtkWidget*, gpointer) { gtk_main_quit(); }
+
+void on_automation_started_signal(WebKitWebContext*, WebKitAutomationSession* session,
+                                  gpointer self) {
+  static_cast<Shell*>(self)->on_automation_started(session);
+}
+
+WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer self) {
+  return static_cast<Shell*>(self)->take_view_for_automation();
+}
+
+gboolean on_close_timeout(gpointer self) {
+  static_cast<Shell*>(self)->finish_close();
+  return G_SOURCE_REMOVE;
+}
+
+void on_close_saved(GObject* view, GAsyncResult* result, gpointer self) {
+  GError* error = nullptr;
+  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view),
+                                                                          result, &error);
+  if (value) g_object_unref(value);
+  if (error) g_error_free(error);  // a page that cannot save still lets the window close
+  static_cast<Shell*>(self)->finish_close();
+}
+
+struct PendingReply {
+  WebKitScriptMessageReply* reply;
+  JSCContext* js;
+};
+
+// Replies to the page; the references are taken and released on the main
+// thread only, whatever thread the command answers on.
+commands::Reply page_reply(WebKitScriptMessageReply* reply, JSCContext* js) {
+  auto* pending = new PendingReply{webkit_script_message_reply_ref(reply),
+                                   JSC_CONTEXT(g_object_ref(js))};
+  return [pending](commands::Answer answer) {
+    post_to_main_thread([pending, answer = std::move(answer)] {
+      std::string text = bridge_envelope(answer);
+      JSCValue* value = jsc_value_new_string(pending->js, text.c_str());
+      webkit_script_message_reply_return_value(pending->reply, value);
+      g_object_unref(value);
+      webkit_script_message_reply_unref(pending->reply);
+      g_object_unref(pending->js);
+      delete pending;
+    });
+  };
+}
+
+}  // namespace
+
+Result<Shell*> ShellBuilder::build(config::AppContext context, LaunchOptions options) {
+  if (!config::find_window(context.config, kMainLabel)) return fail("no window \"main\" configured");
+  if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open the display");
+  // The shell's own core plugins come after the registered ones.
+  router_.add_plugin(event_plugin());
+  router_.add_plugin(app_plugin());
+  // Never destroyed: the process ends without running destructors.
+  auto* shell = new Shell(std::move(context), std::move(router_), options);
+  return shell;
+}
+
+Shell::Shell(config::AppContext context, CommandRouter router, LaunchOptions options)
+    : context_(std::move(context)), router_(std::move(router)), options_(options),
+      token_(random_token()) {}
+
+Status Shell::prepare_web_context() {
+  web_context_ = webkit_web_context_get_default();
+  register_page_scheme(web_context_, context_);
+  if (options_.automation) {
+    webkit_web_context_set_automation_allowed(web_context_, TRUE);
+    g_signal_connect(web_context_, "automation-started", G_CALLBACK(on_automation_started_signal), this);
+  }
+  content_ = webkit_user_content_manager_new();
+  const char* allow[] = {"korvi://app/*", nullptr};
+  WebKitUserScript* script = webkit_user_script_new(
+      bridge_user_script(token_).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+  webkit_user_content_manager_add_script(content_, script);
+  webkit_user_script_unref(script);
+  g_signal_connect(content_, "script-message-with-reply-received::korvi",
+                   G_CALLBACK(on_script_message_signal), this);
+  if (!webkit_user_content_manager_register_script_message_handler_with_reply(content_, kBridgeHandler,
+                                                                              nullptr)) {
+    return fail("cannot register the command bridge");
+  }
+  return {};
+}
+
+Status Shell::create_window() {
+  const config::WindowConfig& w = *config::find_window(context_.config, kMainLabel);
+
+  const auto& icon = context_.window_icon;
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(icon.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8,
+                                               config::WindowIcon::kSize, config::WindowIcon::kSize,
+                                               config::WindowIcon::kSize * 4, nullptr, nullptr);
+  gtk_window_set_default_icon(pixbuf);
+  g_object_unref(pixbuf);
+
+  window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  gtk_window_set_title(window_, w.title.c_str());
+  gtk_window_set_default_size(window_, w.width, w.height);
+  GdkGeometry limits{};
+  limits.min_width = w.min_width;
+  limits.min_height = w.min_height;
+  gtk_window_set_geometry_hints(window_, nullptr, &limits, GDK_HINT_MIN_SIZE);
+  gtk_window_set_resizable(window_, w.resizable);
+  gtk_window_set_decorated(window_, w.decorations);
+  gtk_window_set_deletable(window_, w.closable);
+  if (w.center) gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
+
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_enable_developer_extras(settings, w.devtools);
+  webkit_settings_set_enable_javascript(settings, !w.javascript_disabled);
+  webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
+  webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+  // The tests read the page's console in the program's output.
+  webkit_settings_set_enable_write_console_messages_to_stdout(settings, options_.automation);
+
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_,
+                                       "user-content-manager", content_, "settings", settings,
+                                       "is-controlled-by-automation", options_.automation, nullptr));
+  g_object_unref(settings);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
+  g_signal_connect(view_, "notify::zoom-level", G_CALLBACK(on_zoom_changed), this);
+  g_signal_connect(view_, "close", G_CALLBACK(on_view_close), this);
+
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete_event), this);
+  g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
+
+  std::string start = std::string(kPageOrigin) + "/" + w.url;
+  webkit_web_view_load_uri(view_, start.c_str());
+  if (w.visible) gtk_widget_show_all(GTK_WIDGET(window_));
+  if (w.maximized) gtk_window_maximize(window_);
+  return {};
+}
+
+Result<bool> Shell::run() {
+  if (auto s = prepare_web_context(); !s.ok()) return s.take_error();
+  if (auto s = create_window(); !s.ok()) return s.take_error();
+  gtk_main();
+  return restart_after_close_;
+}
+
+bool Shell::message_from_own_page(const std::string& token) const {
+  const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
+  return uri && is_own_page_uri(uri) && token == token_;
+}
+
+void Shell::on_script_message(JSCValue* message, WebKitScriptMessageReply* reply) {
+  commands::Reply page = page_reply(reply, jsc_value_get_context(message));
+  if (!jsc_value_is_string(message)) {
+    page(error_answer("The command bridge expects one JSON text per call"));
+    return;
+  }
+  gchar* raw = jsc_value_to_string(message);
+  auto parsed = json::parse_json(raw ? raw : "");
+  g_free(raw);
+  const std::string* name = parsed.ok() ? parsed.value().find_string("cmd") : nullptr;
+  if (!name) {
+    page(error_answer("The command bridge expects {cmd, args} in each call"));
+    return;
+  }
+  const std::string* token = parsed.value().find_string("token");
+  config::CallerContext caller = token && message_from_own_page(*token)
+                                     ? config::CallerContext::Local
+                                     : config::CallerContext::Remote;
+  json::Value args = json::Value::object();
+  if (const json::Value* a = parsed.value().find("args"); a && !a->is_null()) args = *a;
+
+  commands::EventSink events = [this](const std::string& event, const std::string& payload) {
+    post_to_main_thread([this, event, payload] { emit(event, payload); });
+  };
+  router_.route(*name, args, kMainLabel, caller, *this, reply_once(*name, std::move(page)),
+                std::move(events));
+}
+
+void Shell::emit(const std::string& event, const std::string& payload_json) {
+  if (!view_) return;
+  for (const auto& l : listeners_.of(event)) {
+    GVariantDict dict;
+    g_variant_dict_init(&dict, nullptr);
+    g_variant_dict_insert(&dict, "handler", "d", static_cast<double>(l.handler));
+    g_variant_dict_insert(&dict, "id", "d", static_cast<double>(l.id));
+    g_variant_dict_insert(&dict, "event", "s", event.c_str());
+    g_variant_dict_insert(&dict, "payload", "s", payload_json.c_str());
+    webkit_web_view_call_async_javascript_function(
+        view_,
+        "const shell = window.__korviShell;"
+        "if (shell && shell.deliver) shell.deliver(handler, event, id, payload);",
+        g_variant_dict_end(&dict), nullptr, nullptr, nullptr, nullptr, nullptr);
+  }
+}
+
+void Shell::on_page_committed() { listeners_.clear(); }
+
+void Shell::request_close(bool restart) {
+  restart_after_close_ = restart_after_close_ || restart;
+  if (closing_ || !view_) {
+    if (!view_) finish_close();
+    return;
+  }
+  closing_ = true;
+  // The page saves what is pending (its onCloseRequested handlers); the
+  // window closes when they are done, or after the time-out at the latest.
+  close_timeout_ = g_timeout_add(kCloseSaveTimeoutMs, &on_close_timeout, this);
+  webkit_web_view_call_async_javascript_function(
+      view_,
+      "const shell = window.__korviShell;"
+      "return shell && shell.closeRequested ? shell.closeRequested() : null;",
+      nullptr, nullptr, nullptr, nullptr, &on_close_saved, this);
+}
+
+void Shell::finish_close() {
+  if (closed_) return;
+  closed_ = true;
+  if (close_timeout_) {
+    g_source_remove(close_timeout_);
+    close_timeout_ = 0;
+  }
+  if (window_) {
+    gtk_widget_destroy(GTK_WIDGET(window_));
+    window_ = nullptr;
+    view_ = nullptr;
+  } else {
+    gtk_main_quit();
+  }
+}
+
+void Shell::on_automation_started(WebKitAutomationSession* session) {
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, context_.config.product_name.c_str());
+  const auto& v = context_.package.version;
+  webkit_application_info_set_version(info, static_cast<guint64>(v.major),
+                                      static_cast<guint64>(v.minor), static_cast<guint64>(v.patch));
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), this);
+}
+
+WebKitWebView* Shell::take_view_for_automation() {
+  // The one window is the session's browsing context; no other is made.
+  if (view_given_to_automation_ || !view_) return nullptr;
+  view_given_to_automation_ = true;
+  return view_;
+}
+
+}  // namespace korvi::app

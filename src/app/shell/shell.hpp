@@ -1,0 +1,83 @@
+#pragma once
+// Our small desktop shell on GTK 3 and WebKitGTK: one window "main" with a web
+// view that shows the embedded page, the bridge through which the page calls
+// commands, the event channel back to the page, and the close sequence.
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <string>
+
+#include "app/launch_options.hpp"
+#include "app/shell/command_router.hpp"
+#include "app/shell/event_listeners.hpp"
+#include "app/shell/services.hpp"
+
+namespace korvi::app {
+
+// Collects the plugins and the command handler before the application exists.
+class ShellBuilder {
+ public:
+  ShellBuilder& plugin(Plugin p) {
+    router_.add_plugin(std::move(p));
+    return *this;
+  }
+  ShellBuilder& invoke_handler(InvokeHandler h) {
+    router_.set_invoke_handler(h);
+    return *this;
+  }
+  // Opens the display, adds the core plugins (event, app) and prepares the
+  // web context. Fails when there is no display or the configuration lacks
+  // the main window.
+  Result<class Shell*> build(config::AppContext context, LaunchOptions options);
+
+ private:
+  CommandRouter router_;
+};
+
+class Shell final : public ShellServices {
+ public:
+  Shell(config::AppContext context, CommandRouter router, LaunchOptions options);
+
+  // Creates the window "main" and runs the event loop until it closes.
+  // Returns whether the program should start again (after process restart).
+  Result<bool> run();
+
+  // ShellServices
+  const config::AppContext& context() const override { return context_; }
+  GtkWindow* parent_window() override { return window_; }
+  EventListeners& listeners() override { return listeners_; }
+  void emit(const std::string& event, const std::string& payload_json) override;
+  void request_close(bool restart) override;
+
+  // Called from the WebKit and GTK signals.
+  void on_script_message(JSCValue* message, WebKitScriptMessageReply* reply);
+  void on_page_committed();
+  void on_automation_started(WebKitAutomationSession* session);
+  WebKitWebView* take_view_for_automation();
+  void finish_close();
+
+ private:
+  Status prepare_web_context();
+  Status create_window();
+  bool message_from_own_page(const std::string& token) const;
+
+  config::AppContext context_;
+  CommandRouter router_;
+  LaunchOptions options_;
+  EventListeners listeners_;
+  std::string token_;
+  WebKitWebContext* web_context_ = nullptr;
+  WebKitUserContentManager* content_ = nullptr;
+  GtkWindow* window_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  bool view_given_to_automation_ = false;
+  bool closing_ = false;
+  bool closed_ = false;
+  bool restart_after_close_ = false;
+  guint close_timeout_ = 0;
+};
+
+// How long the page may take to save its pending edits when the window closes.
+inline constexpr unsigned kCloseSaveTimeoutMs = 3000;
+
+}  // namespace korvi::app

@@ -1,0 +1,109 @@
+#pragma once
+// The application's own settings, fixed when the program is built: identity,
+// the single window, the page's security settings, bundle icons, update
+// settings, the window icon, the embedded page and the permission list. The
+// shell reads this record once at start-up; nothing changes it afterwards.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config/permission_list.hpp"
+#include "model/embedded_files.hpp"
+#include "model/json_value.hpp"
+#include "model/result.hpp"
+
+namespace korvi::config {
+
+struct SemanticVersion {
+  std::uint64_t major = 0;
+  std::uint64_t minor = 0;
+  std::uint64_t patch = 0;
+  friend bool operator==(const SemanticVersion&, const SemanticVersion&) = default;
+};
+
+// "MAJOR.MINOR.PATCH" with plain decimal numbers (no leading zeros).
+Result<SemanticVersion> parse_semantic_version(std::string_view text);
+
+struct PackageInfo {
+  std::string name;
+  SemanticVersion version;
+  std::string authors;
+  std::string description;
+  std::string package_name;  // the product name in lower case
+};
+
+struct WindowConfig {
+  std::string label;
+  std::string url;  // a page of the embedded assets
+  std::string title;
+  int width = 0;
+  int height = 0;
+  int min_width = 0;
+  int min_height = 0;
+  bool devtools = false;
+  bool resizable = true;
+  bool maximizable = true;
+  bool minimizable = true;
+  bool closable = true;
+  bool decorations = true;
+  bool visible = true;
+  bool focus = true;
+  bool fullscreen = false;
+  bool maximized = false;
+  bool center = false;
+  bool drag_drop_enabled = true;
+  bool zoom_hotkeys_enabled = false;
+  bool incognito = false;
+  bool javascript_disabled = false;
+};
+
+// What the page may load and run. The policy is sent as a header with every
+// response of the page's own scheme.
+struct SecurityConfig {
+  std::string content_security_policy;
+  std::map<std::string, std::string> extra_headers;
+};
+
+struct UpdaterSettings {
+  std::vector<std::string> endpoints;
+  std::string pubkey;  // Base64 of a minisign public-key file
+};
+
+// 32 x 32 pixels, 8 bits each of red, green, blue and alpha, row by row.
+struct WindowIcon {
+  static constexpr int kSize = 32;
+  std::array<std::uint8_t, kSize * kSize * 4> rgba{};
+};
+
+struct AppConfig {
+  std::string product_name;
+  std::string version;
+  std::string identifier;
+  std::vector<WindowConfig> windows;
+  SecurityConfig security;
+  std::vector<std::string> bundle_icons;
+  // Plugin name -> its settings; only the updater has any.
+  json::Object plugins;
+  UpdaterSettings updater;
+};
+
+// Everything the shell needs at start-up, built in one pass.
+struct AppContext {
+  AppConfig config;
+  PackageInfo package;
+  WindowIcon window_icon;
+  PermissionList permissions;
+  embedded::EmbeddedFiles assets{nullptr, 0};
+};
+
+// Fills the record with the compiled-in values. It fails only when one of them
+// does not parse, which would be a fault of the build.
+Result<AppContext> generate_app_context(const embedded::EmbeddedFiles& assets);
+
+// The main window of `config` (label "main"), or nullptr.
+const WindowConfig* find_window(const AppConfig& config, std::string_view label);
+
+}  // namespace korvi::config

@@ -1,0 +1,85 @@
+#include <charconv>
+
+#include "config/app_config.hpp"
+#include "config/build_settings.hpp"
+#include "config/content_policy.hpp"
+#include "config/window_icon.hpp"
+
+namespace korvi::config {
+
+Result<SemanticVersion> parse_semantic_version(std::string_view text) {
+  SemanticVersion v;
+  std::uint64_t* parts[] = {&v.major, &v.minor, &v.patch};
+  std::string_view rest = text;
+  for (int i = 0; i < 3; ++i) {
+    std::size_t end = i < 2 ? rest.find('.') : rest.size();
+    if (end == std::string_view::npos) return fail("invalid version: " + std::string(text));
+    std::string_view digits = rest.substr(0, end);
+    if (digits.empty() || (digits.size() > 1 && digits[0] == '0')) {
+      return fail("invalid version: " + std::string(text));
+    }
+    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), *parts[i]);
+    if (ec != std::errc{} || ptr != digits.data() + digits.size()) {
+      return fail("invalid version: " + std::string(text));
+    }
+    rest = i < 2 ? rest.substr(end + 1) : std::string_view{};
+  }
+  return v;
+}
+
+const WindowConfig* find_window(const AppConfig& config, std::string_view label) {
+  for (const auto& w : config.windows) {
+    if (w.label == label) return &w;
+  }
+  return nullptr;
+}
+
+Result<AppContext> generate_app_context(const embedded::EmbeddedFiles& assets) {
+  AppContext ctx;
+  AppConfig& c = ctx.config;
+  c.product_name = "Korvi";
+  c.version = "0.3.5";
+  c.identifier = "com.korvi.app";
+
+  WindowConfig w;
+  w.label = "main";
+  w.url = "index.html";
+  w.title = "Korvi";
+  w.width = 1280;
+  w.height = 800;
+  w.min_width = 900;
+  w.min_height = 600;
+  w.devtools = false;
+  w.zoom_hotkeys_enabled = false;
+  c.windows.push_back(w);
+
+  c.security.content_security_policy = page_content_security_policy();
+  c.security.extra_headers = {{"X-Content-Type-Options", "nosniff"}};
+
+  c.bundle_icons = {"icons/icon.icns",    "icons/icon.ico",     "icons/icon.png",
+                    "icons/32x32.png",    "icons/128x128.png",  "icons/128x128@2x.png"};
+
+  c.updater.endpoints = {std::string(kUpdateEndpoint)};
+  c.updater.pubkey = std::string(kUpdatePublicKey);
+  json::Value updater;
+  json::Array endpoints;
+  for (const auto& e : c.updater.endpoints) endpoints.emplace_back(e);
+  updater["endpoints"] = json::Value(std::move(endpoints));
+  updater["pubkey"] = c.updater.pubkey;
+  c.plugins["updater"] = std::move(updater);
+
+  auto version = parse_semantic_version(c.version);
+  if (!version.ok()) return version.take_error();
+  ctx.package.name = "Korvi";
+  ctx.package.version = version.value();
+  ctx.package.authors = std::string(kMakerName);
+  ctx.package.description = "Open source book formatting & publishing tool";
+  ctx.package.package_name = "korvi";
+
+  ctx.window_icon = make_window_icon();
+  ctx.permissions = build_permission_list();
+  ctx.assets = assets;
+  return ctx;
+}
+
+}  // namespace korvi::config
