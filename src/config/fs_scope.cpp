@@ -25,13 +25,19 @@ fs::path resolved_folder(const fs::path& folder) {
   return c.ok() ? c.value() : fs::path{};
 }
 
-bool is_inside(const fs::path& path, const fs::path& folder) {
+// True when `path` lies strictly below `folder` (the folder itself is not
+// "below" it, so a scope never covers removing the home folder as a whole).
+bool is_below(const fs::path& path, const fs::path& folder) {
   auto p = path.begin();
-  for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
+  for (auto f = folder.begin(); f != folder.end(); ++f) {
     if (f->empty()) continue;  // a trailing separator of the folder
     if (p == path.end() || *p != *f) return false;
+    ++p;
   }
-  return true;
+  for (; p != path.end(); ++p) {
+    if (!p->empty()) return true;
+  }
+  return false;
 }
 
 bool pattern_matches(std::string_view pattern, const UserFolders& folders, const fs::path& path) {
@@ -48,8 +54,13 @@ bool pattern_matches(std::string_view pattern, const UserFolders& folders, const
     if (!rest.empty() && rest.front() != '/') continue;  // "$HOMEWORK" is no variable
     fs::path base = resolved_folder(*v.folder);
     if (base.empty()) return false;
-    if (rest == "/**") return is_inside(path, base);
     if (rest.empty()) return path == base;
+    constexpr std::string_view kAnyDepth = "/**";
+    if (rest.size() >= kAnyDepth.size() && rest.substr(rest.size() - kAnyDepth.size()) == kAnyDepth) {
+      std::string_view sub = rest.substr(1, rest.size() - kAnyDepth.size());
+      fs::path folder = sub.empty() ? base : (base / fs::path(sub)).lexically_normal();
+      return is_below(path, folder);
+    }
     return path == (base / fs::path(rest.substr(1))).lexically_normal();
   }
   return false;

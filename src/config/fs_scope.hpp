@@ -25,8 +25,9 @@ struct UserFolders {
 Result<std::filesystem::path> canonical_path(const std::filesystem::path& path);
 
 // True when the canonical `path` matches an allow pattern and no deny pattern
-// of any of the scopes. Patterns are "$VAR/**" (the folder and everything
-// below it) or "$VAR/…" naming one path exactly; "$VAR" alone names the folder.
+// of any of the scopes. Patterns are "$VAR/**" or "$VAR/SUB/**" (everything
+// below that folder, not the folder itself) or "$VAR/SUB" naming one path
+// exactly; "$VAR" alone names the folder.
 bool scope_allows(const std::vector<const FsScope*>& scopes, const UserFolders& folders,
                   const std::filesystem::path& canonical);
 

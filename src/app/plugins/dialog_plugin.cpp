@@ -68,8 +68,8 @@ void show_chooser(const PluginCall& call, commands::Reply reply, bool save) {
     }
   }
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
-  g_signal_connect(dialog, "response", G_CALLBACK(on_response),
-                   new PendingDialog{std::move(reply), !save && o.multiple});
+  auto* pending = new PendingDialog{std::move(reply), !save && o.multiple};
+  g_signal_connect(dialog, "response", G_CALLBACK(on_response), pending);
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
 

@@ -80,7 +80,7 @@ json::Value stat_value(const fs::path& p, const fs::file_status& st) {
   v["size"] = fs::is_regular_file(st) ? static_cast<std::uint64_t>(fs::file_size(p, ec)) : std::uint64_t{0};
   auto t = fs::last_write_time(p, ec);
   if (!ec) {
-    auto sys = std::chrono::clock_cast<std::chrono::system_clock>(t);
+    auto sys = std::chrono::file_clock::to_sys(t);
     v["mtime"] = static_cast<std::int64_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(sys.time_since_epoch()).count());
   } else {

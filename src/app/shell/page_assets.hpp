@@ -11,7 +11,7 @@ namespace korvi::app {
 
 struct PageFile {
   std::string bytes;      // unpacked
-  std::string mime_type;  // with "; charset=utf-8" for text
+  std::string mime_type;  // the bare media type; text is UTF-8 throughout
 };
 
 // The file for the path of a request ("/" and "" mean "/index.html"); the

@@ -11,8 +11,12 @@ namespace korvi::app {
 
 namespace {
 
-void add_security_headers(WebKitURISchemeResponse* response, const config::AppContext& ctx) {
+void add_headers(WebKitURISchemeResponse* response, const config::AppContext& ctx,
+                 const std::string& mime) {
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  // Given in the headers too: once headers are set, they are what the web
+  // view reads the type from.
+  soup_message_headers_append(headers, "Content-Type", mime.c_str());
   soup_message_headers_append(headers, "Content-Security-Policy",
                               ctx.config.security.content_security_policy.c_str());
   for (const auto& [name, value] : ctx.config.security.extra_headers) {
@@ -32,7 +36,7 @@ void respond(WebKitURISchemeRequest* request, const config::AppContext& ctx, int
       webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(data)));
   webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), reason);
   webkit_uri_scheme_response_set_content_type(response, mime.c_str());
-  add_security_headers(response, ctx);
+  add_headers(response, ctx, mime);
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
   g_object_unref(stream);
@@ -43,13 +47,13 @@ void handle_request(WebKitURISchemeRequest* request, gpointer user_data) {
   const auto& ctx = *static_cast<const config::AppContext*>(user_data);
   const char* uri = webkit_uri_scheme_request_get_uri(request);
   if (!uri || !is_own_page_uri(uri)) {
-    respond(request, ctx, 404, "Not Found", "Not found", "text/plain; charset=utf-8");
+    respond(request, ctx, 404, "Not Found", "Not found", "text/plain");
     return;
   }
   const char* path = webkit_uri_scheme_request_get_path(request);
   auto file = load_page_file(ctx.assets, path ? path : "/");
   if (!file.ok()) {
-    respond(request, ctx, 404, "Not Found", "Not found", "text/plain; charset=utf-8");
+    respond(request, ctx, 404, "Not Found", "Not found", "text/plain");
     return;
   }
   respond(request, ctx, 200, "OK", std::move(file.value().bytes), file.value().mime_type);

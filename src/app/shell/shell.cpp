@@ -274,7 +274,7 @@ void Shell::emit(const std::string& event, const std::string& payload_json) {
         view_,
         "const shell = window.__korviShell;"
         "if (shell && shell.deliver) shell.deliver(handler, event, id, payload);",
-        g_variant_dict_end(&dict), nullptr, nullptr, nullptr, nullptr, nullptr);
+        -1, g_variant_dict_end(&dict), nullptr, nullptr, nullptr, nullptr, nullptr);
   }
 }
 
@@ -294,7 +294,7 @@ void Shell::request_close(bool restart) {
       view_,
       "const shell = window.__korviShell;"
       "return shell && shell.closeRequested ? shell.closeRequested() : null;",
-      nullptr, nullptr, nullptr, nullptr, &on_close_saved, this);
+      -1, nullptr, nullptr, nullptr, nullptr, &on_close_saved, this);
 }
 
 void Shell::finish_close() {

@@ -1,0 +1,6 @@
+# The start-up tests run the built program; the page tests pack files with
+# Brotli as the build does.
+pkg_check_modules(KORVI_APP_TEST_DEPS REQUIRED IMPORTED_TARGET libbrotlienc)
+target_link_libraries(${target} PRIVATE PkgConfig::KORVI_APP_TEST_DEPS)
+add_dependencies(${target} korvi)
+target_compile_definitions(${target} PRIVATE KORVI_PROGRAM="$<TARGET_FILE:korvi>")

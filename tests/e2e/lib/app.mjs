@@ -1,0 +1,291 @@
+// Starts the real program for one test: a fresh temporary home folder with its
+// own XDG folders, WebKitWebDriver on a free port with that environment, and
+// a WebDriver session whose browser is the built `korvi` (with --automation).
+import { spawn } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, chmodSync, existsSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { readdirSync } from 'node:fs';
+
+import { request, Session } from './webdriver.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const repoRoot = resolve(here, '../../..');
+export const artifactsDir = join(repoRoot, 'test-artifacts', 'e2e');
+
+export function programPath() {
+  const binary = process.env.KORVI_BINARY ?? join(repoRoot, 'build', 'release', 'korvi');
+  if (!existsSync(binary)) throw new Error(`no program at ${binary} (set KORVI_BINARY)`);
+  return binary;
+}
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Polls `probe` until it returns a truthy value (which it answers with) or
+// the time is up (then throws with `what`).
+export async function waitFor(probe, { timeoutMs = 15_000, intervalMs = 100, what = 'condition' } = {}) {
+  const end = Date.now() + timeoutMs;
+  let last;
+  for (;;) {
+    try {
+      const value = await probe();
+      if (value) return value;
+    } catch (e) {
+      last = e;
+    }
+    if (Date.now() > end) {
+      throw new Error(`timed out waiting for ${what}${last ? `: ${last.message ?? last}` : ''}`);
+    }
+    await sleep(intervalMs);
+  }
+}
+
+function freePort() {
+  return new Promise((resolvePort, reject) => {
+    const server = createServer();
+    server.unref();
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolvePort(port));
+    });
+  });
+}
+
+// The home folder with every per-user folder inside it.
+export function makeHome() {
+  const home = mkdtempSync(join(tmpdir(), 'korvi-e2e-'));
+  const dirs = {
+    HOME: home,
+    XDG_CONFIG_HOME: join(home, '.config'),
+    XDG_DATA_HOME: join(home, '.local', 'share'),
+    XDG_CACHE_HOME: join(home, '.cache'),
+    XDG_STATE_HOME: join(home, '.local', 'state'),
+    XDG_RUNTIME_DIR: join(home, '.runtime'),
+  };
+  for (const d of Object.values(dirs)) mkdirSync(d, { recursive: true });
+  chmodSync(dirs.XDG_RUNTIME_DIR, 0o700);
+  for (const d of ['Documents', 'Desktop']) mkdirSync(join(home, d));
+  writeFileSync(
+    join(dirs.XDG_CONFIG_HOME, 'user-dirs.dirs'),
+    'XDG_DOCUMENTS_DIR="$HOME/Documents"\nXDG_DESKTOP_DIR="$HOME/Desktop"\n',
+  );
+  return { home, env: dirs };
+}
+
+// The process ids below `pid` (children, grandchildren...).
+function descendants(pid) {
+  const out = [];
+  const walk = (p) => {
+    let tasks = [];
+    try {
+      tasks = readdirSync(`/proc/${p}/task`);
+    } catch {
+      return;
+    }
+    for (const t of tasks) {
+      let children = '';
+      try {
+        children = readFileSync(`/proc/${p}/task/${t}/children`, 'utf8');
+      } catch {
+        continue;
+      }
+      for (const c of children.split(/\s+/).filter(Boolean)) {
+        out.push(Number(c));
+        walk(Number(c));
+      }
+    }
+  };
+  walk(pid);
+  return out;
+}
+
+function alive(pid) {
+  try {
+    process.kill(pid, 0);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+/**
+ * Starts the program. Returns {session, home, env, log(), stop()}.
+ * Options: env (extra environment), args (extra program arguments),
+ * waitForPage (default true: wait until the page has mounted into #root),
+ * prepare(home) (runs before the program starts, e.g. to place files).
+ */
+export async function startApp({ env: extraEnv = {}, args = [], waitForPage = true, prepare } = {}) {
+  const binary = programPath();
+  const { home, env } = makeHome();
+  if (prepare) await prepare(home);
+  const port = await freePort();
+  const output = [];
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
+    env: { ...process.env, ...env, NO_AT_BRIDGE: '1', ...extraEnv },
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  driver.stdout.on('data', (d) => output.push(d.toString()));
+  driver.stderr.on('data', (d) => output.push(d.toString()));
+  const base = `http://127.0.0.1:${port}`;
+
+  let session;
+  const app = {
+    home,
+    env,
+    base,
+    get session() {
+      return session;
+    },
+    log: () => output.join(''),
+    async stop({ keep = process.env.KORVI_E2E_KEEP === '1' } = {}) {
+      const pids = descendants(driver.pid);
+      if (session) await session.delete({ timeoutMs: 10_000 }).catch(() => {});
+      driver.kill('SIGTERM');
+      await waitFor(() => pids.every((p) => !alive(p)), { timeoutMs: 5_000, what: 'program exit' }).catch(() => {
+        for (const p of pids) {
+          try {
+            process.kill(p, 'SIGKILL');
+          } catch {
+            // already gone
+          }
+        }
+      });
+      if (!keep) rmSync(home, { recursive: true, force: true });
+    },
+  };
+
+  try {
+    await waitFor(() => request(base, 'GET', '/status', undefined, { timeoutMs: 1000 }).then(() => true), {
+      timeoutMs: 10_000,
+      what: 'WebKitWebDriver',
+    });
+    const created = await request(base, 'POST', '/session', {
+      capabilities: {
+        alwaysMatch: {
+          'webkitgtk:browserOptions': { binary, args: ['--automation', ...args] },
+        },
+      },
+    });
+    session = new Session(base, created.sessionId);
+    await session.setTimeouts({ script: 30_000, pageLoad: 30_000, implicit: 0 });
+    if (waitForPage) await waitForMountedPage(session);
+  } catch (e) {
+    const text = app.log();
+    await app.stop();
+    throw new Error(`${e.message}\n--- program output ---\n${text}`);
+  }
+  return app;
+}
+
+// Waits until the page has loaded and rendered something into #root.
+export function waitForMountedPage(session, timeoutMs = 20_000) {
+  return waitFor(
+    () =>
+      session.execute(
+        "const r = document.getElementById('root');" +
+          "return document.readyState === 'complete' && !!r && r.childElementCount > 0;",
+      ),
+    { timeoutMs, what: 'the page to mount' },
+  );
+}
+
+/**
+ * Calls a command through the page's own invoke. Answers
+ * {ok: true, value} or {ok: false, error, errorType}; errorType is the
+ * JavaScript type of the rejection (the page always rejects with a string).
+ */
+export function invokeResult(session, cmd, args = {}) {
+  return session.executeAsync(
+    `const [cmd, args, done] = arguments;
+     const shell = window.__korviShell;
+     const bridge = window.__KORVI_BRIDGE__;
+     const handler = bridge && window.webkit && window.webkit.messageHandlers[bridge.handler];
+     // Before the page loads its shell module, speak the bridge's protocol directly.
+     const call = shell ? shell.invoke(cmd, args) : !handler ? Promise.reject('no command bridge on this page')
+       : handler.postMessage(JSON.stringify({ cmd, args, token: bridge.token })).then((raw) => {
+           const envelope = JSON.parse(raw);
+           if (envelope.ok) return envelope.value;
+           throw envelope.error;
+         });
+     call.then(
+       (value) => done({ ok: true, value: value === undefined ? null : value }),
+       (error) => done({ ok: false, error: typeof error === 'string' ? error : String(error), errorType: typeof error }));`,
+    cmd,
+    args,
+  );
+}
+
+// The command's value; a failed command throws an Error whose message is
+// the command's error text.
+export async function invoke(session, cmd, args = {}) {
+  const r = await invokeResult(session, cmd, args);
+  if (!r.ok) {
+    const e = new Error(r.error);
+    e.errorType = r.errorType;
+    throw e;
+  }
+  return r.value;
+}
+
+// Saves a picture of the page as test-artifacts/e2e/NAME.png; answers the path.
+export async function screenshot(session, name) {
+  mkdirSync(artifactsDir, { recursive: true });
+  const file = join(artifactsDir, name.endsWith('.png') ? name : `${name}.png`);
+  writeFileSync(file, await session.screenshotPng());
+  return file;
+}
+
+export function readJson(home, relpath) {
+  return JSON.parse(readFileSync(join(home, relpath), 'utf8'));
+}
+
+// Element helpers. `target` is a CSS selector or an element id from find().
+const elementOf = async (session, target) =>
+  typeof target === 'string' && !/^[0-9a-f-]{20,}$/i.test(target) ? session.findElement(target) : target;
+
+export const find = (session, css) => session.findElement(css);
+export const findAll = (session, css) => session.findElements(css);
+
+export async function waitForElement(session, css, options = {}) {
+  return waitFor(async () => (await session.findElements(css))[0], { what: `element ${css}`, ...options });
+}
+
+export async function click(session, target) {
+  await session.click(await elementOf(session, target));
+}
+
+export async function type(session, target, text) {
+  await session.sendKeys(await elementOf(session, target), text);
+}
+
+export async function text(session, target) {
+  return session.elementText(await elementOf(session, target));
+}
+
+// The first element matching `css` whose visible text contains `label`.
+export async function findByText(session, label, css = 'button', options = {}) {
+  return waitFor(
+    async () => {
+      for (const id of await session.findElements(css)) {
+        if ((await session.elementText(id)).includes(label)) return id;
+      }
+      return undefined;
+    },
+    { what: `${css} with text "${label}"`, ...options },
+  );
+}
+
+export async function clickText(session, label, css = 'button') {
+  await session.click(await findByText(session, label, css));
+}
+
+// Writes the program's output next to the screenshots (for a failed test).
+export function saveLog(app, name) {
+  mkdirSync(artifactsDir, { recursive: true });
+  const file = join(artifactsDir, `${name}.log`);
+  writeFileSync(file, app.log());
+  return file;
+}
