@@ -1,4 +1,5 @@
 // Asks the author for a cover image file through the native file dialog.
+import { open } from '../shell/dialog';
 
 export const COVER_DIALOG_OPTIONS = {
   title: 'Choose Cover Image',
@@ -11,20 +12,11 @@ export type CoverDialogOptions = typeof COVER_DIALOG_OPTIONS;
 /** Shows the open-file dialog; answers the chosen path, or null when cancelled. */
 export type OpenFileDialog = (options: CoverDialogOptions) => Promise<unknown>;
 
-// The shell's dialog module is found by a glob rather than a static import,
-// so that the inspector still loads (and only the cover button fails) in a
-// build whose shell has no dialog module.
-const shellDialog = import.meta.glob<{ open: OpenFileDialog }>('../shell/dialog.ts');
-
-let openDialog: OpenFileDialog = async (options) => {
-  const load = shellDialog['../shell/dialog.ts'];
-  if (!load) throw new Error('The file dialog is not available');
-  return (await load()).open(options);
-};
+let openDialog: OpenFileDialog = (options) => open(options);
 
 /** Replaces the file dialog (tests use a stand-in). */
-export function connectFileDialog(open: OpenFileDialog): void {
-  openDialog = open;
+export function connectFileDialog(dialog: OpenFileDialog): void {
+  openDialog = dialog;
 }
 
 /** The chosen file's path, or null when the dialog was cancelled. */
