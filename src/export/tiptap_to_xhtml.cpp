@@ -118,7 +118,9 @@ std::string render_doc_xhtml(const Value& doc, std::string_view title, std::stri
   page.reserve(body.size() + 512);
   page += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   page += "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" \"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\n";
-  page += "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\" xml:lang=\"";
+  page += "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\" lang=\"";
+  page += lang;
+  page += "\" xml:lang=\"";
   page += lang;
   page += "\">\n<head>\n  <meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" />\n  <title>";
   append_text(page, title);

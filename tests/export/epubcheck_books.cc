@@ -52,7 +52,7 @@ constexpr std::string_view k_hostile_chapter = R"json({"type":"doc","content":[
   {"type":"heading","attrs":{"level":9},"content":[{"type":"text","text":"Level nine \uFFFE\uFFFF"}]},
   {"type":"Heading","content":[{"type":"text","text":"not a heading"}]},
   {"type":"paragraph","attrs":{"textAlign":"left; color: red\" onclick=\"x"},"content":[{"type":"text","text":"quotes \" and ' and ]]> and &amp;"}]},
-  {"type":"paragraph","content":[{"type":"text","marks":[{"type":"link","attrs":{"href":"javascript:alert(1)"}}],"text":"js"},
+  {"type":"paragraph","content":[{"type":"text","marks":[{"type":"link","attrs":{"href":"javascript:void 0"}}],"text":"js"},
     {"type":"text","marks":[{"type":"link","attrs":{"href":"#nowhere"}},{"type":"link","attrs":{"href":"https://a.example/"}}],"text":"nested"},
     {"type":"text","marks":[{"type":"link"}],"text":"bare"},
     {"type":"text","marks":[{"type":"link","attrs":{"href":"https://a.example/a b/\u00fc?q=<x>&r=\"1\"#f"}}],"text":"odd"},
