@@ -56,7 +56,7 @@ Status add_entry(zip_t* za, const char* name, std::string_view data, bool compre
     return fail(zip_error_text(za));
   }
   const auto i = static_cast<zip_uint64_t>(index);
-  if (zip_set_file_compression(za, i, compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, compress ? 6 : 0) < 0) {
+  if (zip_set_file_compression(za, i, compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, compress ? 1 : 0) < 0) {
     return fail(zip_error_text(za));
   }
   // A fixed time keeps two exports of the same book byte-for-byte alike

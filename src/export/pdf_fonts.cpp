@@ -4,13 +4,13 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
-#include <array>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <mutex>
-#include <system_error>
+#include <sys/mman.h>
 #include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
 
 #include "model/embedded_files.hpp"
 
@@ -18,8 +18,6 @@ KORVI_DECLARE_EMBEDDED(export_fonts)
 
 namespace korvi::exporter {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr std::string_view k_fallback_file = "DejaVuSans.ttf";
 
@@ -43,52 +41,25 @@ std::string_view file_prefix(PdfFontFamily family) {
   return "EBGaramond";
 }
 
-Result<fs::path> cache_folder() {
-  const char* xdg = std::getenv("XDG_CACHE_HOME");
-  fs::path base;
-  if (xdg && *xdg && fs::path(xdg).is_absolute()) {
-    base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = fs::path(home) / ".cache";
-  } else {
-    return fail("no cache folder (neither XDG_CACHE_HOME nor HOME is set)");
-  }
-  return base / "korvi" / "fonts";
-}
-
-bool file_holds(const fs::path& path, std::string_view bytes) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) != bytes.size() || ec) return false;
-  std::ifstream in(path, std::ios::binary);
-  std::string content(bytes.size(), '\0');
-  in.read(content.data(), static_cast<std::streamsize>(content.size()));
-  return in && content == bytes;
-}
-
-// Writes the face unless the same bytes are already there; a temporary file
-// and a rename keep a half-written face from ever being read.
-Result<fs::path> write_face(const fs::path& folder, std::string_view name, std::string_view bytes) {
-  const fs::path path = folder / name;
-  if (file_holds(path, bytes)) return path;
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (ec) return fail("Failed to create font folder " + folder.string() + ": " + ec.message());
-  const fs::path tmp = folder / (std::string(name) + ".tmp-" + std::to_string(::getpid()));
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      fs::remove(tmp, ec);
-      return fail("Failed to write font file " + path.string());
+// fontconfig and FreeType read faces from files. Each embedded face is put
+// into an anonymous in-memory file that stays open for the whole run and is
+// reached by its /proc path: nothing is written to disk, and no cleaner or
+// change of HOME can take a face away while a layout still needs it.
+Result<std::string> face_file(std::string_view name, std::string_view bytes) {
+  const int fd = ::memfd_create(std::string(name).c_str(), MFD_CLOEXEC);
+  if (fd < 0) return fail(std::string("cannot hold the face in memory: ") + std::strerror(errno));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int err = errno;
+      ::close(fd);
+      return fail(std::string("cannot hold the face in memory: ") + std::strerror(err));
     }
+    done += static_cast<std::size_t>(n);
   }
-  fs::rename(tmp, path, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
-    return fail("Failed to write font file " + path.string() + ": " + ec.message());
-  }
-  return path;
+  return "/proc/self/fd/" + std::to_string(fd);
 }
 
 struct FontState {
@@ -104,14 +75,13 @@ FontState& state() {
   return s;
 }
 
-Status add_face(FontState& s, const fs::path& folder, std::string_view name) {
+Status add_face(FontState& s, std::string_view name) {
   const embedded::EmbeddedFile* file = embedded::export_fonts.find(name);
   if (!file) return fail("the face " + std::string(name) + " is not built into the program");
-  auto path = write_face(folder, name, file->data);
+  auto path = face_file(name, file->data);
   if (!path) return path.take_error();
-  const std::string p = path->string();
-  if (!FcConfigAppFontAddFile(s.config, reinterpret_cast<const FcChar8*>(p.c_str()))) {
-    return fail("fontconfig cannot read " + p);
+  if (!FcConfigAppFontAddFile(s.config, reinterpret_cast<const FcChar8*>(path->c_str()))) {
+    return fail("fontconfig cannot read the face " + std::string(name));
   }
   return {};
 }
@@ -128,18 +98,16 @@ Status load_font_family(PdfFontFamily family) {
   const auto index = static_cast<std::size_t>(family);
   if (s.loaded[index] && s.map) return {};
 
-  auto folder = cache_folder();
   if (!s.config) s.config = FcConfigCreate();
   for (const Face& face : k_faces) {
-    if (!folder) return fail("PDF font (" + std::string(face.label) + "): " + folder.error());
     const std::string name = std::string(file_prefix(family)) + std::string(face.suffix);
-    if (Status st = add_face(s, *folder, name); !st) {
+    if (Status st = add_face(s, name); !st) {
       return fail("PDF font (" + std::string(face.label) + "): " + st.error());
     }
   }
   // The fallback only fills characters the family lacks; without it those
   // show as missing glyphs, which is no reason to fail the export.
-  if (!s.fallback_loaded) s.fallback_loaded = add_face(s, *folder, k_fallback_file).ok();
+  if (!s.fallback_loaded) s.fallback_loaded = add_face(s, k_fallback_file).ok();
   s.loaded[index] = true;
 
   if (!s.map) {

@@ -1,7 +1,6 @@
 #pragma once
-// The PDF's fonts: the embedded TrueType faces, written once to a private
-// cache folder (fontconfig and FreeType read faces from files) and put into a
-// private fontconfig set, so that the system's fonts never change a layout.
+// The PDF's fonts: the embedded TrueType faces in a private fontconfig set
+// (no system font folders), so that the system's fonts never change a layout.
 #include <string>
 
 #include "export/themes.hpp"
