@@ -64,26 +64,47 @@ Result<std::string> face_file(std::string_view name, std::string_view bytes) {
 
 struct FontState {
   std::mutex mutex;
+  bool initialised = false;
   FcConfig* config = nullptr;
   PangoFontMap* map = nullptr;
-  std::array<bool, 5> loaded{};
-  bool fallback_loaded = false;
+  std::array<std::string, 5> family_error;  // empty: the family's four faces loaded
 };
 
 FontState& state() {
-  static FontState s;  // kept for the whole run, like the font files
+  static FontState s;  // kept for the whole run, like the in-memory faces
   return s;
 }
 
-Status add_face(FontState& s, std::string_view name) {
+Status add_face(FcConfig* config, std::string_view name) {
   const embedded::EmbeddedFile* file = embedded::export_fonts.find(name);
   if (!file) return fail("the face " + std::string(name) + " is not built into the program");
   auto path = face_file(name, file->data);
   if (!path) return path.take_error();
-  if (!FcConfigAppFontAddFile(s.config, reinterpret_cast<const FcChar8*>(path->c_str()))) {
+  if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path->c_str()))) {
     return fail("fontconfig cannot read the face " + std::string(name));
   }
   return {};
+}
+
+// Every family at once: the font map is made once and never has to be told
+// of new faces.
+void load_all(FontState& s) {
+  s.config = FcConfigCreate();
+  for (std::size_t f = 0; f < s.family_error.size(); ++f) {
+    for (const Face& face : k_faces) {
+      const std::string name = std::string(file_prefix(static_cast<PdfFontFamily>(f))) + std::string(face.suffix);
+      if (Status st = add_face(s.config, name); !st) {
+        s.family_error[f] = "PDF font (" + std::string(face.label) + "): " + st.error();
+        break;
+      }
+    }
+  }
+  // The fallback only fills characters a family lacks; without it those
+  // show as missing glyphs, which is no reason to fail the export.
+  (void)add_face(s.config, k_fallback_file);
+  s.map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+  pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(s.map), s.config);
+  s.initialised = true;
 }
 
 }  // namespace
@@ -95,27 +116,9 @@ std::string font_family_list(PdfFontFamily family) {
 Status load_font_family(PdfFontFamily family) {
   FontState& s = state();
   const std::lock_guard lock(s.mutex);
-  const auto index = static_cast<std::size_t>(family);
-  if (s.loaded[index] && s.map) return {};
-
-  if (!s.config) s.config = FcConfigCreate();
-  for (const Face& face : k_faces) {
-    const std::string name = std::string(file_prefix(family)) + std::string(face.suffix);
-    if (Status st = add_face(s, name); !st) {
-      return fail("PDF font (" + std::string(face.label) + "): " + st.error());
-    }
-  }
-  // The fallback only fills characters the family lacks; without it those
-  // show as missing glyphs, which is no reason to fail the export.
-  if (!s.fallback_loaded) s.fallback_loaded = add_face(s, k_fallback_file).ok();
-  s.loaded[index] = true;
-
-  if (!s.map) {
-    s.map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(s.map), s.config);
-  } else {
-    pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(s.map));
-  }
+  if (!s.initialised) load_all(s);
+  const std::string& error = s.family_error[static_cast<std::size_t>(family)];
+  if (!error.empty()) return fail(error);
   return {};
 }
 

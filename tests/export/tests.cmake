@@ -6,3 +6,7 @@ target_include_directories(korvi_export_epubcheck_tests PRIVATE ${PROJECT_SOURCE
 gtest_discover_tests(korvi_export_epubcheck_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "native;epubcheck" TIMEOUT 300)
 target_compile_definitions(korvi_export_epubcheck_tests PRIVATE
   KORVI_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/export/fixtures")
+
+# The command tests call the export through the command table.
+target_link_libraries(korvi_export_tests PRIVATE korvi_commands)
+target_sources(korvi_export_epubcheck_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/export/leak_suppressions.cpp)
