@@ -16,6 +16,9 @@
 #include "model/json_text.hpp"
 #include "model/stamps.hpp"
 #include "model/unicode/unicode.hpp"
+#include "project/name_checks.hpp"
+#include "project/section_folders.hpp"
+#include "project/slug.hpp"
 
 namespace korvi::exporter {
 namespace {
@@ -37,22 +40,6 @@ Result<std::string> read_whole_file(const fs::path& path) {
   std::fclose(f);
   if (failed) return fail(std::strerror(err));
   return data;
-}
-
-std::string_view section_folder(SpineEntryType type) {
-  switch (type) {
-    case SpineEntryType::FrontMatter: return "front-matter";
-    case SpineEntryType::Chapter: return "chapters";
-    case SpineEntryType::BackMatter: return "back-matter";
-  }
-  return "chapters";
-}
-
-// A name within the section folder: no separators, no "." or "..", so a
-// manifest can never make the export read outside the project.
-bool is_plain_file_name(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
 json::Value empty_section_document() {
@@ -133,25 +120,7 @@ Result<std::optional<EpubResource>> read_cover(const fs::path& project) {
 
 }  // namespace
 
-std::string export_file_slug(std::string_view title) {
-  const std::string lower = unicode::to_lower(title);
-  std::string slug;
-  bool pending_dash = false;
-  std::size_t pos = 0;
-  char32_t c = 0;
-  std::size_t start = 0;
-  while (unicode::next_code_point(lower, pos, c)) {
-    if (unicode::is_alphanumeric(c)) {
-      if (pending_dash && !slug.empty()) slug += '-';
-      pending_dash = false;
-      slug.append(lower, start, pos - start);
-    } else {
-      pending_dash = true;
-    }
-    start = pos;
-  }
-  return slug;
-}
+std::string export_file_slug(std::string_view title) { return korvi::project::file_name_slug(title); }
 
 std::string book_language(std::string_view language) {
   // A BCP 47-shaped tag: subtags of 1 to 8 letters or digits joined by "-",
@@ -178,10 +147,12 @@ std::string book_language(std::string_view language) {
 }
 
 Result<json::Value> load_section_document(const fs::path& project, const SpineEntry& entry) {
-  if (!is_plain_file_name(entry.file)) {
-    return fail("Failed to read " + entry.file + ": the section file name is not a plain file name");
+  // The name comes from the manifest: one that is no plain file name could
+  // make the export read outside the project.
+  if (Status name = korvi::project::check_section_file_name(entry.file); !name) {
+    return fail("Failed to read " + entry.file + ": " + name.error());
   }
-  const fs::path path = project / section_folder(entry.type) / (entry.file + ".json");
+  const fs::path path = korvi::project::section_file_path(project, korvi::project::section_folder_of(entry.type), entry.file);
   std::error_code ec;
   if (!fs::exists(path, ec)) return empty_section_document();
   auto text = read_whole_file(path);

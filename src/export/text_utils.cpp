@@ -37,25 +37,4 @@ std::string xml_safe_text(std::string_view s) {
   return out;
 }
 
-std::string remove_invisible_chars(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  std::size_t pos = 0;
-  while (pos < s.size()) {
-    const auto b = static_cast<unsigned char>(s[pos]);
-    if (b < 0x80) {
-      out += static_cast<char>(b);
-      ++pos;
-      continue;
-    }
-    const std::size_t start = pos;
-    char32_t c = 0;
-    unicode::next_code_point(s, pos, c);
-    const bool invisible = c == 0xAD || c == 0x180E || (c >= 0x200B && c <= 0x200F) ||
-                           (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF;
-    if (!invisible) out.append(s.substr(start, pos - start));
-  }
-  return out;
-}
-
 }  // namespace korvi::exporter

@@ -13,8 +13,4 @@ std::string ascii_lower(std::string_view text);
 // U+FFFD, so the result is always well-formed.
 std::string xml_safe_text(std::string_view text);
 
-// Stand-in for the project store's `strip_invisible_chars` until it lands:
-// removes U+00AD, U+180E, U+200B..U+200F, U+2060..U+2064 and U+FEFF.
-std::string remove_invisible_chars(std::string_view text);
-
 }  // namespace korvi::exporter

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "export/text_utils.hpp"
+#include "project/invisible_chars.hpp"
 #include "model/unicode/unicode.hpp"
 
 namespace korvi::exporter {
@@ -79,7 +80,7 @@ void append_piece(std::string& line, const std::string& piece) {
 void collect_lines(const Value& node, std::vector<std::string>& lines) {
   // `lines` holds the current line at its back; this node's text continues it.
   if (const std::string* text = node.find_string("text")) {
-    append_piece(lines.back(), remove_invisible_chars(*text));
+    append_piece(lines.back(), project::strip_invisible_chars(*text));
     return;
   }
   const json::Array* children = node.find_array("content");

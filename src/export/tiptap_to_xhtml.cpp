@@ -1,6 +1,7 @@
 #include "export/tiptap_to_xhtml.hpp"
 
 #include "export/text_utils.hpp"
+#include "project/invisible_chars.hpp"
 
 namespace korvi::exporter {
 namespace {
@@ -258,7 +259,7 @@ void render_inline_xhtml(const Value& node, std::string& out) {
       }
     }
     if (const std::string* text = child.find_string("text")) {
-      append_text(out, remove_invisible_chars(*text));
+      append_text(out, project::strip_invisible_chars(*text));
     }
     out += closing;
   }
