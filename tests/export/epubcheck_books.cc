@@ -81,6 +81,9 @@ std::string with_png(std::string_view doc) {
 class EpubcheckTest : public ExportTest {};
 
 TEST_F(EpubcheckTest, FourBooksPassWithoutErrorsOrWarnings) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the books are the same in a sanitizer build; epubcheck runs in the plain one";
+#endif
   const std::string spine = R"([{"type":"front-matter","file":"title-page","title":"Title Page"},
     {"type":"front-matter","file":"dedication","title":"Dedication"},
     {"type":"chapter","file":"01-arrival","title":"Arrival & <More>"},

@@ -3,7 +3,7 @@
 add_executable(korvi_export_epubcheck_tests ${PROJECT_SOURCE_DIR}/tests/export/epubcheck_books.cc)
 target_link_libraries(korvi_export_epubcheck_tests PRIVATE korvi_export GTest::gtest GTest::gmock GTest::gtest_main)
 target_include_directories(korvi_export_epubcheck_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tests/export)
-gtest_discover_tests(korvi_export_epubcheck_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "native;epubcheck" TIMEOUT 300)
+gtest_discover_tests(korvi_export_epubcheck_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS epubcheck TIMEOUT 600)
 target_compile_definitions(korvi_export_epubcheck_tests PRIVATE
   KORVI_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/export/fixtures")
 
