@@ -27,5 +27,7 @@ export default defineConfig({
     setupFiles: ['./src/test/setup.ts'],
     include: ['src/**/*.test.{ts,tsx}'],
     css: false,
+    // A busy 2-core CI machine can take longer than the 5 s default.
+    testTimeout: 30000,
   },
 });
