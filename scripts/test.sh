@@ -9,23 +9,29 @@ jobs=$(nproc)
 status=0
 step() { printf '\n==== %s\n' "$*"; }
 
+# Every runner's output is kept, so that the counts can be added up at the end.
+logs=build/test-logs
+mkdir -p "$logs"
+plain() { sed 's/\x1b\[[0-9;]*m//g' "$1"; }
+
 step "build"
 bash scripts/build.sh build/release
 
 step "native tests"
-ctest --test-dir build/release --output-on-failure -j "$jobs" || status=1
+ctest --test-dir build/release --output-on-failure -j "$jobs" 2>&1 | tee "$logs/native.log" || status=1
 
 step "native tests under ASan and UBSan"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVI_SANITIZE=ON -DKORVI_BENCH=OFF >/dev/null
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build/asan --output-on-failure -j "$jobs" -LE no-sanitizer || status=1
+  ctest --test-dir build/asan --output-on-failure -j "$jobs" -LE no-sanitizer 2>&1 | tee "$logs/asan.log" || status=1
 
 if compgen -G "fuzz/*.cpp" >/dev/null; then
   step "fuzzing"
   CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKORVI_FUZZ=ON -DKORVI_WERROR=OFF >/dev/null
   cmake --build build/fuzz -j "$jobs"
+  : > "$logs/fuzz.log"
   for target in build/fuzz/fuzz/fuzz_*; do
     [[ -x "$target" ]] || continue
     name=$(basename "$target")
@@ -34,19 +40,48 @@ if compgen -G "fuzz/*.cpp" >/dev/null; then
     seeds="fuzz/seeds/${name#fuzz_}"
     [[ -d "$seeds" ]] || seeds=""
     "$target" -max_total_time="${KORVI_FUZZ_SECONDS:-60}" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="build/fuzz/" "$corpus" $seeds || status=1
+      -print_final_stats=1 -artifact_prefix="build/fuzz/" "$corpus" $seeds \
+      && echo "fuzz target $name: passed" >> "$logs/fuzz.log" \
+      || { echo "fuzz target $name: failed" >> "$logs/fuzz.log"; status=1; }
   done
 fi
 
 if [[ -f web/package.json ]]; then
   step "page unit tests"
-  (cd web && npx vitest run) || status=1
+  (cd web && npx vitest run) 2>&1 | tee "$logs/page.log" || status=1
 fi
 
 if [[ -x tests/e2e/run.sh ]]; then
   step "end-to-end tests"
-  bash tests/e2e/run.sh build/release || status=1
+  bash tests/e2e/run.sh build/release 2>&1 | tee "$logs/e2e.log" || status=1
+fi
+
+# One line with the counts of every runner together.
+passed=0
+failed=0
+add() { passed=$((passed + ${1:-0})); failed=$((failed + ${2:-0})); }
+for log in "$logs/native.log" "$logs/asan.log"; do
+  [[ -f "$log" ]] || continue
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n1 || true)
+  if [[ -n "$line" ]]; then
+    bad=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$line")
+    all=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<<"$line")
+    add $((all - bad)) "$bad"
+  fi
+done
+if [[ -f "$logs/fuzz.log" ]]; then
+  add "$(grep -c ': passed$' "$logs/fuzz.log" || true)" "$(grep -c ': failed$' "$logs/fuzz.log" || true)"
+fi
+if [[ -f "$logs/page.log" ]]; then
+  line=$(plain "$logs/page.log" | grep -E '^ *Tests +' | tail -n1 || true)
+  add "$(grep -oE '[0-9]+ passed' <<<"$line" | grep -oE '[0-9]+' || true)" \
+      "$(grep -oE '[0-9]+ failed' <<<"$line" | grep -oE '[0-9]+' || true)"
+fi
+if [[ -f "$logs/e2e.log" ]]; then
+  add "$(plain "$logs/e2e.log" | grep -E '^ℹ pass [0-9]+' | tail -n1 | grep -oE '[0-9]+' || true)" \
+      "$(plain "$logs/e2e.log" | grep -E '^ℹ fail [0-9]+' | tail -n1 | grep -oE '[0-9]+' || true)"
 fi
 
 if ((status == 0)); then step "all tests passed"; else step "SOME TESTS FAILED"; fi
+echo "total: $passed passed, $failed failed"
 exit $status
