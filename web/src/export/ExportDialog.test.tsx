@@ -3,10 +3,7 @@ import userEvent from '@testing-library/user-event';
 import { resetAppStore, useAppStore } from '../store/appStore';
 import type { ExportFormat, ExportResult, ProjectManifest } from '../types';
 import { ExportDialog } from './ExportDialog';
-
-// Rendering whole dialogs with role queries is slow on a busy machine; the
-// default five seconds would make these tests flaky, not stricter.
-vi.setConfig({ testTimeout: 30_000 });
+import { deferred } from '../test/deferred';
 
 const api = vi.hoisted(() => ({
   getExportFormats: vi.fn(),
@@ -40,16 +37,6 @@ const epubResult: ExportResult = {
   sizeBytes: 1536,
   chapterCount: 3,
 };
-
-function deferred<T>() {
-  let resolve!: (v: T) => void;
-  let reject!: (e: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
 
 const exportButton = () => screen.getByRole('button', { name: /^Export/ });
 

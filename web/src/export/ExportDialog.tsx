@@ -1,8 +1,9 @@
 // Exports the open book as EPUB or PDF into the project's exports folder
 // and reports the file that was written.
-import { CircleAlert, CircleCheck, Download, FolderOpen, LoaderCircle, X } from 'lucide-react';
+import { CircleAlert, CircleCheck, Download, FolderOpen, LoaderCircle } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { commands } from '../commands/client';
+import { DialogBackdrop, DialogHeader } from '../common/DialogFrame';
 import { normalizeThemeId, titleCaseWords } from '../inspector/themes';
 import { useAppStore } from '../store/appStore';
 import type { ExportFormat, ExportResult } from '../types';
@@ -65,20 +66,9 @@ export function ExportDialog({ onClose }: ExportDialogProps) {
   const themeName = titleCaseWords(normalizeThemeId(manifest?.theme));
 
   return (
-    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/40 p-4">
+    <DialogBackdrop>
       <div role="dialog" aria-modal="true" aria-label="Export Book" className="w-full max-w-[32rem] rounded-lg bg-white shadow-xl">
-        <header className="flex items-center gap-2 border-b border-korvi-200 px-5 py-3">
-          <Download className="h-4 w-4 text-korvi-600" aria-hidden="true" />
-          <h2 className="text-base font-semibold text-korvi-900">Export Book</h2>
-          <button
-            type="button"
-            aria-label="Close"
-            onClick={onClose}
-            className="ml-auto rounded p-1 text-korvi-500 hover:bg-korvi-100 hover:text-korvi-800"
-          >
-            <X className="h-4 w-4" aria-hidden="true" />
-          </button>
-        </header>
+        <DialogHeader title="Export Book" icon={Download} onClose={onClose} />
 
         <div className="space-y-4 px-5 py-4">
           <div className="rounded-md bg-korvi-50 px-3 py-2.5" data-testid="export-summary">
@@ -176,6 +166,6 @@ export function ExportDialog({ onClose }: ExportDialogProps) {
           </button>
         </footer>
       </div>
-    </div>
+    </DialogBackdrop>
   );
 }

@@ -3,10 +3,6 @@ import userEvent from '@testing-library/user-event';
 import { useState } from 'react';
 import { EditableField } from './EditableField';
 
-// Rendering whole dialogs with role queries is slow on a busy machine; the
-// default five seconds would make these tests flaky, not stricter.
-vi.setConfig({ testTimeout: 30_000 });
-
 function renderField(value: string, placeholder?: string) {
   const onSave = vi.fn();
   const view = render(<EditableField label="Subtitle" value={value} placeholder={placeholder} onSave={onSave} />);

@@ -4,10 +4,7 @@ import { resetAppStore, useAppStore } from '../store/appStore';
 import type { ProjectManifest } from '../types';
 import { connectFileDialog } from './coverFile';
 import { InspectorPanel } from './InspectorPanel';
-
-// Rendering whole dialogs with role queries is slow on a busy machine; the
-// default five seconds would make these tests flaky, not stricter.
-vi.setConfig({ testTimeout: 30_000 });
+import { deferred } from '../test/deferred';
 
 const api = vi.hoisted(() => ({
   listExportThemes: vi.fn(),
@@ -39,14 +36,6 @@ const manifest: ProjectManifest = {
   created: '',
   modified: '',
 };
-
-function deferred<T>() {
-  let resolve!: (v: T) => void;
-  const promise = new Promise<T>((res) => {
-    resolve = res;
-  });
-  return { promise, resolve };
-}
 
 function setup(m: ProjectManifest = manifest) {
   useAppStore.getState().setProject('/books/tide', m);

@@ -1,6 +1,7 @@
 import { create } from 'zustand';
 import type { ProjectManifest } from '../types';
 import { saveDetail, saveTheme, saveTrimSize, type MetadataDeps } from './metadataSave';
+import { deferred } from '../test/deferred';
 
 const manifest: ProjectManifest = {
   version: '1',
@@ -34,17 +35,6 @@ function setup(start: Partial<TestState> = {}) {
   const updateProjectMetadata = vi.fn();
   const deps = { commands: { updateProjectMetadata }, store } as unknown as MetadataDeps;
   return { store, updateProjectMetadata, deps };
-}
-
-/** A promise whose settling the test controls. */
-function deferred<T>() {
-  let resolve!: (v: T) => void;
-  let reject!: (e: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
 }
 
 beforeEach(() => {

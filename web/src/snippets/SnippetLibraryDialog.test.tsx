@@ -3,10 +3,7 @@ import userEvent from '@testing-library/user-event';
 import { resetAppStore, useAppStore } from '../store/appStore';
 import type { ProjectManifest, Snippet, SnippetSummary } from '../types';
 import { SnippetLibraryDialog } from './SnippetLibraryDialog';
-
-// Rendering whole dialogs with role queries is slow on a busy machine; the
-// default five seconds would make these tests flaky, not stricter.
-vi.setConfig({ testTimeout: 30_000 });
+import { deferred } from '../test/deferred';
 
 const api = vi.hoisted(() => ({
   listSnippets: vi.fn(),
@@ -47,16 +44,6 @@ const dedication = full('builtin-dedication', 'Dedication', {
 const copyright = full('builtin-copyright', 'Copyright', { category: 'copyright', builtIn: true });
 const newsletter = full('u-1', 'Newsletter', { description: 'Sign up', target: 'back-matter' });
 const library = [dedication, copyright, newsletter];
-
-function deferred<T>() {
-  let resolve!: (v: T) => void;
-  let reject!: (e: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
 
 async function renderDialog(snippets: Snippet[] = library, target: 'front-matter' | 'back-matter' = 'front-matter') {
   api.listSnippets.mockResolvedValue(snippets.map(summaryOf));

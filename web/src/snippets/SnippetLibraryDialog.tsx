@@ -1,9 +1,10 @@
 // The snippet library: browse the built-in and the author's own snippets,
 // preview one, insert it into the book as a new page, and create, edit and
 // delete the author's own.
-import { ChevronLeft, Library, Plus, Search, X } from 'lucide-react';
+import { ChevronLeft, Library, Plus, Search } from 'lucide-react';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { commands } from '../commands/client';
+import { DialogBackdrop, DialogHeader } from '../common/DialogFrame';
 import { useAppStore } from '../store/appStore';
 import type { MatterType, SaveSnippetArgs, Snippet, SnippetSummary, SpineEntry } from '../types';
 import { SnippetForm } from './SnippetForm';
@@ -123,8 +124,7 @@ export function SnippetLibraryDialog({ target, onClose, onInserted }: SnippetLib
   const shownSelection = selected;
 
   return (
-    <div
-      className="fixed inset-0 z-50 flex items-center justify-center bg-black/40 p-4"
+    <DialogBackdrop
       data-testid="snippet-backdrop"
       onClick={(event) => {
         // Only browsing is given up by a click beside the dialog: a snippet
@@ -140,29 +140,24 @@ export function SnippetLibraryDialog({ target, onClose, onInserted }: SnippetLib
       >
         {mode === 'browse' ? (
           <>
-            <header className="flex items-center gap-2 border-b border-korvi-200 px-5 py-3">
-              <Library className="h-4 w-4 text-korvi-600" aria-hidden="true" />
-              <h2 className="text-base font-semibold text-korvi-900">Snippet Library</h2>
-              <button
-                type="button"
-                onClick={() => {
-                  setEditing(null);
-                  setMode('create');
-                }}
-                className="ml-auto flex items-center gap-1.5 rounded-md bg-korvi-800 px-3 py-1.5 text-xs font-medium text-korvi-50 hover:bg-korvi-900"
-              >
-                <Plus className="h-3.5 w-3.5" aria-hidden="true" />
-                New Snippet
-              </button>
-              <button
-                type="button"
-                aria-label="Close"
-                onClick={onClose}
-                className="rounded p-1 text-korvi-500 hover:bg-korvi-100 hover:text-korvi-800"
-              >
-                <X className="h-4 w-4" aria-hidden="true" />
-              </button>
-            </header>
+            <DialogHeader
+              title="Snippet Library"
+              icon={Library}
+              onClose={onClose}
+              actions={
+                <button
+                  type="button"
+                  onClick={() => {
+                    setEditing(null);
+                    setMode('create');
+                  }}
+                  className="ml-auto flex items-center gap-1.5 rounded-md bg-korvi-800 px-3 py-1.5 text-xs font-medium text-korvi-50 hover:bg-korvi-900"
+                >
+                  <Plus className="h-3.5 w-3.5" aria-hidden="true" />
+                  New Snippet
+                </button>
+              }
+            />
             <div className="flex min-h-0 flex-1">
               <nav className="w-40 shrink-0 overflow-y-auto border-r border-korvi-200 bg-korvi-50 p-2" aria-label="Snippet categories">
                 <FilterRow label="All Snippets" count={list.length} active={filter === 'all'} onClick={() => setFilter('all')} />
@@ -265,7 +260,7 @@ export function SnippetLibraryDialog({ target, onClose, onInserted }: SnippetLib
           </>
         )}
       </div>
-    </div>
+    </DialogBackdrop>
   );
 }
 

@@ -1,8 +1,9 @@
 // Creates or edits one note: title, category, colour, tags, detail fields
 // and a plain-text body.
 import { LoaderCircle, Palette, Plus, Save, Tag, Trash2, X } from 'lucide-react';
-import { useEffect, useRef, useState, type ReactNode } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { commands } from '../commands/client';
+import { DialogBackdrop, DialogHeader } from '../common/DialogFrame';
 import { useAppStore } from '../store/appStore';
 import type { NoteCategory } from '../types';
 import { NOTE_CATEGORIES, NOTE_COLORS, safeNoteColor } from './noteCategories';
@@ -88,35 +89,25 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
 
   if (loading) {
     return (
-      <Backdrop>
+      <DialogBackdrop>
         <div className="rounded-lg bg-white p-6 shadow-xl" role="status" aria-label="Loading note">
           <LoaderCircle className="h-6 w-6 animate-spin text-korvi-600" aria-hidden="true" />
         </div>
-      </Backdrop>
+      </DialogBackdrop>
     );
   }
 
   const shownColor = safeNoteColor(draft.color);
 
   return (
-    <Backdrop>
+    <DialogBackdrop>
       <div
         role="dialog"
         aria-modal="true"
         aria-label={editing ? 'Edit Note' : 'New Note'}
         className="flex max-h-[90vh] w-full max-w-[42rem] flex-col rounded-lg bg-white shadow-xl"
       >
-        <header className="flex items-center justify-between border-b border-korvi-200 px-5 py-3">
-          <h2 className="text-base font-semibold text-korvi-900">{editing ? 'Edit Note' : 'New Note'}</h2>
-          <button
-            type="button"
-            aria-label="Close"
-            onClick={onClose}
-            className="rounded p-1 text-korvi-500 hover:bg-korvi-100 hover:text-korvi-800"
-          >
-            <X className="h-4 w-4" aria-hidden="true" />
-          </button>
-        </header>
+        <DialogHeader title={editing ? 'Edit Note' : 'New Note'} onClose={onClose} />
 
         <div className="min-h-0 flex-1 space-y-4 overflow-y-auto px-5 py-4">
           <label className="block">
@@ -329,7 +320,7 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
           </button>
         </footer>
       </div>
-    </Backdrop>
+    </DialogBackdrop>
   );
 }
 
@@ -337,9 +328,3 @@ const labelClass = 'mb-1 block text-xs font-medium text-korvi-700';
 const inputBase =
   'rounded-md border border-korvi-200 bg-white px-2.5 py-1.5 text-sm text-korvi-900 placeholder:text-korvi-400 focus:border-korvi-500 focus:outline-none';
 const inputClass = `${inputBase} w-full`;
-
-/** A dimmed page under the dialog; a click on it does nothing, so what is
- *  being written is never thrown away by a stray click. */
-function Backdrop({ children }: { children: ReactNode }) {
-  return <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/40 p-4">{children}</div>;
-}

@@ -3,10 +3,7 @@ import userEvent from '@testing-library/user-event';
 import { resetAppStore, useAppStore } from '../store/appStore';
 import type { Note, NoteSummary, ProjectManifest } from '../types';
 import { StoryBiblePanel } from './StoryBiblePanel';
-
-// Rendering whole dialogs with role queries is slow on a busy machine; the
-// default five seconds would make these tests flaky, not stricter.
-vi.setConfig({ testTimeout: 30_000 });
+import { deferred } from '../test/deferred';
 
 const api = vi.hoisted(() => ({
   listNotes: vi.fn(),
@@ -25,16 +22,6 @@ function summary(id: string, category: NoteSummary['category'], title: string, e
 const elara = summary('n1', 'character', 'Elara Voss', { tags: ['captain', 'pilot'], color: '#2563eb' });
 const port = summary('n2', 'location', 'Port Vell');
 const bren = summary('n3', 'character', 'Bren');
-
-function deferred<T>() {
-  let resolve!: (v: T) => void;
-  let reject!: (e: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
 
 async function renderPanel(notes: NoteSummary[]) {
   api.listNotes.mockResolvedValue(notes);

@@ -32,16 +32,7 @@ export function fakeBackend(handlers: Record<string, Handler> = {}): FakeBackend
   return backend;
 }
 
-/** A promise whose settling the test controls. */
-export function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (reason: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
+export { deferred } from './deferred';
 
 export function manifestWith(spine: SpineEntry[], title = 'My Book'): ProjectManifest {
   return {
