@@ -1,6 +1,6 @@
 // The inspector's cover: shows the project's cover image and lets the
 // author add, replace or remove it.
-import { Image, ImagePlus, Trash2 } from 'lucide-react';
+import { Image, ImagePlus, Trash2, type LucideIcon } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { commands } from '../commands/client';
 import { chooseCoverFile } from './coverFile';
@@ -74,26 +74,8 @@ export function CoverSection({ projectPath }: { projectPath: string | null }) {
         <div className="group relative overflow-hidden rounded-md border border-korvi-200">
           <img src={dataUrl} alt="Book cover" className="max-h-[280px] w-full object-contain" />
           <div className="absolute inset-0 flex items-center justify-center gap-3 bg-black/0 opacity-0 transition group-hover:bg-black/40 group-hover:opacity-100 group-focus-within:bg-black/40 group-focus-within:opacity-100">
-            <button
-              type="button"
-              title="Replace cover"
-              aria-label="Replace cover"
-              disabled={busy}
-              onClick={() => void choose()}
-              className="rounded-full bg-white/90 p-2 text-korvi-800 hover:bg-white disabled:opacity-50"
-            >
-              <ImagePlus className="h-4 w-4" aria-hidden="true" />
-            </button>
-            <button
-              type="button"
-              title="Remove cover"
-              aria-label="Remove cover"
-              disabled={removing}
-              onClick={() => void remove()}
-              className="rounded-full bg-white/90 p-2 text-red-600 hover:bg-white disabled:opacity-50"
-            >
-              <Trash2 className="h-4 w-4" aria-hidden="true" />
-            </button>
+            <CoverAction title="Replace cover" icon={ImagePlus} tone="text-korvi-800" disabled={busy} onClick={() => void choose()} />
+            <CoverAction title="Remove cover" icon={Trash2} tone="text-red-600" disabled={removing} onClick={() => void remove()} />
           </div>
         </div>
       ) : (
@@ -109,5 +91,30 @@ export function CoverSection({ projectPath }: { projectPath: string | null }) {
       )}
       <p className="mt-1.5 text-[11px] text-korvi-400">Used in ePub export. JPG, PNG, or WebP.</p>
     </section>
+  );
+}
+
+interface CoverActionProps {
+  title: string;
+  icon: LucideIcon;
+  /** Text colour class of the icon. */
+  tone: string;
+  disabled: boolean;
+  onClick: () => void;
+}
+
+/** A round button laid over the cover picture. */
+function CoverAction({ title, icon: Icon, tone, disabled, onClick }: CoverActionProps) {
+  return (
+    <button
+      type="button"
+      title={title}
+      aria-label={title}
+      disabled={disabled}
+      onClick={onClick}
+      className={`rounded-full bg-white/90 p-2 ${tone} hover:bg-white disabled:opacity-50`}
+    >
+      <Icon className="h-4 w-4" aria-hidden="true" />
+    </button>
   );
 }

@@ -1,5 +1,5 @@
 // The dialog that names a new book and its author.
-import type { KeyboardEvent } from 'react';
+import type { KeyboardEvent, KeyboardEventHandler } from 'react';
 import { Modal } from '../common/Modal';
 
 interface NewProjectDialogProps {
@@ -34,27 +34,23 @@ export function NewProjectDialog({
   return (
     <Modal label="New Project" widthClass="w-96">
       <h2 className="mb-4 font-serif text-xl font-semibold text-korvi-900">New Project</h2>
-      <label className="mb-3 block">
-        <span className="mb-1 block text-sm font-medium text-korvi-800">Book Title</span>
-        <input
-          autoFocus
-          value={title}
-          placeholder="My Great Novel"
-          onChange={(e) => onTitleChange(e.target.value)}
-          onKeyDown={onKeyDown}
-          className={fieldClass}
-        />
-      </label>
-      <label className="block">
-        <span className="mb-1 block text-sm font-medium text-korvi-800">Author Name</span>
-        <input
-          value={authorName}
-          placeholder="Jane Author"
-          onChange={(e) => onAuthorNameChange(e.target.value)}
-          onKeyDown={onKeyDown}
-          className={fieldClass}
-        />
-      </label>
+      <TextField
+        label="Book Title"
+        className="mb-3 block"
+        autoFocus
+        value={title}
+        placeholder="My Great Novel"
+        onChange={onTitleChange}
+        onKeyDown={onKeyDown}
+      />
+      <TextField
+        label="Author Name"
+        className="block"
+        value={authorName}
+        placeholder="Jane Author"
+        onChange={onAuthorNameChange}
+        onKeyDown={onKeyDown}
+      />
       <div className="mt-5 flex justify-end gap-2">
         <button
           type="button"
@@ -73,5 +69,32 @@ export function NewProjectDialog({
         </button>
       </div>
     </Modal>
+  );
+}
+
+interface TextFieldProps {
+  label: string;
+  /** Classes of the label that wraps caption and input. */
+  className: string;
+  autoFocus?: boolean;
+  value: string;
+  placeholder: string;
+  onChange: (value: string) => void;
+  onKeyDown: KeyboardEventHandler<HTMLInputElement>;
+}
+
+function TextField({ label, className, autoFocus, value, placeholder, onChange, onKeyDown }: TextFieldProps) {
+  return (
+    <label className={className}>
+      <span className="mb-1 block text-sm font-medium text-korvi-800">{label}</span>
+      <input
+        autoFocus={autoFocus}
+        value={value}
+        placeholder={placeholder}
+        onChange={(e) => onChange(e.target.value)}
+        onKeyDown={onKeyDown}
+        className={fieldClass}
+      />
+    </label>
   );
 }

@@ -1,5 +1,5 @@
 // The "Add page" button of a matter section and its small menu.
-import { useCallback, useRef, useState } from 'react';
+import { useCallback, useRef, useState, type ReactNode } from 'react';
 import { FilePlus, Library, Plus } from 'lucide-react';
 import { useOutsidePress } from '../common/useOutsidePress';
 
@@ -38,24 +38,27 @@ export function AddPageMenu({ onNewBlankPage, onInsertFromLibrary, busy = false 
           role="menu"
           className="absolute top-full right-0 z-20 mt-1 w-44 rounded-md border border-korvi-200 bg-white py-1 text-sm font-normal tracking-normal normal-case shadow-lg"
         >
-          <button
-            type="button"
-            role="menuitem"
-            onClick={choose(onNewBlankPage)}
-            className="flex w-full items-center gap-2 px-3 py-1.5 text-left text-korvi-800 hover:bg-korvi-100"
-          >
+          <MenuItem onClick={choose(onNewBlankPage)}>
             <FilePlus size={14} /> New Blank Page
-          </button>
-          <button
-            type="button"
-            role="menuitem"
-            onClick={choose(onInsertFromLibrary)}
-            className="flex w-full items-center gap-2 px-3 py-1.5 text-left text-korvi-800 hover:bg-korvi-100"
-          >
+          </MenuItem>
+          <MenuItem onClick={choose(onInsertFromLibrary)}>
             <Library size={14} /> Insert from Library
-          </button>
+          </MenuItem>
         </div>
       )}
     </div>
+  );
+}
+
+function MenuItem({ onClick, children }: { onClick: () => void; children: ReactNode }) {
+  return (
+    <button
+      type="button"
+      role="menuitem"
+      onClick={onClick}
+      className="flex w-full items-center gap-2 px-3 py-1.5 text-left text-korvi-800 hover:bg-korvi-100"
+    >
+      {children}
+    </button>
   );
 }

@@ -77,19 +77,12 @@ export const useAppStore = create<AppStore>()((set) => ({
   // Panel switches the author set (sidebar, inspector, comments) survive a
   // return to the library; everything tied to the project does not.
   closeProject: () =>
-    set({
-      projectPath: null,
-      manifest: null,
-      activeEntry: null,
-      activeContent: null,
-      isDirty: false,
-      view: 'library',
-      wordCounts: {},
-      notes: [],
-      storyBibleOpen: false,
-      aiToolsOpen: false,
-      focusMode: false,
-    }),
+    set(({ sidebarOpen, inspectorOpen, commentsVisible }) => ({
+      ...initialAppState,
+      sidebarOpen,
+      inspectorOpen,
+      commentsVisible,
+    })),
 
   setActiveEntry: (entry, content) =>
     set({ activeEntry: entry, activeContent: content, isDirty: false }),
