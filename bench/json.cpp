@@ -131,10 +131,9 @@ std::size_t total_size(const std::vector<std::string>& texts) {
   return n;
 }
 
-// --- the section document ---------------------------------------------------
-
-void BM_Section_Read_Korvi(benchmark::State& state) {
-  const std::string& text = section_text();
+// Reading one text, and writing one value again, by either engine: bytes
+// processed are those of the text read or written.
+void read_korvi(benchmark::State& state, const std::string& text) {
   for (auto _ : state) {
     auto v = korvi::json::parse_json(text);
     benchmark::DoNotOptimize(v);
@@ -142,8 +141,7 @@ void BM_Section_Read_Korvi(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-void BM_Section_Read_Nlohmann(benchmark::State& state) {
-  const std::string& text = section_text();
+void read_nlohmann(benchmark::State& state, const std::string& text) {
   for (auto _ : state) {
     auto v = nlohmann::json::parse(text);
     benchmark::DoNotOptimize(v);
@@ -151,90 +149,55 @@ void BM_Section_Read_Nlohmann(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-void BM_Section_WritePretty_Korvi(benchmark::State& state) {
-  const Value v = korvi::json::parse_json(section_text()).value();
+template <class V, class Write>
+void write_again(benchmark::State& state, const V& value, Write write) {
   std::size_t size = 0;
   for (auto _ : state) {
-    std::string out = korvi::json::json_to_pretty_string(v);
+    std::string out = write(value);
     size = out.size();
     benchmark::DoNotOptimize(out);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+
+Value korvi_value(const std::string& text) { return korvi::json::parse_json(text).value(); }
+std::string korvi_pretty(const Value& v) { return korvi::json::json_to_pretty_string(v); }
+std::string korvi_compact(const Value& v) { return korvi::json::json_to_compact_string(v); }
+std::string nlohmann_pretty(const nlohmann::json& v) { return v.dump(2); }
+std::string nlohmann_compact(const nlohmann::json& v) { return v.dump(); }
+
+// --- the section document ---------------------------------------------------
+
+void BM_Section_Read_Korvi(benchmark::State& state) { read_korvi(state, section_text()); }
+void BM_Section_Read_Nlohmann(benchmark::State& state) { read_nlohmann(state, section_text()); }
+
+void BM_Section_WritePretty_Korvi(benchmark::State& state) {
+  write_again(state, korvi_value(section_text()), korvi_pretty);
 }
 
 void BM_Section_WritePretty_Nlohmann(benchmark::State& state) {
-  const auto v = nlohmann::json::parse(section_text());
-  std::size_t size = 0;
-  for (auto _ : state) {
-    std::string out = v.dump(2);
-    size = out.size();
-    benchmark::DoNotOptimize(out);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+  write_again(state, nlohmann::json::parse(section_text()), nlohmann_pretty);
 }
 
 void BM_Section_WriteCompact_Korvi(benchmark::State& state) {
-  const Value v = korvi::json::parse_json(section_text()).value();
-  std::size_t size = 0;
-  for (auto _ : state) {
-    std::string out = korvi::json::json_to_compact_string(v);
-    size = out.size();
-    benchmark::DoNotOptimize(out);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+  write_again(state, korvi_value(section_text()), korvi_compact);
 }
 
 void BM_Section_WriteCompact_Nlohmann(benchmark::State& state) {
-  const auto v = nlohmann::json::parse(section_text());
-  std::size_t size = 0;
-  for (auto _ : state) {
-    std::string out = v.dump();
-    size = out.size();
-    benchmark::DoNotOptimize(out);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+  write_again(state, nlohmann::json::parse(section_text()), nlohmann_compact);
 }
 
 // --- 5,000 notes ------------------------------------------------------------
 
-void BM_NotesArray_Read_Korvi(benchmark::State& state) {
-  const std::string& text = notes_array_text();
-  for (auto _ : state) {
-    auto v = korvi::json::parse_json(text);
-    benchmark::DoNotOptimize(v);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-
-void BM_NotesArray_Read_Nlohmann(benchmark::State& state) {
-  const std::string& text = notes_array_text();
-  for (auto _ : state) {
-    auto v = nlohmann::json::parse(text);
-    benchmark::DoNotOptimize(v);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
+void BM_NotesArray_Read_Korvi(benchmark::State& state) { read_korvi(state, notes_array_text()); }
+void BM_NotesArray_Read_Nlohmann(benchmark::State& state) { read_nlohmann(state, notes_array_text()); }
 
 void BM_NotesArray_WritePretty_Korvi(benchmark::State& state) {
-  const Value v = korvi::json::parse_json(notes_array_text()).value();
-  std::size_t size = 0;
-  for (auto _ : state) {
-    std::string out = korvi::json::json_to_pretty_string(v);
-    size = out.size();
-    benchmark::DoNotOptimize(out);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+  write_again(state, korvi_value(notes_array_text()), korvi_pretty);
 }
 
 void BM_NotesArray_WritePretty_Nlohmann(benchmark::State& state) {
-  const auto v = nlohmann::json::parse(notes_array_text());
-  std::size_t size = 0;
-  for (auto _ : state) {
-    std::string out = v.dump(2);
-    size = out.size();
-    benchmark::DoNotOptimize(out);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+  write_again(state, nlohmann::json::parse(notes_array_text()), nlohmann_pretty);
 }
 
 // The notes list as the store reads it: one note file at a time into the

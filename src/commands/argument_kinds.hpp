@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "commands/call_arguments.hpp"
@@ -39,36 +40,34 @@ struct ArgSpec {
   bool optional;
 };
 
-// A JSON string, taken whole (not trimmed, may be empty).
-struct StringArg {
+// An argument read by one of the data model's readers, with its defaults and
+// its messages. An optional one gives no value when its key is absent or null.
+template <class T, Result<T> (*Reader)(const json::Value&), ArgKind Kind, bool Optional = false>
+struct ReadArg {
   std::string_view key;
-  using value_type = std::string;
-  using type = std::string;
-  static constexpr ArgKind kind = ArgKind::String;
-  static constexpr bool optional = false;
-  static Result<value_type> convert(const json::Value& v) { return json::string_from_value(v); }
+  using value_type = T;
+  using type = std::conditional_t<Optional, std::optional<T>, T>;
+  static constexpr ArgKind kind = Kind;
+  static constexpr bool optional = Optional;
+  static Result<value_type> convert(const json::Value& v) { return Reader(v); }
 };
 
+// A JSON string, taken whole (not trimmed, may be empty).
+using StringArg = ReadArg<std::string, json::string_from_value, ArgKind::String>;
+
 // A JSON string; absent or null give no value.
-struct OptionalStringArg {
-  std::string_view key;
-  using value_type = std::string;
-  using type = std::optional<std::string>;
-  static constexpr ArgKind kind = ArgKind::OptionalString;
-  static constexpr bool optional = true;
-  static Result<value_type> convert(const json::Value& v) { return json::string_from_value(v); }
-};
+using OptionalStringArg = ReadArg<std::string, json::string_from_value, ArgKind::OptionalString, true>;
 
 // A whole number 0..2^64-1 written without fraction or exponent; absent or
 // null give no value.
-struct OptionalUnsignedArg {
-  std::string_view key;
-  using value_type = std::uint64_t;
-  using type = std::optional<std::uint64_t>;
-  static constexpr ArgKind kind = ArgKind::OptionalUnsigned;
-  static constexpr bool optional = true;
-  static Result<value_type> convert(const json::Value& v) { return json::u64_from_value(v); }
-};
+using OptionalUnsignedArg = ReadArg<std::uint64_t, json::u64_from_value, ArgKind::OptionalUnsigned, true>;
+
+// A JSON array of strings (may be empty).
+using StringListArg = ReadArg<std::vector<std::string>, json::string_list_from_value, ArgKind::StringList>;
+
+// A record or an enumeration read by the data model's own reader.
+template <class T, Result<T> (*Reader)(const json::Value&), ArgKind Kind>
+using ModelArg = ReadArg<T, Reader, Kind>;
 
 // Any JSON value, null included, taken unchanged. It is handed to the
 // operation by reference into the call's arguments: a chapter of a megabyte
@@ -80,28 +79,6 @@ struct AnyJsonArg {
   static constexpr ArgKind kind = ArgKind::AnyJson;
   static constexpr bool optional = false;
   static Result<value_type> convert(const json::Value& v) { return std::cref(v); }
-};
-
-// A JSON array of strings (may be empty).
-struct StringListArg {
-  std::string_view key;
-  using value_type = std::vector<std::string>;
-  using type = std::vector<std::string>;
-  static constexpr ArgKind kind = ArgKind::StringList;
-  static constexpr bool optional = false;
-  static Result<value_type> convert(const json::Value& v) { return json::string_list_from_value(v); }
-};
-
-// A record or an enumeration read by the data model's own reader, with its
-// defaults and its messages.
-template <class T, Result<T> (*Reader)(const json::Value&), ArgKind Kind>
-struct ModelArg {
-  std::string_view key;
-  using value_type = T;
-  using type = T;
-  static constexpr ArgKind kind = Kind;
-  static constexpr bool optional = false;
-  static Result<value_type> convert(const json::Value& v) { return Reader(v); }
 };
 
 template <class K>

@@ -1,5 +1,7 @@
 #include "commands/call_arguments.hpp"
 
+#include "model/text_concat.hpp"
+
 namespace korvi::commands {
 
 Result<const json::Value*> CallArguments::lookup(std::string_view key) const {
@@ -8,30 +10,15 @@ Result<const json::Value*> CallArguments::lookup(std::string_view key) const {
 }
 
 std::string invalid_args_message(std::string_view key, std::string_view command, std::string_view detail) {
-  std::string text = "invalid args `";
-  text += key;
-  text += "` for command `";
-  text += command;
-  text += "`: ";
-  text += detail;
-  return text;
+  return concat("invalid args `", key, "` for command `", command, "`: ", detail);
 }
 
 std::string missing_key_detail(std::string_view command, std::string_view key) {
-  std::string text = "command ";
-  text += command;
-  text += " missing required key ";
-  text += key;
-  return text;
+  return concat("command ", command, " missing required key ", key);
 }
 
 std::string bytes_payload_detail(std::string_view command, std::string_view key) {
-  std::string text = "command ";
-  text += command;
-  text += " expected a value for key ";
-  text += key;
-  text += " but the IPC call used a bytes payload";
-  return text;
+  return concat("command ", command, " expected a value for key ", key, " but the IPC call used a bytes payload");
 }
 
 }  // namespace korvi::commands

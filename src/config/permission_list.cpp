@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "model/text_concat.hpp"
+
 namespace korvi::config {
 
 namespace {
@@ -63,11 +65,7 @@ const FsPermission kFsPermissions[] = {
 };
 
 std::string full_name(std::string_view plugin, std::string_view command) {
-  std::string s = "plugin:";
-  s += plugin;
-  s += '|';
-  s += command;
-  return s;
+  return concat("plugin:", plugin, "|", command);
 }
 
 }  // namespace

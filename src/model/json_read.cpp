@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "model/json_write.hpp"
+#include "model/text_concat.hpp"
 
 namespace korvi::json {
 
@@ -37,27 +38,15 @@ std::string quoted_for_message(std::string_view s) {
 }
 
 std::string invalid_type(std::string_view found, std::string_view expecting) {
-  std::string m = "invalid type: ";
-  m += found;
-  m += ", expected ";
-  m += expecting;
-  return m;
+  return concat("invalid type: ", found, ", expected ", expecting);
 }
 
 std::string invalid_value(std::string_view found, std::string_view expecting) {
-  std::string m = "invalid value: ";
-  m += found;
-  m += ", expected ";
-  m += expecting;
-  return m;
+  return concat("invalid value: ", found, ", expected ", expecting);
 }
 
 std::string unknown_variant(std::string_view got, std::span<const std::string_view> values) {
-  std::string m = "unknown variant `";
-  m += got;
-  m += "`, expected ";
-  m += variant_list(values);
-  return m;
+  return concat("unknown variant `", got, "`, expected ", variant_list(values));
 }
 
 bool match_variant(std::string_view got, std::span<const std::string_view> values, std::size_t& index) {
@@ -285,18 +274,16 @@ bool read_enum(ValueReader& r, std::span<const std::string_view> values, std::si
 
 // --- record messages --------------------------------------------------------
 
-std::string missing_field_message(std::string_view key) { return "missing field `" + std::string(key) + "`"; }
+std::string missing_field_message(std::string_view key) { return concat("missing field `", key, "`"); }
 
-std::string duplicate_field_message(std::string_view key) {
-  return "duplicate field `" + std::string(key) + "`";
-}
+std::string duplicate_field_message(std::string_view key) { return concat("duplicate field `", key, "`"); }
 
 std::string invalid_length_message(std::size_t count, std::string_view expecting) {
-  return "invalid length " + std::to_string(count) + ", expected " + std::string(expecting);
+  return concat("invalid length ", std::to_string(count), ", expected ", expecting);
 }
 
 std::string struct_with_elements(std::string_view name, std::size_t count) {
-  return "struct " + std::string(name) + " with " + std::to_string(count) + " elements";
+  return concat("struct ", name, " with ", std::to_string(count), " elements");
 }
 
 }  // namespace korvi::json

@@ -82,15 +82,25 @@ void write_json(json::Writer& w, const NoteField& f) {
   json::end_pretty_object(w);
 }
 
+namespace {
+
+// The leading members a note and its summary share, in the same order.
+template <class N>
+void write_listed_members(json::Writer& w, const N& n) {
+  w.field_string("id", n.id);
+  w.field_string("title", n.title);
+  w.field_string("category", to_string(n.category));
+  w.field_string("color", n.color);
+  w.key("tags");
+  json::write_string_list(w, n.tags);
+  w.field_i64("sortOrder", n.sort_order);
+}
+
+}  // namespace
+
 void write_json(json::Writer& w, const Note& note) {
   w.begin_object();
-  w.field_string("id", note.id);
-  w.field_string("title", note.title);
-  w.field_string("category", to_string(note.category));
-  w.field_string("color", note.color);
-  w.key("tags");
-  json::write_string_list(w, note.tags);
-  w.field_i64("sortOrder", note.sort_order);
+  write_listed_members(w, note);
   w.key("fields");
   json::write_list(w, note.fields);
   json::write_document_field(w, "content", note.content);
@@ -101,13 +111,7 @@ void write_json(json::Writer& w, const Note& note) {
 
 void write_json(json::Writer& w, const NoteSummary& s) {
   w.begin_object();
-  w.field_string("id", s.id);
-  w.field_string("title", s.title);
-  w.field_string("category", to_string(s.category));
-  w.field_string("color", s.color);
-  w.key("tags");
-  json::write_string_list(w, s.tags);
-  w.field_i64("sortOrder", s.sort_order);
+  write_listed_members(w, s);
   w.field_string("modified", s.modified);
   json::end_pretty_object(w);
 }

@@ -7,6 +7,7 @@
 #include "project/file_reading.hpp"
 #include "project/json_files.hpp"
 #include "project/name_checks.hpp"
+#include "project/record_stamps.hpp"
 
 namespace korvi::notes {
 namespace {
@@ -73,23 +74,13 @@ Result<Note> save_note(const SaveNoteArgs& args) {
   if (!dir.ok()) return dir.take_error();
   const std::string now = now_rfc3339();
 
-  std::string id;
-  if (args.id) {
-    id = *args.id;
-  } else {
-    auto fresh = new_uuid_v4();
-    if (!fresh.ok()) return fresh.take_error();
-    id = fresh.value();
-  }
-  const fs::path path = note_path(dir.value(), id);
-
-  std::string created = now;
-  if (auto text = project::read_text_file(path); text.ok()) {
-    if (auto stored = note_from_json(text.value()); stored.ok()) created = stored->created;
-  }
+  auto id = project::given_or_new_id(args.id);
+  if (!id.ok()) return id.take_error();
+  const fs::path path = note_path(dir.value(), id.value());
+  const std::string created = project::kept_created_stamp(path, now, note_from_json);
 
   Note note;
-  note.id = id;
+  note.id = id.value();
   note.title = args.title;
   note.category = args.category;
   note.color = args.color.value_or("");

@@ -8,6 +8,7 @@
 #include "project/file_reading.hpp"
 #include "project/json_files.hpp"
 #include "project/name_checks.hpp"
+#include "project/record_stamps.hpp"
 #include "snippets/builtin_snippets.hpp"
 
 namespace korvi::snippets {
@@ -86,23 +87,13 @@ Result<Snippet> save_snippet(std::optional<std::string_view> id, std::string_vie
   if (!folder.ok()) return folder.take_error();
   const std::string now = now_rfc3339();
 
-  std::string snippet_id;
-  if (id) {
-    snippet_id = std::string(*id);
-  } else {
-    auto fresh = new_uuid_v4();
-    if (!fresh.ok()) return fresh.take_error();
-    snippet_id = fresh.value();
-  }
-  const fs::path path = snippet_path(folder.value(), snippet_id);
-
-  std::string created = now;
-  if (auto text = project::read_text_file(path); text.ok()) {
-    if (auto stored = snippet_from_json(text.value()); stored.ok()) created = stored->created;
-  }
+  auto snippet_id = project::given_or_new_id(id);
+  if (!snippet_id.ok()) return snippet_id.take_error();
+  const fs::path path = snippet_path(folder.value(), snippet_id.value());
+  const std::string created = project::kept_created_stamp(path, now, snippet_from_json);
 
   Snippet snippet;
-  snippet.id = snippet_id;
+  snippet.id = snippet_id.value();
   snippet.title = std::string(title);
   snippet.category = category;
   snippet.description = std::string(description);
