@@ -259,17 +259,9 @@ bool read_field(TextReader& r, std::vector<T>& out) {
     while (true) {
       out.emplace_back();
       if (!read_field(r, out.back())) return false;
-      next = r.peek_after_ws();
-      if (next == ',') {
-        r.advance();
-        next = r.peek_after_ws();
-        if (next == ']') return r.fail_here("trailing comma");
-        if (next == -1) return r.fail_here("EOF while parsing a value");
-        continue;
-      }
-      if (next == ']') break;
-      if (next == -1) return r.fail_here("EOF while parsing a list");
-      return r.fail_here("expected `,` or `]`");
+      const auto after = r.after_element(']');
+      if (after == TextReader::AfterElement::Fault) return false;
+      if (after == TextReader::AfterElement::Close) break;
     }
   }
   r.advance();
@@ -334,17 +326,10 @@ bool read_record(TextReader& r, const RecordSpec<R, N>& spec, R& out) {
         } else if (!r.skip_value()) {
           return false;
         }
+        const auto after = r.after_element('}');
+        if (after == TextReader::AfterElement::Fault) return false;
+        if (after == TextReader::AfterElement::Close) break;
         next = r.peek_after_ws();
-        if (next == ',') {
-          r.advance();
-          next = r.peek_after_ws();
-          if (next == '}') return r.fail_here("trailing comma");
-          if (next == -1) return r.fail_here("EOF while parsing a value");
-          continue;
-        }
-        if (next == '}') break;
-        if (next == -1) return r.fail_here("EOF while parsing an object");
-        return r.fail_here("expected `,` or `}`");
       }
     }
     r.advance();  // the closing brace: faults of the whole record stand here

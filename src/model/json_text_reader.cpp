@@ -402,17 +402,9 @@ bool TextReader::read_array(Value& out) {
       Value item;
       if (!read_value_at(item)) return false;
       pending_.push_back(std::move(item));
-      c = peek_after_ws();
-      if (c == ',') {
-        advance();
-        c = peek_after_ws();
-        if (c == ']') return fail_here("trailing comma");
-        if (c == -1) return fail_here("EOF while parsing a value");
-        continue;
-      }
-      if (c == ']') break;
-      if (c == -1) return fail_here("EOF while parsing a list");
-      return fail_here("expected `,` or `]`");
+      const AfterElement after = after_element(']');
+      if (after == AfterElement::Fault) return false;
+      if (after == AfterElement::Close) break;
     }
   }
   advance();
@@ -446,17 +438,10 @@ bool TextReader::read_object(Value& out) {
       } else {
         members.insert_or_assign(std::string(key), std::move(member));  // last one wins
       }
+      const AfterElement after = after_element('}');
+      if (after == AfterElement::Fault) return false;
+      if (after == AfterElement::Close) break;
       c = peek_after_ws();
-      if (c == ',') {
-        advance();
-        c = peek_after_ws();
-        if (c == '}') return fail_here("trailing comma");
-        if (c == -1) return fail_here("EOF while parsing a value");
-        continue;
-      }
-      if (c == '}') break;
-      if (c == -1) return fail_here("EOF while parsing an object");
-      return fail_here("expected `,` or `}`");
     }
   }
   advance();
@@ -509,20 +494,13 @@ bool TextReader::skip_value() {
     } else {
       if (open.empty()) return true;
       const char closer = open.back();
-      int c = peek_after_ws();
-      if (c == ',') {
-        advance();
-        c = peek_after_ws();
-        if (c == closer) return fail_here("trailing comma");
-        if (c == -1) return fail_here("EOF while parsing a value");
+      const AfterElement after = after_element(closer);
+      if (after == AfterElement::Fault) return false;
+      if (after == AfterElement::Next) {
         next = closer == ']' ? Next::Value : Next::Key;
-      } else if (c == closer) {
+      } else {
         advance();
         open.pop_back();
-      } else if (c == -1) {
-        return fail_here(closer == ']' ? "EOF while parsing a list" : "EOF while parsing an object");
-      } else {
-        return fail_here(closer == ']' ? "expected `,` or `]`" : "expected `,` or `}`");
       }
     }
   }

@@ -59,6 +59,26 @@ class TextReader {
   }
   void leave() { --depth_; }
 
+  // --- separators -----------------------------------------------------------
+  // After an element of a list (`closer` ']') or a member of an object ('}'):
+  // Next when a comma came (consumed; the cursor is on what follows), Close on
+  // the closing bracket (not consumed), Fault otherwise (already reported).
+  enum class AfterElement { Next, Close, Fault };
+  AfterElement after_element(char closer) {
+    int c = peek_after_ws();
+    if (c == ',') {
+      advance();
+      c = peek_after_ws();
+      if (c == closer) return fault(fail_here("trailing comma"));
+      if (c == -1) return fault(fail_here("EOF while parsing a value"));
+      return AfterElement::Next;
+    }
+    if (c == closer) return AfterElement::Close;
+    const bool list = closer == ']';
+    if (c == -1) return fault(fail_here(list ? "EOF while parsing a list" : "EOF while parsing an object"));
+    return fault(fail_here(list ? "expected `,` or `]`" : "expected `,` or `}`"));
+  }
+
   // --- tokens (cursor on the token's first byte) ----------------------------
   // A string; decoded text in `out` (replaced).
   bool read_string(std::string& out);
@@ -79,6 +99,7 @@ class TextReader {
   bool expect_end();
 
  private:
+  static AfterElement fault(bool) { return AfterElement::Fault; }
   bool read_value_at(Value& out);  // cursor on the value's first byte
   bool read_array(Value& out);
   bool read_object(Value& out);

@@ -124,7 +124,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "trailing characters at line 1 column 41"},
         FaultCase{"top level null", "null", "invalid type: null, expected struct Note at line 1 column 4"},
         FaultCase{"content too deep", R"({"content":)" + std::string(127, '['),
-                  "recursion limit exceeded at line 1 column 138"}));
+                  "recursion limit exceeded at line 1 column 138"},
+        // Separators between list elements and members: in a read list, in the
+        // record itself, and in a member of an unknown key that is skipped.
+        FaultCase{"tags trailing comma", R"({"tags":["x",]})", "trailing comma at line 1 column 14"},
+        FaultCase{"tags without comma", R"({"tags":["x" "y"]})", "expected `,` or `]` at line 1 column 14"},
+        FaultCase{"tags unclosed", R"({"tags":["x")", "EOF while parsing a list at line 1 column 12"},
+        FaultCase{"record trailing comma", R"({"id":"a",})", "trailing comma at line 1 column 11"},
+        FaultCase{"record without comma", R"({"id":"a" "title":"b"})", "expected `,` or `}` at line 1 column 11"},
+        FaultCase{"record ends after comma", R"({"id":"a",)", "EOF while parsing a value at line 1 column 10"},
+        FaultCase{"skipped list trailing comma", R"({"other":[1,]})", "trailing comma at line 1 column 13"},
+        FaultCase{"skipped object without comma", R"({"other":{"a":1 "b":2}})",
+                  "expected `,` or `}` at line 1 column 17"}));
 
 TEST(Note, ArrayFormOfTenElementsIsRead) {
   auto n = note_from_json(R"(["n","t","item","red",["x"],-5,[["k","v"]],{"type":"doc"},"c","m"])");
