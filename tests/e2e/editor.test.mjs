@@ -6,18 +6,22 @@ import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { click, clickText, find, invoke, saveLog, screenshot, sleep, startApp, waitFor, waitForElement } from './lib/app.mjs';
+import {
+  click,
+  clickText,
+  find,
+  invoke,
+  saveLog,
+  screenshot,
+  sleep,
+  startApp,
+  typeKeys,
+  waitFor,
+  waitForElement,
+} from './lib/app.mjs';
 import { Session } from './lib/webdriver.mjs';
 
 const EDITOR = '.tiptap-editor';
-
-// Types text through the keyboard, one key at a time, where the caret is.
-async function typeKeys(session, text) {
-  const actions = [];
-  for (const value of text) actions.push({ type: 'keyDown', value }, { type: 'keyUp', value });
-  await session.cmd('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
-  await session.cmd('DELETE', '/actions');
-}
 
 // Selects the first occurrence of `needle` in the editor's text.
 function selectText(session, needle) {

@@ -16,6 +16,7 @@ import {
   sleep,
   startApp,
   type,
+  typeKeys,
   waitFor,
   waitForElement,
 } from './lib/app.mjs';
@@ -25,14 +26,6 @@ const ARROW_UP = '\uE013';
 const CONTROL = '\uE009';
 const END = '\uE010';
 const EDITOR = '.tiptap-editor';
-
-// Types text through the keyboard where the caret is.
-async function typeKeys(session, text) {
-  const actions = [];
-  for (const value of text) actions.push({ type: 'keyDown', value }, { type: 'keyUp', value });
-  await session.cmd('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
-  await session.cmd('DELETE', '/actions');
-}
 
 const projectDir = 'the-long-road';
 const manifestPath = join('.korvi', 'projects', projectDir, 'korvi.json');

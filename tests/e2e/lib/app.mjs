@@ -261,6 +261,14 @@ export async function type(session, target, text) {
   await session.sendKeys(await elementOf(session, target), text);
 }
 
+// Types text through the keyboard, one key at a time, where the caret is.
+export async function typeKeys(session, text) {
+  const actions = [];
+  for (const value of text) actions.push({ type: 'keyDown', value }, { type: 'keyUp', value });
+  await session.cmd('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
+  await session.cmd('DELETE', '/actions');
+}
+
 export async function text(session, target) {
   return session.elementText(await elementOf(session, target));
 }
