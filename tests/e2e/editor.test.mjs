@@ -23,9 +23,13 @@ import { Session } from './lib/webdriver.mjs';
 
 const EDITOR = '.tiptap-editor';
 
-// Selects the first occurrence of `needle` in the editor's text.
-function selectText(session, needle) {
-  return session.execute(
+// Selects the first occurrence of `needle` in the editor's text, and waits
+// until the editor itself holds that selection: the page learns of a
+// selection made by script only when the browser's selectionchange event
+// reaches it, which on a busy machine can come after the next WebDriver
+// command (a toolbar click would then act on an empty selection).
+async function selectText(session, needle) {
+  const found = await session.execute(
     `const [selector, needle] = arguments;
      const root = document.querySelector(selector);
      root.focus();
@@ -45,6 +49,19 @@ function selectText(session, needle) {
     EDITOR,
     needle,
   );
+  if (!found) return false;
+  await waitFor(
+    () =>
+      session.execute(
+        `const { state } = document.querySelector(arguments[0]).editor;
+         const { from, to } = state.selection;
+         return state.doc.textBetween(from, to) === arguments[1];`,
+        EDITOR,
+        needle,
+      ),
+    { what: `the editor's selection of "${needle}"` },
+  );
+  return true;
 }
 
 // Clicks the first element matching `css` whose text is (or, for a longer
