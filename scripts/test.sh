@@ -76,6 +76,9 @@ if [[ -f "$logs/page.log" ]]; then
   line=$(plain "$logs/page.log" | grep -E '^ *Tests +' | tail -n1 || true)
   add "$(grep -oE '[0-9]+ passed' <<<"$line" | grep -oE '[0-9]+' || true)" \
       "$(grep -oE '[0-9]+ failed' <<<"$line" | grep -oE '[0-9]+' || true)"
+  # Errors outside any test (an unhandled rejection, a timer after teardown)
+  # fail the run too, so they count as failures here.
+  add 0 "$(plain "$logs/page.log" | grep -E '^ *Errors +[0-9]+ error' | tail -n1 | grep -oE '[0-9]+' | head -n1 || true)"
 fi
 if [[ -f "$logs/e2e.log" ]]; then
   add "$(plain "$logs/e2e.log" | grep -E '^ℹ pass [0-9]+' | tail -n1 | grep -oE '[0-9]+' || true)" \

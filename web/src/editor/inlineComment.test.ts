@@ -4,8 +4,17 @@ import { manuscriptExtensions } from './manuscriptExtensions';
 
 type Json = JSONContent;
 
+// Every editor a test makes is destroyed after it, so that no editor timer
+// fires once the test's document is gone.
+const editors: Editor[] = [];
+afterEach(() => {
+  for (const editor of editors.splice(0)) editor.destroy();
+});
+
 function editorWith(content: string | object): Editor {
-  return new Editor({ extensions: manuscriptExtensions(), content });
+  const editor = new Editor({ extensions: manuscriptExtensions(), content });
+  editors.push(editor);
+  return editor;
 }
 
 /** The comment marks of a document's text runs, as [text, commentText, commentId]. */

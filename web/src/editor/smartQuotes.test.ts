@@ -1,8 +1,17 @@
 import { Editor, type JSONContent } from '@tiptap/core';
 import { manuscriptExtensions } from './manuscriptExtensions';
 
+// Every editor a test makes is destroyed after it, so that no editor timer
+// fires once the test's document is gone.
+const editors: Editor[] = [];
+afterEach(() => {
+  for (const editor of editors.splice(0)) editor.destroy();
+});
+
 function editorWith(content: object): Editor {
-  return new Editor({ extensions: manuscriptExtensions(), content });
+  const editor = new Editor({ extensions: manuscriptExtensions(), content });
+  editors.push(editor);
+  return editor;
 }
 
 const text = (t: string, marks?: { type: string }[]) => (marks ? { type: 'text', text: t, marks } : { type: 'text', text: t });
