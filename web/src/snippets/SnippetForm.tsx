@@ -8,6 +8,7 @@ import { useRef, useState } from 'react';
 import type { MatterType, SaveSnippetArgs, Snippet, SnippetCategory } from '../types';
 import { SNIPPET_CATEGORIES } from './snippetCategories';
 import { buildSaveSnippetArgs, canSaveSnippet, snippetFormStart, type SnippetFormValues } from './snippetSaveArgs';
+import { fieldInputClass, fieldLabelClass } from '../common/formFields';
 
 interface SnippetFormProps {
   /** The snippet being edited; null for a new one. */
@@ -137,6 +138,5 @@ export function SnippetForm({ snippet, defaultTarget, onSave, onCancel }: Snippe
   );
 }
 
-const labelClass = 'mb-1 block text-xs font-medium text-korvi-700';
-const inputClass =
-  'w-full rounded-md border border-korvi-200 bg-white px-2.5 py-1.5 text-sm text-korvi-900 placeholder:text-korvi-400 focus:border-korvi-500 focus:outline-none';
+const labelClass = fieldLabelClass;
+const inputClass = fieldInputClass;

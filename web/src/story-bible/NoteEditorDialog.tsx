@@ -8,6 +8,7 @@ import { useAppStore } from '../store/appStore';
 import type { NoteCategory } from '../types';
 import { NOTE_CATEGORIES, NOTE_COLORS, safeNoteColor } from './noteCategories';
 import { addTag, buildSaveNoteArgs, draftFromNote, newNoteDraft, templateFields, type NoteDraft } from './noteDraft';
+import { fieldInputBase, fieldInputClass, fieldLabelClass } from '../common/formFields';
 
 interface NoteEditorDialogProps {
   /** Absent for a new note. */
@@ -324,7 +325,6 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
   );
 }
 
-const labelClass = 'mb-1 block text-xs font-medium text-korvi-700';
-const inputBase =
-  'rounded-md border border-korvi-200 bg-white px-2.5 py-1.5 text-sm text-korvi-900 placeholder:text-korvi-400 focus:border-korvi-500 focus:outline-none';
-const inputClass = `${inputBase} w-full`;
+const labelClass = fieldLabelClass;
+const inputBase = fieldInputBase;
+const inputClass = fieldInputClass;
