@@ -41,9 +41,9 @@ struct LlmClientOptions {
   // Room for the slowest whole-manuscript reply.
   std::chrono::milliseconds total_timeout{1'200'000};
   std::size_t max_reply_bytes = 32u << 20;
-  // An extra certificate authority file to trust besides the system's (tests
-  // with a self-signed server); empty: the system's only.
-  std::string extra_ca_file;
+  // A certificate authority file to trust in place of the system's (tests
+  // with a self-signed server); empty: the system's.
+  std::string ca_file;
 };
 
 // The reply text, unchanged; or "LLM not configured. …", "HTTP request failed: {}",
