@@ -4,7 +4,7 @@
 // every request and answers it from a script or a function. It speaks both
 // chat APIs: canned_reply() answers in the form that the request's path asks
 // for (OpenAI chat completions or Anthropic messages).
-#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -100,6 +100,7 @@ class FakeLlmServer {
   std::vector<RecordedRequest> requests_;
   std::vector<std::thread> connections_;
   std::vector<int> open_fds_;
+  std::condition_variable stopped_;  // wakes the hanging replies
   bool stopping_ = false;
   std::thread acceptor_;
 };
