@@ -1,9 +1,10 @@
 #pragma once
 // Sealing the API key at rest. The key in `llm.json` is the standard Base64 of
 // nonce + crypto_secretbox ciphertext under a per-user 32-byte key. That user
-// key lives in the desktop keyring when one answers (unless
-// KORVI_KEY_STORE=file) and otherwise in the 0600 file "llm.key" beside
-// `llm.json`, created once, exclusively.
+// key lives in the desktop keyring (Secret Service) when one answers within a
+// short time-out, and otherwise in the 0600 file "llm.key" beside `llm.json`,
+// created once, exclusively; a key file once made stays the key.
+// KORVI_KEY_STORE=file keeps the keyring out entirely (tests, headless use).
 #include <filesystem>
 #include <optional>
 #include <string>
