@@ -130,13 +130,7 @@ struct Field {
   std::string (*type)();
 };
 
-template <class>
-struct MemberOf;
-template <class R, class M>
-struct MemberOf<M R::*> {
-  using Record = R;
-  using Type = M;
-};
+using json::MemberOf;
 
 template <auto Member>
 void write_member(json::Writer& w, const Field<typename MemberOf<decltype(Member)>::Record>& f,
