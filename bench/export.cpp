@@ -69,27 +69,11 @@ void write_markdown_and_html(const fs::path& dir, const std::vector<Chapter>& no
   write_file(dir / "novel.html", html);
 }
 
-// A project of the novel in a fresh folder, made once per run.
-const fs::path& novel_project() {
-  static const fs::path project = [] {
-    char tmpl[] = "/tmp/korvi-bench-export-XXXXXX";
-    const fs::path root = ::mkdtemp(tmpl);
-    ::setenv("HOME", (root / "home").c_str(), 1);
-    return write_project(root, make_novel());
-  }();
-  return project;
-}
-
 void run_export(benchmark::State& state, const char* command) {
-  korvi::json::Value args;
-  args["projectPath"] = novel_project().string();
   std::uint64_t size = 0;
   for (auto _ : state) {
-    bool ok = false;
     std::string answer;
-    korvi::commands::invoke(command, args, [&](korvi::commands::Answer a) { ok = a.ok; answer = std::move(a.json); },
-                            nullptr);
-    if (!ok) {
+    if (!call_on_project(command, novel_project_in_temp_home(), answer)) {
       state.SkipWithError(answer.c_str());
       return;
     }

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <stdlib.h>
+
 #include "base/json_text.hpp"
+#include "commands/dispatch.hpp"
 
 namespace korvi::bench {
 
@@ -129,6 +132,30 @@ inline fs::path write_project(const fs::path& root, const std::vector<Chapter>& 
              R"("spine":)" + spine + R"(,"theme":"classic","trimSize":"us-trade",)"
              R"("created":"2026-01-01T00:00:00+00:00","modified":"2026-01-01T00:00:00+00:00"})");
   return project;
+}
+
+// The novel as a project in a fresh temporary folder that is also the home
+// and the settings folder, made once per run.
+inline const fs::path& novel_project_in_temp_home() {
+  static const fs::path project = [] {
+    char tmpl[] = "/tmp/korvi-bench-novel-XXXXXX";
+    const fs::path root = ::mkdtemp(tmpl);
+    ::setenv("HOME", (root / "home").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    ::setenv("KORVI_KEY_STORE", "file", 1);
+    return write_project(root, make_novel());
+  }();
+  return project;
+}
+
+// Calls `command` with {projectPath} through the command table, as the page
+// does; false, with the error text in `answer`, for a rejection.
+inline bool call_on_project(const char* command, const fs::path& project, std::string& answer) {
+  json::Value args;
+  args["projectPath"] = project.string();
+  bool ok = false;
+  commands::invoke(command, args, [&](commands::Answer a) { ok = a.ok; answer = std::move(a.json); }, nullptr);
+  return ok;
 }
 
 }  // namespace korvi::bench

@@ -26,6 +26,17 @@ LlmClientOptions quick() {
 
 std::string error_of(const Result<std::string>& r) { return r.ok() ? "ok: " + *r : r.error(); }
 
+// The whole text, or only its beginning when `want` ends in "…".
+void expect_text(const std::string& got, std::string want) {
+  const std::string ellipsis = "…";
+  if (want.ends_with(ellipsis)) {
+    want.resize(want.size() - ellipsis.size());
+    EXPECT_TRUE(got.starts_with(want)) << got;
+  } else {
+    EXPECT_EQ(got, want);
+  }
+}
+
 TEST(LlmRequest, TheBodiesAndHeadersPerProvider) {
   LlmConfig openai = config_for(LlmProvider::OpenAi, "", "sk-1");
   LlmRequest r = build_llm_request(openai, "Sys \"x\"", "Hi\n");
@@ -127,14 +138,7 @@ TEST(LlmClient, UnusableSettingsAndUnsafeRequestsAreStoppedBeforeAnythingIsSent)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);
-    std::string got = error_of(llm_complete(c.config, "s", "u", quick()));
-    std::string want = c.expected;
-    if (want.ends_with("…")) {
-      want.resize(want.size() - std::string("…").size());
-      EXPECT_TRUE(got.starts_with(want)) << got;
-    } else {
-      EXPECT_EQ(got, want);
-    }
+    expect_text(error_of(llm_complete(c.config, "s", "u", quick())), c.expected);
   }
   EXPECT_EQ(server.request_count(), 0u) << "no request was made";
 }
@@ -186,15 +190,8 @@ TEST(LlmClient, ReplyErrorsInTheirOrder) {
     SCOPED_TRACE(c.expected);
     server.script({c.reply});
     const std::size_t before = server.request_count();
-    std::string got = error_of(llm_complete(config_for(c.provider, server.base_url(), "k"), "s", "u", quick()));
+    expect_text(error_of(llm_complete(config_for(c.provider, server.base_url(), "k"), "s", "u", quick())), c.expected);
     EXPECT_EQ(server.request_count(), before + 1) << "exactly one request, nothing retried or redirected";
-    std::string want = c.expected;
-    if (want.ends_with("…")) {
-      want.resize(want.size() - std::string("…").size());
-      EXPECT_TRUE(got.starts_with(want)) << got;
-    } else {
-      EXPECT_EQ(got, want);
-    }
   }
 }
 
