@@ -2,8 +2,11 @@
 // statistics and cost estimates, the story-bible import, and the ten
 // background commands that call the LLM (five of them send "ai-progress").
 #include "commands/command_table.hpp"
+#include "commands/progress_events.hpp"
+#include "llm/bible_import.hpp"
 #include "llm/cost_estimate.hpp"
 #include "llm/digest.hpp"
+#include "llm/multi_step_commands.hpp"
 #include "llm/saved_results.hpp"
 #include "llm/settings.hpp"
 #include "llm/settings_for_page.hpp"
@@ -19,9 +22,10 @@ using ConfigArg = ModelArg<LlmConfig, llm_config_from_value, ArgKind::LlmConfig>
 using AiResultsArg = ModelArg<AiResults, ai_results_from_value, ArgKind::AiResults>;
 using S = const std::string&;
 
-// Until the multi-step AI commands are part of the build they read their
-// arguments like every other command and then answer that they are missing.
-Status ai_not_built() { return fail("The AI assistant is not available in this build"); }
+// The multi-step commands tell the page of each step through "ai-progress".
+llm::ProgressReport progress_to(const EventSink& events) {
+  return [&events](const AiProgress& progress) { send_ai_progress(events, progress); };
+}
 
 // The five project estimates, by command name and kind of analysis.
 struct ProjectEstimate {
@@ -68,7 +72,8 @@ std::vector<CommandRow> ai_command_rows() {
       "ai_estimate_derived", [](S operation) { return Result(llm::estimate_derived(operation)); },
       StringArg{"operation"}));
   rows.push_back(main_row(
-      "ai_import_bible_entries", [](S, S) { return ai_not_built(); }, StringArg{"projectPath"},
+      "ai_import_bible_entries", [](S project, S entities) { return llm::ai_import_bible_entries(project, entities); },
+      StringArg{"projectPath"},
       StringArg{"entitiesJson"}));
 
   // Single-call commands, as background tasks.
@@ -84,13 +89,27 @@ std::vector<CommandRow> ai_command_rows() {
 
   // Multi-step commands: background tasks that report their progress.
   rows.push_back(task_row_with_events(
-      "ai_generate_blurb_from_manuscript", [](const EventSink&, S, S) { return ai_not_built(); },
+      "ai_generate_blurb_from_manuscript",
+      [](const EventSink& events, S project, S genre) {
+        return llm::ai_generate_blurb_from_manuscript(progress_to(events), project, genre);
+      },
       StringArg{"projectPath"}, StringArg{"genre"}));
-  for (const char* name :
-       {"ai_sensitivity_read", "ai_consistency_check", "ai_generate_bible", "ai_generate_timeline"}) {
-    rows.push_back(task_row_with_events(
-        name, [](const EventSink&, S) { return ai_not_built(); }, StringArg{"projectPath"}));
-  }
+  rows.push_back(task_row_with_events(
+      "ai_sensitivity_read",
+      [](const EventSink& events, S project) { return llm::ai_sensitivity_read(progress_to(events), project); },
+      StringArg{"projectPath"}));
+  rows.push_back(task_row_with_events(
+      "ai_consistency_check",
+      [](const EventSink& events, S project) { return llm::ai_consistency_check(progress_to(events), project); },
+      StringArg{"projectPath"}));
+  rows.push_back(task_row_with_events(
+      "ai_generate_bible",
+      [](const EventSink& events, S project) { return llm::ai_generate_bible(progress_to(events), project); },
+      StringArg{"projectPath"}));
+  rows.push_back(task_row_with_events(
+      "ai_generate_timeline",
+      [](const EventSink& events, S project) { return llm::ai_generate_timeline(progress_to(events), project); },
+      StringArg{"projectPath"}));
   return rows;
 }
 

@@ -13,6 +13,7 @@
 #include "base/unicode/unicode.hpp"
 #include "project/invisible_chars.hpp"
 #include "project/manifest_access.hpp"
+#include "project/name_checks.hpp"
 #include "project/section_folders.hpp"
 
 namespace korvi::llm {
@@ -101,6 +102,10 @@ Result<ManuscriptDigest> load_manuscript_digest(std::string_view project_path) {
   const std::filesystem::path project(project_path);
   ManuscriptDigest digest;
   for (const SpineEntry& entry : manifest->spine) {
+    // The manifest is a file anyone can edit: a name that would lead out of
+    // the section folder is skipped like a missing section, so nothing from
+    // elsewhere on the disk ends up in a prompt sent to the LLM service.
+    if (!project::check_section_file_name(entry.file).ok()) continue;
     const auto file = project::section_file_path(project, project::section_folder_of(entry.type), entry.file);
     auto text = read_text_file(file);
     if (!text.ok()) continue;

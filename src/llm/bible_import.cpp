@@ -1,0 +1,142 @@
+// The story-bible import.
+//
+// The extraction asks the model for one of five categories, but nothing holds
+// it to that: "other", "person" or "Place" come back too. A note file whose
+// category the notes do not know cannot be listed or opened, yet its title
+// would still make a later import skip that entry, and the author would be
+// told of notes the story bible never shows. So such an entry becomes a
+// "custom" note, and the model's word is kept in its "Category" field.
+#include "llm/bible_import.hpp"
+
+#include <system_error>
+
+#include "base/files.hpp"
+#include "base/json_text.hpp"
+#include "base/stamps.hpp"
+#include "model/note.hpp"
+
+namespace korvi::llm {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool is_note_category(std::string_view word) {
+  for (std::string_view c : kNoteCategoryValues) {
+    if (c == word) return true;
+  }
+  return false;
+}
+
+json::Value field(std::string key, std::string value) {
+  json::Value f = json::Value::object();
+  f["key"] = std::move(key);
+  f["value"] = std::move(value);
+  return f;
+}
+
+json::Value body_document(const std::string* description) {
+  json::Value paragraph = json::Value::object();
+  paragraph["type"] = "paragraph";
+  paragraph["content"] = json::Value::array();
+  if (description && !description->empty()) {
+    json::Value text = json::Value::object();
+    text["type"] = "text";
+    text["text"] = *description;
+    paragraph["content"].push_back(std::move(text));
+  }
+  json::Value doc = json::Value::object();
+  doc["type"] = "doc";
+  doc["content"].push_back(std::move(paragraph));
+  return doc;
+}
+
+}  // namespace
+
+bool note_file_has_title(const fs::path& file, std::string_view title) {
+  auto text = read_text_file(file);
+  if (!text.ok()) return false;
+  auto value = json::parse_json(*text);
+  if (!value.ok()) return false;
+  const std::string* stored = value->find_string("title");
+  return stored && *stored == title;
+}
+
+std::vector<fs::path> find_notes_with_title(const fs::path& notes_dir, std::string_view title) {
+  std::vector<fs::path> found;
+  std::error_code ec;
+  fs::directory_iterator it(notes_dir, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    if (note_file_has_title(it->path(), title)) found.push_back(it->path());
+  }
+  return found;
+}
+
+json::Value imported_note(const json::Value& entity, std::string_view id, std::string_view now,
+                          std::uint32_t sort_order) {
+  const std::string* title = entity.find_string("title");
+  const std::string* category = entity.find_string("category");
+
+  json::Value fields = json::Value::array();
+  if (const json::Array* given = entity.find_array("fields")) {
+    for (const json::Value& f : *given) {
+      const std::string* key = f.find_string("key");
+      if (!key || key->empty()) continue;
+      const std::string* value = f.find_string("value");
+      fields.push_back(field(*key, value ? *value : std::string()));
+    }
+  }
+  if (const json::Array* aliases = entity.find_array("aliases")) {
+    std::string joined;
+    bool any = false;
+    for (const json::Value& a : *aliases) {
+      if (!a.is_string()) continue;
+      if (any) joined += ", ";
+      joined += a.as_string();
+      any = true;
+    }
+    if (any) fields.push_back(field("Aliases", std::move(joined)));
+  }
+  const bool known = category && is_note_category(*category);
+  if (category && !known && !category->empty()) fields.push_back(field(std::string(kModelCategoryField), *category));
+
+  json::Value note = json::Value::object();
+  note["category"] = known ? *category : std::string("custom");
+  note["color"] = kImportedNoteColor;
+  note["content"] = body_document(entity.find_string("description"));
+  note["created"] = now;
+  note["fields"] = std::move(fields);
+  note["id"] = id;
+  note["modified"] = now;
+  note["sortOrder"] = sort_order;
+  note["tags"].push_back(json::Value(kImportedNoteTag));
+  note["title"] = title ? *title : std::string("Untitled");
+  return note;
+}
+
+Result<std::uint32_t> ai_import_bible_entries(std::string_view project_path, std::string_view entities_json) {
+  auto entities = json::parse_json(entities_json);
+  if (!entities.ok()) return fail("Invalid entities JSON: " + entities.error());
+  if (!entities->is_array()) return fail("Expected a JSON array of entities");
+
+  const fs::path notes_dir = fs::path(project_path) / "notes";
+  if (auto made = create_folders(notes_dir); !made.ok()) return fail("Failed to create notes dir: " + made.error());
+
+  std::uint32_t written = 0;
+  for (const json::Value& entity : entities->as_array()) {
+    auto id = new_uuid_v4();
+    if (!id.ok()) return fail("Failed to write note: " + id.error());
+    json::Value note = imported_note(entity, *id, now_rfc3339(), written);
+    // Looked up afresh for every entry, so two entries of one title in the
+    // same list give one note.
+    if (!find_notes_with_title(notes_dir, note.find("title")->as_string()).empty()) continue;
+    const fs::path file = notes_dir / (*id + ".json");
+    if (auto saved = write_file_atomic(file, json::json_to_pretty_string(note)); !saved.ok()) {
+      return fail("Failed to write note: " + saved.error());
+    }
+    ++written;
+  }
+  return written;
+}
+
+}  // namespace korvi::llm
