@@ -38,6 +38,14 @@ constexpr ProjectEstimate kProjectEstimates[] = {
     {"ai_estimate_timeline", "timeline"},
 };
 
+// A multi-step command whose one argument is the project.
+template <class Op>
+CommandRow project_review_row(std::string_view name, Op op) {
+  return task_row_with_events(
+      name, [op](const EventSink& events, S project) { return op(progress_to(events), project); },
+      StringArg{"projectPath"});
+}
+
 }  // namespace
 
 std::vector<CommandRow> ai_command_rows() {
@@ -94,22 +102,10 @@ std::vector<CommandRow> ai_command_rows() {
         return llm::ai_generate_blurb_from_manuscript(progress_to(events), project, genre);
       },
       StringArg{"projectPath"}, StringArg{"genre"}));
-  rows.push_back(task_row_with_events(
-      "ai_sensitivity_read",
-      [](const EventSink& events, S project) { return llm::ai_sensitivity_read(progress_to(events), project); },
-      StringArg{"projectPath"}));
-  rows.push_back(task_row_with_events(
-      "ai_consistency_check",
-      [](const EventSink& events, S project) { return llm::ai_consistency_check(progress_to(events), project); },
-      StringArg{"projectPath"}));
-  rows.push_back(task_row_with_events(
-      "ai_generate_bible",
-      [](const EventSink& events, S project) { return llm::ai_generate_bible(progress_to(events), project); },
-      StringArg{"projectPath"}));
-  rows.push_back(task_row_with_events(
-      "ai_generate_timeline",
-      [](const EventSink& events, S project) { return llm::ai_generate_timeline(progress_to(events), project); },
-      StringArg{"projectPath"}));
+  rows.push_back(project_review_row("ai_sensitivity_read", llm::ai_sensitivity_read));
+  rows.push_back(project_review_row("ai_consistency_check", llm::ai_consistency_check));
+  rows.push_back(project_review_row("ai_generate_bible", llm::ai_generate_bible));
+  rows.push_back(project_review_row("ai_generate_timeline", llm::ai_generate_timeline));
   return rows;
 }
 
