@@ -21,6 +21,12 @@ inline constexpr char32_t replacement_character = U'\uFFFD';
 // valid text that follows.
 bool next_code_point(std::string_view text, std::size_t& pos, char32_t& cp);
 
+// The byte length of the well-formed UTF-8 sequence that starts at byte `pos`
+// of `text`, or 0 when the bytes there are ill-formed (or `pos` is at the
+// end). The one UTF-8 check of the program: validation and repair of file
+// text and paths build on it.
+std::size_t well_formed_length(std::string_view text, std::size_t pos);
+
 // Appends the UTF-8 form of `cp`; a surrogate or a value past U+10FFFF, which
 // have none, appends U+FFFD instead.
 void append_utf8(std::string& out, char32_t cp);

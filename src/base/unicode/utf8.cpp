@@ -30,6 +30,21 @@ LeadInfo lead_info(std::uint8_t b) {
 
 }  // namespace
 
+std::size_t well_formed_length(std::string_view text, std::size_t pos) {
+  if (pos >= text.size()) return 0;
+  const auto lead = static_cast<std::uint8_t>(text[pos]);
+  if (lead < 0x80) return 1;
+  const LeadInfo info = lead_info(lead);
+  if (info.length == 0 || text.size() - pos < static_cast<std::size_t>(info.length)) return 0;
+  const auto second = static_cast<std::uint8_t>(text[pos + 1]);
+  if (second < info.second_low || second > info.second_high) return 0;
+  for (int k = 2; k < info.length; ++k) {
+    const auto b = static_cast<std::uint8_t>(text[pos + k]);
+    if (b < 0x80 || b > 0xBF) return 0;
+  }
+  return static_cast<std::size_t>(info.length);
+}
+
 bool next_code_point(std::string_view text, std::size_t& pos, char32_t& cp) {
   if (pos >= text.size()) return false;
   const auto lead = static_cast<std::uint8_t>(text[pos]);
