@@ -7,6 +7,7 @@
 #include "base/files.hpp"
 #include "support/files.hpp"
 #include "support/temp_home.hpp"
+#include "support/results.hpp"
 
 namespace korvi {
 namespace {
@@ -15,10 +16,7 @@ namespace fs = std::filesystem;
 
 class FileRead : public korvi::testing::TempHome {};
 
-template <class R>
-std::string error_of(const R& result) {
-  return result.ok() ? std::string("(succeeded)") : result.error();
-}
+using korvi::testing::error_of;
 
 // Each of these, where a file should be, would hang a read (a pipe with no
 // writer), fill the memory (a device without end) or loop: every read and

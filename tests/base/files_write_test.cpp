@@ -11,6 +11,7 @@
 #include "support/file_size_limit.hpp"
 #include "support/files.hpp"
 #include "support/temp_home.hpp"
+#include "support/results.hpp"
 
 namespace korvi {
 namespace {
@@ -21,10 +22,7 @@ using testing::mode_of;
 
 class AtomicWrite : public korvi::testing::TempHome {};
 
-template <class R>
-std::string error_of(const R& result) {
-  return result.ok() ? std::string("(succeeded)") : result.error();
-}
+using korvi::testing::error_of;
 
 TEST_F(AtomicWrite, CreatesAndReplacesWholeFilesLeavingNoTemporaryBehind) {
   const auto target = home() / "a.json";

@@ -8,6 +8,7 @@
 #include "export/export_frame.hpp"
 #include "export_test_support.hpp"
 #include "support/file_size_limit.hpp"
+#include "support/results.hpp"
 
 namespace korvi::exporter {
 namespace {
@@ -24,10 +25,7 @@ constexpr std::string_view k_spine = R"([{"type":"chapter","file":"01-arrival","
 constexpr std::string_view k_chapter =
     R"({"type":"doc","content":[{"type":"paragraph","content":[{"type":"text","text":"The cat."}]}]})";
 
-template <class R>
-std::string error_of(const R& result) {
-  return result.ok() ? std::string("(succeeded)") : result.error();
-}
+using korvi::testing::error_of;
 
 TEST_F(ExportFileErrors, EachReadAndWriteKeepsItsPrefix) {
   const fs::path project =

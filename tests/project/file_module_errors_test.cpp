@@ -12,6 +12,7 @@
 #include "project/cover_image.hpp"
 #include "project/manifest_access.hpp"
 #include "project/sections.hpp"
+#include "support/results.hpp"
 
 namespace korvi::project {
 namespace {
@@ -20,10 +21,7 @@ namespace fs = std::filesystem;
 
 class FileModuleErrors : public korvi::testing::BookTest {};
 
-template <class R>
-std::string error_of(const R& result) {
-  return result.ok() ? std::string("(succeeded)") : result.error();
-}
+using korvi::testing::error_of;
 
 TEST_F(FileModuleErrors, EachCallerKeepsItsPrefix) {
   const fs::path book = book_dir();
