@@ -6,6 +6,7 @@
 // and project that were active when it was reported. The section counts as
 // saved only when the saved document is still what the editor holds.
 import { commands as defaultCommands, type CommandClient } from '../commands/client';
+import type { SaveHold } from '../spine/saveHold';
 import { useAppStore } from '../store/appStore';
 import type { DocumentNode, SpineEntry } from '../types';
 
@@ -22,14 +23,6 @@ interface PendingSave {
   content: DocumentNode;
   /** Number of the change that produced this document. */
   change: number;
-}
-
-/** Saves of one file held back while it is being deleted. */
-export interface SaveHold {
-  /** The deletion failed: the held edits are queued for saving again. */
-  release: () => void;
-  /** The deletion succeeded: the held edits are dropped for good. */
-  drop: () => void;
 }
 
 export class EditSession {

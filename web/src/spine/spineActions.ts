@@ -1,8 +1,9 @@
 // The spine edits of the sidebar: each goes to the native side through a
 // command and comes back into the store. Failures are logged with their
-// step's prefix; the sidebar shows no message.
+// step's prefix; those started in a dialog (rename, delete) are also passed
+// on, so that the dialog shows them.
 import { commands } from '../commands/client';
-import type { SaveHold } from '../editor-view/editSession';
+import type { HoldSaves } from './saveHold';
 import { useAppStore } from '../store/appStore';
 import type { MatterType, SpineEntry, SpineEntryType } from '../types';
 import { moveWithinSection, nextChapterTitle, nextPageTitle } from './spineModel';
@@ -65,7 +66,7 @@ export async function reorderSection(
   }
 }
 
-/** Renames an entry; a blank title sends nothing. */
+/** Renames an entry; a blank title sends nothing. Rejects with the error. */
 export async function renameEntry(entry: SpineEntry, text: string): Promise<void> {
   const { projectPath } = useAppStore.getState();
   const title = text.trim();
@@ -75,6 +76,7 @@ export async function renameEntry(entry: SpineEntry, text: string): Promise<void
     useAppStore.getState().setManifest(await commands.openProject(projectPath));
   } catch (error) {
     console.error('Failed to rename:', error);
+    throw error;
   }
 }
 
@@ -82,11 +84,11 @@ export async function renameEntry(entry: SpineEntry, text: string): Promise<void
  * Deletes an entry and its file. Saves of that file are held back from the
  * start, so that a pending autosave never writes the deleted section back.
  * When the open entry was deleted, the first entry of the new spine is
- * selected, or, with an empty spine, nothing is shown.
+ * selected, or, with an empty spine, nothing is shown. Rejects with the error.
  */
 export async function deleteEntry(
   entry: SpineEntry,
-  holdSaves: ((file: string) => SaveHold) | undefined,
+  holdSaves: HoldSaves | undefined,
   select: (entry: SpineEntry) => Promise<void> | void,
 ): Promise<void> {
   const { projectPath } = useAppStore.getState();
@@ -109,5 +111,6 @@ export async function deleteEntry(
     }
   } catch (error) {
     console.error('Failed to delete:', error);
+    throw error;
   }
 }

@@ -102,28 +102,40 @@ describe('StoryBiblePanel list', () => {
     expect(row).toHaveTextContent('<b>bold</b>');
   });
 
-  it('deletes at once without opening the note, then reloads; a second click meanwhile does nothing', async () => {
+  it('asks before deleting: Cancel keeps the note; Delete removes it without opening it, once, then reloads', async () => {
     await renderPanel([elara, port]);
-    const removal = deferred<null>();
-    api.deleteNote.mockReturnValue(removal.promise);
     const button = within(screen.getAllByTestId('note-row')[1]).getByTitle('Delete note');
     fireEvent.click(button);
+    const question = screen.getByRole('alertdialog', { name: 'Delete "Port Vell"?' });
+    expect(question).toHaveTextContent('This will permanently remove the note and its details. This cannot be undone.');
+    fireEvent.click(within(question).getByRole('button', { name: 'Cancel' }));
+    expect(screen.queryByRole('alertdialog')).toBeNull();
+    expect(api.deleteNote).not.toHaveBeenCalled();
+
+    const removal = deferred<null>();
+    api.deleteNote.mockReturnValue(removal.promise);
     fireEvent.click(button);
+    const confirm = within(screen.getByRole('alertdialog')).getByRole('button', { name: 'Delete' });
+    fireEvent.click(confirm);
+    fireEvent.click(confirm);
     expect(api.deleteNote).toHaveBeenCalledTimes(1);
     expect(api.deleteNote).toHaveBeenCalledWith('/books/one', 'n2');
-    expect(button).toBeDisabled();
+    expect(confirm).toBeDisabled();
     api.listNotes.mockResolvedValue([elara]);
     await act(async () => removal.resolve(null));
     await waitFor(() => expect(screen.getAllByTestId('note-row')).toHaveLength(1));
     expect(api.getNote).not.toHaveBeenCalled();
     expect(screen.queryByRole('dialog')).toBeNull();
+    expect(screen.queryByRole('alertdialog')).toBeNull();
   });
 
-  it('a failed delete is logged and leaves the list', async () => {
+  it('a failed delete is logged, shown in the question, and leaves the list', async () => {
     await renderPanel([elara]);
     api.deleteNote.mockRejectedValue('read-only');
     await userEvent.click(screen.getByTitle('Delete note'));
+    await userEvent.click(within(screen.getByRole('alertdialog')).getByRole('button', { name: 'Delete' }));
     await waitFor(() => expect(console.error).toHaveBeenCalledWith('Failed to delete note:', 'read-only'));
+    expect(within(screen.getByRole('alertdialog')).getByRole('alert')).toHaveTextContent('read-only');
     expect(screen.getAllByTestId('note-row')).toHaveLength(1);
   });
 
