@@ -208,7 +208,7 @@ describe('cover', () => {
     expect(await screen.findByRole('button', { name: /Add Cover Image/ })).toBeInTheDocument();
   });
 
-  it('a failed cover change keeps the image and logs', async () => {
+  it('a failed cover change keeps the image, logs and tells the author', async () => {
     api.getCoverImage.mockResolvedValue({ dataUrl: png });
     setup();
     await screen.findByRole('img', { name: 'Book cover' });
@@ -217,9 +217,11 @@ describe('cover', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Replace cover' }));
     await waitFor(() => expect(console.error).toHaveBeenCalledWith('Failed to set cover image', 'Unsupported image'));
     expect(screen.getByRole('img', { name: 'Book cover' })).toHaveAttribute('src', png);
+    expect(screen.getByRole('alert')).toHaveTextContent('Failed to set cover image: Unsupported image');
     api.removeCoverImage.mockRejectedValue('locked');
     fireEvent.click(screen.getByRole('button', { name: 'Remove cover' }));
     await waitFor(() => expect(console.error).toHaveBeenCalledWith('Failed to remove cover image', 'locked'));
     expect(screen.getByRole('img', { name: 'Book cover' })).toBeInTheDocument();
+    expect(screen.getByRole('alert')).toHaveTextContent('Failed to remove cover image: locked');
   });
 });

@@ -179,6 +179,27 @@ describe('spine sidebar', () => {
   });
 });
 
+describe('dialog failures', () => {
+  it.each([
+    ['Rename', 'rename_spine_entry', 'Failed to rename:'],
+    ['Delete', 'delete_chapter', 'Failed to delete:'],
+  ])('a failed %s is logged and shown in its dialog, which stays open', async (item, cmd, prefix) => {
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => {});
+    openProject([chapter('01-a', 'One')]);
+    fakeBackend({ [cmd]: () => Promise.reject('Permission denied'), open_project: () => manifestWith([chapter('01-a', 'One')]) });
+    render(<Sidebar />);
+    await userEvent.click(screen.getByTitle('More actions'));
+    await userEvent.click(screen.getByText(item));
+    const dialog = screen.getByRole(item === 'Rename' ? 'dialog' : 'alertdialog');
+    if (item === 'Rename') await userEvent.type(within(dialog).getByLabelText('Title'), ' again');
+    await userEvent.click(within(dialog).getByRole('button', { name: item }));
+    expect(errors).toHaveBeenCalledWith(prefix, 'Permission denied');
+    expect(within(dialog).getByRole('alert')).toHaveTextContent('Permission denied');
+    expect(within(dialog).getByRole('button', { name: item })).toBeEnabled();
+    errors.mockRestore();
+  });
+});
+
 describe('reorder', () => {
   const spine = [front('t'), chapter('01-a'), chapter('02-b'), back('z')];
 
