@@ -186,6 +186,40 @@ describe('editor screen', () => {
     expect(errors).toHaveBeenCalledWith('Failed to save chapter:', 'Failed to write chapter: denied');
   });
 
+  it.each([
+    ['Back to Library', 'Leave anyway', () => expect(state().view).toBe('library')],
+    ['Export', 'Export anyway', () => expect(screen.getByRole('dialog', { name: 'Export Book' })).toBeInTheDocument()],
+  ])('a failed save on "%s" is told with its reason; Stay keeps the project, "%s" goes on', async (button, proceed, wentOn) => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const backend = await openBook();
+    backend.handlers.save_chapter = () => Promise.reject('Failed to write chapter: No such file or directory');
+    await act(() => vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS));
+    expect(state().saveError).toBe('Failed to write chapter: No such file or directory');
+    expect(state().isDirty).toBe(true);
+
+    click(screen.getByText(button));
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    const question = screen.getByRole('alertdialog', { name: 'Changes not saved' });
+    expect(question).toHaveTextContent('The last changes could not be saved:');
+    expect(question).toHaveTextContent('Failed to write chapter: No such file or directory');
+    click(within(question).getByRole('button', { name: 'Stay' }));
+    expect(screen.queryByRole('alertdialog')).toBeNull();
+    expect(state().view).toBe('editor');
+
+    // The retry goes on while the author stays; once it succeeds all is well.
+    backend.handlers.save_chapter = () => null;
+    await act(() => vi.advanceTimersByTimeAsync(10_000));
+    expect(state().saveError).toBeNull();
+    expect(state().isDirty).toBe(false);
+
+    backend.handlers.save_chapter = () => Promise.reject('Failed to write chapter: denied');
+    typeInto(screen.getByLabelText('manuscript'), ' more');
+    click(screen.getByText(button));
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    click(within(screen.getByRole('alertdialog')).getByRole('button', { name: proceed }));
+    wentOn();
+  });
+
   it('closing the window writes unsaved edits; a closed screen leaves no handler', async () => {
     const backend = await openBook();
     typeInto(screen.getByLabelText('manuscript'), ' last words');

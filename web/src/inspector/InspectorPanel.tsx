@@ -3,6 +3,7 @@
 import { BookOpen, ChartColumn, FileText, Palette, Ruler } from 'lucide-react';
 import { useEffect, useState } from 'react';
 import { commands } from '../commands/client';
+import { errorText } from '../common/errorText';
 import { useAppStore } from '../store/appStore';
 import type { OptionEntry } from '../types';
 import { CoverSection } from './CoverSection';
@@ -31,6 +32,15 @@ export function InspectorPanel() {
   const wordCounts = useAppStore((s) => s.wordCounts);
   const [themes, setThemes] = useState<ThemeOption[]>(() => [...EXPORT_THEME_OPTIONS]);
   const [trimSizes, setTrimSizes] = useState<OptionEntry[]>([]);
+  // Why the last change of the book's details could not be stored.
+  const [detailError, setDetailError] = useState('');
+
+  const saveDetailShown = (key: DetailKey, value: string): Promise<void> => {
+    setDetailError('');
+    const saved = saveDetail(key, value);
+    saved.catch((error: unknown) => setDetailError(`Not saved: ${errorText(error)}`));
+    return saved;
+  };
 
   useEffect(() => {
     let live = true;
@@ -85,10 +95,15 @@ export function InspectorPanel() {
                 label={field.label}
                 value={detailValue(field.key)}
                 placeholder={field.placeholder}
-                onSave={(value) => void saveDetail(field.key, value)}
+                onSave={(value) => saveDetailShown(field.key, value)}
               />
             ))}
           </div>
+          {detailError && (
+            <p role="alert" className="mt-1 text-[11px] [overflow-wrap:anywhere] text-red-700">
+              {detailError}
+            </p>
+          )}
         </section>
 
         {activeEntry && (

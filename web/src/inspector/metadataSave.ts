@@ -25,7 +25,8 @@ export function layOver(current: ProjectManifest | null, answered: ProjectManife
   return current ? { ...current, ...answered } : answered;
 }
 
-/** A details field was committed with a changed text. */
+/** A details field was committed with a changed text. Rejects with the
+ *  error when the native side could not store it. */
 export async function saveDetail(key: DetailKey, value: string, deps: MetadataDeps = defaultDeps): Promise<void> {
   const { store, commands } = deps;
   const { manifest, projectPath, setManifest } = store.getState();
@@ -36,8 +37,10 @@ export async function saveDetail(key: DetailKey, value: string, deps: MetadataDe
     const answered = await commands.updateProjectMetadata(args);
     store.getState().setManifest(layOver(store.getState().manifest, answered));
   } catch (error) {
-    // The new text stays shown; it is not on disk until the next save.
+    // The new text stays shown; it is not on disk until the next save. The
+    // caller tells the author.
     console.error('Failed to save metadata', error);
+    throw error;
   }
 }
 
