@@ -16,7 +16,7 @@ interface ConfirmDialogProps {
 
 export function ConfirmDialog({ heading, text, confirmLabel, busy, error, onConfirm, onCancel }: ConfirmDialogProps) {
   return (
-    <Dialog label={heading} role="alertdialog" onClose={onCancel} className="w-80 p-5">
+    <Dialog label={heading} onClose={onCancel} className="w-80 p-5">
       <DialogTitle className="mb-2">{heading}</DialogTitle>
       <p className="text-sm text-korvi-700">{text}</p>
       <DialogError>{error}</DialogError>

@@ -152,6 +152,10 @@ export function Dialog({
     }
   };
 
+  // The box never outgrows the window; a width or height cap of the
+  // dialog's own replaces the window's (two caps would fight).
+  const caps = [/\bmax-w-/.test(className) ? '' : 'max-w-full', /\bmax-h-/.test(className) ? '' : 'max-h-full'].join(' ');
+
   const onBackdropMouseDown = (event: ReactMouseEvent<HTMLDivElement>) => {
     // A press beside the box must not take the focus out of it.
     if (event.target === event.currentTarget) event.preventDefault();
@@ -174,7 +178,7 @@ export function Dialog({
         aria-label={label}
         tabIndex={-1}
         onKeyDown={onKeyDown}
-        className={`flex max-h-full max-w-full min-w-0 flex-col overflow-y-auto rounded-lg bg-white shadow-xl focus:outline-none ${className}`}
+        className={`flex min-w-0 flex-col overflow-y-auto rounded-lg bg-white shadow-xl focus:outline-none ${caps} ${className}`}
       >
         {children}
       </div>

@@ -31,12 +31,10 @@ const cases: { name: string; role?: 'dialog' | 'alertdialog'; make: Make }[] = [
   { name: 'Rename', make: (close) => <RenameDialog initialTitle="One" busy={false} error="" onCommit={noop} onCancel={close} /> },
   {
     name: 'Delete "One"?',
-    role: 'alertdialog',
     make: (close) => <DeleteDialog title="One" busy={false} error="" onConfirm={noop} onCancel={close} />,
   },
   {
     name: 'Delete "Elara"?',
-    role: 'alertdialog',
     make: (close) => (
       <ConfirmDialog heading='Delete "Elara"?' text="Gone for good." confirmLabel="Delete" busy={false} error="" onConfirm={noop} onCancel={close} />
     ),

@@ -199,11 +199,11 @@ describe('editor screen', () => {
 
     click(screen.getByText(button));
     await act(() => vi.advanceTimersByTimeAsync(0));
-    const question = screen.getByRole('alertdialog', { name: 'Changes not saved' });
+    const question = screen.getByRole('dialog', { name: 'Changes not saved' });
     expect(question).toHaveTextContent('The last changes could not be saved:');
     expect(question).toHaveTextContent('Failed to write chapter: No such file or directory');
     click(within(question).getByRole('button', { name: 'Stay' }));
-    expect(screen.queryByRole('alertdialog')).toBeNull();
+    expect(screen.queryByRole('dialog')).toBeNull();
     expect(state().view).toBe('editor');
 
     // The retry goes on while the author stays; once it succeeds all is well.
@@ -216,7 +216,7 @@ describe('editor screen', () => {
     typeInto(screen.getByLabelText('manuscript'), ' more');
     click(screen.getByText(button));
     await act(() => vi.advanceTimersByTimeAsync(0));
-    click(within(screen.getByRole('alertdialog')).getByRole('button', { name: proceed }));
+    click(within(screen.getByRole('dialog')).getByRole('button', { name: proceed }));
     wentOn();
   });
 

@@ -190,7 +190,7 @@ describe('dialog failures', () => {
     render(<Sidebar />);
     await userEvent.click(screen.getByTitle('More actions'));
     await userEvent.click(screen.getByText(item));
-    const dialog = screen.getByRole(item === 'Rename' ? 'dialog' : 'alertdialog');
+    const dialog = screen.getByRole('dialog');
     if (item === 'Rename') await userEvent.type(within(dialog).getByLabelText('Title'), ' again');
     await userEvent.click(within(dialog).getByRole('button', { name: item }));
     expect(errors).toHaveBeenCalledWith(prefix, 'Permission denied');

@@ -106,16 +106,16 @@ describe('StoryBiblePanel list', () => {
     await renderPanel([elara, port]);
     const button = within(screen.getAllByTestId('note-row')[1]).getByTitle('Delete note');
     fireEvent.click(button);
-    const question = screen.getByRole('alertdialog', { name: 'Delete "Port Vell"?' });
+    const question = screen.getByRole('dialog', { name: 'Delete "Port Vell"?' });
     expect(question).toHaveTextContent('This will permanently remove the note and its details. This cannot be undone.');
     fireEvent.click(within(question).getByRole('button', { name: 'Cancel' }));
-    expect(screen.queryByRole('alertdialog')).toBeNull();
+    expect(screen.queryByRole('dialog')).toBeNull();
     expect(api.deleteNote).not.toHaveBeenCalled();
 
     const removal = deferred<null>();
     api.deleteNote.mockReturnValue(removal.promise);
     fireEvent.click(button);
-    const confirm = within(screen.getByRole('alertdialog')).getByRole('button', { name: 'Delete' });
+    const confirm = within(screen.getByRole('dialog')).getByRole('button', { name: 'Delete' });
     fireEvent.click(confirm);
     fireEvent.click(confirm);
     expect(api.deleteNote).toHaveBeenCalledTimes(1);
@@ -126,16 +126,16 @@ describe('StoryBiblePanel list', () => {
     await waitFor(() => expect(screen.getAllByTestId('note-row')).toHaveLength(1));
     expect(api.getNote).not.toHaveBeenCalled();
     expect(screen.queryByRole('dialog')).toBeNull();
-    expect(screen.queryByRole('alertdialog')).toBeNull();
+    expect(screen.queryByRole('dialog')).toBeNull();
   });
 
   it('a failed delete is logged, shown in the question, and leaves the list', async () => {
     await renderPanel([elara]);
     api.deleteNote.mockRejectedValue('read-only');
     await userEvent.click(screen.getByTitle('Delete note'));
-    await userEvent.click(within(screen.getByRole('alertdialog')).getByRole('button', { name: 'Delete' }));
+    await userEvent.click(within(screen.getByRole('dialog')).getByRole('button', { name: 'Delete' }));
     await waitFor(() => expect(console.error).toHaveBeenCalledWith('Failed to delete note:', 'read-only'));
-    expect(within(screen.getByRole('alertdialog')).getByRole('alert')).toHaveTextContent('read-only');
+    expect(within(screen.getByRole('dialog')).getByRole('alert')).toHaveTextContent('read-only');
     expect(screen.getAllByTestId('note-row')).toHaveLength(1);
   });
 
