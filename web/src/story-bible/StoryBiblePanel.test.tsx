@@ -318,17 +318,21 @@ describe('NoteEditorDialog', () => {
     await act(async () => pending.reject('disk full'));
     expect(console.error).toHaveBeenCalledWith('Failed to save note:', 'disk full');
     expect(screen.getByRole('dialog')).toBeInTheDocument();
+    expect(within(dialog).getByRole('alert')).toHaveTextContent('disk full');
     expect(within(dialog).getByPlaceholderText('e.g. Captain Elara Voss')).toHaveValue('Mira');
     expect(within(dialog).getByRole('button', { name: 'Create Note' })).toBeEnabled();
   });
 
-  it('a failed load shows an empty form and logs', async () => {
+  it('a failed load shows an empty form, logs, says why, and never saves over the note', async () => {
     await renderPanel([elara]);
     api.getNote.mockRejectedValue('missing');
     await userEvent.click(screen.getAllByTestId('note-row')[0]);
     const dialog = await screen.findByRole('dialog', { name: 'Edit Note' });
     expect(console.error).toHaveBeenCalledWith('Failed to load note:', 'missing');
     expect(within(dialog).getByPlaceholderText('e.g. Captain Elara Voss')).toHaveValue('');
+    expect(within(dialog).getByRole('alert')).toHaveTextContent('missing');
+    await userEvent.type(within(dialog).getByPlaceholderText('e.g. Captain Elara Voss'), 'Elara');
+    expect(within(dialog).getByRole('button', { name: 'Save Changes' })).toBeDisabled();
   });
 
   it('cancel closes without saving and reloads the list', async () => {
