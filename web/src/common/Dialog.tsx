@@ -225,14 +225,12 @@ export function DialogHeader({ title, onClose, icon: Icon, actions }: DialogHead
   );
 }
 
-/** A heading of a small dialog; a very long one is cut after three lines
- *  so that the dialog's buttons stay in the window. */
+/** A heading of a small dialog; a very long one scrolls after four lines,
+ *  so that the dialog's buttons stay in the window and it can still be
+ *  read whole. */
 export function DialogTitle({ children, className = 'mb-3' }: { children: string; className?: string }) {
   return (
-    <h2
-      title={children}
-      className={`line-clamp-3 shrink-0 text-base font-semibold [overflow-wrap:anywhere] text-korvi-900 ${className}`}
-    >
+    <h2 className={`max-h-24 shrink-0 overflow-y-auto text-base font-semibold [overflow-wrap:anywhere] text-korvi-900 ${className}`}>
       {children}
     </h2>
   );
