@@ -3,7 +3,7 @@
 
 #include "export/text_utils.hpp"
 #include "export/themes.hpp"
-#include "model/unicode/unicode.hpp"
+#include "base/unicode/unicode.hpp"
 
 namespace korvi::exporter {
 namespace {

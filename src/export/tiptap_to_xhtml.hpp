@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "export/data_url.hpp"
-#include "model/json_value.hpp"
+#include "base/json_value.hpp"
 
 namespace korvi::exporter {
 

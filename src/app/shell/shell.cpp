@@ -10,7 +10,7 @@
 #include "app/shell/own_origin.hpp"
 #include "app/shell/page_scheme.hpp"
 #include "app/shell/reply_once.hpp"
-#include "model/json_text.hpp"
+#include "base/json_text.hpp"
 
 namespace korvi::app {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/result.hpp"
+#include "base/result.hpp"
 
 namespace korvi {
 

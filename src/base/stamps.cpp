@@ -1,4 +1,4 @@
-#include "model/stamps.hpp"
+#include "base/stamps.hpp"
 
 #include <sys/random.h>
 
