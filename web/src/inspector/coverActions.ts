@@ -2,6 +2,7 @@
 // in (tests give fakes); each failure is logged with its step's prefix and
 // passed on, so that the cover section shows it to the author.
 import type { CommandClient } from '../commands/client';
+import { logged } from '../common/logged';
 
 export type CoverCommands = Pick<CommandClient, 'getCoverImage' | 'setCoverImage' | 'removeCoverImage'>;
 
@@ -20,22 +21,14 @@ export async function chooseCover(
   chooseFile: () => Promise<string | null>,
   onChosen: () => void = () => {},
 ): Promise<string | null> {
-  try {
+  return logged('Failed to set cover image', async () => {
     const source = await chooseFile();
     if (!source) return null;
     onChosen();
     return (await commands.setCoverImage(projectPath, source)).dataUrl;
-  } catch (error) {
-    console.error('Failed to set cover image', error);
-    throw error;
-  }
+  });
 }
 
 export async function removeCover(commands: CoverCommands, projectPath: string): Promise<void> {
-  try {
-    await commands.removeCoverImage(projectPath);
-  } catch (error) {
-    console.error('Failed to remove cover image', error);
-    throw error;
-  }
+  await logged('Failed to remove cover image', () => commands.removeCoverImage(projectPath));
 }

@@ -3,6 +3,7 @@
 // failure is logged with its step's prefix and passed on to the caller,
 // which shows it to the author.
 import type { CommandClient } from '../commands/client';
+import { logged } from '../common/logged';
 import type { useAppStore } from '../store/appStore';
 import type { ProjectListEntry } from '../types';
 
@@ -13,24 +14,14 @@ export interface LibraryDeps {
   store: Pick<typeof useAppStore, 'getState'>;
 }
 
-export async function loadProjects({ commands }: LibraryDeps): Promise<ProjectListEntry[]> {
-  try {
-    return await commands.listProjects();
-  } catch (error) {
-    console.error('Failed to load projects:', error);
-    throw error;
-  }
+export function loadProjects({ commands }: LibraryDeps): Promise<ProjectListEntry[]> {
+  return logged('Failed to load projects:', () => commands.listProjects());
 }
 
 /** Opens a project and hands it to the store, which shows the editor. */
 export async function openProject(path: string, { commands, store }: LibraryDeps): Promise<void> {
-  try {
-    const manifest = await commands.openProject(path);
-    store.getState().setProject(path, manifest);
-  } catch (error) {
-    console.error('Failed to open project:', error);
-    throw error;
-  }
+  const manifest = await logged('Failed to open project:', () => commands.openProject(path));
+  store.getState().setProject(path, manifest);
 }
 
 /** Creates a project in the library folder and opens it. A blank title
@@ -39,12 +30,9 @@ export async function createProject(title: string, authorName: string, { command
   const bookTitle = title.trim();
   if (bookTitle === '') return;
   const author = authorName.trim() || UNKNOWN_AUTHOR;
-  try {
+  const opened = await logged('Failed to create project:', async () => {
     const path = await commands.createProject(bookTitle, author);
-    const manifest = await commands.openProject(path);
-    store.getState().setProject(path, manifest);
-  } catch (error) {
-    console.error('Failed to create project:', error);
-    throw error;
-  }
+    return { path, manifest: await commands.openProject(path) };
+  });
+  store.getState().setProject(opened.path, opened.manifest);
 }

@@ -2,21 +2,13 @@
 // fake); each failure is logged with its step's prefix and passed on, so
 // that the dialog shows it to the author.
 import type { CommandClient } from '../commands/client';
+import { logged } from '../common/logged';
 import type { SaveSnippetArgs, Snippet, SnippetSummary, SpineEntry } from '../types';
 
 export type SnippetCommands = Pick<
   CommandClient,
   'listSnippets' | 'getSnippet' | 'saveSnippet' | 'deleteSnippet' | 'insertSnippetIntoProject'
 >;
-
-async function logged<T>(prefix: string, run: () => Promise<T>): Promise<T> {
-  try {
-    return await run();
-  } catch (error) {
-    console.error(prefix, error);
-    throw error;
-  }
-}
 
 export const loadSnippets = (commands: SnippetCommands): Promise<SnippetSummary[]> =>
   logged('Failed to load snippets:', () => commands.listSnippets());

@@ -2,21 +2,13 @@
 // give fakes); each failure is logged with its step's prefix and passed on,
 // so that the panel or the note dialog shows it to the author.
 import type { CommandClient } from '../commands/client';
+import { logged } from '../common/logged';
 import type { useAppStore } from '../store/appStore';
 import type { Note, SaveNoteArgs } from '../types';
 
 export interface NoteDeps {
   commands: Pick<CommandClient, 'listNotes' | 'getNote' | 'saveNote' | 'deleteNote'>;
   store: Pick<typeof useAppStore, 'getState'>;
-}
-
-async function logged<T>(prefix: string, run: () => Promise<T>): Promise<T> {
-  try {
-    return await run();
-  } catch (error) {
-    console.error(prefix, error);
-    throw error;
-  }
 }
 
 /** Reads the open project's notes into the store. An answer that comes back
