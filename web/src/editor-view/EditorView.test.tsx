@@ -1,6 +1,7 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { useEffect, useRef } from 'react';
 import { connectCloseRequests } from '../app/closeRequests';
+import { registerOpenEdit } from '../common/openEdits';
 import { resetAppStore, useAppStore } from '../store/appStore';
 import { chapter, doc, fakeBackend, front, manifestWith } from '../test/fakeBackend';
 import type { DocumentNode, ProjectManifest } from '../types';
@@ -230,6 +231,20 @@ describe('editor screen', () => {
     expect(saves(backend)).toEqual([['01-one', doc('first last words')]]);
     cleanup();
     expect(closeHandlers.size).toBe(0);
+  });
+
+  it('closing the window and leaving also finish a detail still being edited', async () => {
+    await openBook();
+    const finished: string[] = [];
+    const unregister = registerOpenEdit(() => finished.push('edit'));
+    await act(async () => {
+      await Promise.all([...closeHandlers].map((h) => h()));
+    });
+    expect(finished).toEqual(['edit']);
+    click(screen.getByText('Back to Library'));
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(finished).toEqual(['edit', 'edit']);
+    unregister();
   });
 
   it('"Export" saves first, then opens the export dialog', async () => {
