@@ -5,6 +5,7 @@ import { useCallback, useEffect, useMemo, useState } from 'react';
 import { commands } from '../commands/client';
 import { ConfirmDialog } from '../common/ConfirmDialog';
 import { errorText } from '../common/errorText';
+import { TextInput } from '../common/fields';
 import { useAppStore } from '../store/appStore';
 import type { NoteCategory, NoteSummary } from '../types';
 import { deleteNote, loadNotes as loadNotesWith, type NoteDeps } from './noteActions';
@@ -100,12 +101,12 @@ export function StoryBiblePanel() {
       <div className="px-3 pt-3">
         <div className="relative">
           <Search className="pointer-events-none absolute left-2.5 top-1/2 h-3.5 w-3.5 -translate-y-1/2 text-korvi-400" aria-hidden="true" />
-          <input
-            type="text"
+          <TextInput
             value={search}
-            onChange={(event) => setSearch(event.target.value)}
+            onValueChange={setSearch}
             placeholder="Search notes..."
-            className="w-full rounded-md border border-korvi-200 bg-white py-1.5 pl-8 pr-7 text-sm text-korvi-900 placeholder:text-korvi-400 focus:border-korvi-500 focus:outline-none"
+            aria-label="Search notes"
+            className="w-full pr-7 pl-8"
           />
           {search !== '' && (
             <button
