@@ -61,8 +61,15 @@ export function SpineSidebar({
   const [renaming, setRenaming] = useState<SpineEntry | null>(null);
   const [deleting, setDeleting] = useState<SpineEntry | null>(null);
   const [dialogBusy, setDialogBusy] = useState(false);
-  // Why the open dialog's last step failed, shown in the dialog.
+  // Why the open dialog's last step failed, shown in the dialog; and why an
+  // add or a reorder failed, shown above the sections.
   const [dialogError, setDialogError] = useState('');
+  const [error, setError] = useState('');
+  const shown = (step: Promise<void>) =>
+    step.then(
+      () => setError(''),
+      (failure: unknown) => setError(errorText(failure)),
+    );
   // Which add button has a command running; a ref as well, so that a second
   // click arriving before the re-render is refused too.
   const [adding, setAdding] = useState<SpineEntryType | null>(null);
@@ -82,7 +89,7 @@ export function SpineSidebar({
     addingRef.current = type;
     setAdding(type);
     try {
-      await step();
+      await shown(step());
     } finally {
       addingRef.current = null;
       setAdding(null);
@@ -110,7 +117,7 @@ export function SpineSidebar({
   };
 
   const onDragEnd = (section: SpineEntryType) => (event: DragEndEvent) =>
-    void reorderSection(section, String(event.active.id), event.over ? String(event.over.id) : null);
+    void shown(reorderSection(section, String(event.active.id), event.over ? String(event.over.id) : null));
 
   const isActive = (entry: SpineEntry) =>
     activeEntry
@@ -165,6 +172,11 @@ export function SpineSidebar({
       <div className="border-b border-korvi-200 px-4 py-2.5 text-xs text-korvi-600">
         {formatCount(totalWords(wordCounts))} words
       </div>
+      {error && (
+        <p role="alert" className="border-b border-red-200 bg-red-50 px-4 py-2 text-xs [overflow-wrap:anywhere] text-red-700">
+          {error}
+        </p>
+      )}
       <div className="flex-1 overflow-y-auto p-2">
         {matterSection('front-matter', 'Front Matter', BookMarked, 'No front matter')}
         <SpineSection

@@ -1,12 +1,19 @@
 // The spine edits of the sidebar: each goes to the native side through a
-// command and comes back into the store. Failures are logged with their
-// step's prefix; those started in a dialog (rename, delete) are also passed
-// on, so that the dialog shows them.
+// command and comes back into the store. A failure is logged with its
+// step's prefix and passed on with that prefix in front, so that the
+// sidebar (or the dialog that started it) shows it.
 import { commands } from '../commands/client';
+import { errorText } from '../common/errorText';
 import type { HoldSaves } from './saveHold';
 import { useAppStore } from '../store/appStore';
 import type { MatterType, SpineEntry, SpineEntryType } from '../types';
 import { moveWithinSection, nextChapterTitle, nextPageTitle } from './spineModel';
+
+/** Logs a failed step and passes it on, named by its prefix. */
+function fail(prefix: string, error: unknown): never {
+  console.error(prefix, error);
+  throw new Error(`${prefix} ${errorText(error)}`);
+}
 
 const currentSpine = (): SpineEntry[] => useAppStore.getState().manifest?.spine ?? [];
 
@@ -19,7 +26,7 @@ export async function addChapter(): Promise<void> {
     // Appended to the spine as it is now, not as it was at the click.
     useAppStore.getState().updateSpine([...currentSpine(), entry]);
   } catch (error) {
-    console.error('Failed to create chapter:', error);
+    fail('Failed to create chapter:', error);
   }
 }
 
@@ -37,8 +44,7 @@ export async function addBlankPage(
     const manifest = await commands.openProject(projectPath);
     useAppStore.getState().updateSpine(manifest.spine);
   } catch (error) {
-    console.error(`Failed to create ${type} page:`, error);
-    return;
+    fail(`Failed to create ${type} page:`, error);
   }
   await select(entry);
 }
@@ -59,10 +65,10 @@ export async function reorderSection(
   try {
     await commands.reorderSpine(projectPath, next);
   } catch (error) {
-    console.error('Failed to save spine order:', error);
     // Unless the spine has changed again since (a newer edit owns the screen).
     const state = useAppStore.getState();
     if (state.manifest?.spine === next) state.updateSpine(previous);
+    fail('Failed to save spine order:', error);
   }
 }
 
@@ -75,8 +81,7 @@ export async function renameEntry(entry: SpineEntry, text: string): Promise<void
     await commands.renameSpineEntry(projectPath, entry.file, title);
     useAppStore.getState().setManifest(await commands.openProject(projectPath));
   } catch (error) {
-    console.error('Failed to rename:', error);
-    throw error;
+    fail('Failed to rename:', error);
   }
 }
 
@@ -110,7 +115,6 @@ export async function deleteEntry(
       else state.setActiveEntry(null, null);
     }
   } catch (error) {
-    console.error('Failed to delete:', error);
-    throw error;
+    fail('Failed to delete:', error);
   }
 }
