@@ -120,7 +120,7 @@ function alive(pid) {
 async function startBus(env) {
   const daemon = spawn('dbus-daemon', ['--session', '--nofork', '--nosyslog', '--print-address=1'], {
     env: { ...process.env, ...env },
-    stdio: ['ignore', 'pipe', 'inherit'],
+    stdio: ['ignore', 'pipe', 'ignore'],
   });
   const address = await new Promise((resolveAddress, reject) => {
     let text = '';
