@@ -4,7 +4,7 @@ import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 
-import { invoke, programPath, useApp, waitFor } from './lib/app.mjs';
+import { invoke, programPath, programsIn, sleep, useApp, waitFor } from './lib/app.mjs';
 
 function launch(env) {
   const child = spawn(programPath(), [], { env, stdio: ['ignore', 'pipe', 'pipe'] });
@@ -40,5 +40,29 @@ describe('a second launch', () => {
     const result = await Promise.race([alone.ended, waitFor(() => false, { timeoutMs: 3000 }).catch(() => 'running')]);
     alone.child.kill('SIGTERM');
     assert.equal(result, 'running', `without a session bus the program must still run:\n${alone.output()}`);
+  });
+});
+
+describe('a restart', () => {
+  const running = useApp('instance-restart');
+
+  it('gives the id to the program that starts next', async () => {
+    const { home, env } = running.app;
+    const [first] = programsIn(home);
+    assert.ok(first, 'the program runs');
+    await invoke(running.session, 'plugin:process|restart').catch(() => {});
+    // The first program ends and a new one runs in its place...
+    const next = await waitFor(() => programsIn(home).find((pid) => pid !== first) && !programsIn(home).includes(first) && programsIn(home), {
+      timeoutMs: 20_000,
+      what: 'the restarted program',
+    });
+    await sleep(1500);
+    assert.deepEqual(programsIn(home), next, 'the restarted program keeps running');
+    // ...and owns the id: one more launch hands over to it and ends.
+    const probe = launch({ ...process.env, ...env });
+    const timeout = setTimeout(() => probe.child.kill('SIGKILL'), 15_000);
+    const { code, signal } = await probe.ended;
+    clearTimeout(timeout);
+    assert.deepEqual({ code, signal }, { code: 0, signal: null }, probe.output());
   });
 });

@@ -107,6 +107,23 @@ function descendants(pid) {
   return out;
 }
 
+// The programs running with `home` as their home folder, wherever they hang
+// in the process tree (a restarted program is no child of the driver).
+export function programsIn(home) {
+  const binary = programPath();
+  const found = [];
+  for (const entry of readdirSync('/proc')) {
+    if (!/^[0-9]+$/.test(entry)) continue;
+    try {
+      if (readFileSync(`/proc/${entry}/cmdline`, 'utf8').split('\0')[0] !== binary) continue;
+      if (readFileSync(`/proc/${entry}/environ`, 'utf8').split('\0').includes(`HOME=${home}`)) found.push(Number(entry));
+    } catch {
+      // gone meanwhile, or not ours to read
+    }
+  }
+  return found;
+}
+
 function alive(pid) {
   try {
     process.kill(pid, 0);
@@ -171,7 +188,7 @@ export async function startApp({ env: extraEnv = {}, args = [], waitForPage = tr
     },
     log: () => output.join(''),
     async stop({ keep = process.env.KORVI_E2E_KEEP === '1' } = {}) {
-      const pids = descendants(driver.pid);
+      const pids = [...new Set([...descendants(driver.pid), ...programsIn(home)])];
       if (session) await session.delete({ timeoutMs: 10_000 }).catch(() => {});
       driver.kill('SIGTERM');
       await waitFor(() => pids.every((p) => !alive(p)), { timeoutMs: 5_000, what: 'program exit' }).catch(() => {
