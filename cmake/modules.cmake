@@ -10,6 +10,7 @@ function(korvi_module name)
   # those stay out of the library and are built by the module's module.cmake.
   list(FILTER srcs EXCLUDE REGEX "(^|/)([A-Za-z0-9_-]*_)?main\\.cpp$")
   set(target korvi_${name})
+  korvi_record_layer(${name} ${M_DEPENDS})
   if(srcs)
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)

@@ -1,11 +1,11 @@
 // The story bible in the real window: notes with every kind of field, their
 // order, search and deletion, each checked in the project's notes folder.
-import { after, before, describe } from 'node:test';
+import { describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { click, invoke, saveLog, screenshot, startApp, waitFor, waitForElement } from './lib/app.mjs';
+import { click, invoke, screenshot, useApp, waitFor, waitForElement } from './lib/app.mjs';
 import { clickWithText, createProject, fill, findWithText, missingCommand, NO_PROJECT, projectFolder, stepper } from './pages.mjs';
 
 const slug = 'salt-and-iron';
@@ -41,16 +41,12 @@ describe('story bible', () => {
   const dialogClosed = () =>
     waitFor(async () => (await session.findElements('[role="dialog"]')).length === 0, { what: 'the note dialog to close' });
 
-  before(async () => {
-    app = await startApp();
-    session = app.session;
-    state.missing = await missingCommand(session, [['list_projects'], ['list_notes', NO_PROJECT], ['delete_note', { ...NO_PROJECT, id: 'x' }]]);
-  });
-  after(async () => {
-    if (app) {
-      saveLog(app, 'bible');
-      await app.stop();
-    }
+  useApp('bible', {
+    async ready(started) {
+      app = started;
+      session = app.session;
+      state.missing = await missingCommand(session, [['list_projects'], ['list_notes', NO_PROJECT], ['delete_note', { ...NO_PROJECT, id: 'x' }]]);
+    },
   });
 
   step('opens an empty story bible', async () => {
