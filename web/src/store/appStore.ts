@@ -38,6 +38,8 @@ export interface AppActions {
   toggleInspector: () => void;
   toggleStoryBible: () => void;
   toggleAiTools: () => void;
+  /** The story bible takes the AI tools' place on the right. */
+  showStoryBible: () => void;
   toggleFocusMode: () => void;
   toggleComments: () => void;
   updateSpine: (spine: SpineEntry[]) => void;
@@ -100,6 +102,7 @@ export const useAppStore = create<AppStore>()((set) => ({
   toggleInspector: () => set((s) => ({ inspectorOpen: !s.inspectorOpen })),
   toggleStoryBible: () => set((s) => ({ storyBibleOpen: !s.storyBibleOpen })),
   toggleAiTools: () => set((s) => ({ aiToolsOpen: !s.aiToolsOpen })),
+  showStoryBible: () => set({ storyBibleOpen: true, aiToolsOpen: false }),
   toggleFocusMode: () =>
     set((s) =>
       s.focusMode
