@@ -149,11 +149,12 @@ export function AiSettingsDialog({ onClose, deps = pageAiDeps() }: { onClose: ()
           </div>
         </fieldset>
 
-        <label className="block">
+        <div>
           <FieldLabel>API Key</FieldLabel>
           <span className="relative block">
             <TextInput
               type={keyVisible ? 'text' : 'password'}
+              aria-label="API Key"
               value={config.apiKey}
               onValueChange={(next) => change({ apiKey: editedKey(config.apiKey, next, mask) })}
               placeholder={KEY_PLACEHOLDER[config.provider]}
@@ -175,7 +176,7 @@ export function AiSettingsDialog({ onClose, deps = pageAiDeps() }: { onClose: ()
             </button>
           </span>
           <FieldHint>Stored locally on your machine. Never sent anywhere except the provider above.</FieldHint>
-        </label>
+        </div>
 
         {presets.length > 0 ? (
           <SelectField
