@@ -74,6 +74,12 @@ describe('AI tools panel', () => {
     );
   };
   const togglePanel = () => click(session, '[title="Toggle AI Tools"]');
+  // The window paints a frame after the page changed; a picture taken at
+  // once would show the frame before.
+  const picture = async (name) => {
+    await session.executeAsync('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 100)));');
+    await screenshot(session, name);
+  };
 
   before(async () => {
     llm = await startFakeLlm();
@@ -109,7 +115,10 @@ describe('AI tools panel', () => {
     ];
     const data = { timeline: { content: JSON.stringify(events), generatedAt: now(), model: 'seed-model' } };
     // Without the whole-book runs a saved blurb stands in for a generated one.
-    if (!multiStep) data.blurb = { content: 'A harbour town waits for its boats.', generatedAt: now(), model: 'seed-model' };
+    if (!multiStep) {
+      data.blurb = { content: 'A harbour town waits for its boats.', generatedAt: now(), model: 'seed-model' };
+      data.genre = 'cozy mystery';
+    }
     await invoke(session, 'save_ai_results_data', { projectPath, data });
   });
 
@@ -128,7 +137,7 @@ describe('AI tools panel', () => {
     await session.sendKeys(key, KEY);
     await fill(session, 'input[placeholder="e.g. llama3, mistral, gemma2"]', 'test-model');
     await fill(session, 'input[placeholder="http://localhost:11434"]', llm.baseUrl);
-    await screenshot(session, 'ai-settings');
+    await picture('ai-settings');
     await clickWithText(session, 'Save', '[role="dialog"] button');
     await findWithText(session, 'Settings saved', '[role="dialog"] p');
     await clickWithText(session, 'Cancel', '[role="dialog"] button');
@@ -210,8 +219,12 @@ describe('AI tools panel', () => {
     const text = await cardText('keywords');
     assert.match(text, /Just now/);
     assert.match(text, /test-model/);
+    assert.equal(
+      await session.execute(`return document.querySelector('[data-testid="ai-card-keywords"] input[aria-label="Genre"]').value;`),
+      'cozy mystery',
+    );
     assert.equal((await session.findElements('[data-testid="ai-card-keywords"] [data-testid="ai-result"] li')).length, 3);
-    await screenshot(session, 'ai-panel');
+    await picture('ai-panel');
   });
 
   step('the saved timeline opens as narrated and chronologically', async () => {
@@ -224,10 +237,10 @@ describe('AI tools panel', () => {
       session.execute(`return [...document.querySelectorAll('[data-testid="timeline-group"] h3')].map((h) => h.textContent);`);
     assert.deepEqual(await labels(), ['Ch. 1 — The Harbour', 'Ch. 2 — The Storm']);
     await clickWithText(session, 'Mira waits at the harbour', '[data-testid="timeline-event"] [role="button"]');
-    await screenshot(session, 'ai-timeline');
+    await picture('ai-timeline');
     await clickWithText(session, 'Chronological', '[role="dialog"] button');
     assert.deepEqual(await labels(), ['Day 1', 'Night of Day 2', 'Years before']);
-    await screenshot(session, 'ai-timeline-chronological');
+    await picture('ai-timeline-chronological');
     await clickWithText(session, 'Close', '[role="dialog"] footer button');
     await waitFor(async () => (await session.findElements('[role="dialog"]')).length === 0, { what: 'the timeline to close' });
   });
