@@ -203,7 +203,7 @@ export function AiSettingsDialog({ onClose, deps = pageAiDeps() }: { onClose: ()
             placeholder="http://localhost:11434"
             spellCheck={false}
             autoComplete="off"
-            hint="A plain http address is accepted only on this machine (localhost or 127.0.0.1) when a key is set."
+            hint="With a key, a plain http address is accepted only on this machine (localhost, 127.0.0.1 or ::1)."
           />
         )}
 
