@@ -88,6 +88,20 @@ export function CostEstimateCard({ estimate, digestNote }: { estimate: CostEstim
   );
 }
 
+/** A secondary full-width button of a card (views of a card's result). */
+export function CardButton({ icon: Icon, onClick, children }: { icon: LucideIcon; onClick: () => void; children: ReactNode }) {
+  return (
+    <button
+      type="button"
+      onClick={onClick}
+      className="flex w-full items-center justify-center gap-1.5 rounded-md border border-korvi-200 px-3 py-1.5 text-sm text-korvi-800 hover:bg-korvi-50"
+    >
+      <Icon className="h-4 w-4" aria-hidden="true" />
+      {children}
+    </button>
+  );
+}
+
 export function CardWarning({ children }: { children: ReactNode }) {
   return (
     <p className="flex items-start gap-1.5 rounded-md bg-amber-50 px-2.5 py-2 text-xs text-amber-800">

@@ -48,7 +48,7 @@ import {
 } from './aiActions';
 import { AiResultCard } from './AiResultCard';
 import { AiSettingsDialog } from './AiSettingsDialog';
-import { AiToolCard, CardError, CardWarning, CostEstimateCard, RunButton } from './AiToolCard';
+import { AiToolCard, CardButton, CardError, CardWarning, CostEstimateCard, RunButton } from './AiToolCard';
 import { StoryTimelineDialog } from './StoryTimelineDialog';
 
 interface ToolInfo {
@@ -307,28 +307,18 @@ export function AiToolsPanel({ deps: given }: { deps?: AiDeps } = {}) {
             </p>
           )}
           {card.result !== null && !card.loading && (
-            <button
-              type="button"
-              onClick={() => showStoryBible(deps)}
-              className="flex w-full items-center justify-center gap-1.5 rounded-md border border-korvi-200 px-3 py-1.5 text-sm text-korvi-800 hover:bg-korvi-50"
-            >
-              <BookMarked className="h-4 w-4" aria-hidden="true" />
+            <CardButton icon={BookMarked} onClick={() => showStoryBible(deps)}>
               View Story Bible
-            </button>
+            </CardButton>
           )}
         </>
       );
     }
     if (tool.id === 'timeline' && events.length > 0 && !card.loading) {
       return (
-        <button
-          type="button"
-          onClick={() => setTimelineOpen(true)}
-          className="flex w-full items-center justify-center gap-1.5 rounded-md border border-korvi-200 px-3 py-1.5 text-sm text-korvi-800 hover:bg-korvi-50"
-        >
-          <Eye className="h-4 w-4" aria-hidden="true" />
-          View Visual Timeline ({events.length} events)
-        </button>
+        <CardButton icon={Eye} onClick={() => setTimelineOpen(true)}>
+          {`View Visual Timeline (${events.length} events)`}
+        </CardButton>
       );
     }
     return null;
