@@ -181,13 +181,16 @@ describe('story bible', () => {
     await click(session, 'button[aria-label="Clear search"]');
   });
 
-  step('deletes a note at once', async () => {
+  step('deletes a note after asking', async () => {
     const bren = noteTitled('Bren Holloway');
     await session.execute(
       `const row = [...document.querySelectorAll('[data-testid="note-row"]')]
          .find((r) => r.querySelector('.truncate').textContent === 'Bren Holloway');
        row.querySelector('[title="Delete note"]').click();`,
     );
+    await findWithText(session, 'Delete "Bren Holloway"?', '[role="dialog"] h2');
+    assert.ok(existsSync(join(notesDir(), `${bren.id}.json`)), 'nothing is deleted before the answer');
+    await clickWithText(session, 'Delete', '[role="dialog"] button');
     await waitFor(async () => !(await rowTitles()).includes('Bren Holloway'), { what: 'the row to go' });
     assert.equal((await session.findElements('[role="dialog"]')).length, 0);
     assert.ok(!existsSync(join(notesDir(), `${bren.id}.json`)));
