@@ -39,7 +39,7 @@ export NO_AT_BRIDGE=1
 export LIBGL_ALWAYS_SOFTWARE=1
 
 cd "$root"
-tests=(tests/e2e/*.test.mjs)
+tests=(${KORVI_E2E_TESTS:-tests/e2e/*.test.mjs})
 concurrency=${KORVI_E2E_CONCURRENCY:-3}
 # A private session bus, as a desktop session would have.
 dbus-run-session -- node --test --test-reporter=spec --test-concurrency="$concurrency" \

@@ -41,6 +41,9 @@ export class EditSession {
   /** Files whose saves are held back: being deleted, or deleted. */
   private held = new Map<string, 'deleting' | 'deleted'>();
   private disposed = false;
+  /** Hands over a change the editor has not reported yet (it reports after
+   *  the frame is painted); set by the editor screen. */
+  flushEditor: (() => void) | null = null;
 
   constructor(
     private readonly commands: SessionCommands = defaultCommands,
@@ -67,6 +70,7 @@ export class EditSession {
   /** Writes every unsaved change before the caller goes on; rejects with the
    *  save's error, leaving the edits unsaved (and queued for a retry). */
   async saveFirst(): Promise<void> {
+    this.flushEditor?.();
     for (;;) {
       if (this.pending) {
         await this.writePending();

@@ -4,7 +4,6 @@
 // and comes back into the store.
 import { useRef, useState } from 'react';
 import {
-  closestCenter,
   DndContext,
   KeyboardSensor,
   PointerSensor,
@@ -22,12 +21,14 @@ import type { SaveHold } from '../editor-view/editSession';
 import { useAppStore } from '../store/appStore';
 import type { MatterType, SpineEntry, SpineEntryType } from '../types';
 import { AddPageMenu } from './AddPageMenu';
+import { withinSection } from './dropTarget';
 import { DeleteDialog } from './DeleteDialog';
 import { RenameDialog } from './RenameDialog';
 import { SpineRow } from './SpineRow';
 import { SpineSection } from './SpineSection';
 import { addBlankPage, addChapter, deleteEntry, renameEntry, reorderSection } from './spineActions';
-import { entryKey, formatCount, splitSpine, totalWords } from './spineModel';
+import { bookWords, sectionWords } from '../store/wordCounts';
+import { entryKey, formatCount, splitSpine } from './spineModel';
 
 export interface SpineSidebarProps {
   spine: SpineEntry[];
@@ -105,14 +106,14 @@ export function SpineSidebar({
       : activeFile !== null && activeFile === entry.file;
 
   const renderRows = (type: SpineEntryType, entries: SpineEntry[]) => (
-    <DndContext sensors={sensors} collisionDetection={closestCenter} onDragEnd={onDragEnd(type)}>
+    <DndContext sensors={sensors} collisionDetection={withinSection} onDragEnd={onDragEnd(type)}>
       <SortableContext items={entries.map(entryKey)} strategy={verticalListSortingStrategy}>
         {entries.map((entry) => (
           <SpineRow
             key={entryKey(entry)}
             entry={entry}
             active={isActive(entry)}
-            wordCount={wordCounts[entry.file]?.words}
+            wordCount={sectionWords(wordCounts, entry)?.words}
             onSelect={() => void onSelect(entry)}
             onRename={() => setRenaming(entry)}
             onDelete={() => setDeleting(entry)}
@@ -150,7 +151,7 @@ export function SpineSidebar({
   return (
     <aside className="flex w-64 shrink-0 flex-col border-r border-korvi-200 bg-korvi-50">
       <div className="border-b border-korvi-200 px-4 py-2.5 text-xs text-korvi-600">
-        {formatCount(totalWords(wordCounts))} words
+        {formatCount(bookWords(spine, wordCounts))} words
       </div>
       <div className="flex-1 overflow-y-auto p-2">
         {matterSection('front-matter', 'Front Matter', BookMarked, 'No front matter')}
