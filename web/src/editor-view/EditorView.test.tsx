@@ -328,3 +328,18 @@ describe('typing comfort', () => {
     expect(inspectorFault.renders).toBe(before);
   });
 });
+
+describe('spell checking', () => {
+  it('asks the window to check spelling in the book\'s language', async () => {
+    const postMessage = vi.fn(async () => null);
+    window.webkit = { messageHandlers: { korviSpellLanguage: { postMessage } } };
+    try {
+      await openBook();
+      expect(postMessage).toHaveBeenLastCalledWith('en');
+      act(() => state().setManifest({ ...state().manifest!, language: 'de-AT' }));
+      expect(postMessage).toHaveBeenLastCalledWith('de-AT');
+    } finally {
+      delete window.webkit;
+    }
+  });
+});

@@ -18,6 +18,7 @@ import { StoryBiblePanel } from '../story-bible/StoryBiblePanel';
 import { useAppStore } from '../store/appStore';
 import type { DocumentNode, MatterType, SpineEntry } from '../types';
 import { countBook } from '../store/countBook';
+import { setSpellCheckLanguage } from '../shell/spellCheck';
 import { EditSession } from './editSession';
 import { FocusHint } from './FocusHint';
 import { PanelRow } from './PanelRow';
@@ -68,6 +69,7 @@ export function EditorView() {
   );
 
   const onChange = useCallback((doc: DocumentNode) => session.change(doc), [session]);
+  const onEdit = useCallback(() => session.edited(), [session]);
   const holdSaves = useCallback((file: string) => session.hold(file), [session]);
 
   // Closing the window writes what has not been saved yet.
@@ -99,6 +101,12 @@ export function EditorView() {
       cancelled = true;
     };
   }, [projectPath, spine]);
+
+  // Spelling is checked in the book's language.
+  const language = manifest?.language;
+  useEffect(() => {
+    setSpellCheckLanguage(language || 'en');
+  }, [language]);
 
   // Ctrl+S (Cmd+S) writes the open section at once.
   useEffect(() => {
@@ -168,7 +176,7 @@ export function EditorView() {
     .join(' ');
 
   return (
-    <ManuscriptEditor onChange={onChange} flushRef={flushRef}>
+    <ManuscriptEditor onChange={onChange} onEdit={onEdit} flushRef={flushRef}>
       <div className={rootClasses} data-testid="editor-view">
         {focusMode ? (
           <FocusHint />

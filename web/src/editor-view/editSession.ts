@@ -50,6 +50,13 @@ export class EditSession {
     private readonly store: Store = useAppStore,
   ) {}
 
+  /** The editor's text changed; its document follows after the frame. */
+  edited(): void {
+    if (this.disposed) return;
+    const state = this.store.getState();
+    if (!state.isDirty) state.markDirty();
+  }
+
   /** The editor reported a changed document. */
   change(content: DocumentNode): void {
     if (this.disposed) return;
@@ -205,6 +212,8 @@ export class EditSession {
       }
       throw error;
     }
+    // A change the editor has not reported yet keeps the section unsaved.
+    this.flushEditor?.();
     const state = this.store.getState();
     const stillShown =
       state.activeContent === save.content &&

@@ -32,6 +32,9 @@ export interface ManuscriptEditorProps {
   /** Receives the function that reports a change still waiting for an idle
    *  moment at once; whoever saves calls it first. */
   flushRef?: MutableRefObject<(() => void) | null>;
+  /** Called at once on every change, before the change is reported, so that
+   *  the screen can show the section as unsaved without waiting. */
+  onEdit?: () => void;
 }
 
 function countWords(doc: DocumentNode, pmDoc: PmNode): void {
@@ -48,12 +51,14 @@ function blockLinkActivation(_view: unknown, event: Event): boolean {
   return false;
 }
 
-export function ManuscriptEditor({ content: contentProp, onChange, children, flushRef }: ManuscriptEditorProps) {
+export function ManuscriptEditor({ content: contentProp, onChange, children, flushRef, onEdit }: ManuscriptEditorProps) {
   const storeContent = useAppStore((s) => s.activeContent);
   const content = contentProp === undefined ? storeContent : contentProp;
   const onChangeRef = useRef(onChange);
+  const onEditRef = useRef(onEdit);
   useLayoutEffect(() => {
     onChangeRef.current = onChange;
+    onEditRef.current = onEdit;
   });
 
   // What the editor last reported, and which section it cannot read, each
@@ -117,11 +122,15 @@ export function ManuscriptEditor({ content: contentProp, onChange, children, flu
       // invalid content that reaches the editor some other way.
       onContentError: ({ error }) => console.error('Editor content check failed:', error),
       editorProps: {
-        attributes: { class: 'tiptap-editor' },
+        attributes: { class: 'tiptap-editor', spellcheck: 'true' },
         transformPastedHTML: (html) => clean_pasted_html(html),
         handleDOMEvents: { click: blockLinkActivation, auxclick: blockLinkActivation },
       },
-      onUpdate: ({ editor }) => scheduleReport(editor),
+      onUpdate: ({ editor }) => {
+        if (unreadableRef.current?.editor === editor) return;
+        onEditRef.current?.();
+        scheduleReport(editor);
+      },
       onSelectionUpdate: ({ editor }) => rememberCaret(editor),
     }),
     [scheduleReport],

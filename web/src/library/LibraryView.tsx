@@ -7,6 +7,8 @@ import { useAppStore } from '../store/appStore';
 import type { ProjectListEntry } from '../types';
 import { NewProjectDialog } from './NewProjectDialog';
 import { ProjectCard } from './ProjectCard';
+import { VirtualCardGrid } from './VirtualCardGrid';
+import { markWhenPainted } from '../app/paintMark';
 
 export const UNKNOWN_AUTHOR = 'Unknown Author';
 
@@ -19,6 +21,7 @@ export function LibraryView() {
   // A create or open is running; refs refuse a second click before re-render.
   const [busy, setBusy] = useState(false);
   const busyRef = useRef(false);
+  const scroller = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
     let current = true;
@@ -27,7 +30,8 @@ export function LibraryView() {
       .then((list) => {
         if (current) setProjects(list);
       })
-      .catch((error: unknown) => console.error('Failed to load projects:', error));
+      .catch((error: unknown) => console.error('Failed to load projects:', error))
+      .finally(() => markWhenPainted('korvi-library-painted'));
     return () => {
       current = false;
     };
@@ -87,7 +91,7 @@ export function LibraryView() {
           <Plus size={16} /> New Project
         </button>
       </header>
-      <div className="min-h-0 flex-1 overflow-y-auto p-8">
+      <div ref={scroller} className="min-h-0 flex-1 overflow-y-auto p-8">
         {showEmpty ? (
           <div className="flex h-full flex-col items-center justify-center text-center">
             <BookOpen size={64} className="mb-4 text-korvi-200" aria-hidden="true" />
@@ -95,16 +99,18 @@ export function LibraryView() {
             <p className="mt-1 text-sm text-korvi-600">Create your first book to get started.</p>
           </div>
         ) : (
-          <div className="grid grid-cols-2 gap-6 md:grid-cols-3 lg:grid-cols-4 xl:grid-cols-5">
-            {projects.map((project) => (
+          <VirtualCardGrid
+            items={projects}
+            scroller={scroller}
+            renderItem={(project) => (
               <ProjectCard
                 key={project.path}
                 project={project}
                 disabled={busy}
                 onOpen={() => void openProject(project.path)}
               />
-            ))}
-          </div>
+            )}
+          />
         )}
       </div>
       {dialogOpen && (

@@ -284,6 +284,7 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
             <span className={labelClass}>Notes</span>
             <textarea
               rows={10}
+              spellCheck
               value={draft.body}
               onChange={(event) => update({ body: event.target.value })}
               placeholder="Write your notes here... backstory, personality traits, descriptions, relationships, plot connections..."

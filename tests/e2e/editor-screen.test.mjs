@@ -1,10 +1,11 @@
 // The editor screen in a real window: the manuscript column keeps a readable
-// width whatever panels are open, nothing leaves the window, and the caret
-// is in the text after opening a project or a section.
+// width whatever panels are open, nothing leaves the window, the caret is in
+// the text after opening a project, and misspelt words are marked.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 
-import { saveLog, screenshot, sleep, startApp, waitFor, waitForElement } from './lib/app.mjs';
+import { saveLog, screenshot, sleep, startApp, typeKeys, waitFor, waitForElement } from './lib/app.mjs';
 import { clickWithText, createProject } from './pages.mjs';
 
 const EDITOR = '.tiptap-editor';
@@ -31,7 +32,16 @@ async function resize(session, width, height) {
   await sleep(300);
 }
 
-describe('the editor screen layout', () => {
+// The number of clearly red pixels in a part of a screenshot (the web view
+// marks misspelt words with a red underline).
+function redPixels(png, { left, top, width, height }) {
+  const raw = execFileSync('convert', [png, '-crop', `${Math.round(width)}x${Math.round(height)}+${Math.round(left)}+${Math.round(top)}`, '+repage', 'rgb:-']);
+  let red = 0;
+  for (let i = 0; i + 2 < raw.length; i += 3) if (raw[i] > 200 && raw[i] - raw[i + 1] > 80 && raw[i] - raw[i + 2] > 80) red += 1;
+  return red;
+}
+
+describe('the editor screen', () => {
   let app;
   let session;
 
@@ -75,4 +85,20 @@ describe('the editor screen layout', () => {
       assert.ok(seen.panels.some((p) => p.id === 'Story Bible'), 'the story bible stays open');
     });
   }
+
+  it('marks misspelt words in the manuscript, and not correctly spelt ones', async () => {
+    await resize(session, 1600, 1000);
+    const editorBox = () =>
+      session.execute(`const r = document.querySelector('${EDITOR}').getBoundingClientRect();
+        return { left: r.left, top: r.top, width: r.width, height: r.height };`);
+    await session.execute(`document.querySelector('${EDITOR}').focus()`);
+    await typeKeys(session, ' The quiet river ran past the house.');
+    await sleep(1500);
+    const clean = redPixels(await screenshot(session, 'spelling-correct'), await editorBox());
+    await typeKeys(session, ' Teh qiuet rvier rna pats.');
+    await waitFor(async () => redPixels(await screenshot(session, 'spelling-misspelt'), await editorBox()) > 20, {
+      what: 'misspelt words marked in red',
+    });
+    assert.ok(clean < 5, `red marks under correct words: ${clean}`);
+  });
 });
