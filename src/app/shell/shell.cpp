@@ -219,6 +219,9 @@ Status Shell::create_window() {
                                        "user-content-manager", content_, "settings", settings,
                                        "is-controlled-by-automation", options_.automation, nullptr));
   g_object_unref(settings);
+  // The page's own background (#faf8f5) from the first frame, before the page has loaded.
+  const GdkRGBA page_background{250.0 / 255, 248.0 / 255, 245.0 / 255, 1.0};
+  webkit_web_view_set_background_color(view_, &page_background);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);

@@ -27,7 +27,8 @@ import { RenameDialog } from './RenameDialog';
 import { SpineRow } from './SpineRow';
 import { SpineSection } from './SpineSection';
 import { addBlankPage, addChapter, deleteEntry, renameEntry, reorderSection } from './spineActions';
-import { bookWords, sectionWords } from '../store/wordCounts';
+import { useShallow } from 'zustand/react/shallow';
+import { sectionWords } from '../store/wordCounts';
 import { entryKey, formatCount, splitSpine } from './spineModel';
 
 export interface SpineSidebarProps {
@@ -50,7 +51,11 @@ export function SpineSidebar({
   onOpenSnippets,
   holdSaves,
 }: SpineSidebarProps) {
-  const wordCounts = useAppStore((s) => s.wordCounts);
+  // Only the figures shown are selected: a count that changes only in its
+  // characters (every letter typed inside a word) does not redraw the spine.
+  const words = useAppStore(useShallow((s) => spine.map((entry) => sectionWords(s.wordCounts, entry)?.words)));
+  const total = words.reduce<number>((n, w) => n + (w ?? 0), 0);
+  const wordsOf = new Map(spine.map((entry, i) => [entryKey(entry), words[i]]));
   const activeEntry = useAppStore((s) => s.activeEntry);
 
   const [expanded, setExpanded] = useState<Record<SectionKey, boolean>>({
@@ -113,7 +118,7 @@ export function SpineSidebar({
             key={entryKey(entry)}
             entry={entry}
             active={isActive(entry)}
-            wordCount={sectionWords(wordCounts, entry)?.words}
+            wordCount={wordsOf.get(entryKey(entry))}
             onSelect={() => void onSelect(entry)}
             onRename={() => setRenaming(entry)}
             onDelete={() => setDeleting(entry)}
@@ -151,7 +156,7 @@ export function SpineSidebar({
   return (
     <aside className="flex w-64 shrink-0 flex-col border-r border-korvi-200 bg-korvi-50">
       <div className="border-b border-korvi-200 px-4 py-2.5 text-xs text-korvi-600">
-        {formatCount(bookWords(spine, wordCounts))} words
+        {formatCount(total)} words
       </div>
       <div className="flex-1 overflow-y-auto p-2">
         {matterSection('front-matter', 'Front Matter', BookMarked, 'No front matter')}
