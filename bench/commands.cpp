@@ -10,7 +10,7 @@
 
 #include "commands/command_table.hpp"
 #include "commands/dispatch.hpp"
-#include "model/json_text.hpp"
+#include "base/json_text.hpp"
 #include "project/project_creation.hpp"
 #include "project/sections.hpp"
 

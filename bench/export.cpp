@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "commands/dispatch.hpp"
-#include "model/json_text.hpp"
+#include "base/json_text.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/json_text.hpp"
+#include "base/json_text.hpp"
 #include "model/note.hpp"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "model/json_text.hpp"
+#include "base/json_text.hpp"
 #include "model/manifest.hpp"
-#include "project/atomic_write.hpp"
+#include "base/files.hpp"
 #include "project/library.hpp"
 #include "project/manifest_access.hpp"
 #include "project/project_creation.hpp"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "model/unicode/unicode.hpp"
+#include "base/unicode/unicode.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 # korvi_embed_folder(TARGET SYMBOL FOLDER [DEPENDS stamp-or-files...])
 # Compiles every file below FOLDER into TARGET. The code reaches them as
-# korvi::embedded::SYMBOL (an EmbeddedFiles table, see model/embedded_files.hpp);
+# korvi::embedded::SYMBOL (an EmbeddedFiles table, see base/embedded_files.hpp);
 # declare it with KORVI_DECLARE_EMBEDDED(SYMBOL) where it is used.
 # DEPENDS names what produces the folder (for instance the page build's stamp),
 # so the table is regenerated after it runs.

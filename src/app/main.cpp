@@ -1,7 +1,7 @@
 // The program's entry point; everything happens in run.
 #include "app/launch_options.hpp"
 #include "app/run.hpp"
-#include "model/embedded_files.hpp"
+#include "base/embedded_files.hpp"
 
 KORVI_DECLARE_EMBEDDED(korvi_page)
 

@@ -3,7 +3,7 @@
 // and the compiled-in configuration, opens the window "main" and runs the
 // event loop until the window closes.
 #include "app/launch_options.hpp"
-#include "model/embedded_files.hpp"
+#include "base/embedded_files.hpp"
 
 namespace korvi::app {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "commands/dispatch.hpp"
-#include "model/json_text.hpp"
-#include "model/json_value.hpp"
-#include "model/result.hpp"
+#include "base/json_text.hpp"
+#include "base/json_value.hpp"
+#include "base/result.hpp"
 
 namespace korvi::commands {
 

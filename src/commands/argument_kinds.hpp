@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "commands/call_arguments.hpp"
-#include "model/json_read.hpp"
-#include "model/json_value.hpp"
-#include "model/result.hpp"
+#include "base/json_read.hpp"
+#include "base/json_value.hpp"
+#include "base/result.hpp"
 
 namespace korvi::commands {
 

@@ -1,6 +1,6 @@
 #include "commands/call_arguments.hpp"
 
-#include "model/text_concat.hpp"
+#include "base/text_concat.hpp"
 
 namespace korvi::commands {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/result.hpp"
+#include "base/result.hpp"
 
 namespace korvi::commands {
 

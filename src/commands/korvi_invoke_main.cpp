@@ -11,7 +11,7 @@
 #include <string>
 
 #include "commands/dispatch.hpp"
-#include "model/json_text.hpp"
+#include "base/json_text.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Showing a file in the desktop's file manager, with the file selected.
 #include <string>
 
-#include "model/result.hpp"
+#include "base/result.hpp"
 
 namespace korvi::commands {
 

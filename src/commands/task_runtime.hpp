@@ -16,7 +16,7 @@
 #include <mutex>
 #include <thread>
 
-#include "model/result.hpp"
+#include "base/result.hpp"
 
 namespace korvi::commands {
 

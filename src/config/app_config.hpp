@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "config/permission_list.hpp"
-#include "model/embedded_files.hpp"
-#include "model/json_value.hpp"
-#include "model/result.hpp"
+#include "base/embedded_files.hpp"
+#include "base/json_value.hpp"
+#include "base/result.hpp"
 
 namespace korvi::config {
 

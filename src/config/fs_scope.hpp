@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "config/permission_list.hpp"
-#include "model/result.hpp"
+#include "base/result.hpp"
 
 namespace korvi::config {
 

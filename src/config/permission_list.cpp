@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "model/text_concat.hpp"
+#include "base/text_concat.hpp"
 
 namespace korvi::config {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "model/export_answers.hpp"
-#include "model/json_value.hpp"
+#include "base/json_value.hpp"
 #include "model/manifest.hpp"
-#include "model/result.hpp"
+#include "base/result.hpp"
 
 namespace korvi::exporter {
 

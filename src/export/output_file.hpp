@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/result.hpp"
+#include "base/result.hpp"
 
 namespace korvi::exporter {
 

@@ -2,7 +2,7 @@
 
 #include "export/pdf_fonts.hpp"
 #include "export/tiptap_to_pdf.hpp"
-#include "model/unicode/unicode.hpp"
+#include "base/unicode/unicode.hpp"
 
 namespace korvi::exporter {
 namespace {

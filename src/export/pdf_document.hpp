@@ -7,8 +7,8 @@
 
 #include "export/pdf_elements.hpp"
 #include "export/themes.hpp"
-#include "model/json_value.hpp"
-#include "model/result.hpp"
+#include "base/json_value.hpp"
+#include "base/result.hpp"
 
 namespace korvi::exporter {
 

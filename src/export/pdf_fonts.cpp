@@ -12,7 +12,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "model/embedded_files.hpp"
+#include "base/embedded_files.hpp"
 
 KORVI_DECLARE_EMBEDDED(export_fonts)
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "export/themes.hpp"
-#include "model/result.hpp"
+#include "base/result.hpp"
 
 using PangoFontMap = struct _PangoFontMap;
 

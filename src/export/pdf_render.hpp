@@ -5,7 +5,7 @@
 #include <string>
 
 #include "export/pdf_elements.hpp"
-#include "model/result.hpp"
+#include "base/result.hpp"
 
 namespace korvi::exporter {
 

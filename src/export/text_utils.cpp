@@ -1,6 +1,6 @@
 #include "export/text_utils.hpp"
 
-#include "model/unicode/unicode.hpp"
+#include "base/unicode/unicode.hpp"
 
 namespace korvi::exporter {
 

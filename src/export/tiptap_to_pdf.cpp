@@ -5,7 +5,7 @@
 
 #include "export/text_utils.hpp"
 #include "project/invisible_chars.hpp"
-#include "model/unicode/unicode.hpp"
+#include "base/unicode/unicode.hpp"
 
 namespace korvi::exporter {
 namespace {

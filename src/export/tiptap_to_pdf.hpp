@@ -6,7 +6,7 @@
 
 #include "export/pdf_elements.hpp"
 #include "export/themes.hpp"
-#include "model/json_value.hpp"
+#include "base/json_value.hpp"
 
 namespace korvi::exporter {
 

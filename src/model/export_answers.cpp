@@ -1,6 +1,6 @@
 #include "model/export_answers.hpp"
 
-#include "model/json_write.hpp"
+#include "base/json_write.hpp"
 
 namespace korvi {
 

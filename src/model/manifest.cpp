@@ -1,7 +1,7 @@
 #include "model/manifest.hpp"
 
-#include "model/json_read.hpp"
-#include "model/json_write.hpp"
+#include "base/json_read.hpp"
+#include "base/json_write.hpp"
 
 namespace korvi {
 

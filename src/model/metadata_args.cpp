@@ -1,6 +1,6 @@
 #include "model/metadata_args.hpp"
 
-#include "model/json_read.hpp"
+#include "base/json_read.hpp"
 
 namespace korvi {
 

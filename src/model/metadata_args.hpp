@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "model/json_value.hpp"
-#include "model/result.hpp"
+#include "base/json_value.hpp"
+#include "base/result.hpp"
 
 namespace korvi {
 

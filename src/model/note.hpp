@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "model/json_value.hpp"
-#include "model/result.hpp"
+#include "base/json_value.hpp"
+#include "base/result.hpp"
 
 namespace korvi {
 

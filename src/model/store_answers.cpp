@@ -1,6 +1,6 @@
 #include "model/store_answers.hpp"
 
-#include "model/json_write.hpp"
+#include "base/json_write.hpp"
 
 namespace korvi {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "model/stamps.hpp"
-#include "project/atomic_write.hpp"
-#include "project/file_reading.hpp"
+#include "base/stamps.hpp"
+#include "base/files.hpp"
+#include "base/files.hpp"
 #include "project/json_files.hpp"
 #include "project/name_checks.hpp"
 #include "project/record_stamps.hpp"
@@ -28,8 +28,8 @@ fs::path note_path(const fs::path& notes_dir, std::string_view id) {
 
 Result<fs::path> ensure_notes_dir(std::string_view project_path) {
   auto dir = notes_dir_of(project_path);
-  if (!project::path_exists(dir)) {
-    if (auto made = project::create_folders(dir); !made.ok()) {
+  if (!path_exists(dir)) {
+    if (auto made = create_folders(dir); !made.ok()) {
       return fail("Failed to create notes directory: " + made.error());
     }
   }
@@ -44,7 +44,7 @@ Result<std::vector<NoteSummary>> list_notes(std::string_view project_path) {
 
   std::vector<NoteSummary> notes;
   for (const fs::path& file : files.value()) {
-    auto text = project::read_text_file(file);
+    auto text = read_text_file(file);
     if (!text.ok()) continue;
     auto note = note_from_json(text.value());
     if (!note.ok()) continue;
@@ -59,7 +59,7 @@ Result<std::vector<NoteSummary>> list_notes(std::string_view project_path) {
 
 Result<Note> get_note(std::string_view project_path, std::string_view id) {
   if (auto checked = check_note_id(id); !checked.ok()) return checked.take_error();
-  auto text = project::read_text_file(note_path(notes_dir_of(project_path), id));
+  auto text = read_text_file(note_path(notes_dir_of(project_path), id));
   if (!text.ok()) return fail("Failed to read note: " + text.error());
   auto note = note_from_json(text.value());
   if (!note.ok()) return fail("Failed to parse note: " + note.error());
@@ -91,7 +91,7 @@ Result<Note> save_note(const SaveNoteArgs& args) {
   note.created = created;
   note.modified = now;
 
-  if (auto written = project::write_file_atomic(path, to_pretty_json(note)); !written.ok()) {
+  if (auto written = write_file_atomic(path, to_pretty_json(note)); !written.ok()) {
     return fail("Failed to write note: " + written.error());
   }
   return note;
@@ -100,8 +100,8 @@ Result<Note> save_note(const SaveNoteArgs& args) {
 Status delete_note(std::string_view project_path, std::string_view id) {
   if (auto checked = check_note_id(id); !checked.ok()) return checked;
   const fs::path path = note_path(notes_dir_of(project_path), id);
-  if (!project::path_exists(path)) return {};
-  if (auto removed = project::remove_file(path); !removed.ok()) {
+  if (!path_exists(path)) return {};
+  if (auto removed = remove_file(path); !removed.ok()) {
     return fail("Failed to delete note: " + removed.error());
   }
   return {};
@@ -121,14 +121,14 @@ Status reorder_notes(std::string_view project_path, const std::vector<std::strin
   for (const std::string& id : note_ids) {
     const std::int32_t this_position = position++;
     const fs::path path = note_path(dir.value(), id);
-    if (!project::path_exists(path)) continue;
-    auto text = project::read_text_file(path);
+    if (!path_exists(path)) continue;
+    auto text = read_text_file(path);
     if (!text.ok()) return fail("Failed to read note " + id + ": " + text.error());
     auto note = note_from_json(text.value());
     if (!note.ok()) return fail("Failed to parse note " + id + ": " + note.error());
     note->sort_order = this_position;
     note->modified = now;
-    if (auto written = project::write_file_atomic(path, to_pretty_json(note.value())); !written.ok()) {
+    if (auto written = write_file_atomic(path, to_pretty_json(note.value())); !written.ok()) {
       return fail("Failed to write note " + id + ": " + written.error());
     }
   }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/note.hpp"
-#include "model/result.hpp"
+#include "base/result.hpp"
 
 namespace korvi::notes {
 

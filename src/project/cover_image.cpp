@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "model/unicode/unicode.hpp"
-#include "project/atomic_write.hpp"
-#include "project/file_reading.hpp"
+#include "base/unicode/unicode.hpp"
+#include "base/files.hpp"
+#include "base/files.hpp"
 
 namespace korvi::project {
 namespace {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "model/result.hpp"
+#include "base/result.hpp"
 #include "model/store_answers.hpp"
 
 namespace korvi::project {

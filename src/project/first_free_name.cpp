@@ -1,6 +1,6 @@
 #include "project/first_free_name.hpp"
 
-#include "project/file_reading.hpp"
+#include "base/files.hpp"
 
 namespace korvi::project {
 

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "project/data_folders.hpp"
-#include "project/file_reading.hpp"
+#include "base/files.hpp"
 #include "project/manifest_access.hpp"
 
 namespace korvi::project {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "model/result.hpp"
+#include "base/result.hpp"
 #include "model/store_answers.hpp"
 
 namespace korvi::project {

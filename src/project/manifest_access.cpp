@@ -1,8 +1,8 @@
 #include "project/manifest_access.hpp"
 
-#include "model/stamps.hpp"
-#include "project/atomic_write.hpp"
-#include "project/file_reading.hpp"
+#include "base/stamps.hpp"
+#include "base/files.hpp"
+#include "base/files.hpp"
 
 namespace korvi::project {
 

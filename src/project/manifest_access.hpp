@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "model/manifest.hpp"
-#include "model/result.hpp"
+#include "base/result.hpp"
 
 namespace korvi::project {
 

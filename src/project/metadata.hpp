@@ -2,7 +2,7 @@
 // Editing the book's descriptive fields in the manifest.
 #include "model/manifest.hpp"
 #include "model/metadata_args.hpp"
-#include "model/result.hpp"
+#include "base/result.hpp"
 
 namespace korvi::project {
 

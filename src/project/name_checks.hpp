@@ -6,7 +6,7 @@
 // is refused before anything on disk is touched.
 #include <string_view>
 
-#include "model/result.hpp"
+#include "base/result.hpp"
 
 namespace korvi::project {
 

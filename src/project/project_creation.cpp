@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <mutex>
 
-#include "model/json_text.hpp"
-#include "model/stamps.hpp"
-#include "project/atomic_write.hpp"
+#include "base/json_text.hpp"
+#include "base/stamps.hpp"
+#include "base/files.hpp"
 #include "project/data_folders.hpp"
-#include "project/file_reading.hpp"
+#include "base/files.hpp"
 #include "project/manifest_access.hpp"
 #include "project/section_documents.hpp"
 #include "project/slug.hpp"

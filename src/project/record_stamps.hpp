@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "model/result.hpp"
-#include "model/stamps.hpp"
-#include "project/file_reading.hpp"
+#include "base/result.hpp"
+#include "base/stamps.hpp"
+#include "base/files.hpp"
 
 namespace korvi::project {
 

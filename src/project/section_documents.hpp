@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/json_value.hpp"
+#include "base/json_value.hpp"
 
 namespace korvi::project {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "model/json_value.hpp"
+#include "base/json_value.hpp"
 #include "model/manifest.hpp"
-#include "model/result.hpp"
+#include "base/result.hpp"
 
 namespace korvi::project {
 

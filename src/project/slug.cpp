@@ -1,6 +1,6 @@
 #include "project/slug.hpp"
 
-#include "model/unicode/unicode.hpp"
+#include "base/unicode/unicode.hpp"
 
 namespace korvi::project {
 namespace {

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <mutex>
 
-#include "model/json_text.hpp"
-#include "project/atomic_write.hpp"
-#include "project/file_reading.hpp"
+#include "base/json_text.hpp"
+#include "base/files.hpp"
+#include "base/files.hpp"
 #include "project/first_free_name.hpp"
 #include "project/manifest_access.hpp"
 #include "project/name_checks.hpp"

@@ -3,7 +3,7 @@
 // never fails: any JSON value is accepted, and what is no document counts 0.
 #include <string>
 
-#include "model/json_value.hpp"
+#include "base/json_value.hpp"
 #include "model/store_answers.hpp"
 
 namespace korvi::project {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/json_value.hpp"
+#include "base/json_value.hpp"
 #include "model/snippet.hpp"
 
 namespace korvi::snippets {

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <mutex>
 
-#include "model/json_text.hpp"
-#include "project/atomic_write.hpp"
-#include "project/file_reading.hpp"
+#include "base/json_text.hpp"
+#include "base/files.hpp"
+#include "base/files.hpp"
 #include "project/first_free_name.hpp"
 #include "project/manifest_access.hpp"
 #include "project/section_folders.hpp"
@@ -44,23 +44,23 @@ Result<SpineEntry> insert_snippet_into_project(std::string_view snippet_id, std:
   const fs::path manifest_file = project::manifest_path(project);
   // A folder that is no project gets no section folder or file: look for the
   // manifest before making anything.
-  if (auto present = project::read_file_bytes(manifest_file); !present.ok()) {
+  if (auto present = read_file_bytes(manifest_file); !present.ok()) {
     return fail("Failed to read manifest: " + present.error());
   }
 
   const fs::path folder = project / project::section_folder_of(snippet->target);
-  if (auto made = project::create_folders(folder); !made.ok()) {
+  if (auto made = create_folders(folder); !made.ok()) {
     return fail("Failed to create directory: " + made.error());
   }
   const std::string name = project::first_free_name(folder, project::file_name_slug(snippet->title));
-  if (auto written = project::write_file_atomic(folder / (name + ".json"),
+  if (auto written = write_file_atomic(folder / (name + ".json"),
                                                 json::json_to_pretty_string(snippet->content));
       !written.ok()) {
     return fail("Failed to write content: " + written.error());
   }
 
   std::lock_guard guard(project::manifest_lock());
-  auto text = project::read_text_file(manifest_file);
+  auto text = read_text_file(manifest_file);
   if (!text.ok()) return fail("Failed to read manifest: " + text.error());
   auto manifest = manifest_from_json(text.value());
   if (!manifest.ok()) return fail("Failed to parse manifest: " + manifest.error());

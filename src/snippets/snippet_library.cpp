@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "model/stamps.hpp"
-#include "project/atomic_write.hpp"
+#include "base/stamps.hpp"
+#include "base/files.hpp"
 #include "project/data_folders.hpp"
-#include "project/file_reading.hpp"
+#include "base/files.hpp"
 #include "project/json_files.hpp"
 #include "project/name_checks.hpp"
 #include "project/record_stamps.hpp"
@@ -30,8 +30,8 @@ SnippetSummary summary_of(const Snippet& snippet, bool built_in) {
 
 Result<fs::path> ensure_snippets_dir() {
   auto folder = project::snippets_dir_path();
-  if (!project::path_exists(folder)) {
-    if (auto made = project::create_folders(folder); !made.ok()) {
+  if (!path_exists(folder)) {
+    if (auto made = create_folders(folder); !made.ok()) {
       return fail("Failed to create snippets directory: " + made.error());
     }
   }
@@ -52,7 +52,7 @@ Result<std::vector<SnippetSummary>> list_snippets() {
 
   std::vector<SnippetSummary> own;
   for (const fs::path& file : files.value()) {
-    auto text = project::read_text_file(file);
+    auto text = read_text_file(file);
     if (!text.ok()) continue;
     auto snippet = snippet_from_json(text.value());
     if (!snippet.ok()) continue;
@@ -70,7 +70,7 @@ Result<std::vector<SnippetSummary>> list_snippets() {
 Result<Snippet> get_snippet(std::string_view id) {
   if (auto builtin = find_builtin_snippet(id)) return std::move(*builtin);
   if (auto checked = check_snippet_id(id); !checked.ok()) return checked.take_error();
-  auto text = project::read_text_file(snippet_path(project::snippets_dir_path(), id));
+  auto text = read_text_file(snippet_path(project::snippets_dir_path(), id));
   if (!text.ok()) return fail("Failed to read snippet: " + text.error());
   auto snippet = snippet_from_json(text.value());
   if (!snippet.ok()) return fail("Failed to parse snippet: " + snippet.error());
@@ -103,7 +103,7 @@ Result<Snippet> save_snippet(std::optional<std::string_view> id, std::string_vie
   snippet.modified = now;
   snippet.built_in = false;
 
-  if (auto written = project::write_file_atomic(path, to_pretty_json(snippet)); !written.ok()) {
+  if (auto written = write_file_atomic(path, to_pretty_json(snippet)); !written.ok()) {
     return fail("Failed to write snippet: " + written.error());
   }
   return snippet;
@@ -113,8 +113,8 @@ Status delete_snippet(std::string_view id) {
   if (find_builtin_snippet(id)) return fail("Built-in snippets cannot be deleted.");
   if (auto checked = check_snippet_id(id); !checked.ok()) return checked;
   const fs::path path = snippet_path(project::snippets_dir_path(), id);
-  if (!project::path_exists(path)) return {};
-  if (auto removed = project::remove_file(path); !removed.ok()) {
+  if (!path_exists(path)) return {};
+  if (auto removed = remove_file(path); !removed.ok()) {
     return fail("Failed to delete snippet: " + removed.error());
   }
   return {};

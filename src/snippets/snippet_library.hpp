@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "model/json_value.hpp"
+#include "base/json_value.hpp"
 #include "model/manifest.hpp"
-#include "model/result.hpp"
+#include "base/result.hpp"
 #include "model/snippet.hpp"
 
 namespace korvi::snippets {

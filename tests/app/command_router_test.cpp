@@ -7,7 +7,7 @@
 #include "app/plugins/plugins.hpp"
 #include "app/shell/answers.hpp"
 #include "fake_shell.hpp"
-#include "model/json_text.hpp"
+#include "base/json_text.hpp"
 
 namespace korvi::app {
 namespace {

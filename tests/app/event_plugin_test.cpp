@@ -4,7 +4,7 @@
 #include "app/shell/answers.hpp"
 #include "app/shell/event_listeners.hpp"
 #include "fake_shell.hpp"
-#include "model/json_text.hpp"
+#include "base/json_text.hpp"
 
 namespace korvi::app {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "commands/answer.hpp"
 #include "commands/command_row.hpp"
-#include "model/json_text.hpp"
+#include "base/json_text.hpp"
 #include "commands/support/call.hpp"
 
 namespace korvi::commands {

@@ -9,7 +9,7 @@
 
 #include "commands/support/call.hpp"
 #include "commands/support/temp_home.hpp"
-#include "model/json_text.hpp"
+#include "base/json_text.hpp"
 
 namespace korvi::commands {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "model/json_text.hpp"
-#include "model/json_value.hpp"
+#include "base/json_text.hpp"
+#include "base/json_value.hpp"
 
 namespace korvi::exporter::testing {
 

@@ -2,7 +2,7 @@
 // command's value, and the single-value readers of command arguments.
 #include <gtest/gtest.h>
 
-#include "model/json_read.hpp"
+#include "base/json_read.hpp"
 #include "model/llm_config.hpp"
 #include "test_support.hpp"
 

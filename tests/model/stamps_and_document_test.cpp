@@ -5,8 +5,8 @@
 #include <set>
 
 #include "model/document.hpp"
-#include "model/json_text.hpp"
-#include "model/stamps.hpp"
+#include "base/json_text.hpp"
+#include "base/stamps.hpp"
 
 namespace korvi {
 namespace {

@@ -4,8 +4,8 @@
 #include <sstream>
 #include <string>
 
-#include "model/json_text.hpp"
-#include "model/json_value.hpp"
+#include "base/json_text.hpp"
+#include "base/json_value.hpp"
 
 namespace korvi::testing {
 

@@ -1,4 +1,4 @@
-#include "project/atomic_write.hpp"
+#include "base/files.hpp"
 
 #include <gtest/gtest.h>
 

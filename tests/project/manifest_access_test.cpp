@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "project/file_reading.hpp"
+#include "base/files.hpp"
 #include "project/metadata.hpp"
 #include "project/project_creation.hpp"
 #include "project/temp_home.hpp"

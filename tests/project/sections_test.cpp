@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "model/json_text.hpp"
+#include "base/json_text.hpp"
 #include "project/book_fixture.hpp"
 #include "project/file_size_limit.hpp"
 

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "model/json_text.hpp"
+#include "base/json_text.hpp"
 #include "project/book_fixture.hpp"
 #include "project/sections.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/json_text.hpp"
+#include "base/json_text.hpp"
 
 namespace korvi::project {
 namespace {

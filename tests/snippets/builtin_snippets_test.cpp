@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "model/json_text.hpp"
+#include "base/json_text.hpp"
 
 namespace korvi::snippets {
 namespace {

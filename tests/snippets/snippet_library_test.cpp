@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "model/json_text.hpp"
+#include "base/json_text.hpp"
 #include "project/book_fixture.hpp"
 #include "snippets/builtin_snippets.hpp"
 #include "project/temp_home.hpp"

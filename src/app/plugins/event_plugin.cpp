@@ -3,7 +3,7 @@
 #include "app/plugins/plugins.hpp"
 #include "app/shell/answers.hpp"
 #include "app/shell/event_listeners.hpp"
-#include "model/json_text.hpp"
+#include "base/json_text.hpp"
 
 namespace korvi::app {
 

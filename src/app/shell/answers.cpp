@@ -1,6 +1,6 @@
 #include "app/shell/answers.hpp"
 
-#include "model/json_text.hpp"
+#include "base/json_text.hpp"
 
 namespace korvi::app {
 

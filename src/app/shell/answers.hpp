@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "commands/dispatch.hpp"
-#include "model/json_value.hpp"
-#include "model/result.hpp"
+#include "base/json_value.hpp"
+#include "base/result.hpp"
 
 namespace korvi::app {
 

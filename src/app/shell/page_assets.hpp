@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "model/embedded_files.hpp"
-#include "model/result.hpp"
+#include "base/embedded_files.hpp"
+#include "base/result.hpp"
 
 namespace korvi::app {
 

@@ -11,7 +11,7 @@
 #include "app/shell/page_scheme.hpp"
 #include "app/shell/reply_once.hpp"
 #include "app/shell/spell_check.hpp"
-#include "model/json_text.hpp"
+#include "base/json_text.hpp"
 
 namespace korvi::app {
 

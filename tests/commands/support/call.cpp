@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "commands/command_runner.hpp"
-#include "model/json_text.hpp"
+#include "base/json_text.hpp"
 
 namespace korvi::commands::testing {
 

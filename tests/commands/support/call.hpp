@@ -10,7 +10,7 @@
 #include "commands/command_row.hpp"
 #include "commands/dispatch.hpp"
 #include "commands/task_runtime.hpp"
-#include "model/json_value.hpp"
+#include "base/json_value.hpp"
 
 namespace korvi::commands::testing {
 

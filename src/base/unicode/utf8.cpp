@@ -3,7 +3,7 @@
 // replaced, one U+FFFD per maximal ill-formed part.
 #include <cstdint>
 
-#include "model/unicode/unicode.hpp"
+#include "base/unicode/unicode.hpp"
 
 namespace korvi::unicode {
 namespace {

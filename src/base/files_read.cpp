@@ -1,4 +1,4 @@
-#include "project/file_reading.hpp"
+#include "base/files.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <system_error>
 
-namespace korvi::project {
+namespace korvi {
 namespace {
 
 // Length of the valid UTF-8 sequence at s[i], or 0 when the bytes there are no
@@ -127,4 +127,4 @@ Status remove_file(const std::filesystem::path& path) {
   return {};
 }
 
-}  // namespace korvi::project
+}  // namespace korvi

@@ -1,9 +1,9 @@
-#include "model/json_read.hpp"
+#include "base/json_read.hpp"
 
 #include <limits>
 
-#include "model/json_write.hpp"
-#include "model/text_concat.hpp"
+#include "base/json_write.hpp"
+#include "base/text_concat.hpp"
 
 namespace korvi::json {
 

@@ -1,4 +1,4 @@
-#include "model/json_text_reader.hpp"
+#include "base/json_text_reader.hpp"
 
 #include <charconv>
 #include <iterator>

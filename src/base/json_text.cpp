@@ -1,7 +1,7 @@
-#include "model/json_text.hpp"
+#include "base/json_text.hpp"
 
-#include "model/json_text_reader.hpp"
-#include "model/json_write.hpp"
+#include "base/json_text_reader.hpp"
+#include "base/json_write.hpp"
 
 namespace korvi::json {
 

@@ -1,4 +1,4 @@
-#include "project/atomic_write.hpp"
+#include "base/files.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <string>
 
-#include "project/file_reading.hpp"
+#include "base/files.hpp"
 
-namespace korvi::project {
+namespace korvi {
 namespace {
 
 std::atomic<unsigned long> temporary_counter{0};
@@ -143,4 +143,4 @@ Status write_file_atomic(const std::filesystem::path& target, std::string_view b
   return staged->commit();
 }
 
-}  // namespace korvi::project
+}  // namespace korvi

@@ -30,9 +30,9 @@
 #include <string_view>
 #include <vector>
 
-#include "model/json_text_reader.hpp"
-#include "model/json_value.hpp"
-#include "model/result.hpp"
+#include "base/json_text_reader.hpp"
+#include "base/json_value.hpp"
+#include "base/result.hpp"
 
 namespace korvi::json {
 

@@ -1,8 +1,8 @@
 // Character properties looked up in the generated range tables.
 #include <algorithm>
 
-#include "model/unicode/unicode.hpp"
-#include "model/unicode/unicode_tables.hpp"
+#include "base/unicode/unicode.hpp"
+#include "base/unicode/unicode_tables.hpp"
 
 namespace korvi::unicode {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "model/unicode/unicode.hpp"
+#include "base/unicode/unicode.hpp"
 
 namespace korvi::unicode {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "model/json_value.hpp"
-#include "model/result.hpp"
+#include "base/json_value.hpp"
+#include "base/result.hpp"
 
 namespace korvi::json {
 

@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "model/json_text.hpp"
-#include "model/json_write.hpp"
+#include "base/json_text.hpp"
+#include "base/json_write.hpp"
 
 namespace korvi::json {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "model/unicode/unicode.hpp"
+#include "base/unicode/unicode.hpp"
 
 namespace korvi::unicode {
 namespace {

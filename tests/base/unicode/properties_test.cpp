@@ -2,7 +2,7 @@
 // including scripts and letters added in Unicode 16.0 and 17.0.
 #include <gtest/gtest.h>
 
-#include "model/unicode/unicode.hpp"
+#include "base/unicode/unicode.hpp"
 
 namespace korvi::unicode {
 namespace {

@@ -3,8 +3,8 @@
 // context-dependent default rule, the final form of capital sigma.
 #include <algorithm>
 
-#include "model/unicode/unicode.hpp"
-#include "model/unicode/unicode_tables.hpp"
+#include "base/unicode/unicode.hpp"
+#include "base/unicode/unicode_tables.hpp"
 
 namespace korvi::unicode {
 namespace {
