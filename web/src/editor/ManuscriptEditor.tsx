@@ -45,6 +45,13 @@ function countWords(doc: DocumentNode, pmDoc: PmNode): void {
   void requestWordCount({ file: entryKey(activeEntry), content: doc, plainText }, commands.getWordCount, setWordCount);
 }
 
+// Equal documents have as many blocks; only then is the whole text compared
+// (a long chapter's text is large, and most loads bring another section).
+function sameDocument(a: DocumentNode, b: DocumentNode): boolean {
+  if ((a.content?.length ?? 0) !== (b.content?.length ?? 0)) return false;
+  return JSON.stringify(a) === JSON.stringify(b);
+}
+
 // Links never open inside the window, not even in a read-only section.
 function blockLinkActivation(_view: unknown, event: Event): boolean {
   if (event.target instanceof Element && event.target.closest('a')) event.preventDefault();
@@ -147,7 +154,7 @@ export function ManuscriptEditor({ content: contentProp, onChange, children, flu
     if (loaded && loaded.editor === editor && loaded.content === content) return;
     const blocked = unreadableRef.current;
     if (blocked && blocked.editor === editor && blocked.content === content) return;
-    if (!blocked && JSON.stringify(editor.getJSON()) === JSON.stringify(content)) return;
+    if (!blocked && sameDocument(editor.getJSON() as DocumentNode, content)) return;
 
     // What was typed into the section shown so far is reported before the
     // section is replaced.
