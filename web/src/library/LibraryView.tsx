@@ -96,7 +96,7 @@ export function LibraryView() {
           <div className="flex h-full flex-col items-center justify-center text-center">
             <BookOpen size={64} className="mb-4 text-korvi-200" aria-hidden="true" />
             <p className="font-serif text-xl text-korvi-800">No projects yet</p>
-            <p className="mt-1 text-sm text-korvi-600">Create your first book to get started.</p>
+            <p className="mt-1 text-sm text-korvi-700">Create your first book to get started.</p>
           </div>
         ) : (
           <VirtualCardGrid

@@ -128,7 +128,7 @@ export function SpineSidebar({
     </DndContext>
   );
 
-  const hint = (text: string) => <p className="px-7 py-1 text-xs text-korvi-400 italic">{text}</p>;
+  const hint = (text: string) => <p className="px-7 py-1 text-xs text-korvi-700 italic">{text}</p>;
 
   const matterSection = (
     key: 'front-matter' | 'back-matter',
@@ -155,7 +155,7 @@ export function SpineSidebar({
 
   return (
     <aside className="flex w-64 shrink-0 flex-col border-r border-korvi-200 bg-korvi-50">
-      <div className="border-b border-korvi-200 px-4 py-2.5 text-xs text-korvi-600">
+      <div className="border-b border-korvi-200 px-4 py-2.5 text-xs text-korvi-700">
         {formatCount(total)} words
       </div>
       <div className="flex-1 overflow-y-auto p-2">
