@@ -6,13 +6,13 @@
 // Not a test: it prints figures and asserts nothing.
 //   node bench/editor_e2e.mjs [BUILD_DIR]    (needs Xvfb, WebKitWebDriver, MiniBrowser)
 import { execFileSync, spawn } from 'node:child_process';
-import { cpSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, resolve } from 'node:path';
 import { mkdtempSync } from 'node:fs';
 
-import { makeHome, sleep, waitFor } from '../tests/e2e/lib/app.mjs';
+import { makeHome as makeE2eHome, sleep, waitFor } from '../tests/e2e/lib/app.mjs';
 import { request, Session } from '../tests/e2e/lib/webdriver.mjs';
 
 const root = resolve(import.meta.dirname, '..');
@@ -21,6 +21,14 @@ const korvi = join(buildDir, 'korvi');
 const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const KEYS = Number(process.env.KORVI_BENCH_KEYS ?? 40);
 const KEY_GAP_MS = 120;
+
+// Every home folder made here is removed at the end.
+const homes = [];
+function makeHome() {
+  const made = makeE2eHome();
+  homes.push(made.home);
+  return made;
+}
 
 // ---- documents -----------------------------------------------------------
 
@@ -315,7 +323,7 @@ async function startupFigure(env, runs = 3) {
 
 async function startupFigures(baseEnv) {
   const figures = {};
-  const { home: templateHome, env: templateEnv } = makeHome();
+  const { env: templateEnv } = makeHome();
   const app = await startBrowser(korvi, ['--automation'], { ...baseEnv, ...templateEnv });
   let template;
   try {
@@ -329,7 +337,6 @@ async function startupFigures(baseEnv) {
     if (count > 0) fillLibrary(home, template, count);
     figures[count] = await startupFigure({ ...baseEnv, ...env });
   }
-  void templateHome;
   return figures;
 }
 
@@ -365,4 +372,5 @@ try {
   }
 } finally {
   xvfb.stop();
+  for (const home of homes) rmSync(home, { recursive: true, force: true });
 }
