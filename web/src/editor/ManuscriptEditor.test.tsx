@@ -242,14 +242,20 @@ describe('pasting', () => {
   });
 });
 
+/** Holds the work put off until after the frame; the test runs it. */
+async function queueAfterPaint(): Promise<(() => void)[]> {
+  const { setAfterPaintScheduler } = await import('./afterPaint');
+  const queued: (() => void)[] = [];
+  setAfterPaintScheduler((work) => {
+    queued.push(work);
+    return () => queued.splice(queued.indexOf(work), 1);
+  });
+  return queued;
+}
+
 describe('reporting after the frame', () => {
   it('puts the export, the report and the count off until the frame is painted, then sends the latest document once', async () => {
-    const { setAfterPaintScheduler } = await import('./afterPaint');
-    const queued: (() => void)[] = [];
-    setAfterPaintScheduler((work) => {
-      queued.push(work);
-      return () => queued.splice(queued.indexOf(work), 1);
-    });
+    const queued = await queueAfterPaint();
     const ui = renderEditorScreen();
     open(chapterOne, storedDoc('Hi'));
     act(() => queued.shift()!());
@@ -269,12 +275,7 @@ describe('reporting after the frame', () => {
   });
 
   it('reports a waiting change before another section replaces it', async () => {
-    const { setAfterPaintScheduler } = await import('./afterPaint');
-    const queued: (() => void)[] = [];
-    setAfterPaintScheduler((work) => {
-      queued.push(work);
-      return () => queued.splice(queued.indexOf(work), 1);
-    });
+    const queued = await queueAfterPaint();
     const ui = renderEditorScreen();
     open(chapterOne, storedDoc('One'));
     act(() => queued.shift()!());
