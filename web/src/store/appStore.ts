@@ -43,7 +43,8 @@ export interface AppActions {
   toggleFocusMode: () => void;
   toggleComments: () => void;
   updateSpine: (spine: SpineEntry[]) => void;
-  setWordCount: (file: string, stats: WordStats) => void;
+  /** `key` names the section by its type and file (`entryKey`). */
+  setWordCount: (key: string, stats: WordStats) => void;
   setManifest: (manifest: ProjectManifest) => void;
   setNotes: (notes: NoteSummary[]) => void;
 }
@@ -119,7 +120,7 @@ export const useAppStore = create<AppStore>()((set) => ({
 
   updateSpine: (spine) =>
     set((s) => (s.manifest ? { manifest: { ...s.manifest, spine } } : {})),
-  setWordCount: (file, stats) => set((s) => ({ wordCounts: { ...s.wordCounts, [file]: stats } })),
+  setWordCount: (key, stats) => set((s) => ({ wordCounts: { ...s.wordCounts, [key]: stats } })),
   setManifest: (manifest) => set({ manifest }),
   setNotes: (notes) => set({ notes }),
 }));
