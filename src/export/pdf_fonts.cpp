@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "base/embedded_files.hpp"
 
@@ -68,14 +69,24 @@ struct FontState {
   FcConfig* config = nullptr;
   PangoFontMap* map = nullptr;
   std::array<std::string, 5> family_error;  // empty: the family's four faces loaded
+  std::vector<std::string> face_paths;      // of every face that loaded
+  bool fallback_tried = false;
+  FcConfig* fallback = nullptr;             // system fonts after the embedded ones
 };
+
+PangoFontMap* map_over(FcConfig* config) {
+  PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+  pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
+  return map;
+}
 
 FontState& state() {
   static FontState s;  // kept for the whole run, like the in-memory faces
   return s;
 }
 
-Status add_face(FcConfig* config, std::string_view name) {
+Status add_face(FontState& s, std::string_view name) {
+  FcConfig* config = s.config;
   const embedded::EmbeddedFile* file = embedded::export_fonts.find(name);
   if (!file) return fail("the face " + std::string(name) + " is not built into the program");
   auto path = face_file(name, file->data);
@@ -83,6 +94,7 @@ Status add_face(FcConfig* config, std::string_view name) {
   if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path->c_str()))) {
     return fail("fontconfig cannot read the face " + std::string(name));
   }
+  s.face_paths.push_back(*path);
   return {};
 }
 
@@ -93,7 +105,7 @@ void load_all(FontState& s) {
   for (std::size_t f = 0; f < s.family_error.size(); ++f) {
     for (const Face& face : k_faces) {
       const std::string name = std::string(file_prefix(static_cast<PdfFontFamily>(f))) + std::string(face.suffix);
-      if (Status st = add_face(s.config, name); !st) {
+      if (Status st = add_face(s, name); !st) {
         s.family_error[f] = "PDF font (" + std::string(face.label) + "): " + st.error();
         break;
       }
@@ -101,9 +113,8 @@ void load_all(FontState& s) {
   }
   // The fallback only fills characters a family lacks; without it those
   // show as missing glyphs, which is no reason to fail the export.
-  (void)add_face(s.config, k_fallback_file);
-  s.map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-  pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(s.map), s.config);
+  (void)add_face(s, k_fallback_file);
+  s.map = map_over(s.config);
   s.initialised = true;
 }
 
@@ -123,5 +134,31 @@ Status load_font_family(PdfFontFamily family) {
 }
 
 PangoFontMap* export_font_map() { return state().map; }
+
+PangoFontMap* new_export_font_map() {
+  FontState& s = state();
+  const std::lock_guard lock(s.mutex);
+  return s.initialised ? map_over(s.config) : nullptr;
+}
+
+PangoFontMap* new_fallback_font_map() {
+  FontState& s = state();
+  const std::lock_guard lock(s.mutex);
+  if (!s.initialised) return nullptr;
+  if (!s.fallback_tried) {
+    // Made only when a text needs it: reading the system's font list can
+    // take a moment, and most books never need it. The embedded faces are
+    // added again so that a paragraph that falls back keeps them for every
+    // character they have.
+    s.fallback_tried = true;
+    s.fallback = FcInitLoadConfigAndFonts();
+    if (s.fallback) {
+      for (const std::string& path : s.face_paths) {
+        FcConfigAppFontAddFile(s.fallback, reinterpret_cast<const FcChar8*>(path.c_str()));
+      }
+    }
+  }
+  return s.fallback ? map_over(s.fallback) : nullptr;
+}
 
 }  // namespace korvi::exporter
