@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -331,38 +333,88 @@ std::vector<Chunk> split_into_chunks(const PdfDocument& doc) {
   return chunks;
 }
 
-// Chapters start on new pages, so each chunk is laid out on its own, on as
-// many threads as there are cores; each thread has its own fonts.
-Status lay_out_chunks(const PdfDocument& doc, std::vector<Chunk>& chunks) {
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const unsigned threads = static_cast<unsigned>(std::min<std::size_t>({cores, k_max_threads, chunks.size()}));
-  std::atomic<std::size_t> next{0};
-  std::atomic<bool> no_fonts{false};
-  auto work = [&] {
-    ThreadFonts fonts(doc.page.family);
+// Draws the pages of one laid-out chunk after those drawn before. The
+// author's text is pure black, so that presses print it solid; ornaments
+// and rules keep the theme's dark grey.
+void draw_chunk(cairo_t* cr, const Chunk& chunk, bool& first_page) {
+  for (const LaidOutPage& page : chunk.pages) {
+    if (!first_page) cairo_show_page(cr);
+    first_page = false;
+    bool ornament = true;
+    bool source_set = false;
+    for (const PlacedLine& line : page.lines) {
+      if (!source_set || line.ornament != ornament) {
+        ornament = line.ornament;
+        source_set = true;
+        if (ornament) cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+        else cairo_set_source_rgb(cr, 0, 0, 0);
+      }
+      cairo_move_to(cr, line.x, line.baseline);
+      pango_cairo_show_layout_line(cr, line.line);
+    }
+  }
+}
+
+// Chapters start on new pages, so each chunk is laid out on its own: worker
+// threads, each with its own fonts, take the chunks in book order, while
+// this thread draws every chunk as soon as it and all before it are laid
+// out, and then lets its layouts go.
+class ParallelLayout {
+ public:
+  ParallelLayout(const PdfDocument& doc, std::vector<Chunk>& chunks)
+      : doc_(doc), chunks_(chunks), done_(chunks.size(), false) {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const auto workers = static_cast<unsigned>(
+        std::min<std::size_t>({std::max(1u, cores - 1), k_max_threads, chunks.size()}));
+    for (unsigned t = 0; t < workers; ++t) pool_.emplace_back([this] { work(); });
+  }
+
+  ~ParallelLayout() {
+    stop_ = true;
+    for (std::thread& t : pool_) t.join();
+  }
+
+  // Waits until chunk `i` is laid out; its error, if any.
+  std::string wait_for(std::size_t i) {
+    std::unique_lock lock(mutex_);
+    ready_.wait(lock, [&] { return done_[i] || no_fonts_; });
+    if (!done_[i]) return "the fonts are not loaded";
+    return chunks_[i].error;
+  }
+
+ private:
+  void work() {
+    ThreadFonts fonts(doc_.page.family);
     if (!fonts.ok()) {
-      no_fonts = true;
+      const std::lock_guard lock(mutex_);
+      no_fonts_ = true;
+      ready_.notify_all();
       return;
     }
-    for (std::size_t i = next++; i < chunks.size(); i = next++) lay_out_chunk(doc, fonts, chunks[i]);
-  };
-  std::vector<std::thread> pool;
-  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
-  for (std::thread& t : pool) t.join();
-  if (no_fonts) return fail("the fonts are not loaded");
-  for (const Chunk& c : chunks) {
-    if (!c.error.empty()) return fail(c.error);
+    for (std::size_t i = next_++; i < chunks_.size() && !stop_; i = next_++) {
+      lay_out_chunk(doc_, fonts, chunks_[i]);
+      const std::lock_guard lock(mutex_);
+      done_[i] = true;
+      ready_.notify_all();
+    }
   }
-  return {};
-}
+
+  const PdfDocument& doc_;
+  std::vector<Chunk>& chunks_;
+  std::vector<bool> done_;  // guarded by mutex_
+  bool no_fonts_ = false;   // guarded by mutex_
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::atomic<std::size_t> next_{0};
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> pool_;
+};
 
 }  // namespace
 
 Result<std::string> render_pdf(const PdfDocument& doc) {
   if (!export_font_map()) return fail("the fonts are not loaded");
   std::vector<Chunk> chunks = split_into_chunks(doc);
-  if (Status laid_out = lay_out_chunks(doc, chunks); !laid_out) return laid_out.take_error();
 
   std::string bytes;
   const SurfacePtr surface(cairo_pdf_surface_create_for_stream(append_to_string, &bytes,
@@ -372,25 +424,16 @@ Result<std::string> render_pdf(const PdfDocument& doc) {
     return fail(cairo_status_to_string(cairo_surface_status(surface.get())));
   }
   const CairoPtr cr(cairo_create(surface.get()));
-  // The author's text is pure black, so that presses print it solid;
-  // ornaments and rules keep the theme's dark grey.
-  bool first_page = true;
-  for (const Chunk& chunk : chunks) {
-    for (const LaidOutPage& page : chunk.pages) {
-      if (!first_page) cairo_show_page(cr.get());
-      first_page = false;
-      bool ornament = true;
-      bool source_set = false;
-      for (const PlacedLine& line : page.lines) {
-        if (!source_set || line.ornament != ornament) {
-          ornament = line.ornament;
-          source_set = true;
-          if (ornament) cairo_set_source_rgb(cr.get(), 0.1, 0.1, 0.1);
-          else cairo_set_source_rgb(cr.get(), 0, 0, 0);
-        }
-        cairo_move_to(cr.get(), line.x, line.baseline);
-        pango_cairo_show_layout_line(cr.get(), line.line);
-      }
+  {
+    ParallelLayout layout(doc, chunks);
+    bool first_page = true;
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+      // The first fault in book order is the one reported; nothing is
+      // written, as the bytes are only in memory.
+      if (std::string error = layout.wait_for(i); !error.empty()) return fail(error);
+      draw_chunk(cr.get(), chunks[i], first_page);
+      chunks[i].pages.clear();  // cairo holds what it still needs of the fonts
+      chunks[i].layouts.clear();
     }
   }
   if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return fail(cairo_status_to_string(cairo_status(cr.get())));
