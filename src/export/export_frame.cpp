@@ -29,6 +29,11 @@ Result<std::string> read_whole_file(const fs::path& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return fail(std::strerror(errno));
   std::string data;
+  // Read straight into a buffer of the file's size: a huge section is then
+  // copied once, not once per doubling of the text.
+  std::error_code size_ec;
+  const std::uintmax_t expected = fs::file_size(path, size_ec);
+  if (!size_ec && expected > 0) data.reserve(static_cast<std::size_t>(expected));
   char buf[65536];
   for (;;) {
     const std::size_t n = std::fread(buf, 1, sizeof buf, f);

@@ -19,10 +19,13 @@ constexpr double k_bleed_mm = 3.175;
 constexpr std::size_t k_max_section_text = 2 * 1024 * 1024;
 constexpr std::size_t k_max_book_text = 16 * 1024 * 1024;
 
-std::size_t text_bytes(const std::vector<PdfElement>& elements, std::size_t from) {
+// The bytes of all text in a document, counted without copying any of it,
+// so that a huge section is refused at once.
+std::size_t text_bytes(const json::Value& node) {
   std::size_t n = 0;
-  for (std::size_t i = from; i < elements.size(); ++i) {
-    if (const auto* p = std::get_if<PdfParagraph>(&elements[i])) n += p->text.size();
+  if (const std::string* text = node.find_string("text")) n += text->size();
+  if (const json::Array* children = node.find_array("content")) {
+    for (const json::Value& child : *children) n += text_bytes(child);
   }
   return n;
 }
@@ -130,16 +133,7 @@ Result<PdfDocument> build_pdf_document(std::string_view title, std::string_view 
     const PdfSection& section = sections[i];
     if (i > 0 && theme.page_break_between_sections) doc.elements.emplace_back(PdfPageBreak{});
     doc.sections.push_back({doc.elements.size(), section.title});
-    if (section.type == "chapter") {
-      doc.elements.emplace_back(PdfGap{theme.chapter_space_before});
-      chapter_opening(theme, section.title, doc.elements);
-      doc.elements.emplace_back(PdfGap{1});
-      document_to_pdf_elements(section.document, theme, doc.elements, section.title);
-    } else {
-      doc.elements.emplace_back(PdfGap{2});
-      document_to_pdf_elements(section.document, theme, doc.elements);
-    }
-    const std::size_t section_text = text_bytes(doc.elements, doc.sections.back().first_element);
+    const std::size_t section_text = text_bytes(section.document);
     if (section_text > k_max_section_text) {
       return fail("\u201C" + short_prefix(section.title) + "\u201D is too long to print: it holds " +
                   megabytes(section_text) + " of text, and one section may hold at most " +
@@ -149,6 +143,15 @@ Result<PdfDocument> build_pdf_document(std::string_view title, std::string_view 
     if (book_text > k_max_book_text) {
       return fail("The book is too long to print as one PDF: it holds more than " + megabytes(k_max_book_text) +
                   " of text.");
+    }
+    if (section.type == "chapter") {
+      doc.elements.emplace_back(PdfGap{theme.chapter_space_before});
+      chapter_opening(theme, section.title, doc.elements);
+      doc.elements.emplace_back(PdfGap{1});
+      document_to_pdf_elements(section.document, theme, doc.elements, section.title);
+    } else {
+      doc.elements.emplace_back(PdfGap{2});
+      document_to_pdf_elements(section.document, theme, doc.elements);
     }
   }
   return doc;
