@@ -35,17 +35,25 @@ export HOME="$work/home"
 mkdir -p "$HOME"
 
 python3 - "$invoke" "$project" "$work" <<'EOF'
-import json, os, statistics, subprocess, sys, time
+import json, os, resource, statistics, subprocess, sys, time
 
 invoke, project, work = sys.argv[1:4]
 args = json.dumps({"projectPath": project})
 
+cpu = {}
+
 def median_of_five(command):
-    times = []
+    """Median wall-clock seconds; the median processor seconds (user and
+    system, all threads) go to `cpu`, which tells more on a busy machine."""
+    times, used = [], []
     for _ in range(5):
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
         start = time.perf_counter()
         subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         times.append(time.perf_counter() - start)
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        used.append(after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime)
+    cpu[command[0] if "korvi" not in command[0] else command[1]] = statistics.median(used)
     return statistics.median(times)
 
 runs = {
@@ -56,9 +64,12 @@ runs = {
 }
 epub_ratio = runs["pandoc"] / runs["korvi_epub"]
 pdf_ratio = runs["weasyprint"] / runs["korvi_pdf"]
-print(f"{'format':6} {'Korvi':>9} {'other':>10} {'ratio':>8}   (whole process, median of 5, {os.cpu_count()} cores)")
+load = os.getloadavg()[0]
+print(f"{'format':6} {'Korvi':>9} {'other':>10} {'ratio':>8}   (whole process, median of 5, {os.cpu_count()} cores, load {load:.1f})")
 print(f"{'EPUB':6} {runs['korvi_epub']:8.3f}s {runs['pandoc']:9.3f}s {epub_ratio:7.1f}x   pandoc"
       f"   target >= 30x: {'yes' if epub_ratio >= 30 else 'NO'}")
 print(f"{'PDF':6} {runs['korvi_pdf']:8.3f}s {runs['weasyprint']:9.3f}s {pdf_ratio:7.1f}x   WeasyPrint"
       f"   target <= 0.3 s and >= 15x: {'yes' if runs['korvi_pdf'] <= 0.3 and pdf_ratio >= 15 else 'NO'}")
+print(f"processor time: Korvi EPUB {cpu['export_epub']:.3f}s, pandoc {cpu['pandoc']:.3f}s, "
+      f"Korvi PDF {cpu['export_pdf']:.3f}s, WeasyPrint {cpu['weasyprint']:.3f}s")
 EOF
