@@ -85,8 +85,8 @@ struct Chunk {
 // The fonts and pango context of one layout thread.
 class ThreadFonts {
  public:
-  explicit ThreadFonts(PdfFontFamily family) {
-    map_.reset(new_export_font_map());
+  explicit ThreadFonts(PdfFontFamily family) : family_(family) {
+    map_.reset(new_export_font_map(family));
     if (map_) context_ = new_context(static_cast<PangoFontMap*>(map_.get()));
     const std::string families = font_family_list(family);
     for (int i = 0; i < 4; ++i) {
@@ -109,7 +109,7 @@ class ThreadFonts {
     if (pango_layout_get_unknown_glyphs_count(static_cast<PangoLayout*>(layout.get())) == 0) return layout;
     if (!fallback_tried_) {
       fallback_tried_ = true;
-      fallback_map_.reset(new_fallback_font_map());
+      fallback_map_.reset(new_fallback_font_map(family_));
       if (fallback_map_) fallback_context_ = new_context(static_cast<PangoFontMap*>(fallback_map_.get()));
     }
     if (fallback_context_) {
@@ -185,6 +185,7 @@ class ThreadFonts {
     return chars + " (" + codes + ")";
   }
 
+  PdfFontFamily family_;
   ObjectPtr map_, context_;
   bool fallback_tried_ = false;
   ObjectPtr fallback_map_, fallback_context_;
@@ -413,7 +414,6 @@ class ParallelLayout {
 }  // namespace
 
 Result<std::string> render_pdf(const PdfDocument& doc) {
-  if (!export_font_map()) return fail("the fonts are not loaded");
   std::vector<Chunk> chunks = split_into_chunks(doc);
 
   std::string bytes;
