@@ -5,6 +5,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "base/files.hpp"
 #include "export/book_identifier.hpp"
 #include "export/epub_package.hpp"
 #include "export/output_file.hpp"
@@ -26,34 +27,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-Result<std::string> read_whole_file(const fs::path& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return fail(std::strerror(errno));
-  std::string data;
-  // Read straight into a buffer of the file's size: a huge section is then
-  // copied once, not once per doubling of the text.
-  std::error_code size_ec;
-  const std::uintmax_t expected = fs::file_size(path, size_ec);
-  if (!size_ec && expected > 0) data.reserve(static_cast<std::size_t>(expected));
-  char buf[65536];
-  for (;;) {
-    const std::size_t n = std::fread(buf, 1, sizeof buf, f);
-    data.append(buf, n);
-    if (n < sizeof buf) break;
-  }
-  const bool failed = std::ferror(f) != 0;
-  const int err = errno;
-  std::fclose(f);
-  if (failed) return fail(std::strerror(err));
-  return data;
-}
-
-// Whether something is at `path`. Only "no such file" means absent: a
-// folder that may not be searched or a loop of links is an error, so that
-// an export never leaves a chapter out without saying so.
+// Whether an entry is at `path` (a link counts, whatever it points at; the
+// read then refuses it). Only "no such file" means absent: a folder that may
+// not be searched is an error, so that an export never leaves a chapter out
+// without saying so.
 Result<bool> is_present(const fs::path& path) {
   std::error_code ec;
-  const fs::file_status st = fs::status(path, ec);
+  const fs::file_status st = fs::symlink_status(path, ec);
   if (!ec) return st.type() != fs::file_type::not_found;
   if (ec == std::errc::no_such_file_or_directory) return false;
   return fail(ec.message());
@@ -80,7 +60,7 @@ Result<ExportStart> shared_start(std::string_view project_path, const std::optio
                                  std::string_view extension) {
   ExportStart start;
   start.project = fs::path(std::string(project_path));
-  auto text = read_whole_file(start.project / "korvi.json");
+  auto text = read_file_bytes(start.project / "korvi.json");
   if (!text) return fail("Failed to read manifest: " + text.error());
   auto manifest = manifest_from_json(*text);
   if (!manifest) return fail("Failed to parse manifest: " + manifest.error());
@@ -129,7 +109,7 @@ Result<std::optional<EpubResource>> read_cover(const fs::path& project) {
     auto present = is_present(path);
     if (!present) return fail("Failed to read cover: " + present.error());
     if (!*present) continue;
-    auto bytes = read_whole_file(path);
+    auto bytes = read_file_bytes_no_follow(path);
     if (!bytes) return fail("Failed to read cover: " + bytes.error());
     return std::optional<EpubResource>(EpubResource{name, std::string(media), std::move(*bytes)});
   }
@@ -175,7 +155,7 @@ Result<json::Value> load_section_document(const fs::path& project, const SpineEn
   auto present = is_present(path);
   if (!present) return fail("Failed to read " + name + ": " + present.error());
   if (!*present) return empty_section_document();
-  auto text = read_whole_file(path);
+  auto text = read_file_bytes_no_follow(path);
   if (!text) return fail("Failed to read " + name + ": " + text.error());
   auto doc = json::parse_json(*text);
   if (!doc) return fail("Failed to parse " + name + ": " + doc.error());
@@ -224,10 +204,7 @@ Result<ExportResult> export_epub(std::string_view project_path, const std::optio
 
   auto archive = build_epub_archive(book);
   if (!archive) return archive.take_error();
-  if (auto failure = write_output_file(s.output, *archive)) {
-    return fail((failure->creating ? "Failed to create output file: " : "Failed to generate EPUB: ") +
-                failure->message);
-  }
+  TRY(write_output_file(s.output, *archive, {"Failed to create output file", "Failed to generate EPUB"}));
   return finish(s.output, "epub", m);
 }
 
@@ -249,7 +226,7 @@ Result<ExportResult> export_pdf(std::string_view project_path, const std::option
   if (!laid_out) return laid_out.take_error();
   auto bytes = render_pdf(*laid_out);
   if (!bytes) return fail("Failed to render PDF: " + bytes.error());
-  if (auto failure = write_output_file(s.output, *bytes)) return fail("Failed to render PDF: " + failure->message);
+  TRY(write_output_file(s.output, *bytes, {"Failed to render PDF", "Failed to render PDF"}));
   return finish(s.output, "pdf", m);
 }
 

@@ -50,7 +50,7 @@ std::string source_ending(std::string_view source_path) {
 }
 
 Result<CoverImage> read_cover(const std::filesystem::path& path, const CoverKind& kind) {
-  auto bytes = read_file_bytes(path);
+  auto bytes = read_file_bytes_no_follow(path);
   if (!bytes.ok()) return fail("Failed to read cover: " + bytes.error());
   CoverImage image;
   image.data_url = image_data_url(kind.mime_type, bytes.value());
