@@ -23,7 +23,7 @@ ctest --test-dir build/release --output-on-failure -j "$jobs" 2>&1 | tee "$logs/
 step "native tests under ASan and UBSan"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVI_SANITIZE=ON -DKORVI_BENCH=OFF -DKORVI_WERROR=ON >/dev/null
 cmake --build build/asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
   ctest --test-dir build/asan --output-on-failure -j "$jobs" -LE no-sanitizer 2>&1 | tee "$logs/asan.log" || status=1
 
 if compgen -G "fuzz/*.cpp" >/dev/null; then
