@@ -31,9 +31,11 @@ function(korvi_test_support)
   if(TARGET korvi_test_support)
     return()
   endif()
-  # The fake LLM service beside it is a library of its own (it needs OpenSSL).
-  add_library(korvi_test_support STATIC ${PROJECT_SOURCE_DIR}/tests/support/files.cpp
-                                        ${PROJECT_SOURCE_DIR}/tests/support/temp_home.cpp)
+  file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+  # The fake LLM service is a library and program of its own (it needs
+  # OpenSSL); see tests/support/fake_llm_server.cmake.
+  list(FILTER srcs EXCLUDE REGEX "/fake_llm_server[^/]*\\.cpp$")
+  add_library(korvi_test_support STATIC ${srcs})
   target_include_directories(korvi_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(korvi_test_support PUBLIC korvi_base GTest::gtest)
 endfunction()
