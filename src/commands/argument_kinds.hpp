@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "commands/call_arguments.hpp"
+#include "commands/path_arguments.hpp"
 #include "base/json_read.hpp"
 #include "base/json_value.hpp"
 #include "base/result.hpp"
@@ -101,6 +102,9 @@ Result<typename K::type> read_argument(const CallArguments& call, const K& arg) 
   }
   auto converted = K::convert(*value);
   if (!converted.ok()) return fail(invalid_args_message(arg.key, call.command(), converted.error()));
+  if (auto fault = path_argument_fault(arg.key, *value)) {
+    return fail(invalid_args_message(arg.key, call.command(), *fault));
+  }
   return typename K::type(std::move(converted).value());
 }
 
