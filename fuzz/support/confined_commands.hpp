@@ -60,8 +60,8 @@ inline bool may_run(std::string_view name) {
 // removed afterwards.
 class ThrowAwayFolder {
  public:
-  ThrowAwayFolder() {
-    std::string pattern = (fs::temp_directory_path() / "korvi-fuzz-XXXXXX").string();
+  ThrowAwayFolder() : old_cwd_(fs::current_path()) {
+    std::string pattern = (scratch_root() / "korvi-fuzz-XXXXXX").string();
     check(::mkdtemp(pattern.data()) != nullptr);
     path_ = pattern;
     check(::chdir(path_.c_str()) == 0);
@@ -70,7 +70,8 @@ class ThrowAwayFolder {
     ::setenv("XDG_DATA_HOME", (path_ / ".local").c_str(), 1);
   }
   ~ThrowAwayFolder() {
-    check(::chdir(fs::temp_directory_path().c_str()) == 0);
+    // Back to where the fuzzer started: it writes its corpus by relative paths.
+    check(::chdir(old_cwd_.c_str()) == 0);
     std::error_code ec;
     fs::remove_all(path_, ec);
   }
@@ -78,6 +79,15 @@ class ThrowAwayFolder {
   ThrowAwayFolder& operator=(const ThrowAwayFolder&) = delete;
 
  private:
+  // Every save flushes its file to the disk; in memory that costs nothing,
+  // and the fuzzer runs many times more inputs.
+  static fs::path scratch_root() {
+    std::error_code ec;
+    if (fs::is_directory("/dev/shm", ec)) return "/dev/shm";
+    return fs::temp_directory_path();
+  }
+
+  fs::path old_cwd_;
   fs::path path_;
 };
 

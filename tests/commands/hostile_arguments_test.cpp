@@ -126,5 +126,14 @@ TEST_F(HostileArguments, HugeValuesAreEchoedByTheirStartOnly) {
   }
 }
 
+TEST_F(HostileArguments, AnErrorAboutBytesThatAreNoUtf8IsStillValidJson) {
+  // Found by the command-layer fuzz target: the name is echoed in the error.
+  auto outcome = call("get_w\x9Brd_count", "{}");
+  ASSERT_FALSE(outcome.answer.ok);
+  auto parsed = json::parse_json(outcome.answer.json);
+  ASSERT_TRUE(parsed.ok()) << parsed.error();
+  EXPECT_EQ(parsed->as_string(), "Command get_w\xEF\xBF\xBDrd_count not found");
+}
+
 }  // namespace
 }  // namespace korvi::commands
