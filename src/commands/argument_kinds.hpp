@@ -87,7 +87,8 @@ constexpr ArgSpec spec_of(const K& arg) {
   return ArgSpec{arg.key, K::kind, K::optional};
 }
 
-// Reads one argument of `call` by the rules of its kind.
+// Reads one argument of `call` by the rules of its kind; a path-valued one
+// that holds U+0000 is refused (commands/path_arguments.hpp).
 template <class K>
 Result<typename K::type> read_argument(const CallArguments& call, const K& arg) {
   auto found = call.lookup(arg.key);
