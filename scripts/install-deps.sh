@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
   libcurl4-openssl-dev libzip-dev libsodium-dev libbrotli-dev
-  libcairo2-dev libpango1.0-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev
+  libcairo2-dev libpango1.0-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev libxml2-dev
   fonts-dejavu-core
   nodejs npm
   xvfb xauth webkit2gtk-driver dbus dbus-x11 at-spi2-core

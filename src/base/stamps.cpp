@@ -35,9 +35,11 @@ std::string format_rfc3339(std::chrono::system_clock::time_point time) {
 
 std::string now_rfc3339() { return format_rfc3339(std::chrono::system_clock::now()); }
 
-std::string uuid_v4_from_bytes(std::array<std::uint8_t, 16> bytes) {
+std::string uuid_v4_from_bytes(std::array<std::uint8_t, 16> bytes) { return uuid_from_bytes(bytes, 4); }
+
+std::string uuid_from_bytes(std::array<std::uint8_t, 16> bytes, int version) {
   static constexpr char kHex[] = "0123456789abcdef";
-  bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4
+  bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | (version << 4));
   bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);  // the standard variant
   std::string out;
   out.reserve(36);

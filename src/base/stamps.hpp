@@ -22,5 +22,8 @@ std::string now_rfc3339();
 Result<std::string> new_uuid_v4();
 // The version 4 UUID text of 16 bytes (version and variant bits set here).
 std::string uuid_v4_from_bytes(std::array<std::uint8_t, 16> bytes);
+// The UUID text of 16 bytes with the given version (1 to 8) and the standard
+// variant set.
+std::string uuid_from_bytes(std::array<std::uint8_t, 16> bytes, int version);
 
 }  // namespace korvi

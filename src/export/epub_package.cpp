@@ -8,12 +8,10 @@
 
 #include "export/text_utils.hpp"
 #include "export/tiptap_to_xhtml.hpp"
+#include "export/xml_writer.hpp"
 
 namespace korvi::exporter {
 namespace {
-
-// Escaped text for XML content and attribute values.
-std::string xml(std::string_view text) { return escape_xhtml(xml_safe_text(text)); }
 
 struct TocEntry {
   std::string_view file_name;
@@ -97,107 +95,130 @@ std::string guide_type_for_entry(std::string_view entry_type, std::string_view f
 }
 
 std::string container_xml() {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<container version=\"1.0\" xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\">\n"
-         "  <rootfiles>\n"
-         "    <rootfile full-path=\"OEBPS/content.opf\" media-type=\"application/oebps-package+xml\" />\n"
-         "  </rootfiles>\n"
-         "</container>\n";
+  std::string s;
+  XmlWriter w(s);
+  w.declaration();
+  w.open("container", {{"version", "1.0"}, {"xmlns", "urn:oasis:names:tc:opendocument:xmlns:container"}}).newline();
+  w.indent(1).open("rootfiles").newline();
+  w.indent(2).empty("rootfile", {{"full-path", "OEBPS/content.opf"}, {"media-type", "application/oebps-package+xml"}});
+  w.newline();
+  w.indent(1).close("rootfiles").newline();
+  w.close("container").newline();
+  return s;
 }
 
 std::string display_options_xml() {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<display_options>\n"
-         "  <platform name=\"*\">\n"
-         "    <option name=\"specified-fonts\">true</option>\n"
-         "  </platform>\n"
-         "</display_options>\n";
+  std::string s;
+  XmlWriter w(s);
+  w.declaration();
+  w.open("display_options").newline();
+  w.indent(1).open("platform", {{"name", "*"}}).newline();
+  w.indent(2).element("option", {{"name", "specified-fonts"}}, "true").newline();
+  w.indent(1).close("platform").newline();
+  w.close("display_options").newline();
+  return s;
 }
 
 std::string package_document(const EpubBook& book) {
   const EpubMetadata& m = book.metadata;
   std::string s;
   s.reserve(4096 + book.pages.size() * 256);
-  s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-       "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"2.0\" unique-identifier=\"epub-id-1\">\n"
-       "  <metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:opf=\"http://www.idpf.org/2007/opf\">\n";
-  s += "    <dc:identifier id=\"epub-id-1\">" + xml(m.identifier) + "</dc:identifier>\n";
-  s += "    <dc:title>" + xml(m.title) + "</dc:title>\n";
-  s += "    <dc:language>" + xml(m.language) + "</dc:language>\n";
-  if (!m.author.empty()) s += "    <dc:creator opf:role=\"aut\">" + xml(m.author) + "</dc:creator>\n";
-  if (!m.publisher.empty()) s += "    <dc:publisher>" + xml(m.publisher) + "</dc:publisher>\n";
-  if (!m.description.empty()) s += "    <dc:description>" + xml(m.description) + "</dc:description>\n";
-  if (book.cover) s += "    <meta name=\"cover\" content=\"cover-image\" />\n";
-  s += "  </metadata>\n  <manifest>\n";
-  s += "    <item id=\"ncx\" href=\"toc.ncx\" media-type=\"application/x-dtbncx+xml\" />\n";
-  s += "    <item id=\"nav\" href=\"nav.xhtml\" media-type=\"application/xhtml+xml\" />\n";
-  s += "    <item id=\"stylesheet\" href=\"stylesheet.css\" media-type=\"text/css\" />\n";
-  if (book.cover) {
-    s += "    <item id=\"cover-image\" href=\"" + xml(book.cover->file_name) + "\" media-type=\"" +
-         book.cover->media_type + "\" />\n";
-  }
-  for (const EpubResource& img : book.images) {
-    s += "    <item id=\"" + item_id(img.file_name) + "\" href=\"" + img.file_name + "\" media-type=\"" +
-         img.media_type + "\" />\n";
-  }
-  for (const EpubPage& p : book.pages) {
-    s += "    <item id=\"" + item_id(p.file_name) + "\" href=\"" + p.file_name +
-         "\" media-type=\"application/xhtml+xml\" />\n";
-  }
-  s += "    <item id=\"toc\" href=\"toc.xhtml\" media-type=\"application/xhtml+xml\" />\n";
-  s += "  </manifest>\n  <spine toc=\"ncx\">\n";
-  for (const EpubPage& p : book.pages) s += "    <itemref idref=\"" + item_id(p.file_name) + "\" />\n";
-  s += "    <itemref idref=\"toc\" />\n";
-  s += "  </spine>\n  <guide>\n";
-  s += "    <reference type=\"toc\" title=\"" + std::string(k_toc_name) + "\" href=\"nav.xhtml\" />\n";
-  for (const EpubPage& p : book.pages) {
-    s += "    <reference type=\"" + p.guide_type + "\" title=\"" + xml(p.title) + "\" href=\"" + p.file_name +
-         "\" />\n";
-  }
-  s += "    <reference type=\"toc\" title=\"" + std::string(k_toc_name) + "\" href=\"toc.xhtml\" />\n";
-  s += "  </guide>\n</package>\n";
+  XmlWriter w(s);
+  w.declaration();
+  w.open("package", {{"xmlns", "http://www.idpf.org/2007/opf"}, {"version", "2.0"}, {"unique-identifier", "epub-id-1"}});
+  w.newline();
+  w.indent(1).open("metadata", {{"xmlns:dc", "http://purl.org/dc/elements/1.1/"},
+                                {"xmlns:opf", "http://www.idpf.org/2007/opf"}});
+  w.newline();
+  w.indent(2).element("dc:identifier", {{"id", "epub-id-1"}}, m.identifier).newline();
+  w.indent(2).element("dc:title", m.title).newline();
+  w.indent(2).element("dc:language", m.language).newline();
+  if (!m.author.empty()) w.indent(2).element("dc:creator", {{"opf:role", "aut"}}, m.author).newline();
+  if (!m.publisher.empty()) w.indent(2).element("dc:publisher", m.publisher).newline();
+  if (!m.description.empty()) w.indent(2).element("dc:description", m.description).newline();
+  if (book.cover) w.indent(2).empty("meta", {{"name", "cover"}, {"content", "cover-image"}}).newline();
+  w.indent(1).close("metadata").newline();
+  w.indent(1).open("manifest").newline();
+  const auto item = [&w](std::string_view id, std::string_view href, std::string_view media_type) {
+    w.indent(2).empty("item", {{"id", id}, {"href", href}, {"media-type", media_type}}).newline();
+  };
+  item("ncx", "toc.ncx", "application/x-dtbncx+xml");
+  item("nav", "nav.xhtml", "application/xhtml+xml");
+  item("stylesheet", "stylesheet.css", "text/css");
+  if (book.cover) item("cover-image", book.cover->file_name, book.cover->media_type);
+  for (const EpubResource& img : book.images) item(item_id(img.file_name), img.file_name, img.media_type);
+  for (const EpubPage& p : book.pages) item(item_id(p.file_name), p.file_name, "application/xhtml+xml");
+  item("toc", "toc.xhtml", "application/xhtml+xml");
+  w.indent(1).close("manifest").newline();
+  w.indent(1).open("spine", {{"toc", "ncx"}}).newline();
+  for (const EpubPage& p : book.pages) w.indent(2).empty("itemref", {{"idref", item_id(p.file_name)}}).newline();
+  w.indent(2).empty("itemref", {{"idref", "toc"}}).newline();
+  w.indent(1).close("spine").newline();
+  w.indent(1).open("guide").newline();
+  const auto reference = [&w](std::string_view type, std::string_view title, std::string_view href) {
+    w.indent(2).empty("reference", {{"type", type}, {"title", title}, {"href", href}}).newline();
+  };
+  reference("toc", k_toc_name, "nav.xhtml");
+  for (const EpubPage& p : book.pages) reference(p.guide_type, p.title, p.file_name);
+  reference("toc", k_toc_name, "toc.xhtml");
+  w.indent(1).close("guide").newline();
+  w.close("package").newline();
   return s;
 }
 
 std::string ncx_document(const EpubBook& book) {
   std::string s;
   s.reserve(2048 + book.pages.size() * 200);
-  s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-       "<ncx xmlns=\"http://www.daisy.org/z3986/2005/ncx/\" version=\"2005-1\">\n"
-       "  <head>\n";
-  s += "    <meta name=\"dtb:uid\" content=\"" + xml(book.metadata.identifier) + "\" />\n";
-  s += "    <meta name=\"dtb:depth\" content=\"1\" />\n"
-       "    <meta name=\"dtb:totalPageCount\" content=\"0\" />\n"
-       "    <meta name=\"dtb:maxPageNumber\" content=\"0\" />\n"
-       "  </head>\n";
-  s += "  <docTitle>\n    <text>" + std::string(k_toc_name) + "</text>\n  </docTitle>\n  <navMap>\n";
+  XmlWriter w(s);
+  w.declaration();
+  w.open("ncx", {{"xmlns", "http://www.daisy.org/z3986/2005/ncx/"}, {"version", "2005-1"}}).newline();
+  w.indent(1).open("head").newline();
+  w.indent(2).empty("meta", {{"name", "dtb:uid"}, {"content", book.metadata.identifier}}).newline();
+  w.indent(2).empty("meta", {{"name", "dtb:depth"}, {"content", "1"}}).newline();
+  w.indent(2).empty("meta", {{"name", "dtb:totalPageCount"}, {"content", "0"}}).newline();
+  w.indent(2).empty("meta", {{"name", "dtb:maxPageNumber"}, {"content", "0"}}).newline();
+  w.indent(1).close("head").newline();
+  w.indent(1).open("docTitle").newline();
+  w.indent(2).element("text", k_toc_name).newline();
+  w.indent(1).close("docTitle").newline();
+  w.indent(1).open("navMap").newline();
   std::size_t order = 0;
   for (const TocEntry& e : reading_order(book)) {
-    ++order;
-    const std::string n = std::to_string(order);
-    s += "    <navPoint id=\"navPoint-" + n + "\" playOrder=\"" + n + "\">\n";
-    s += "      <navLabel>\n        <text>" + xml(e.title) + "</text>\n      </navLabel>\n";
-    s += "      <content src=\"" + std::string(e.file_name) + "\" />\n    </navPoint>\n";
+    const std::string n = std::to_string(++order);
+    const std::string id = "navPoint-" + n;
+    w.indent(2).open("navPoint", {{"id", id}, {"playOrder", n}}).newline();
+    w.indent(3).open("navLabel").newline();
+    w.indent(4).element("text", e.title).newline();
+    w.indent(3).close("navLabel").newline();
+    w.indent(3).empty("content", {{"src", e.file_name}}).newline();
+    w.indent(2).close("navPoint").newline();
   }
-  s += "  </navMap>\n</ncx>\n";
+  w.indent(1).close("navMap").newline();
+  w.close("ncx").newline();
   return s;
 }
 
 std::string toc_page(const EpubBook& book, bool navigation) {
-  const std::string lang = xml(book.metadata.language);
   std::string s;
-  s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-       "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" \"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\n";
-  s += "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"" + lang + "\">\n<head>\n";
-  s += "  <meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" />\n";
-  if (navigation) s += "  <meta name=\"generator\" content=\"Korvi\" />\n";
-  s += "  <title>" + std::string(k_toc_name) + "</title>\n";
-  s += "  <link rel=\"stylesheet\" type=\"text/css\" href=\"stylesheet.css\" />\n</head>\n<body>\n";
-  s += "<h1>" + std::string(k_toc_name) + "</h1>\n<ul>\n";
+  XmlWriter w(s);
+  w.declaration();
+  w.markup(k_xhtml11_doctype).newline();
+  w.open("html", {{"xmlns", "http://www.w3.org/1999/xhtml"}, {"xml:lang", book.metadata.language}}).newline();
+  w.open("head").newline();
+  w.indent(1).empty("meta", {{"http-equiv", "Content-Type"}, {"content", "text/html; charset=UTF-8"}}).newline();
+  if (navigation) w.indent(1).empty("meta", {{"name", "generator"}, {"content", "Korvi"}}).newline();
+  w.indent(1).element("title", k_toc_name).newline();
+  w.indent(1).empty("link", {{"rel", "stylesheet"}, {"type", "text/css"}, {"href", "stylesheet.css"}}).newline();
+  w.close("head").newline();
+  w.open("body").newline();
+  w.element("h1", k_toc_name).newline();
+  w.open("ul").newline();
   for (const TocEntry& e : reading_order(book)) {
-    s += "<li><a href=\"" + std::string(e.file_name) + "\">" + xml(e.title) + "</a></li>\n";
+    w.open("li").open("a", {{"href", e.file_name}}).text(e.title).close("a").close("li").newline();
   }
-  s += "</ul>\n</body>\n</html>\n";
+  w.close("ul").newline();
+  w.close("body").newline();
+  w.close("html").newline();
   return s;
 }
 

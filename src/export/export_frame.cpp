@@ -5,6 +5,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "export/book_identifier.hpp"
 #include "export/epub_package.hpp"
 #include "export/output_file.hpp"
 #include "export/pdf_document.hpp"
@@ -176,13 +177,7 @@ Result<ExportResult> export_epub(std::string_view project_path, const std::optio
   meta.title = unicode::trim_whitespace(m.title).empty() ? std::string("Untitled") : m.title;
   meta.author = m.author.name;
   meta.language = book_language(m.language);
-  if (!m.isbn.empty()) {
-    meta.identifier = m.isbn;
-  } else {
-    auto uuid = new_uuid_v4();
-    if (!uuid) return fail("Failed to set identifier: " + uuid.error());
-    meta.identifier = "urn:uuid:" + *uuid;
-  }
+  meta.identifier = book_identifier(m);
   meta.publisher = m.publisher;
   meta.description = m.subtitle;
 

@@ -29,3 +29,6 @@ add_custom_command(
   COMMENT "Copying the export fonts"
   VERBATIM)
 korvi_embed_folder(korvi_export export_fonts ${_korvi_font_dir} DEPENDS ${_korvi_font_dir}.stamp)
+
+# The EPUB style sheets of the five themes, stored whole in every book.
+korvi_embed_folder(korvi_export export_themes ${PROJECT_SOURCE_DIR}/src/export/themes)

@@ -3,7 +3,10 @@
 
 #include "export/text_utils.hpp"
 #include "export/themes.hpp"
+#include "base/embedded_files.hpp"
 #include "base/unicode/unicode.hpp"
+
+KORVI_DECLARE_EMBEDDED(export_themes)
 
 namespace korvi::exporter {
 namespace {
@@ -11,80 +14,58 @@ namespace {
 // Three bullets with two spaces between each.
 constexpr const char* k_bullets = "\u2022  \u2022  \u2022";
 
-Theme make_classic() {
-  Theme t;
-  t.name = "Classic";
-  t.scene_break = k_bullets;
-  t.chapter_style = {ChapterStyleKind::centered_bold, {}};
-  t.page_width = 152.4; t.page_height = 228.6;
-  t.margin_top = 20; t.margin_bottom = 20; t.margin_left = 22; t.margin_right = 18;
-  t.line_spacing = 1.4; t.paragraph_indent = 8; t.paragraph_spacing = 2;
-  t.chapter_space_before = 3; t.blockquote_indent = 10;
-  t.indent_paragraphs = true;
-  t.font_family = PdfFontFamily::eb_garamond;
-  t.body_size = 11; t.heading1_size = 22; t.heading2_size = 16; t.heading3_size = 13;
-  return t;
-}
+// One row per theme, in `ThemeId` order: the page's id, the style sheet's file
+// name among the embedded sheets, and the layout the PDF uses.
+struct ThemeRow {
+  std::string_view id;
+  std::string_view stylesheet;
+  Theme layout;
+};
 
-Theme make_literary() {
-  Theme t;
-  t.name = "Literary";
-  t.scene_break = "\u2766";
-  t.chapter_style = {ChapterStyleKind::ornamented, "\u2766"};
-  t.page_width = 156.0; t.page_height = 234.0;
-  t.margin_top = 24; t.margin_bottom = 24; t.margin_left = 25; t.margin_right = 20;
-  t.line_spacing = 1.5; t.paragraph_indent = 10; t.paragraph_spacing = 2;
-  t.chapter_space_before = 4; t.blockquote_indent = 14;
-  t.scene_break_size = 14;
-  t.indent_paragraphs = true;
-  t.font_family = PdfFontFamily::cormorant_garamond;
-  t.body_size = 12; t.heading1_size = 20; t.heading2_size = 16; t.heading3_size = 13;
-  return t;
-}
-
-Theme make_modern() {
-  Theme t;
-  t.name = "Modern";
-  t.scene_break = "\u2014";
-  t.chapter_style = {ChapterStyleKind::left_with_rule, {}};
-  t.page_width = 152.4; t.page_height = 228.6;
-  t.margin_top = 18; t.margin_bottom = 18; t.margin_left = 20; t.margin_right = 16;
-  t.line_spacing = 1.5; t.paragraph_indent = 0; t.paragraph_spacing = 3;
-  t.chapter_space_before = 2.5; t.blockquote_indent = 12;
-  t.indent_paragraphs = false;
-  t.font_family = PdfFontFamily::inter;
-  t.body_size = 11; t.heading1_size = 24; t.heading2_size = 18; t.heading3_size = 14;
-  return t;
-}
-
-Theme make_manuscript() {
-  Theme t;
-  t.name = "Manuscript";
-  t.scene_break = "#";
-  t.chapter_style = {ChapterStyleKind::left_uppercase, {}};
-  t.page_width = 152.4; t.page_height = 228.6;
-  t.margin_top = 25.4; t.margin_bottom = 25.4; t.margin_left = 25.4; t.margin_right = 25.4;
-  t.line_spacing = 2.0; t.paragraph_indent = 12; t.paragraph_spacing = 0;
-  t.chapter_space_before = 4; t.blockquote_indent = 12;
-  t.indent_paragraphs = true;
-  t.font_family = PdfFontFamily::source_code_pro;
-  t.body_size = 12; t.heading1_size = 12; t.heading2_size = 12; t.heading3_size = 12;
-  return t;
-}
-
-Theme make_book_club() {
-  Theme t;
-  t.name = "Book Club";
-  t.scene_break = k_bullets;
-  t.chapter_style = {ChapterStyleKind::centered_italic, {}};
-  t.page_width = 139.7; t.page_height = 215.9;
-  t.margin_top = 18; t.margin_bottom = 18; t.margin_left = 20; t.margin_right = 16;
-  t.line_spacing = 1.45; t.paragraph_indent = 8; t.paragraph_spacing = 2;
-  t.chapter_space_before = 3; t.blockquote_indent = 10;
-  t.indent_paragraphs = true;
-  t.font_family = PdfFontFamily::literata;
-  t.body_size = 11; t.heading1_size = 20; t.heading2_size = 15; t.heading3_size = 12;
-  return t;
+const std::array<ThemeRow, 5>& theme_rows() {
+  static const std::array<ThemeRow, 5> rows{{
+      {"classic", "classic.css",
+       {.name = "Classic", .scene_break = k_bullets, .chapter_style = {ChapterStyleKind::centered_bold, {}},
+        .page_width = 152.4, .page_height = 228.6,
+        .margin_top = 20, .margin_bottom = 20, .margin_left = 22, .margin_right = 18,
+        .line_spacing = 1.4, .paragraph_indent = 8, .paragraph_spacing = 2,
+        .chapter_space_before = 3, .blockquote_indent = 10,
+        .indent_paragraphs = true, .font_family = PdfFontFamily::eb_garamond,
+        .body_size = 11, .heading1_size = 22, .heading2_size = 16, .heading3_size = 13}},
+      {"literary", "literary.css",
+       {.name = "Literary", .scene_break = "\u2766", .chapter_style = {ChapterStyleKind::ornamented, "\u2766"},
+        .page_width = 156.0, .page_height = 234.0,
+        .margin_top = 24, .margin_bottom = 24, .margin_left = 25, .margin_right = 20,
+        .line_spacing = 1.5, .paragraph_indent = 10, .paragraph_spacing = 2,
+        .chapter_space_before = 4, .blockquote_indent = 14, .scene_break_size = 14,
+        .indent_paragraphs = true, .font_family = PdfFontFamily::cormorant_garamond,
+        .body_size = 12, .heading1_size = 20, .heading2_size = 16, .heading3_size = 13}},
+      {"modern", "modern.css",
+       {.name = "Modern", .scene_break = "\u2014", .chapter_style = {ChapterStyleKind::left_with_rule, {}},
+        .page_width = 152.4, .page_height = 228.6,
+        .margin_top = 18, .margin_bottom = 18, .margin_left = 20, .margin_right = 16,
+        .line_spacing = 1.5, .paragraph_indent = 0, .paragraph_spacing = 3,
+        .chapter_space_before = 2.5, .blockquote_indent = 12,
+        .indent_paragraphs = false, .font_family = PdfFontFamily::inter,
+        .body_size = 11, .heading1_size = 24, .heading2_size = 18, .heading3_size = 14}},
+      {"manuscript", "manuscript.css",
+       {.name = "Manuscript", .scene_break = "#", .chapter_style = {ChapterStyleKind::left_uppercase, {}},
+        .page_width = 152.4, .page_height = 228.6,
+        .margin_top = 25.4, .margin_bottom = 25.4, .margin_left = 25.4, .margin_right = 25.4,
+        .line_spacing = 2.0, .paragraph_indent = 12, .paragraph_spacing = 0,
+        .chapter_space_before = 4, .blockquote_indent = 12,
+        .indent_paragraphs = true, .font_family = PdfFontFamily::source_code_pro,
+        .body_size = 12, .heading1_size = 12, .heading2_size = 12, .heading3_size = 12}},
+      {"book-club", "book-club.css",
+       {.name = "Book Club", .scene_break = k_bullets, .chapter_style = {ChapterStyleKind::centered_italic, {}},
+        .page_width = 139.7, .page_height = 215.9,
+        .margin_top = 18, .margin_bottom = 18, .margin_left = 20, .margin_right = 16,
+        .line_spacing = 1.45, .paragraph_indent = 8, .paragraph_spacing = 2,
+        .chapter_space_before = 3, .blockquote_indent = 10,
+        .indent_paragraphs = true, .font_family = PdfFontFamily::literata,
+        .body_size = 11, .heading1_size = 20, .heading2_size = 15, .heading3_size = 12}},
+  }};
+  return rows;
 }
 
 constexpr std::array<TrimSize, 7> k_trim_sizes{{
@@ -117,17 +98,21 @@ std::span<const TrimSize> trim_sizes() { return k_trim_sizes; }
 
 ThemeId resolve_theme_id(std::string_view id) {
   const std::string key = ascii_lower(unicode::trim_whitespace(id));
-  if (key == "modern") return ThemeId::modern;
-  if (key == "literary") return ThemeId::literary;
-  if (key == "book-club" || key == "bookclub") return ThemeId::book_club;
-  if (key == "manuscript") return ThemeId::manuscript;
+  if (key == "bookclub") return ThemeId::book_club;
+  const auto& rows = theme_rows();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].id == key) return static_cast<ThemeId>(i);
+  }
   return ThemeId::classic;
 }
 
-const Theme& theme_record(ThemeId id) {
-  static const std::array<Theme, 5> themes{make_classic(), make_literary(), make_modern(),
-                                           make_manuscript(), make_book_club()};
-  return themes[static_cast<std::size_t>(id)];
+const Theme& theme_record(ThemeId id) { return theme_rows()[static_cast<std::size_t>(id)].layout; }
+
+std::string_view theme_stylesheet(std::string_view theme_id) {
+  const ThemeRow& row = theme_rows()[static_cast<std::size_t>(resolve_theme_id(theme_id))];
+  const embedded::EmbeddedFile* sheet = embedded::export_themes.find(row.stylesheet);
+  // Every row names a sheet of src/export/themes; the build embeds them all.
+  return sheet ? sheet->data : std::string_view{};
 }
 
 std::optional<TrimSize> parse_trim_size(std::string_view text) {

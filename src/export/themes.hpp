@@ -53,7 +53,7 @@ struct Theme {
   double paragraph_spacing = 0;  // tenths of a line
   double chapter_space_before = 0;
   double blockquote_indent = 0;
-  std::optional<std::uint8_t> scene_break_size;
+  std::optional<std::uint8_t> scene_break_size{};
   bool page_break_between_sections = true;
   bool indent_paragraphs = true;
   bool bleed = false;

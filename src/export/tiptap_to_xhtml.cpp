@@ -1,6 +1,9 @@
 #include "export/tiptap_to_xhtml.hpp"
 
+#include <vector>
+
 #include "export/text_utils.hpp"
+#include "export/xml_writer.hpp"
 #include "project/invisible_chars.hpp"
 
 namespace korvi::exporter {
@@ -23,21 +26,28 @@ const std::string* attr_string(const Value& node, std::string_view key) {
   return v && v->is_string() ? &v->as_string() : nullptr;
 }
 
-// Text from the document as it may stand in XML character data.
-void append_text(std::string& out, std::string_view text) {
-  out += escape_xhtml(xml_safe_text(text));
-}
-
-// The style part of a paragraph or heading: only the four alignments CSS and
-// the editor share; left is the default and needs none.
-std::string alignment_attribute(const Value& node) {
+// The style of a paragraph or heading: only the three alignments other than
+// the default that CSS and the editor share; anything else gets none.
+std::string_view alignment_style(const Value& node) {
   const std::string* align = attr_string(node, "textAlign");
   if (!align) return {};
-  if (*align == "center" || *align == "right" || *align == "justify") {
-    return " style=\"text-align: " + *align + "\"";
-  }
+  if (*align == "center") return "text-align: center";
+  if (*align == "right") return "text-align: right";
+  if (*align == "justify") return "text-align: justify";
   return {};
 }
+
+// "<tag>" or "<tag style=\"text-align: …\">".
+void open_aligned(XmlWriter& w, XmlName tag, const Value& node) {
+  const std::string_view style = alignment_style(node);
+  if (style.empty()) {
+    w.open(tag);
+  } else {
+    w.open(tag, {{"style", style}});
+  }
+}
+
+constexpr XmlName k_heading_tags[] = {"h1", "h2", "h3", "h4", "h5", "h6"};
 
 // XHTML has h1 to h6: deeper levels are h6, level 0 and unusable values h1.
 int heading_level(const Value& node) {
@@ -64,30 +74,13 @@ void render_image(const Value& node, std::string& out, const XhtmlContext& conte
   if (!href) return;
   const std::string* alt = attr_string(node, "alt");
   // XHTML 1.1 has no figure element; the div carries the same meaning.
-  out += "<div class=\"figure\"><img src=\"";
-  out += escape_xhtml(*href);
-  out += "\" alt=\"";
-  if (alt) append_text(out, *alt);
-  out += "\" /></div>\n";
+  XmlWriter w(out);
+  w.open("div", {{"class", "figure"}});
+  w.empty("img", {{"src", *href}, {"alt", alt ? std::string_view(*alt) : std::string_view{}}});
+  w.close("div").newline();
 }
 
 }  // namespace
-
-std::string escape_xhtml(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 8);
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 std::string safe_link_target(std::string_view href) {
   const std::string lower = ascii_lower(href.substr(0, 8));
@@ -114,22 +107,22 @@ std::string render_doc_xhtml(const Value& doc, std::string_view title, std::stri
   std::string body;
   render_children_as_blocks(doc, body, context);
 
-  const std::string lang = escape_xhtml(context.language);
   std::string page;
   page.reserve(body.size() + 512);
-  page += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  page += "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" \"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\n";
-  page += "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\" lang=\"";
-  page += lang;
-  page += "\" xml:lang=\"";
-  page += lang;
-  page += "\">\n<head>\n  <meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" />\n  <title>";
-  append_text(page, title);
-  page += "</title>\n  <link rel=\"stylesheet\" type=\"text/css\" href=\"";
-  page += stylesheet_href;
-  page += "\" />\n</head>\n<body>\n";
-  page += body;
-  page += "\n</body>\n</html>";
+  XmlWriter w(page);
+  w.declaration();
+  w.markup(k_xhtml11_doctype).newline();
+  w.open("html", {{"xmlns", "http://www.w3.org/1999/xhtml"},
+                  {"xmlns:epub", "http://www.idpf.org/2007/ops"},
+                  {"lang", context.language},
+                  {"xml:lang", context.language}});
+  w.newline().open("head").newline();
+  w.indent(1).empty("meta", {{"http-equiv", "Content-Type"}, {"content", "text/html; charset=UTF-8"}}).newline();
+  w.indent(1).element("title", title).newline();
+  w.indent(1).empty("link", {{"rel", "stylesheet"}, {"type", "text/css"}, {"href", stylesheet_href}}).newline();
+  w.close("head").newline().open("body").newline();
+  page += body;  // rendered through the same writer
+  w.newline().close("body").newline().close("html");
   return page;
 }
 
@@ -137,56 +130,46 @@ void render_block_xhtml(const Value& node, std::string& out, const XhtmlContext&
   static const std::string k_paragraph = "paragraph";
   const std::string& type = node_type_or(node, k_paragraph);
 
+  XmlWriter w(out);
   if (type == "paragraph") {
-    out += "<p";
-    out += alignment_attribute(node);
-    out += '>';
+    open_aligned(w, "p", node);
     render_inline_xhtml(node, out);
-    out += "</p>\n";
+    w.close("p").newline();
   } else if (type == "heading") {
-    const char level = static_cast<char>('0' + heading_level(node));
-    out += "<h";
-    out += level;
-    out += alignment_attribute(node);
-    out += '>';
+    const XmlName tag = k_heading_tags[heading_level(node) - 1];
+    open_aligned(w, tag, node);
     render_inline_xhtml(node, out);
-    out += "</h";
-    out += level;
-    out += ">\n";
+    w.close(tag).newline();
   } else if (type == "blockquote") {
     // A block quote must hold at least one block in XHTML 1.1.
     std::string inner;
     render_children_as_blocks(node, inner, context);
     if (inner.empty()) return;
-    out += "<blockquote>\n";
-    out += inner;
-    out += "</blockquote>\n";
+    w.open("blockquote").newline();
+    out += inner;  // rendered through the same writer
+    w.close("blockquote").newline();
   } else if (type == "bulletList" || type == "orderedList") {
     // A list must hold at least one item; XHTML 1.1 has no start number.
     std::string items;
     render_list_item_xhtml(node, items, context);
     if (items.empty()) return;
-    const char* tag = type == "bulletList" ? "ul" : "ol";
-    out += '<';
-    out += tag;
-    out += ">\n";
-    out += items;
-    out += "</";
-    out += tag;
-    out += ">\n";
+    const XmlName tag = type == "bulletList" ? XmlName("ul") : XmlName("ol");
+    w.open(tag).newline();
+    out += items;  // rendered through the same writer
+    w.close(tag).newline();
   } else if (type == "codeBlock") {
-    out += "<pre><code>";
+    w.open("pre").open("code");
     if (const json::Array* children = node.find_array("content")) {
       for (const Value& child : *children) {
-        if (const std::string* text = child.find_string("text")) append_text(out, *text);
+        if (const std::string* text = child.find_string("text")) w.text(*text);
       }
     }
-    out += "</code></pre>\n";
+    w.close("code").close("pre").newline();
   } else if (type == "horizontalRule") {
-    out += "<hr />\n";
+    w.empty("hr").newline();
   } else if (type == "hardBreak") {
     // A line break may not stand alone between blocks.
-    out += "<p><br /></p>\n";
+    w.open("p").empty("br").close("p").newline();
   } else if (type == "image") {
     render_image(node, out, context);
   } else {
@@ -200,7 +183,8 @@ void render_list_item_xhtml(const Value& list, std::string& out, const XhtmlCont
   for (const Value& item : *items) {
     const std::string* type = item.find_string("type");
     if (!type || *type != "listItem") continue;
-    out += "<li>";
+    XmlWriter w(out);
+    w.open("li");
     const json::Array* children = item.find_array("content");
     const std::string* first_type =
         children && children->size() == 1 ? (*children)[0].find_string("type") : nullptr;
@@ -209,59 +193,64 @@ void render_list_item_xhtml(const Value& list, std::string& out, const XhtmlCont
     } else {
       render_children_as_blocks(item, out, context);
     }
-    out += "</li>\n";
+    w.close("li").newline();
   }
 }
 
 void render_inline_xhtml(const Value& node, std::string& out) {
   const json::Array* children = node.find_array("content");
   if (!children) return;
-  std::string closing;
+  XmlWriter w(out);
+  std::vector<XmlName> open_tags;
   for (const Value& child : *children) {
     const std::string* type = child.find_string("type");
     if (!type) continue;
     if (*type == "hardBreak") {
-      out += "<br />";
+      w.empty("br");
       continue;
     }
     if (*type != "text") continue;
 
-    closing.clear();
+    open_tags.clear();
     bool in_link = false;
     if (const json::Array* marks = child.find_array("marks")) {
       for (const Value& mark : *marks) {
         const std::string* mt = mark.find_string("type");
         if (!mt) continue;
-        std::string_view open, close;
-        std::string link_open;
-        if (*mt == "bold") { open = "<strong>"; close = "</strong>"; }
-        else if (*mt == "italic") { open = "<em>"; close = "</em>"; }
-        else if (*mt == "strike") { open = "<span style=\"text-decoration: line-through\">"; close = "</span>"; }
-        else if (*mt == "code") { open = "<code>"; close = "</code>"; }
-        else if (*mt == "underline") { open = "<span class=\"underline\">"; close = "</span>"; }
-        else if (*mt == "subscript") { open = "<sub>"; close = "</sub>"; }
-        else if (*mt == "superscript") { open = "<sup>"; close = "</sup>"; }
-        else if (*mt == "link") {
+        if (*mt == "bold") {
+          w.open("strong");
+          open_tags.push_back("strong");
+        } else if (*mt == "italic") {
+          w.open("em");
+          open_tags.push_back("em");
+        } else if (*mt == "strike") {
+          w.open("span", {{"style", "text-decoration: line-through"}});
+          open_tags.push_back("span");
+        } else if (*mt == "code") {
+          w.open("code");
+          open_tags.push_back("code");
+        } else if (*mt == "underline") {
+          w.open("span", {{"class", "underline"}});
+          open_tags.push_back("span");
+        } else if (*mt == "subscript") {
+          w.open("sub");
+          open_tags.push_back("sub");
+        } else if (*mt == "superscript") {
+          w.open("sup");
+          open_tags.push_back("sup");
+        } else if (*mt == "link") {
           if (in_link) continue;  // links do not nest
           in_link = true;
           const Value* attrs = mark.find("attrs");
           const std::string* href = attrs ? attrs->find_string("href") : nullptr;
-          link_open = "<a href=\"";
-          link_open += href ? escape_xhtml(safe_link_target(*href)) : "#";
-          link_open += "\">";
-          open = link_open;
-          close = "</a>";
-        } else {
-          continue;
+          w.open("a", {{"href", href ? safe_link_target(*href) : std::string("#")}});
+          open_tags.push_back("a");
         }
-        out += open;
-        closing.insert(0, close);
       }
     }
-    if (const std::string* text = child.find_string("text")) {
-      append_text(out, project::strip_invisible_chars(*text));
-    }
-    out += closing;
+    if (const std::string* text = child.find_string("text")) w.text(project::strip_invisible_chars(*text));
+    // Closed in the reverse order, so the tags nest.
+    for (auto tag = open_tags.rbegin(); tag != open_tags.rend(); ++tag) w.close(*tag);
   }
 }
 

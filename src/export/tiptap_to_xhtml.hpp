@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "export/data_url.hpp"
+#include "export/xml_writer.hpp"
 #include "base/json_value.hpp"
 
 namespace korvi::exporter {
@@ -20,9 +21,6 @@ struct XhtmlContext {
   std::string_view language = "en";  // lang and xml:lang of the page
   ImageSink images;                   // none: pictures are left out
 };
-
-// XML escaping of the five special characters ("&" first).
-std::string escape_xhtml(std::string_view text);
 
 // The whole page; `title` is escaped, `stylesheet_href` is used as given.
 std::string render_doc_xhtml(const json::Value& doc, std::string_view title,

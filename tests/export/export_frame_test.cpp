@@ -244,23 +244,39 @@ TEST_F(ExportFrameTest, PackagesTheBookAsAnEpubContainer) {
   EXPECT_THAT(entry(entries, "OEBPS/chapter_002.xhtml"), HasSubstr("<body>\n<p></p>\n\n</body>"));
 }
 
-TEST_F(ExportFrameTest, GivesEveryBookWithoutIsbnItsOwnIdentifier) {
-  const fs::path project = make_project("plain", manifest_json("", "", "[]", R"(,"language":"")"));
-  auto first = export_epub(project.string(), std::nullopt);
-  ASSERT_TRUE(first.ok());
-  const std::string opf1 = entry(read_zip(first->path), "OEBPS/content.opf");
-  auto second = export_epub(project.string(), std::nullopt);
-  ASSERT_TRUE(second.ok());
-  const std::string opf2 = entry(read_zip(second->path), "OEBPS/content.opf");
-  const auto id = [](const std::string& opf) {
-    const std::size_t at = opf.find("<dc:identifier id=\"epub-id-1\">");
-    return opf.substr(at, opf.find("</dc:identifier>", at) - at);
+// A reading device knows a book by its identifier: every export of one project
+// must carry the same one, or each re-export shows up as another book.
+TEST_F(ExportFrameTest, GivesEveryBookWithoutIsbnOneLastingIdentifier) {
+  const auto identifier_of = [this](const fs::path& project) {
+    auto result = export_epub(project.string(), std::nullopt);
+    EXPECT_TRUE(result.ok()) << (result.ok() ? "" : result.error());
+    if (!result.ok()) return std::string();
+    const std::string opf = entry(read_zip(result->path), "OEBPS/content.opf");
+    const std::size_t at = opf.find("<dc:identifier id=\"epub-id-1\">") + 30;
+    const std::string id = opf.substr(at, opf.find("</dc:identifier>", at) - at);
+    EXPECT_THAT(entry(read_zip(result->path), "OEBPS/toc.ncx"), HasSubstr("content=\"" + id + "\""))
+        << "the NCX carries the same identifier";
+    return id;
   };
-  EXPECT_THAT(id(opf1), HasSubstr("urn:uuid:"));
-  EXPECT_NE(id(opf1), id(opf2));
-  EXPECT_THAT(opf1, HasSubstr("<dc:language>en</dc:language>"));
-  EXPECT_THAT(opf1, HasSubstr("<dc:title>Untitled</dc:title>"));
-  EXPECT_THAT(opf1, Not(HasSubstr("dc:creator")));
+  const fs::path project = make_project("plain", manifest_json("", "", "[]", R"(,"language":"")"));
+  const std::string first = identifier_of(project);
+  EXPECT_EQ(first.substr(0, 9), "urn:uuid:");
+  ASSERT_EQ(first.size(), 9u + 36u);
+  EXPECT_EQ(first[9 + 14], '8') << "a name-based UUID of version 8";
+  EXPECT_EQ(identifier_of(project), first) << "the same project, exported again";
+
+  // A new title keeps the identifier; another project gets its own.
+  write_text(project / "korvi.json", manifest_json("A New Title", "Someone", "[]"));
+  EXPECT_EQ(identifier_of(project), first);
+  std::string other = manifest_json("A New Title", "Someone", "[]");
+  other.replace(other.find("2026-01-01T00:00:00"), 19, "2026-02-03T04:05:06");
+  EXPECT_NE(identifier_of(make_project("other", other)), first);
+
+  const fs::path plain = make_project("plain2", manifest_json("", "", "[]", R"(,"language":"")"));
+  const std::string opf = entry(read_zip(export_epub(plain.string(), std::nullopt)->path), "OEBPS/content.opf");
+  EXPECT_THAT(opf, HasSubstr("<dc:language>en</dc:language>"));
+  EXPECT_THAT(opf, HasSubstr("<dc:title>Untitled</dc:title>"));
+  EXPECT_THAT(opf, Not(HasSubstr("dc:creator")));
 }
 
 TEST(BookLanguage, KeepsWellFormedTagsOnly) {
