@@ -3,6 +3,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "model/record_catalogue.hpp"
+
 namespace korvi::commands {
 
 namespace {
@@ -16,7 +18,56 @@ std::vector<CommandRow> build_table() {
   return rows;
 }
 
+std::string_view type_of(ArgKind kind) {
+  switch (kind) {
+    case ArgKind::String:
+    case ArgKind::OptionalString: return "string";
+    case ArgKind::OptionalUnsigned: return "u64";
+    case ArgKind::AnyJson: return "any";
+    case ArgKind::StringList: return "list<string>";
+    case ArgKind::SpineEntryList: return "list<SpineEntry>";
+    case ArgKind::SnippetCategory: return "SnippetCategory";
+    case ArgKind::SpineEntryType: return "SpineEntryType";
+    case ArgKind::SaveNoteArgs: return "SaveNoteArgs";
+    case ArgKind::UpdateProjectMetadataArgs: return "UpdateProjectMetadataArgs";
+    case ArgKind::LlmConfig: return "LlmConfig";
+    case ArgKind::AiResults: return "AiResults";
+  }
+  return "any";
+}
+
+std::string_view runs_text(Runs runs) {
+  switch (runs) {
+    case Runs::Task: return "task";
+    case Runs::TaskWithEvents: return "task with events";
+    case Runs::Main: break;
+  }
+  return "main";
+}
+
 }  // namespace
+
+json::Value describe_command_table() {
+  json::Array commands;
+  for (const auto& row : command_table()) {
+    json::Value command;
+    command["name"] = row.name;
+    command["runs"] = runs_text(row.runs);
+    json::Array args;
+    for (const auto& arg : row.args) {
+      json::Value a;
+      a["key"] = arg.key;
+      a["type"] = type_of(arg.kind);
+      a["required"] = !arg.optional;
+      args.push_back(std::move(a));
+    }
+    command["args"] = std::move(args);
+    commands.push_back(std::move(command));
+  }
+  json::Value out = model::catalogue_value();
+  out["commands"] = std::move(commands);
+  return out;
+}
 
 const std::vector<CommandRow>& command_table() {
   static const std::vector<CommandRow> table = build_table();

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/json_value.hpp"
 #include "commands/command_row.hpp"
 
 namespace korvi::commands {
@@ -17,6 +18,12 @@ const std::vector<CommandRow>& command_table();
 // The row whose name equals `name` byte for byte (no case folding, no
 // trimming, no prefixes), or nullptr.
 const CommandRow* find_command(std::string_view name);
+
+// The table as the page's contract test reads it: {"commands": [{name, runs,
+// args: [{key, type, required}]}], "enums": [...], "records": [...]}, argument
+// types named as the record catalogue names field types ("string", "u64",
+// "any", "list<string>", a record or an enumeration).
+json::Value describe_command_table();
 
 // The rows of each subsystem, in the table's order.
 std::vector<CommandRow> project_command_rows();

@@ -4,12 +4,19 @@
 // standard output, exit status 1. Events that a background command sends are
 // written to standard error as "event NAME PAYLOAD", each on its own line.
 // Usage errors (no name, arguments that are not JSON) exit with status 2.
+//
+// korvi-invoke --describe prints the command table (names, where they run,
+// argument keys, types and whether each is required) with the records and
+// enumerations the page exchanges, as pretty JSON: the page's contract test
+// reads a committed copy of it (web/src/commands/commandTable.json).
 #include <condition_variable>
 #include <cstdio>
 #include <iostream>
 #include <mutex>
 #include <string>
+#include <string_view>
 
+#include "commands/command_table.hpp"
 #include "commands/dispatch.hpp"
 #include "base/json_text.hpp"
 
@@ -28,6 +35,10 @@ int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
     std::cerr << "usage: korvi-invoke NAME ['JSON-ARGUMENTS']\n";
     return 2;
+  }
+  if (argc == 2 && std::string_view(argv[1]) == "--describe") {
+    std::cout << korvi::json::json_to_pretty_string(korvi::commands::describe_command_table()) << "\n";
+    return 0;
   }
   std::string arguments_text = argc == 3 ? argv[2] : "{}";
   auto arguments = korvi::json::parse_json(arguments_text);

@@ -1,91 +1,116 @@
 #include "model/ai_answers.hpp"
 
 #include "base/json_write.hpp"
+#include "model/record_table.hpp"
 
 namespace korvi {
 
 using Form = json::Writer::Form;
 
-void write_json(json::Writer& w, const CostEstimate& e) {
-  w.begin_object();
-  w.field_u64("inputTokens", e.input_tokens);
-  w.field_u64("outputTokensEstimate", e.output_tokens_estimate);
-  w.field_u64("totalTokens", e.total_tokens);
-  w.field_u64("llmCalls", e.llm_calls);
-  w.field_f64("estimatedCostUsd", e.estimated_cost_usd);
-  w.field_string("costDisplay", e.cost_display);
-  w.field_string("explanation", e.explanation);
-  w.field_bool("needsDigest", e.needs_digest);
-  w.end_object();
-}
+using model::Use;
+using model::answer;
 
-void write_json(json::Writer& w, const ChapterDigest& c) {
-  w.begin_object();
-  w.field_string("file", c.file);
-  w.field_string("title", c.title);
-  w.field_string("entryType", c.entry_type);
-  w.field_string("text", c.text);
-  w.field_u64("wordCount", c.word_count);
-  w.field_u64("tokenEstimate", c.token_estimate);
-  w.end_object();
-}
+template <>
+constexpr std::string_view model::record_name<CostEstimate> = "CostEstimate";
 
-void write_json(json::Writer& w, const ManuscriptDigest& d) {
-  w.begin_object();
-  w.key("chapters");
-  json::write_list(w, d.chapters);
-  w.field_u64("totalWords", d.total_words);
-  w.field_u64("totalTokens", d.total_tokens);
-  w.field_bool("needsDigest", d.needs_digest);
-  w.field_string("fullText", d.full_text);
-  w.end_object();
-}
+template <>
+constexpr std::string_view model::record_name<ChapterDigest> = "ChapterDigest";
 
-void write_json(json::Writer& w, const AiTextResponse& r) {
-  w.begin_object();
-  w.field_string("content", r.content);
-  w.end_object();
-}
+template <>
+constexpr std::string_view model::record_name<ManuscriptDigest> = "ManuscriptDigest";
 
-void write_json(json::Writer& w, const BibleDraftResult& r) {
-  w.begin_object();
-  w.field_string("entitiesJson", r.entities_json);
-  w.field_string("summary", r.summary);
-  w.field_u64("entityCount", r.entity_count);
-  w.end_object();
-}
+template <>
+constexpr std::string_view model::record_name<AiTextResponse> = "AiTextResponse";
 
-void write_json(json::Writer& w, const TimelineEvent& e) {
-  w.begin_object();
-  w.field_string("event", e.event);
-  w.field_string("storyTime", e.story_time);
-  w.field_u64("narrativeOrder", e.narrative_order);
-  w.field_bool("isFlashback", e.is_flashback);
-  w.key("characters");
-  json::write_string_list(w, e.characters);
-  w.field_string("location", e.location);
-  w.field_string("significance", e.significance);
-  w.field_string("quote", e.quote);
-  w.field_u64("chapterIndex", e.chapter_index);
-  w.field_string("chapterTitle", e.chapter_title);
-  w.end_object();
-}
+template <>
+constexpr std::string_view model::record_name<BibleDraftResult> = "BibleDraftResult";
 
-void write_json(json::Writer& w, const TimelineResult& r) {
-  w.begin_object();
-  w.key("events");
-  json::write_list(w, r.events);
-  w.key("chapterTitles");
-  json::write_string_list(w, r.chapter_titles);
-  w.end_object();
-}
+template <>
+constexpr std::string_view model::record_name<TimelineEvent> = "TimelineEvent";
 
-void write_json(json::Writer& w, const AiProgress& p) {
-  w.begin_object();
-  w.field_u64("step", p.step);
-  w.field_u64("total", p.total);
-  w.field_string("message", p.message);
-  w.end_object();
+template <>
+constexpr std::string_view model::record_name<TimelineResult> = "TimelineResult";
+
+template <>
+constexpr std::string_view model::record_name<AiProgress> = "AiProgress";
+
+namespace {
+
+const auto kCostEstimate = model::make_table<CostEstimate>(
+    Use::Answer,
+    answer<&CostEstimate::input_tokens>("inputTokens"),
+    answer<&CostEstimate::output_tokens_estimate>("outputTokensEstimate"),
+    answer<&CostEstimate::total_tokens>("totalTokens"),
+    answer<&CostEstimate::llm_calls>("llmCalls"),
+    answer<&CostEstimate::estimated_cost_usd>("estimatedCostUsd"),
+    answer<&CostEstimate::cost_display>("costDisplay"),
+    answer<&CostEstimate::explanation>("explanation"),
+    answer<&CostEstimate::needs_digest>("needsDigest"));
+
+const auto kChapterDigest = model::make_table<ChapterDigest>(
+    Use::Answer,
+    answer<&ChapterDigest::file>("file"),
+    answer<&ChapterDigest::title>("title"),
+    answer<&ChapterDigest::entry_type>("entryType"),
+    answer<&ChapterDigest::text>("text"),
+    answer<&ChapterDigest::word_count>("wordCount"),
+    answer<&ChapterDigest::token_estimate>("tokenEstimate"));
+
+const auto kManuscriptDigest = model::make_table<ManuscriptDigest>(
+    Use::Answer,
+    answer<&ManuscriptDigest::chapters>("chapters"),
+    answer<&ManuscriptDigest::total_words>("totalWords"),
+    answer<&ManuscriptDigest::total_tokens>("totalTokens"),
+    answer<&ManuscriptDigest::needs_digest>("needsDigest"),
+    answer<&ManuscriptDigest::full_text>("fullText"));
+
+const auto kAiTextResponse = model::make_table<AiTextResponse>(
+    Use::Answer,
+    answer<&AiTextResponse::content>("content"));
+
+const auto kBibleDraftResult = model::make_table<BibleDraftResult>(
+    Use::Answer,
+    answer<&BibleDraftResult::entities_json>("entitiesJson"),
+    answer<&BibleDraftResult::summary>("summary"),
+    answer<&BibleDraftResult::entity_count>("entityCount"));
+
+const auto kTimelineEvent = model::make_table<TimelineEvent>(
+    Use::Answer,
+    answer<&TimelineEvent::event>("event"),
+    answer<&TimelineEvent::story_time>("storyTime"),
+    answer<&TimelineEvent::narrative_order>("narrativeOrder"),
+    answer<&TimelineEvent::is_flashback>("isFlashback"),
+    answer<&TimelineEvent::characters>("characters"),
+    answer<&TimelineEvent::location>("location"),
+    answer<&TimelineEvent::significance>("significance"),
+    answer<&TimelineEvent::quote>("quote"),
+    answer<&TimelineEvent::chapter_index>("chapterIndex"),
+    answer<&TimelineEvent::chapter_title>("chapterTitle"));
+
+const auto kTimelineResult = model::make_table<TimelineResult>(
+    Use::Answer,
+    answer<&TimelineResult::events>("events"),
+    answer<&TimelineResult::chapter_titles>("chapterTitles"));
+
+const auto kAiProgress = model::make_table<AiProgress>(
+    Use::Answer,
+    answer<&AiProgress::step>("step"),
+    answer<&AiProgress::total>("total"),
+    answer<&AiProgress::message>("message"));
+
+}  // namespace
+
+void write_json(json::Writer& w, const CostEstimate& e) { model::write_record(w, kCostEstimate, e); }
+void write_json(json::Writer& w, const ChapterDigest& c) { model::write_record(w, kChapterDigest, c); }
+void write_json(json::Writer& w, const ManuscriptDigest& d) { model::write_record(w, kManuscriptDigest, d); }
+void write_json(json::Writer& w, const AiTextResponse& r) { model::write_record(w, kAiTextResponse, r); }
+void write_json(json::Writer& w, const BibleDraftResult& r) { model::write_record(w, kBibleDraftResult, r); }
+void write_json(json::Writer& w, const TimelineEvent& e) { model::write_record(w, kTimelineEvent, e); }
+void write_json(json::Writer& w, const TimelineResult& r) { model::write_record(w, kTimelineResult, r); }
+void write_json(json::Writer& w, const AiProgress& p) { model::write_record(w, kAiProgress, p); }
+
+std::vector<model::RecordDescription> model::ai_answer_records() {
+  return {kCostEstimate.describe(), kManuscriptDigest.describe(), kChapterDigest.describe(), kAiTextResponse.describe(), kBibleDraftResult.describe(), kTimelineEvent.describe(), kTimelineResult.describe(), kAiProgress.describe()};
 }
 
 std::string to_compact_json(const CostEstimate& e) { return json::write_record(e, Form::Compact); }

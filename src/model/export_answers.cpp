@@ -1,35 +1,54 @@
 #include "model/export_answers.hpp"
 
 #include "base/json_write.hpp"
+#include "model/record_table.hpp"
 
 namespace korvi {
 
 using Form = json::Writer::Form;
 
-void write_json(json::Writer& w, const ExportResult& r) {
-  w.begin_object();
-  w.field_string("path", r.path);
-  w.field_string("format", r.format);
-  w.field_u64("sizeBytes", r.size_bytes);
-  w.field_u64("chapterCount", r.chapter_count);
-  w.end_object();
-}
+using model::Use;
+using model::answer;
 
-void write_json(json::Writer& w, const ExportFormat& f) {
-  w.begin_object();
-  w.field_string("id", f.id);
-  w.field_string("name", f.name);
-  w.field_string("description", f.description);
-  w.field_string("extension", f.extension);
-  w.field_bool("available", f.available);
-  w.end_object();
-}
+template <>
+constexpr std::string_view model::record_name<ExportResult> = "ExportResult";
 
-void write_json(json::Writer& w, const OptionEntry& o) {
-  w.begin_object();
-  w.field_string("id", o.id);
-  w.field_string("label", o.label);
-  w.end_object();
+template <>
+constexpr std::string_view model::record_name<ExportFormat> = "ExportFormat";
+
+template <>
+constexpr std::string_view model::record_name<OptionEntry> = "OptionEntry";
+
+namespace {
+
+const auto kExportResult = model::make_table<ExportResult>(
+    Use::Answer,
+    answer<&ExportResult::path>("path"),
+    answer<&ExportResult::format>("format"),
+    answer<&ExportResult::size_bytes>("sizeBytes"),
+    answer<&ExportResult::chapter_count>("chapterCount"));
+
+const auto kExportFormat = model::make_table<ExportFormat>(
+    Use::Answer,
+    answer<&ExportFormat::id>("id"),
+    answer<&ExportFormat::name>("name"),
+    answer<&ExportFormat::description>("description"),
+    answer<&ExportFormat::extension>("extension"),
+    answer<&ExportFormat::available>("available"));
+
+const auto kOptionEntry = model::make_table<OptionEntry>(
+    Use::Answer,
+    answer<&OptionEntry::id>("id"),
+    answer<&OptionEntry::label>("label"));
+
+}  // namespace
+
+void write_json(json::Writer& w, const ExportResult& r) { model::write_record(w, kExportResult, r); }
+void write_json(json::Writer& w, const ExportFormat& f) { model::write_record(w, kExportFormat, f); }
+void write_json(json::Writer& w, const OptionEntry& o) { model::write_record(w, kOptionEntry, o); }
+
+std::vector<model::RecordDescription> model::export_answer_records() {
+  return {kExportResult.describe(), kExportFormat.describe(), kOptionEntry.describe()};
 }
 
 std::string to_compact_json(const ExportResult& r) { return json::write_record(r, Form::Compact); }

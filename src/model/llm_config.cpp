@@ -2,43 +2,38 @@
 
 #include "base/json_read.hpp"
 #include "base/json_write.hpp"
+#include "model/record_table.hpp"
 
 namespace korvi {
 
 using json::FieldRule;
-using json::field;
+using model::Use;
+using model::member;
 using Form = json::Writer::Form;
+
+template <>
+constexpr std::string_view model::record_name<LlmConfig> = "LlmConfig";
 
 namespace {
 
-const json::RecordSpec<LlmConfig, 5> kLlmConfig{
-    "LlmConfig",
-    {{
-        field<&LlmConfig::provider>("provider", FieldRule::Required),
-        field<&LlmConfig::api_key>("apiKey", FieldRule::Required),
-        field<&LlmConfig::model>("model", FieldRule::Required),
-        field<&LlmConfig::base_url>("baseUrl", FieldRule::Defaulted),
-        field<&LlmConfig::max_tokens>("maxTokens", FieldRule::Defaulted),
-    }}};
+const auto kLlmConfig = model::make_table<LlmConfig>(
+    Use::ReadAndWritten, member<&LlmConfig::provider>("provider", FieldRule::Required),
+    member<&LlmConfig::api_key>("apiKey", FieldRule::Required), member<&LlmConfig::model>("model", FieldRule::Required),
+    member<&LlmConfig::base_url>("baseUrl", FieldRule::Defaulted),
+    member<&LlmConfig::max_tokens>("maxTokens", FieldRule::Defaulted));
 
 }  // namespace
 
+std::vector<model::RecordDescription> model::llm_config_records() { return {kLlmConfig.describe()}; }
+
 LlmConfig default_llm_config() { return LlmConfig{LlmProvider::OpenAi, "", "gpt-4o-mini", "", 2048}; }
 
-Result<LlmConfig> llm_config_from_json(std::string_view text) { return json::record_from_text(text, kLlmConfig); }
+Result<LlmConfig> llm_config_from_json(std::string_view text) { return model::record_from_text(text, kLlmConfig); }
 Result<LlmConfig> llm_config_from_value(const json::Value& value) {
-  return json::record_from_value(value, kLlmConfig);
+  return model::record_from_value(value, kLlmConfig);
 }
 
-void write_json(json::Writer& w, const LlmConfig& c) {
-  w.begin_object();
-  w.field_string("provider", to_string(c.provider));
-  w.field_string("apiKey", c.api_key);
-  w.field_string("model", c.model);
-  w.field_string("baseUrl", c.base_url);
-  w.field_u64("maxTokens", c.max_tokens);
-  json::end_pretty_object(w);
-}
+void write_json(json::Writer& w, const LlmConfig& c) { model::write_record(w, kLlmConfig, c); }
 
 std::string to_pretty_json(const LlmConfig& c) { return json::write_record(c, Form::Pretty); }
 std::string to_compact_json(const LlmConfig& c) { return json::write_record(c, Form::Compact); }

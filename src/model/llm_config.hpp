@@ -20,6 +20,7 @@ enum class LlmProvider : std::uint8_t { OpenAi, Anthropic, Custom };
 
 inline constexpr std::array<std::string_view, 3> kLlmProviderValues = {"openai", "anthropic", "custom"};
 constexpr std::span<const std::string_view> enum_values(LlmProvider) { return kLlmProviderValues; }
+constexpr std::string_view enum_name(LlmProvider) { return "LlmProvider"; }
 constexpr std::string_view to_string(LlmProvider p) { return kLlmProviderValues[static_cast<std::size_t>(p)]; }
 
 struct LlmConfig {

@@ -2,71 +2,74 @@
 
 #include "base/json_read.hpp"
 #include "base/json_write.hpp"
+#include "model/record_table.hpp"
 
 namespace korvi {
 
 using json::FieldRule;
-using json::field;
+using model::Use;
+using model::answer;
+using model::member;
 using Form = json::Writer::Form;
 
-namespace {
-
-const json::RecordSpec<NoteField, 2> kNoteField{
-    "NoteField",
-    {{
-        field<&NoteField::key>("key", FieldRule::Required),
-        field<&NoteField::value>("value", FieldRule::Required),
-    }}};
-
-}  // namespace
-
-bool read_field(json::TextReader& r, NoteField& out) { return json::read_record(r, kNoteField, out); }
-bool read_field(json::ValueReader& r, NoteField& out) { return json::read_record(r, kNoteField, out); }
+template <>
+constexpr std::string_view model::record_name<NoteField> = "NoteField";
+template <>
+constexpr std::string_view model::record_name<Note> = "Note";
+template <>
+constexpr std::string_view model::record_name<NoteSummary> = "NoteSummary";
+template <>
+constexpr std::string_view model::record_name<SaveNoteArgs> = "SaveNoteArgs";
 
 namespace {
 
-const json::RecordSpec<Note, 10> kNote{
-    "Note",
-    {{
-        field<&Note::id>("id", FieldRule::Required),
-        field<&Note::title>("title", FieldRule::Required),
-        field<&Note::category>("category", FieldRule::Required),
-        field<&Note::color>("color", FieldRule::Defaulted),
-        field<&Note::tags>("tags", FieldRule::Defaulted),
-        field<&Note::sort_order>("sortOrder", FieldRule::Defaulted),
-        field<&Note::fields>("fields", FieldRule::Defaulted),
-        field<&Note::content>("content", FieldRule::Required),
-        field<&Note::created>("created", FieldRule::Required),
-        field<&Note::modified>("modified", FieldRule::Required),
-    }}};
+const auto kNoteField = model::make_table<NoteField>(Use::ReadAndWritten,
+                                                     member<&NoteField::key>("key", FieldRule::Required),
+                                                     member<&NoteField::value>("value", FieldRule::Required));
+
+const auto kNote = model::make_table<Note>(Use::ReadAndWritten, member<&Note::id>("id", FieldRule::Required),
+                                           member<&Note::title>("title", FieldRule::Required),
+                                           member<&Note::category>("category", FieldRule::Required),
+                                           member<&Note::color>("color", FieldRule::Defaulted),
+                                           member<&Note::tags>("tags", FieldRule::Defaulted),
+                                           member<&Note::sort_order>("sortOrder", FieldRule::Defaulted),
+                                           member<&Note::fields>("fields", FieldRule::Defaulted),
+                                           member<&Note::content>("content", FieldRule::Required),
+                                           member<&Note::created>("created", FieldRule::Required),
+                                           member<&Note::modified>("modified", FieldRule::Required));
+
+const auto kNoteSummary = model::make_table<NoteSummary>(
+    Use::Answer, answer<&NoteSummary::id>("id"), answer<&NoteSummary::title>("title"),
+    answer<&NoteSummary::category>("category"), answer<&NoteSummary::color>("color"),
+    answer<&NoteSummary::tags>("tags"), answer<&NoteSummary::sort_order>("sortOrder"),
+    answer<&NoteSummary::modified>("modified"));
 
 // In the argument every optional field may be null; its array form needs all
 // nine elements.
-const json::RecordSpec<SaveNoteArgs, 9> kSaveNoteArgs{
-    "SaveNoteArgs",
-    {{
-        field<&SaveNoteArgs::project_path>("projectPath", FieldRule::Required),
-        field<&SaveNoteArgs::id>("id", FieldRule::Optional),
-        field<&SaveNoteArgs::title>("title", FieldRule::Required),
-        field<&SaveNoteArgs::category>("category", FieldRule::Required),
-        field<&SaveNoteArgs::color>("color", FieldRule::Optional),
-        field<&SaveNoteArgs::tags>("tags", FieldRule::Optional),
-        field<&SaveNoteArgs::sort_order>("sortOrder", FieldRule::Optional),
-        field<&SaveNoteArgs::fields>("fields", FieldRule::Optional),
-        field<&SaveNoteArgs::content>("content", FieldRule::Required),
-    }}};
+const auto kSaveNoteArgs = model::make_table<SaveNoteArgs>(
+    Use::Argument, member<&SaveNoteArgs::project_path>("projectPath", FieldRule::Required),
+    member<&SaveNoteArgs::id>("id", FieldRule::Optional), member<&SaveNoteArgs::title>("title", FieldRule::Required),
+    member<&SaveNoteArgs::category>("category", FieldRule::Required),
+    member<&SaveNoteArgs::color>("color", FieldRule::Optional),
+    member<&SaveNoteArgs::tags>("tags", FieldRule::Optional),
+    member<&SaveNoteArgs::sort_order>("sortOrder", FieldRule::Optional),
+    member<&SaveNoteArgs::fields>("fields", FieldRule::Optional),
+    member<&SaveNoteArgs::content>("content", FieldRule::Required));
 
 }  // namespace
+
+bool read_field(json::TextReader& r, NoteField& out) { return model::read_record(r, kNoteField, out); }
+bool read_field(json::ValueReader& r, NoteField& out) { return model::read_record(r, kNoteField, out); }
 
 NoteSummary note_summary(const Note& note) {
   return NoteSummary{note.id, note.title, note.category, note.color, note.tags, note.sort_order, note.modified};
 }
 
-Result<Note> note_from_json(std::string_view text) { return json::record_from_text(text, kNote); }
-Result<Note> note_from_value(const json::Value& value) { return json::record_from_value(value, kNote); }
+Result<Note> note_from_json(std::string_view text) { return model::record_from_text(text, kNote); }
+Result<Note> note_from_value(const json::Value& value) { return model::record_from_value(value, kNote); }
 
 Result<SaveNoteArgs> save_note_args_from_value(const json::Value& value) {
-  return json::record_from_value(value, kSaveNoteArgs);
+  return model::record_from_value(value, kSaveNoteArgs);
 }
 
 Result<NoteCategory> note_category_from_value(const json::Value& value) {
@@ -75,45 +78,12 @@ Result<NoteCategory> note_category_from_value(const json::Value& value) {
 
 // --- writing ----------------------------------------------------------------
 
-void write_json(json::Writer& w, const NoteField& f) {
-  w.begin_object();
-  w.field_string("key", f.key);
-  w.field_string("value", f.value);
-  json::end_pretty_object(w);
-}
+void write_json(json::Writer& w, const NoteField& f) { model::write_record(w, kNoteField, f); }
+void write_json(json::Writer& w, const Note& note) { model::write_record(w, kNote, note); }
+void write_json(json::Writer& w, const NoteSummary& s) { model::write_record(w, kNoteSummary, s); }
 
-namespace {
-
-// The leading members a note and its summary share, in the same order.
-template <class N>
-void write_listed_members(json::Writer& w, const N& n) {
-  w.field_string("id", n.id);
-  w.field_string("title", n.title);
-  w.field_string("category", to_string(n.category));
-  w.field_string("color", n.color);
-  w.key("tags");
-  json::write_string_list(w, n.tags);
-  w.field_i64("sortOrder", n.sort_order);
-}
-
-}  // namespace
-
-void write_json(json::Writer& w, const Note& note) {
-  w.begin_object();
-  write_listed_members(w, note);
-  w.key("fields");
-  json::write_list(w, note.fields);
-  json::write_document_field(w, "content", note.content);
-  w.field_string("created", note.created);
-  w.field_string("modified", note.modified);
-  json::end_pretty_object(w);
-}
-
-void write_json(json::Writer& w, const NoteSummary& s) {
-  w.begin_object();
-  write_listed_members(w, s);
-  w.field_string("modified", s.modified);
-  json::end_pretty_object(w);
+std::vector<model::RecordDescription> model::note_records() {
+  return {kNote.describe(), kNoteField.describe(), kNoteSummary.describe(), kSaveNoteArgs.describe()};
 }
 
 std::string to_pretty_json(const Note& note) { return json::write_record(note, Form::Pretty); }

@@ -25,6 +25,7 @@ enum class NoteCategory : std::uint8_t { Character, Scene, Location, Item, Facti
 inline constexpr std::array<std::string_view, 8> kNoteCategoryValues = {
     "character", "scene", "location", "item", "faction", "event", "theme", "custom"};
 constexpr std::span<const std::string_view> enum_values(NoteCategory) { return kNoteCategoryValues; }
+constexpr std::string_view enum_name(NoteCategory) { return "NoteCategory"; }
 constexpr std::string_view to_string(NoteCategory c) { return kNoteCategoryValues[static_cast<std::size_t>(c)]; }
 
 // One labelled detail of a note (for a character: role, age, ...).

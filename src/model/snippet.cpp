@@ -2,43 +2,39 @@
 
 #include "base/json_read.hpp"
 #include "base/json_write.hpp"
+#include "model/record_table.hpp"
 
 namespace korvi {
 
 using json::FieldRule;
-using json::field;
+using model::Use;
+using model::answer;
+using model::member;
 using Form = json::Writer::Form;
+
+template <>
+constexpr std::string_view model::record_name<Snippet> = "Snippet";
+template <>
+constexpr std::string_view model::record_name<SnippetSummary> = "SnippetSummary";
 
 namespace {
 
-const json::RecordSpec<Snippet, 9> kSnippet{
-    "Snippet",
-    {{
-        field<&Snippet::id>("id", FieldRule::Required),
-        field<&Snippet::title>("title", FieldRule::Required),
-        field<&Snippet::category>("category", FieldRule::Required),
-        field<&Snippet::description>("description", FieldRule::Defaulted),
-        field<&Snippet::content>("content", FieldRule::Required),
-        field<&Snippet::target>("target", FieldRule::Defaulted),
-        field<&Snippet::created>("created", FieldRule::Required),
-        field<&Snippet::modified>("modified", FieldRule::Required),
-        field<&Snippet::built_in>("builtIn", FieldRule::Defaulted),
-    }}};
+// Files never mark a snippet as built in: built-ins live only in memory.
+const auto kSnippet = model::make_table<Snippet>(
+    Use::ReadAndWritten, member<&Snippet::id>("id", FieldRule::Required),
+    member<&Snippet::title>("title", FieldRule::Required), member<&Snippet::category>("category", FieldRule::Required),
+    member<&Snippet::description>("description", FieldRule::Defaulted),
+    member<&Snippet::content>("content", FieldRule::Required),
+    member<&Snippet::target>("target", FieldRule::Defaulted),
+    member<&Snippet::created>("created", FieldRule::Required),
+    member<&Snippet::modified>("modified", FieldRule::Required),
+    member<&Snippet::built_in>("builtIn", FieldRule::Defaulted, model::Written::DefaultInFile));
 
-// The members of both forms; the file passes false for `builtIn`.
-void write_snippet(json::Writer& w, const Snippet& s, bool built_in) {
-  w.begin_object();
-  w.field_string("id", s.id);
-  w.field_string("title", s.title);
-  w.field_string("category", to_string(s.category));
-  w.field_string("description", s.description);
-  json::write_document_field(w, "content", s.content);
-  write_entry_type_field(w, "target", s.target);
-  w.field_string("created", s.created);
-  w.field_string("modified", s.modified);
-  write_snippet_builtin_field(w, built_in);
-  json::end_pretty_object(w);
-}
+const auto kSnippetSummary = model::make_table<SnippetSummary>(
+    Use::Answer, answer<&SnippetSummary::id>("id"), answer<&SnippetSummary::title>("title"),
+    answer<&SnippetSummary::category>("category"), answer<&SnippetSummary::description>("description"),
+    answer<&SnippetSummary::target>("target"), answer<&SnippetSummary::modified>("modified"),
+    answer<&SnippetSummary::built_in>("builtIn"));
 
 }  // namespace
 
@@ -46,8 +42,8 @@ SnippetSummary snippet_summary(const Snippet& s) {
   return SnippetSummary{s.id, s.title, s.category, s.description, s.target, s.modified, s.built_in};
 }
 
-Result<Snippet> snippet_from_json(std::string_view text) { return json::record_from_text(text, kSnippet); }
-Result<Snippet> snippet_from_value(const json::Value& value) { return json::record_from_value(value, kSnippet); }
+Result<Snippet> snippet_from_json(std::string_view text) { return model::record_from_text(text, kSnippet); }
+Result<Snippet> snippet_from_value(const json::Value& value) { return model::record_from_value(value, kSnippet); }
 
 Result<SnippetCategory> snippet_category_from_value(const json::Value& value) {
   return json::read_from_value<SnippetCategory>(value);
@@ -59,25 +55,13 @@ bool snippet_category_from_json(json::TextReader& reader, SnippetCategory& out) 
 
 void write_snippet_builtin_field(json::Writer& w, bool built_in) { w.field_bool("builtIn", built_in); }
 
-void write_json(json::Writer& w, const Snippet& s) { write_snippet(w, s, s.built_in); }
+void write_json(json::Writer& w, const Snippet& s) { model::write_record(w, kSnippet, s); }
+void write_json(json::Writer& w, const SnippetSummary& s) { model::write_record(w, kSnippetSummary, s); }
 
-void write_json(json::Writer& w, const SnippetSummary& s) {
-  w.begin_object();
-  w.field_string("id", s.id);
-  w.field_string("title", s.title);
-  w.field_string("category", to_string(s.category));
-  w.field_string("description", s.description);
-  write_entry_type_field(w, "target", s.target);
-  w.field_string("modified", s.modified);
-  w.field_bool("builtIn", s.built_in);
-  json::end_pretty_object(w);
-}
+std::string snippet_to_pretty_json(const Snippet& s) { return json::write_record(s, Form::Pretty); }
 
-std::string snippet_to_pretty_json(const Snippet& s) {
-  // Files never mark a snippet as built in: built-ins live only in memory.
-  json::Writer w(Form::Pretty);
-  write_snippet(w, s, false);
-  return w.take();
+std::vector<model::RecordDescription> model::snippet_records() {
+  return {kSnippet.describe(), kSnippetSummary.describe()};
 }
 
 std::string snippet_to_json(const Snippet& s) { return json::write_record(s, Form::Compact); }

@@ -30,6 +30,7 @@ inline constexpr std::array<std::string_view, 9> kSnippetCategoryValues = {
     "about-author", "also-by", "publisher", "dedication", "acknowledgements",
     "copyright",    "epigraph", "foreword", "custom"};
 constexpr std::span<const std::string_view> enum_values(SnippetCategory) { return kSnippetCategoryValues; }
+constexpr std::string_view enum_name(SnippetCategory) { return "SnippetCategory"; }
 constexpr std::string_view to_string(SnippetCategory c) {
   return kSnippetCategoryValues[static_cast<std::size_t>(c)];
 }

@@ -1,35 +1,54 @@
 #include "model/store_answers.hpp"
 
 #include "base/json_write.hpp"
+#include "model/record_table.hpp"
 
 namespace korvi {
 
 using Form = json::Writer::Form;
 
-void write_json(json::Writer& w, const ProjectListEntry& e) {
-  w.begin_object();
-  w.field_string("path", e.path);
-  w.field_string("title", e.title);
-  w.field_string("author", e.author);
-  w.field_u64("wordCount", e.word_count);
-  w.field_u64("chapterCount", e.chapter_count);
-  w.field_string("modified", e.modified);
-  w.field_bool("hasCover", e.has_cover);
-  w.end_object();
-}
+using model::Use;
+using model::answer;
 
-void write_json(json::Writer& w, const WordStats& s) {
-  w.begin_object();
-  w.field_u64("words", s.words);
-  w.field_u64("characters", s.characters);
-  w.field_u64("paragraphs", s.paragraphs);
-  w.end_object();
-}
+template <>
+constexpr std::string_view model::record_name<ProjectListEntry> = "ProjectListEntry";
 
-void write_json(json::Writer& w, const CoverImage& c) {
-  w.begin_object();
-  w.field_string("dataUrl", c.data_url);
-  w.end_object();
+template <>
+constexpr std::string_view model::record_name<WordStats> = "WordStats";
+
+template <>
+constexpr std::string_view model::record_name<CoverImage> = "CoverImage";
+
+namespace {
+
+const auto kProjectListEntry = model::make_table<ProjectListEntry>(
+    Use::Answer,
+    answer<&ProjectListEntry::path>("path"),
+    answer<&ProjectListEntry::title>("title"),
+    answer<&ProjectListEntry::author>("author"),
+    answer<&ProjectListEntry::word_count>("wordCount"),
+    answer<&ProjectListEntry::chapter_count>("chapterCount"),
+    answer<&ProjectListEntry::modified>("modified"),
+    answer<&ProjectListEntry::has_cover>("hasCover"));
+
+const auto kWordStats = model::make_table<WordStats>(
+    Use::Answer,
+    answer<&WordStats::words>("words"),
+    answer<&WordStats::characters>("characters"),
+    answer<&WordStats::paragraphs>("paragraphs"));
+
+const auto kCoverImage = model::make_table<CoverImage>(
+    Use::Answer,
+    answer<&CoverImage::data_url>("dataUrl"));
+
+}  // namespace
+
+void write_json(json::Writer& w, const ProjectListEntry& e) { model::write_record(w, kProjectListEntry, e); }
+void write_json(json::Writer& w, const WordStats& s) { model::write_record(w, kWordStats, s); }
+void write_json(json::Writer& w, const CoverImage& c) { model::write_record(w, kCoverImage, c); }
+
+std::vector<model::RecordDescription> model::store_answer_records() {
+  return {kProjectListEntry.describe(), kWordStats.describe(), kCoverImage.describe()};
 }
 
 std::string to_compact_json(const ProjectListEntry& e) { return json::write_record(e, Form::Compact); }
