@@ -10,6 +10,7 @@ function(korvi_module name)
   # those stay out of the library and are built by the module's module.cmake.
   list(FILTER srcs EXCLUDE REGEX "(^|/)([A-Za-z0-9_-]*_)?main\\.cpp$")
   set(target korvi_${name})
+  korvi_record_layer(${name} ${M_DEPENDS})
   if(srcs)
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
@@ -24,17 +25,31 @@ function(korvi_module name)
   endif()
 endfunction()
 
+# korvi_test_support(): the library every test program shares (tests/support:
+# temporary HOME, file helpers, the file-size-limit fault), made once.
+function(korvi_test_support)
+  if(TARGET korvi_test_support)
+    return()
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+  add_library(korvi_test_support STATIC ${srcs})
+  target_include_directories(korvi_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(korvi_test_support PUBLIC korvi_base GTest::gtest)
+endfunction()
+
 # korvi_tests(NAME): one GoogleTest program korvi_NAME_tests of every .cpp in
-# tests/NAME, linked with the module; each test is registered with CTest.
-# Tests find their fixtures through KORVI_TEST_FIXTURES (tests/NAME/fixtures).
+# tests/NAME, linked with the module and the shared test support; each test is
+# registered with CTest. Tests find their fixtures through KORVI_TEST_FIXTURES
+# (tests/NAME/fixtures).
 function(korvi_tests name)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${name}/*.cpp)
   if(NOT srcs)
     return()
   endif()
+  korvi_test_support()
   set(target korvi_${name}_tests)
   add_executable(${target} ${srcs})
-  target_link_libraries(${target} PRIVATE korvi_${name} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE korvi_${name} korvi_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${target} PRIVATE
     KORVI_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/${name}/fixtures"

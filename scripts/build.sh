@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Korvi: installs what is missing, the page's npm packages from the lock
-# file, then the native build (which builds and embeds the page).
+# file, then the native build (which builds and embeds the page). This is the
+# developers' build: every compiler warning fails it.
 #   scripts/build.sh [BUILD_DIR] [extra cmake arguments...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,5 +12,5 @@ bash scripts/npm-install.sh
 
 build_dir=${1:-build/release}
 shift || true
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVI_WERROR=ON "$@" >/dev/null
 cmake --build "$build_dir" -j "$(nproc)"

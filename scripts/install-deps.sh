@@ -9,7 +9,7 @@ packages=(
   g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
-  libcurl4-openssl-dev libzip-dev libsodium-dev libbrotli-dev
+  libcurl4-openssl-dev libzip-dev libsodium-dev libsecret-1-dev libbrotli-dev libssl-dev openssl
   libcairo2-dev libpango1.0-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev libxml2-dev
   fonts-dejavu-core
   nodejs npm

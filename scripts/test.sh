@@ -21,7 +21,7 @@ step "native tests"
 ctest --test-dir build/release --output-on-failure -j "$jobs" 2>&1 | tee "$logs/native.log" || status=1
 
 step "native tests under ASan and UBSan"
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVI_SANITIZE=ON -DKORVI_BENCH=OFF >/dev/null
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVI_SANITIZE=ON -DKORVI_BENCH=OFF -DKORVI_WERROR=ON >/dev/null
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs" -LE no-sanitizer 2>&1 | tee "$logs/asan.log" || status=1
@@ -49,6 +49,10 @@ if compgen -G "fuzz/*.cpp" >/dev/null; then
 fi
 
 if [[ -f web/package.json ]]; then
+  step "page type check"
+  # tsc reports each error as "file(line,col): error TS...", counted below.
+  (cd web && npx --no-install tsc --noEmit -p tsconfig.json) 2>&1 | tee "$logs/types.log" || status=1
+
   step "page unit tests"
   (cd web && npx vitest run) 2>&1 | tee "$logs/page.log" || status=1
 fi
@@ -81,6 +85,9 @@ if [[ -f "$logs/page.log" ]]; then
   # Errors outside any test (an unhandled rejection, a timer after teardown)
   # fail the run too, so they count as failures here.
   add 0 "$(plain "$logs/page.log" | grep -E '^ *Errors +[0-9]+ error' | tail -n1 | grep -oE '[0-9]+' | head -n1 || true)"
+fi
+if [[ -f "$logs/types.log" ]]; then
+  if grep -qE 'error TS[0-9]+' "$logs/types.log"; then add 0 1; else add 1 0; fi
 fi
 if [[ -f "$logs/e2e.log" ]]; then
   add "$(plain "$logs/e2e.log" | grep -E '^ℹ pass [0-9]+' | tail -n1 | grep -oE '[0-9]+' || true)" \

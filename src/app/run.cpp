@@ -66,10 +66,11 @@ void run(const LaunchOptions& options, const embedded::EmbeddedFiles& page) {
   auto shell = builder.build(std::move(context->value()), options);
   if (!shell.ok()) exit_startup_failure(std::string(kRunFailurePrefix) + shell.error());
 
-  // 6-7: the window and the event loop.
-  auto restart = shell.value()->run();
-  if (!restart.ok()) exit_startup_failure(std::string(kRunFailurePrefix) + restart.error());
-  if (restart.value()) start_again(own_command_line(options));
+  // 6-7: the window and the event loop, unless another instance of the
+  // program already runs for this user and takes over (then status 0 too).
+  auto end = shell.value()->run();
+  if (!end.ok()) exit_startup_failure(std::string(kRunFailurePrefix) + end.error());
+  if (end.value() == RunEnd::Restart) start_again(own_command_line(options));
   exit_process(0);
 }
 

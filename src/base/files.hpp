@@ -8,7 +8,16 @@
 // then renamed over the target in one step: a reader sees the old file or the
 // new one, never a part; a crash or a full disk leaves the old file whole. A
 // symbolic link at the target is replaced by the new file, never written
-// through.
+// through. The replaced file's permissions carry over to the new one, and a
+// read-only file is refused rather than replaced behind the author's back.
+//
+// Reads take regular files only: a pipe, a device or a folder where a file
+// should be is an error at once, never a hang or an endless read; and no read
+// takes more than `max_read_bytes`.
+//
+// A path holding a NUL character is refused by every function here: the
+// system would silently cut it short there and reach another file.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -17,11 +26,25 @@
 
 namespace korvi {
 
+// The largest file any read takes whole (256 MB).
+inline constexpr std::uint64_t max_read_bytes = 256ull * 1024 * 1024;
+
+struct ReadOptions {
+  // False: a symbolic link at the path is refused instead of followed. For
+  // files inside a project, which a planted link could otherwise point at
+  // any file of the user's.
+  bool follow_links = true;
+};
+
 // The file's bytes as they are.
-Result<std::string> read_file_bytes(const std::filesystem::path& path);
+Result<std::string> read_file_bytes(const std::filesystem::path& path, ReadOptions options = {});
 
 // The file's text; bytes that are not valid UTF-8 are an error.
-Result<std::string> read_text_file(const std::filesystem::path& path);
+Result<std::string> read_text_file(const std::filesystem::path& path, ReadOptions options = {});
+
+// The same reads, refusing a symbolic link at the path.
+Result<std::string> read_file_bytes_no_follow(const std::filesystem::path& path);
+Result<std::string> read_text_file_no_follow(const std::filesystem::path& path);
 
 // Whether the file system reports an entry at the path (following symbolic
 // links); a path that cannot be examined counts as absent.
@@ -33,6 +56,13 @@ Status create_folders(const std::filesystem::path& path);
 // Deletes one file (or symbolic link). Never removes a folder, whatever it holds.
 Status remove_file(const std::filesystem::path& path);
 
+// Deletes what interrupted saves left in `folder` (the folder itself, not its
+// subfolders): the temporary files of this module, and those of the earlier
+// naming ".<name>.<pid>-<n>.tmp". Temporaries of saves still running in this
+// process are kept. A missing folder is fine; a temporary that cannot be
+// removed is skipped and reported in the error once the rest are gone.
+Status remove_stale_temporaries(const std::filesystem::path& folder);
+
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool is_valid_utf8(std::string_view text);
 
@@ -43,6 +73,9 @@ std::string to_valid_utf8(std::string_view text);
 // The system's message for an errno value.
 std::string system_error_text(int error_number);
 
+// Writes all of `bytes` to an open file descriptor, retrying short writes.
+Status write_to_descriptor(int fd, std::string_view bytes);
+
 // Replaces (or creates) the file at `target` with `bytes`. The error is the
 // system's text for the step that failed; the target is then untouched.
 Status write_file_atomic(const std::filesystem::path& target, std::string_view bytes);
@@ -51,7 +84,10 @@ Status write_file_atomic(const std::filesystem::path& target, std::string_view b
 // put in place. Dropping it without commit() removes the temporary file.
 class StagedFile {
  public:
-  // Copies the file at `source` to a temporary name in the folder of `target`.
+  // An empty temporary file in the folder of `target`, open for write().
+  static Result<StagedFile> create(const std::filesystem::path& target);
+  // Copies the (regular) file at `source` to a temporary name in the folder
+  // of `target`.
   static Result<StagedFile> copy_of(const std::filesystem::path& source,
                                     const std::filesystem::path& target);
   // Writes `bytes` to a temporary name in the folder of `target`.
@@ -63,16 +99,22 @@ class StagedFile {
   StagedFile& operator=(const StagedFile&) = delete;
   ~StagedFile();
 
-  // Renames the temporary file over the target.
+  // Appends to a file made by create(); on failure the temporary is removed.
+  Status write(std::string_view bytes);
+
+  // Flushes the temporary file to the disk (if still open) and renames it
+  // over the target.
   Status commit();
 
   const std::filesystem::path& temporary_path() const { return temporary_; }
 
  private:
-  StagedFile(std::filesystem::path temporary, std::filesystem::path target)
-      : temporary_(std::move(temporary)), target_(std::move(target)) {}
+  StagedFile(int fd, std::filesystem::path temporary, std::filesystem::path target)
+      : fd_(fd), temporary_(std::move(temporary)), target_(std::move(target)) {}
+  Status finish();
   void discard();
 
+  int fd_ = -1;
   std::filesystem::path temporary_;
   std::filesystem::path target_;
 };

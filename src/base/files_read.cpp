@@ -1,5 +1,3 @@
-#include "base/files.hpp"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,45 +5,15 @@
 #include <cerrno>
 #include <system_error>
 
+#include "base/files.hpp"
+#include "base/files_internal.hpp"
+#include "base/unicode/unicode.hpp"
+
 namespace korvi {
-namespace {
-
-// Length of the valid UTF-8 sequence at s[i], or 0 when the bytes there are no
-// valid sequence.
-std::size_t valid_sequence_at(std::string_view s, std::size_t i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  if (b0 < 0x80) return 1;
-  std::size_t len = 0;
-  unsigned char lo = 0x80;  // allowed range of the second byte
-  unsigned char hi = 0xBF;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    len = 2;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    len = 3;
-    if (b0 == 0xE0) lo = 0xA0;  // overlong
-    if (b0 == 0xED) hi = 0x9F;  // surrogates
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    len = 4;
-    if (b0 == 0xF0) lo = 0x90;  // overlong
-    if (b0 == 0xF4) hi = 0x8F;  // above U+10FFFF
-  } else {
-    return 0;
-  }
-  if (s.size() - i < len) return 0;
-  const auto b1 = static_cast<unsigned char>(s[i + 1]);
-  if (b1 < lo || b1 > hi) return 0;
-  for (std::size_t k = 2; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if (b < 0x80 || b > 0xBF) return 0;
-  }
-  return len;
-}
-
-}  // namespace
 
 bool is_valid_utf8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
-    const std::size_t len = valid_sequence_at(s, i);
+    const std::size_t len = unicode::well_formed_length(s, i);
     if (len == 0) return false;
     i += len;
   }
@@ -57,7 +25,7 @@ std::string to_valid_utf8(std::string_view s) {
   out.reserve(s.size());
   bool in_invalid = false;
   for (std::size_t i = 0; i < s.size();) {
-    const std::size_t len = valid_sequence_at(s, i);
+    const std::size_t len = unicode::well_formed_length(s, i);
     if (len == 0) {
       if (!in_invalid) out += "\xEF\xBF\xBD";
       in_invalid = true;
@@ -75,16 +43,53 @@ std::string system_error_text(int error_number) {
   return std::system_category().message(error_number);
 }
 
-Result<std::string> read_file_bytes(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail(system_error_text(errno));
+namespace files_detail {
+
+std::string too_large_text() { return "the file is larger than 256 MB"; }
+
+Status check_path(const std::filesystem::path& path) {
+  if (path.native().find('\0') != std::string::npos) return fail("the path contains a NUL character");
+  return {};
+}
+
+Result<int> open_regular_file(const std::filesystem::path& path, bool follow_links) {
+  TRY(check_path(path));
+  // O_NONBLOCK: opening a pipe must not wait for a writer. It does nothing to
+  // a regular file, the only kind read on.
+  const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (follow_links ? 0 : O_NOFOLLOW);
+  const int fd = ::open(path.c_str(), flags);
+  if (fd < 0) {
+    const int err = errno;
+    struct stat link {};
+    if (!follow_links && err == ELOOP && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+      return fail("the file is a symbolic link, which is not followed");
+    }
+    return fail(system_error_text(err));
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return fail(system_error_text(err));
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return fail(S_ISDIR(info.st_mode) ? system_error_text(EISDIR) : std::string("not a regular file"));
+  }
+  if (static_cast<std::uint64_t>(info.st_size) > max_read_bytes) {
+    ::close(fd);
+    return fail(too_large_text());
+  }
+  return fd;
+}
+
+}  // namespace files_detail
+
+Result<std::string> read_file_bytes(const std::filesystem::path& path, ReadOptions options) {
+  const int fd = TRY(files_detail::open_regular_file(path, options.follow_links));
   std::string bytes;
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    return fail(system_error_text(EISDIR));
-  }
-  if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -95,25 +100,40 @@ Result<std::string> read_file_bytes(const std::filesystem::path& path) {
       return fail(system_error_text(err));
     }
     if (got == 0) break;
+    // A file that grows while it is read is still held to the cap.
+    if (bytes.size() + static_cast<std::size_t>(got) > max_read_bytes) {
+      ::close(fd);
+      return fail(files_detail::too_large_text());
+    }
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
   ::close(fd);
   return bytes;
 }
 
-Result<std::string> read_text_file(const std::filesystem::path& path) {
-  auto bytes = read_file_bytes(path);
+Result<std::string> read_text_file(const std::filesystem::path& path, ReadOptions options) {
+  auto bytes = read_file_bytes(path, options);
   if (!bytes.ok()) return bytes;
   if (!is_valid_utf8(bytes.value())) return fail("stream did not contain valid UTF-8");
   return bytes;
 }
 
+Result<std::string> read_file_bytes_no_follow(const std::filesystem::path& path) {
+  return read_file_bytes(path, ReadOptions{.follow_links = false});
+}
+
+Result<std::string> read_text_file_no_follow(const std::filesystem::path& path) {
+  return read_text_file(path, ReadOptions{.follow_links = false});
+}
+
 bool path_exists(const std::filesystem::path& path) {
+  if (!files_detail::check_path(path).ok()) return false;
   std::error_code ec;
   return std::filesystem::exists(path, ec) && !ec;
 }
 
 Status create_folders(const std::filesystem::path& path) {
+  TRY(files_detail::check_path(path));
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
   if (ec) return fail(ec.message());
@@ -121,6 +141,7 @@ Status create_folders(const std::filesystem::path& path) {
 }
 
 Status remove_file(const std::filesystem::path& path) {
+  TRY(files_detail::check_path(path));
   // unlink, not remove(): a folder at the path is refused (EISDIR), so a
   // delete can never take a folder or anything inside one with it.
   if (::unlink(path.c_str()) != 0) return fail(system_error_text(errno));

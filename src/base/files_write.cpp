@@ -1,46 +1,176 @@
-#include "base/files.hpp"
-
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "base/files.hpp"
+#include "base/files_internal.hpp"
 
 namespace korvi {
 namespace {
 
-std::atomic<unsigned long> temporary_counter{0};
+// "." keeps the temporaries out of sight and out of every folder listing of
+// the store, which looks for ".json" files. The name is short and of fixed
+// length, whatever the target's: a target with a legal 255-byte name still
+// gets a legal temporary name.
+constexpr std::string_view temporary_prefix = ".korvi-";
+constexpr std::size_t temporary_random_length = 6;
 
-struct OpenTemporary {
-  int fd = -1;
-  std::filesystem::path path;
+// The names of the temporaries that saves of this process are writing right
+// now, so that clearing away stale ones never takes a live one.
+struct LiveTemporaries {
+  std::mutex mutex;
+  std::set<std::string> names;
 };
+
+LiveTemporaries& live_temporaries() {
+  static LiveTemporaries live;
+  return live;
+}
+
+void note_live(const std::filesystem::path& temporary) {
+  auto& live = live_temporaries();
+  const std::lock_guard lock(live.mutex);
+  live.names.insert(temporary.filename().string());
+}
+
+void forget_live(const std::filesystem::path& temporary) {
+  auto& live = live_temporaries();
+  const std::lock_guard lock(live.mutex);
+  live.names.erase(temporary.filename().string());
+}
+
+bool is_live(const std::string& name) {
+  auto& live = live_temporaries();
+  const std::lock_guard lock(live.mutex);
+  return live.names.count(name) != 0;
+}
+
+// A write past the file-size limit raises SIGXFSZ, whose default action ends
+// the process. Ignored, the write fails with EFBIG instead and the save
+// reports "File too large" like any other full disk. A handler the program set
+// on purpose is left alone.
+void ignore_file_size_signal() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct sigaction current {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+      ::signal(SIGXFSZ, SIG_IGN);
+    }
+  });
+}
 
 std::filesystem::path folder_of(const std::filesystem::path& target) {
   auto parent = target.parent_path();
   return parent.empty() ? std::filesystem::path(".") : parent;
 }
 
-// A fresh file beside the target. Its name starts with "." and ends in ".tmp",
-// so no folder listing of the store (which looks for ".json" files) ever takes
-// it for a record. O_EXCL makes the name ours alone; the mode leaves the usual
-// permissions to the umask, as a plain open() of the target would.
+std::string random_name_part() {
+  static constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char bytes[temporary_random_length] = {};
+  if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+    // No entropy to be had: O_EXCL still keeps the names apart, only more
+    // tries may be needed.
+    static std::atomic<unsigned> fallback{static_cast<unsigned>(::getpid())};
+    unsigned n = fallback.fetch_add(7919);
+    for (auto& b : bytes) b = static_cast<unsigned char>(n >>= 3);
+  }
+  std::string part;
+  for (unsigned char b : bytes) part.push_back(alphabet[b % alphabet.size()]);
+  return part;
+}
+
+// The permissions the new file takes: those of the file it replaces, so a
+// private (0600) file stays private. None when the target is absent or a
+// link (the link is replaced, the file it points at is not ours to copy).
+// A read-only file is refused: replacing it would undo the protection the
+// user gave it.
+Result<std::optional<mode_t>> permissions_to_keep(const std::filesystem::path& target) {
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::optional<mode_t>();
+  const bool no_write_bit = (info.st_mode & S_IWUSR) == 0;
+  const bool denied = ::access(target.c_str(), W_OK) != 0 && errno == EACCES;
+  if (no_write_bit || denied) return fail("the file is read-only");
+  return std::optional<mode_t>(info.st_mode & 0777);
+}
+
+struct OpenTemporary {
+  int fd = -1;
+  std::filesystem::path path;
+};
+
+// A fresh file beside the target. O_EXCL makes the name ours alone; mode
+// 0666 leaves the permissions of a new file to the umask, as a plain open()
+// of the target would.
 Result<OpenTemporary> open_temporary(const std::filesystem::path& target) {
+  TRY(files_detail::check_path(target));
+  ignore_file_size_signal();
+  const auto keep = TRY(permissions_to_keep(target));
   const auto folder = folder_of(target);
-  const std::string base = "." + target.filename().string() + "." + std::to_string(::getpid()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
-    auto path = folder / (base + std::to_string(temporary_counter.fetch_add(1)) + ".tmp");
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return OpenTemporary{fd, std::move(path)};
-    if (errno != EEXIST) return fail(system_error_text(errno));
+    auto path = folder / (std::string(temporary_prefix) + random_name_part());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return fail(system_error_text(errno));
+    }
+    if (keep && ::fchmod(fd, *keep) != 0) {
+      const int err = errno;
+      ::close(fd);
+      ::unlink(path.c_str());
+      return fail(system_error_text(err));
+    }
+    note_live(path);
+    return OpenTemporary{fd, std::move(path)};
   }
   return fail(system_error_text(EEXIST));
 }
 
-Status write_all(int fd, std::string_view bytes) {
+Status copy_all(int from, int to) {
+  char buffer[65536];
+  std::uint64_t copied = 0;
+  for (;;) {
+    const ssize_t got = ::read(from, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return fail(system_error_text(errno));
+    }
+    if (got == 0) return {};
+    copied += static_cast<std::uint64_t>(got);
+    if (copied > max_read_bytes) return fail(files_detail::too_large_text());
+    TRY(write_to_descriptor(to, std::string_view(buffer, static_cast<std::size_t>(got))));
+  }
+}
+
+// Whether `name` is a temporary an interrupted save left: ours, or the
+// earlier ".<name>.<pid>-<n>.tmp".
+bool is_stale_temporary_name(std::string_view name) {
+  if (name.starts_with(temporary_prefix)) return true;
+  constexpr std::string_view ending = ".tmp";
+  if (name.size() < 2 + ending.size() || name.front() != '.' || !name.ends_with(ending)) return false;
+  std::string_view rest = name.substr(0, name.size() - ending.size());
+  const auto digits_before = [&rest](char separator) {
+    std::size_t n = 0;
+    while (n < rest.size() && rest[rest.size() - 1 - n] >= '0' && rest[rest.size() - 1 - n] <= '9') ++n;
+    if (n == 0 || n == rest.size() || rest[rest.size() - 1 - n] != separator) return false;
+    rest.remove_suffix(n + 1);
+    return true;
+  };
+  return digits_before('-') && digits_before('.') && rest.size() > 1;
+}
+
+}  // namespace
+
+Status write_to_descriptor(int fd, std::string_view bytes) {
+  ignore_file_size_signal();
   while (!bytes.empty()) {
     const ssize_t put = ::write(fd, bytes.data(), bytes.size());
     if (put < 0) {
@@ -52,64 +182,46 @@ Status write_all(int fd, std::string_view bytes) {
   return {};
 }
 
-Status copy_all(int from, int to) {
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(from, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return fail(system_error_text(errno));
-    }
-    if (got == 0) return {};
-    auto put = write_all(to, std::string_view(buffer, static_cast<std::size_t>(got)));
-    if (!put.ok()) return put;
-  }
+Result<StagedFile> StagedFile::create(const std::filesystem::path& target) {
+  auto file = TRY(open_temporary(target));
+  return StagedFile(file.fd, std::move(file.path), target);
 }
-
-// Flushes and closes the temporary file; on any failure removes it.
-Status finish_temporary(OpenTemporary& file, Status written) {
-  if (written.ok() && ::fsync(file.fd) != 0) written = fail(system_error_text(errno));
-  if (::close(file.fd) != 0 && written.ok()) written = fail(system_error_text(errno));
-  file.fd = -1;
-  if (!written.ok()) ::unlink(file.path.c_str());
-  return written;
-}
-
-}  // namespace
 
 Result<StagedFile> StagedFile::with_bytes(std::string_view bytes, const std::filesystem::path& target) {
-  auto file = open_temporary(target);
-  if (!file.ok()) return file.take_error();
-  auto done = finish_temporary(file.value(), write_all(file->fd, bytes));
-  if (!done.ok()) return done.take_error();
-  return StagedFile(std::move(file->path), target);
+  StagedFile staged = TRY(create(target));
+  TRY(staged.write(bytes));
+  TRY(staged.finish());
+  return staged;
 }
 
 Result<StagedFile> StagedFile::copy_of(const std::filesystem::path& source,
                                        const std::filesystem::path& target) {
-  const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-  if (from < 0) return fail(system_error_text(errno));
-  auto file = open_temporary(target);
-  if (!file.ok()) {
+  const int from = TRY(files_detail::open_regular_file(source, true));
+  auto staged = create(target);
+  if (!staged.ok()) {
     ::close(from);
-    return file.take_error();
+    return staged;
   }
-  auto done = finish_temporary(file.value(), copy_all(from, file->fd));
+  auto copied = copy_all(from, staged->fd_);
   ::close(from);
-  if (!done.ok()) return done.take_error();
-  return StagedFile(std::move(file->path), target);
+  if (!copied.ok()) return std::move(copied).take_error();  // the staged file goes with it
+  TRY(staged->finish());
+  return staged;
 }
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
-    : temporary_(std::move(other.temporary_)), target_(std::move(other.target_)) {
+    : fd_(other.fd_), temporary_(std::move(other.temporary_)), target_(std::move(other.target_)) {
+  other.fd_ = -1;
   other.temporary_.clear();
 }
 
 StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
   if (this != &other) {
     discard();
+    fd_ = other.fd_;
     temporary_ = std::move(other.temporary_);
     target_ = std::move(other.target_);
+    other.fd_ = -1;
     other.temporary_.clear();
   }
   return *this;
@@ -118,12 +230,36 @@ StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
 StagedFile::~StagedFile() { discard(); }
 
 void StagedFile::discard() {
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) {
+    ::unlink(temporary_.c_str());
+    forget_live(temporary_);
+  }
   temporary_.clear();
+}
+
+Status StagedFile::write(std::string_view bytes) {
+  if (fd_ < 0) return fail("the file is already closed");
+  auto written = write_to_descriptor(fd_, bytes);
+  if (!written.ok()) discard();
+  return written;
+}
+
+// Flushes and closes the temporary file; on any failure removes it.
+Status StagedFile::finish() {
+  if (fd_ < 0) return {};
+  Status done;
+  if (::fsync(fd_) != 0) done = fail(system_error_text(errno));
+  if (::close(fd_) != 0 && done.ok()) done = fail(system_error_text(errno));
+  fd_ = -1;
+  if (!done.ok()) discard();
+  return done;
 }
 
 Status StagedFile::commit() {
   if (temporary_.empty()) return fail("nothing to commit");
+  TRY(finish());
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
     const int err = errno;
     discard();
@@ -133,14 +269,37 @@ Status StagedFile::commit() {
   // back the old name, but the old file is whole, and the new one was whole
   // on the disk before it took the name. Flushing the folder too would double
   // the cost of every save for durability that no caller needs.
+  forget_live(temporary_);
   temporary_.clear();
   return {};
 }
 
 Status write_file_atomic(const std::filesystem::path& target, std::string_view bytes) {
-  auto staged = StagedFile::with_bytes(bytes, target);
-  if (!staged.ok()) return staged.take_error();
-  return staged->commit();
+  auto staged = TRY(StagedFile::with_bytes(bytes, target));
+  return staged.commit();
+}
+
+Status remove_stale_temporaries(const std::filesystem::path& folder) {
+  TRY(files_detail::check_path(folder));
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder, ec);
+  if (ec) {
+    if (ec == std::errc::no_such_file_or_directory) return {};
+    return fail(ec.message());
+  }
+  Status result;
+  for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!is_stale_temporary_name(name) || is_live(name)) continue;
+    // Only files and links: a folder of such a name is no temporary of ours.
+    std::error_code kind_error;
+    if (it->is_directory(kind_error) && !it->is_symlink(kind_error)) continue;
+    if (::unlink(it->path().c_str()) != 0 && errno != ENOENT && result.ok()) {
+      result = fail(system_error_text(errno));
+    }
+  }
+  if (ec && result.ok()) result = fail(ec.message());
+  return result;
 }
 
 }  // namespace korvi

@@ -1,5 +1,7 @@
 #include "base/json_text_reader.hpp"
 
+#include "base/unicode/unicode.hpp"
+
 #include <charconv>
 #include <iterator>
 #include <cmath>
@@ -52,24 +54,6 @@ long decimal_magnitude(const char* p, const char* end) {
   }
   if (!seen_nonzero) return -1;
   return (int_digits > 0 ? int_digits - 1 : -(leading_zeros + 1)) + exponent;
-}
-
-void append_utf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
 }
 
 // Bytes that end the plain run of a string: the quote, the backslash, control
@@ -135,25 +119,12 @@ bool TextReader::fail_consumed(std::string_view message) { return fail_at(offset
 // --- strings ----------------------------------------------------------------
 
 bool TextReader::check_utf8() {
-  const unsigned char lead = peek();
-  int continuation = 0;
-  unsigned char lo = 0x80;
-  unsigned char hi = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    continuation = 1;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    continuation = 2;
-    if (lead == 0xE0) lo = 0xA0;
-    if (lead == 0xED) hi = 0x9F;  // no UTF-16 surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    continuation = 3;
-    if (lead == 0xF0) lo = 0x90;
-    if (lead == 0xF4) hi = 0x8F;
-  } else {
-    return fail_here("invalid unicode code point");
-  }
+  const unicode::Utf8Lead lead = unicode::utf8_lead(peek());
+  if (lead.length < 2) return fail_here("invalid unicode code point");
+  unsigned char lo = lead.second_low;
+  unsigned char hi = lead.second_high;
   advance();
-  for (int i = 0; i < continuation; ++i) {
+  for (int i = 1; i < lead.length; ++i) {
     if (at_end()) return fail_here("EOF while parsing a string");
     const unsigned char c = peek();
     if (c < lo || c > hi) return fail_here("invalid unicode code point");
@@ -204,7 +175,7 @@ bool TextReader::read_escape(std::string& out) {
         if (low < 0xDC00 || low > 0xDFFF) return fail_consumed("invalid unicode code point");
         unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
       }
-      append_utf8(out, unit);
+      unicode::append_utf8(out, static_cast<char32_t>(unit));  // a scalar value: surrogates are paired above
       return true;
     }
     default:

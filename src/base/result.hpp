@@ -3,6 +3,7 @@
 // fail returns one of these; nothing throws across a module boundary.
 #include <cassert>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -14,6 +15,12 @@ struct Error {
 };
 
 inline Error fail(std::string message) { return Error{std::move(message)}; }
+
+// Turns `message` into "{prefix}: {message}" in place.
+inline void prefix_error(std::string& message, std::string_view prefix) {
+  message.insert(0, ": ");
+  message.insert(0, prefix);
+}
 
 template <class T>
 class [[nodiscard]] Result {
@@ -34,7 +41,15 @@ class [[nodiscard]] Result {
 
   const std::string& error() const { assert(!ok()); return std::get<1>(state_).message; }
   // The error alone, to pass it on from a function of another result type.
-  Error take_error() const { return std::get<1>(state_); }
+  Error take_error() const& { return std::get<1>(state_); }
+  Error take_error() && { return std::get<1>(std::move(state_)); }
+
+  // The same result, its error (if any) read as "{prefix}: {error}", the
+  // form of every "Failed to ...: {}" message.
+  Result context(std::string_view prefix) && {
+    if (!ok()) prefix_error(std::get<1>(state_).message, prefix);
+    return std::move(*this);
+  }
 
  private:
   std::variant<T, Error> state_;
@@ -49,8 +64,15 @@ class [[nodiscard]] Result<void> {
 
   bool ok() const { return !failed_; }
   explicit operator bool() const { return ok(); }
+  void value() const { assert(ok()); }
   const std::string& error() const { assert(failed_); return error_; }
-  Error take_error() const { return Error{error_}; }
+  Error take_error() const& { return Error{error_}; }
+  Error take_error() && { return Error{std::move(error_)}; }
+
+  Result context(std::string_view prefix) && {
+    if (failed_) prefix_error(error_, prefix);
+    return std::move(*this);
+  }
 
  private:
   std::string error_;
@@ -60,3 +82,16 @@ class [[nodiscard]] Result<void> {
 using Status = Result<void>;
 
 }  // namespace korvi
+
+// TRY(expression): the value of a successful Result, or, on failure, return
+// its error (moved, not copied) from the enclosing function, whose own result
+// type may differ. Used with context() for the wrapped messages:
+//   std::string text = TRY(read_text_file(path).context("Failed to read manifest"));
+// A GCC/Clang statement expression (marked __extension__ for -Wpedantic), as
+// nothing in standard C++ can return from inside an expression.
+#define TRY(...)                                                 \
+  __extension__({                                                             \
+    auto korvi_try_result_ = (__VA_ARGS__);                      \
+    if (!korvi_try_result_.ok()) return std::move(korvi_try_result_).take_error(); \
+    std::move(korvi_try_result_).value();                        \
+  })

@@ -2,6 +2,12 @@
 // statistics and cost estimates, the story-bible import, and the ten
 // background commands that call the LLM (five of them send "ai-progress").
 #include "commands/command_table.hpp"
+#include "llm/cost_estimate.hpp"
+#include "llm/digest.hpp"
+#include "llm/saved_results.hpp"
+#include "llm/settings.hpp"
+#include "llm/settings_for_page.hpp"
+#include "llm/single_call.hpp"
 #include "model/ai_results.hpp"
 #include "model/llm_config.hpp"
 
@@ -12,56 +18,69 @@ namespace {
 using ConfigArg = ModelArg<LlmConfig, llm_config_from_value, ArgKind::LlmConfig>;
 using AiResultsArg = ModelArg<AiResults, ai_results_from_value, ArgKind::AiResults>;
 using S = const std::string&;
-using OptS = const std::optional<std::string>&;
 
-// Until the AI assistant is part of the build its commands read their
-// arguments like every other command and then answer that it is missing.
-Status llm_settings_not_built() { return fail("LLM settings are not available in this build"); }
+// Until the multi-step AI commands are part of the build they read their
+// arguments like every other command and then answer that they are missing.
 Status ai_not_built() { return fail("The AI assistant is not available in this build"); }
+
+// The five project estimates, by command name and kind of analysis.
+struct ProjectEstimate {
+  const char* command;
+  const char* kind;
+};
+constexpr ProjectEstimate kProjectEstimates[] = {
+    {"ai_estimate_blurb", "blurb"},           {"ai_estimate_sensitivity", "sensitivity"},
+    {"ai_estimate_consistency", "consistency"}, {"ai_estimate_bible", "bible"},
+    {"ai_estimate_timeline", "timeline"},
+};
 
 }  // namespace
 
 std::vector<CommandRow> ai_command_rows() {
   std::vector<CommandRow> rows;
-  // LLM settings.
-  rows.push_back(main_row("get_llm_config", [] { return llm_settings_not_built(); }));
+  // LLM settings. The page sees the stored key only as a mask.
+  rows.push_back(main_row("get_llm_config", [] { return Result(llm::llm_config_for_page(llm::load_llm_config())); }));
   rows.push_back(main_row(
-      "save_llm_config", [](const LlmConfig&) { return llm_settings_not_built(); }, ConfigArg{"config"}));
-  rows.push_back(main_row("is_llm_configured", [] { return llm_settings_not_built(); }));
+      "save_llm_config", [](const LlmConfig& config) { return llm::save_llm_config_from_page(config); },
+      ConfigArg{"config"}));
+  rows.push_back(main_row("is_llm_configured", [] { return Result(llm::is_llm_configured()); }));
 
   // Saved AI results.
   rows.push_back(main_row(
-      "load_ai_results", [](S) { return ai_not_built(); }, StringArg{"projectPath"}));
+      "load_ai_results", [](S project) { return Result(llm::load_ai_results_file(project)); },
+      StringArg{"projectPath"}));
   rows.push_back(main_row(
-      "save_ai_results_data", [](S, const AiResults&) { return ai_not_built(); }, StringArg{"projectPath"},
-      AiResultsArg{"data"}));
+      "save_ai_results_data",
+      [](S project, const AiResults& data) {
+        return llm::store_ai_results(project, [&](AiResults& results) { results = data; });
+      },
+      StringArg{"projectPath"}, AiResultsArg{"data"}));
 
   // The manuscript as the AI assistant sees it, and what a run would cost.
-  for (const char* name : {"ai_manuscript_stats", "ai_estimate_blurb", "ai_estimate_sensitivity",
-                           "ai_estimate_consistency", "ai_estimate_bible", "ai_estimate_timeline"}) {
-    rows.push_back(main_row(name, [](S) { return ai_not_built(); }, StringArg{"projectPath"}));
+  rows.push_back(main_row(
+      "ai_manuscript_stats", [](S project) { return llm::ai_manuscript_stats(project); }, StringArg{"projectPath"}));
+  for (const auto& e : kProjectEstimates) {
+    rows.push_back(main_row(
+        e.command, [kind = e.kind](S project) { return llm::estimate_for_project(project, kind); },
+        StringArg{"projectPath"}));
   }
   rows.push_back(main_row(
-      "ai_estimate_derived", [](S) { return ai_not_built(); }, StringArg{"operation"}));
+      "ai_estimate_derived", [](S operation) { return Result(llm::estimate_derived(operation)); },
+      StringArg{"operation"}));
   rows.push_back(main_row(
       "ai_import_bible_entries", [](S, S) { return ai_not_built(); }, StringArg{"projectPath"},
       StringArg{"entitiesJson"}));
 
   // Single-call commands, as background tasks.
-  rows.push_back(task_row(
-      "ai_realism_check", [](S, S) { return ai_not_built(); }, StringArg{"passage"}, StringArg{"question"}));
-  rows.push_back(task_row(
-      "ai_generate_blurb", [](OptS, S, S) { return ai_not_built(); }, OptionalStringArg{"projectPath"},
-      StringArg{"synopsis"}, StringArg{"genre"}));
-  rows.push_back(task_row(
-      "ai_generate_keywords", [](OptS, S, S) { return ai_not_built(); }, OptionalStringArg{"projectPath"},
-      StringArg{"blurb"}, StringArg{"genre"}));
-  rows.push_back(task_row(
-      "ai_generate_categories", [](OptS, S, S) { return ai_not_built(); }, OptionalStringArg{"projectPath"},
-      StringArg{"blurb"}, StringArg{"genre"}));
-  rows.push_back(task_row(
-      "ai_comp_titles", [](OptS, S, S, S) { return ai_not_built(); }, OptionalStringArg{"projectPath"},
-      StringArg{"blurb"}, StringArg{"genre"}, StringArg{"themes"}));
+  rows.push_back(task_row("ai_realism_check", llm::ai_realism_check, StringArg{"passage"}, StringArg{"question"}));
+  rows.push_back(task_row("ai_generate_blurb", llm::ai_generate_blurb, OptionalStringArg{"projectPath"},
+                          StringArg{"synopsis"}, StringArg{"genre"}));
+  rows.push_back(task_row("ai_generate_keywords", llm::ai_generate_keywords, OptionalStringArg{"projectPath"},
+                          StringArg{"blurb"}, StringArg{"genre"}));
+  rows.push_back(task_row("ai_generate_categories", llm::ai_generate_categories, OptionalStringArg{"projectPath"},
+                          StringArg{"blurb"}, StringArg{"genre"}));
+  rows.push_back(task_row("ai_comp_titles", llm::ai_comp_titles, OptionalStringArg{"projectPath"},
+                          StringArg{"blurb"}, StringArg{"genre"}, StringArg{"themes"}));
 
   // Multi-step commands: background tasks that report their progress.
   rows.push_back(task_row_with_events(

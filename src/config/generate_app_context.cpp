@@ -38,8 +38,8 @@ Result<AppContext> generate_app_context(const embedded::EmbeddedFiles& assets) {
   AppContext ctx;
   AppConfig& c = ctx.config;
   c.product_name = "Korvi";
-  c.version = "0.3.5";
-  c.identifier = "com.korvi.app";
+  c.version = KORVI_VERSION;
+  c.identifier = KORVI_APP_ID;
 
   WindowConfig w;
   w.label = "main";

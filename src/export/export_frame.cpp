@@ -5,6 +5,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "base/files.hpp"
 #include "export/book_identifier.hpp"
 #include "export/epub_package.hpp"
 #include "export/output_file.hpp"
@@ -25,23 +26,6 @@ namespace korvi::exporter {
 namespace {
 
 namespace fs = std::filesystem;
-
-Result<std::string> read_whole_file(const fs::path& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return fail(std::strerror(errno));
-  std::string data;
-  char buf[65536];
-  for (;;) {
-    const std::size_t n = std::fread(buf, 1, sizeof buf, f);
-    data.append(buf, n);
-    if (n < sizeof buf) break;
-  }
-  const bool failed = std::ferror(f) != 0;
-  const int err = errno;
-  std::fclose(f);
-  if (failed) return fail(std::strerror(err));
-  return data;
-}
 
 json::Value empty_section_document() {
   json::Array blocks;
@@ -64,7 +48,7 @@ Result<ExportStart> shared_start(std::string_view project_path, const std::optio
                                  std::string_view extension) {
   ExportStart start;
   start.project = fs::path(std::string(project_path));
-  auto text = read_whole_file(start.project / "korvi.json");
+  auto text = read_file_bytes(start.project / "korvi.json");
   if (!text) return fail("Failed to read manifest: " + text.error());
   auto manifest = manifest_from_json(*text);
   if (!manifest) return fail("Failed to parse manifest: " + manifest.error());
@@ -112,7 +96,7 @@ Result<std::optional<EpubResource>> read_cover(const fs::path& project) {
     const fs::path path = project / "assets" / name;
     std::error_code ec;
     if (!fs::exists(path, ec)) continue;
-    auto bytes = read_whole_file(path);
+    auto bytes = read_file_bytes_no_follow(path);
     if (!bytes) return fail("Failed to read cover: " + bytes.error());
     return std::optional<EpubResource>(EpubResource{name, std::string(media), std::move(*bytes)});
   }
@@ -156,7 +140,7 @@ Result<json::Value> load_section_document(const fs::path& project, const SpineEn
   const fs::path path = korvi::project::section_file_path(project, korvi::project::section_folder_of(entry.type), entry.file);
   std::error_code ec;
   if (!fs::exists(path, ec)) return empty_section_document();
-  auto text = read_whole_file(path);
+  auto text = read_file_bytes_no_follow(path);
   if (!text) return fail("Failed to read " + entry.file + ": " + text.error());
   auto doc = json::parse_json(*text);
   if (!doc) return fail("Failed to parse " + entry.file + ": " + doc.error());
@@ -205,10 +189,7 @@ Result<ExportResult> export_epub(std::string_view project_path, const std::optio
 
   auto archive = build_epub_archive(book);
   if (!archive) return archive.take_error();
-  if (auto failure = write_output_file(s.output, *archive)) {
-    return fail((failure->creating ? "Failed to create output file: " : "Failed to generate EPUB: ") +
-                failure->message);
-  }
+  TRY(write_output_file(s.output, *archive, {"Failed to create output file", "Failed to generate EPUB"}));
   return finish(s.output, "epub", m);
 }
 
@@ -230,7 +211,7 @@ Result<ExportResult> export_pdf(std::string_view project_path, const std::option
   if (!laid_out) return laid_out.take_error();
   auto bytes = render_pdf(*laid_out);
   if (!bytes) return fail("Failed to render PDF: " + bytes.error());
-  if (auto failure = write_output_file(s.output, *bytes)) return fail("Failed to render PDF: " + failure->message);
+  TRY(write_output_file(s.output, *bytes, {"Failed to render PDF", "Failed to render PDF"}));
   return finish(s.output, "pdf", m);
 }
 

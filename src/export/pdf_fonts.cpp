@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "base/embedded_files.hpp"
+#include "base/files.hpp"
 
 KORVI_DECLARE_EMBEDDED(export_fonts)
 
@@ -48,16 +49,9 @@ std::string_view file_prefix(PdfFontFamily family) {
 Result<std::string> face_file(std::string_view name, std::string_view bytes) {
   const int fd = ::memfd_create(std::string(name).c_str(), MFD_CLOEXEC);
   if (fd < 0) return fail(std::string("cannot hold the face in memory: ") + std::strerror(errno));
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int err = errno;
-      ::close(fd);
-      return fail(std::string("cannot hold the face in memory: ") + std::strerror(err));
-    }
-    done += static_cast<std::size_t>(n);
+  if (auto written = write_to_descriptor(fd, bytes); !written) {
+    ::close(fd);
+    return std::move(written).context("cannot hold the face in memory").take_error();
   }
   return "/proc/self/fd/" + std::to_string(fd);
 }

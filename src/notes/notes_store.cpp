@@ -47,7 +47,7 @@ Result<std::vector<NoteSummary>> list_notes(std::string_view project_path) {
 
   std::vector<NoteSummary> notes;
   for (const fs::path& file : files.value()) {
-    auto text = read_text_file(file);
+    auto text = read_text_file_no_follow(file);
     if (!text.ok()) continue;
     auto note = note_from_json(text.value());
     if (!note.ok()) continue;
@@ -63,7 +63,7 @@ Result<std::vector<NoteSummary>> list_notes(std::string_view project_path) {
 Result<Note> get_note(std::string_view project_path, std::string_view id) {
   if (auto checked = check_note_id(id); !checked.ok()) return checked.take_error();
   if (auto checked = project::check_project_path(project_path); !checked.ok()) return checked.take_error();
-  auto text = read_text_file(note_path(notes_dir_of(project_path), id));
+  auto text = read_text_file_no_follow(note_path(notes_dir_of(project_path), id));
   if (!text.ok()) return fail("Failed to read note: " + text.error());
   auto note = note_from_json(text.value());
   if (!note.ok()) return fail("Failed to parse note: " + note.error());
@@ -128,7 +128,7 @@ Status reorder_notes(std::string_view project_path, const std::vector<std::strin
     const std::int32_t this_position = position++;
     const fs::path path = note_path(dir.value(), id);
     if (!path_exists(path)) continue;
-    auto text = read_text_file(path);
+    auto text = read_text_file_no_follow(path);
     if (!text.ok()) return fail("Failed to read note " + id + ": " + text.error());
     auto note = note_from_json(text.value());
     if (!note.ok()) return fail("Failed to parse note " + id + ": " + note.error());

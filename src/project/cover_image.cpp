@@ -56,7 +56,7 @@ std::string source_ending(std::string_view source_path) {
 }
 
 Result<CoverImage> read_cover(const std::filesystem::path& path, const CoverKind& kind) {
-  auto bytes = read_file_bytes(path);
+  auto bytes = read_file_bytes_no_follow(path);
   if (!bytes.ok()) return fail("Failed to read cover: " + bytes.error());
   CoverImage image;
   image.data_url = image_data_url(kind.mime_type, bytes.value());
@@ -82,8 +82,9 @@ class OldCovers {
       return fail(system_error_text(errno));
     }
     if (S_ISDIR(info.st_mode)) return fail(system_error_text(EISDIR));
-    auto aside = path.parent_path() /
-                 ("." + path.filename().string() + "." + std::to_string(::getpid()) + "-old.tmp");
+    // Hidden, and named like the file module's temporaries, so that opening
+    // the project clears one that an interrupted call left behind.
+    auto aside = path.parent_path() / (".korvi-aside-" + std::to_string(::getpid()) + "-" + path.filename().string());
     if (::rename(path.c_str(), aside.c_str()) != 0) return fail(system_error_text(errno));
     moved_.push_back({path, std::move(aside)});
     return {};
@@ -97,7 +98,7 @@ class OldCovers {
 
   // The new cover is in place: the old ones are deleted for good. One that
   // cannot be deleted stays under its hidden temporary name, where no reader
-  // of covers looks.
+  // of covers looks, until the project is next opened.
   void drop() {
     for (const Moved& m : moved_) (void)remove_file(m.aside);
     moved_.clear();

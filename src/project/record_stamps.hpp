@@ -23,7 +23,7 @@ inline Result<std::string> given_or_new_id(std::optional<std::string_view> given
 // (text -> Result<Record>); `now` when there is no readable record there.
 template <class Parse>
 std::string kept_created_stamp(const std::filesystem::path& path, const std::string& now, Parse&& parse) {
-  if (auto text = read_text_file(path); text.ok()) {
+  if (auto text = read_text_file_no_follow(path); text.ok()) {
     if (auto stored = parse(text.value()); stored.ok()) return stored->created;
   }
   return now;

@@ -20,7 +20,7 @@ Result<json::Value> load_chapter(std::string_view project_path, std::string_view
   if (auto checked = check_section_file_name(file_name); !checked.ok()) return checked.take_error();
   if (auto checked = check_project_path(project_path); !checked.ok()) return checked.take_error();
 
-  auto text = read_text_file(section_file_path(std::filesystem::path(project_path), *folder, file_name));
+  auto text = read_text_file_no_follow(section_file_path(std::filesystem::path(project_path), *folder, file_name));
   if (!text.ok()) return fail("Failed to read chapter: " + text.error());
   auto document = json::parse_json(text.value());
   if (!document.ok()) return fail("Failed to parse chapter: " + document.error());

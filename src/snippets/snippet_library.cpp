@@ -52,7 +52,7 @@ Result<std::vector<SnippetSummary>> list_snippets() {
 
   std::vector<SnippetSummary> own;
   for (const fs::path& file : files.value()) {
-    auto text = read_text_file(file);
+    auto text = read_text_file_no_follow(file);
     if (!text.ok()) continue;
     auto snippet = snippet_from_json(text.value());
     if (!snippet.ok()) continue;
@@ -70,7 +70,7 @@ Result<std::vector<SnippetSummary>> list_snippets() {
 Result<Snippet> get_snippet(std::string_view id) {
   if (auto builtin = find_builtin_snippet(id)) return std::move(*builtin);
   if (auto checked = check_snippet_id(id); !checked.ok()) return checked.take_error();
-  auto text = read_text_file(snippet_path(project::snippets_dir_path(), id));
+  auto text = read_text_file_no_follow(snippet_path(project::snippets_dir_path(), id));
   if (!text.ok()) return fail("Failed to read snippet: " + text.error());
   auto snippet = snippet_from_json(text.value());
   if (!snippet.ok()) return fail("Failed to parse snippet: " + snippet.error());

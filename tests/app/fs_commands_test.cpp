@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -138,6 +139,51 @@ TEST(WriteFileWhole, ReplacesTheFileAndLeavesNoTemporaryFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
   EXPECT_FALSE(write_file_whole(dir / "missing" / "f.json", "x").ok());
   fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace korvi::app
+
+namespace korvi::app {
+namespace {
+
+// The plugin's reads, writes and copies go through the file module: only
+// regular files, read-only files kept, and the plugin's own prefixes.
+TEST_F(FsCommandsTest, FileModuleRefusalsKeepThePluginsPrefixes) {
+  const fs::path docs = home_ / "Documents";
+  const fs::path fifo = docs / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path locked = docs / "locked.txt";
+  std::ofstream(locked) << "kept";
+  fs::permissions(locked, static_cast<fs::perms>(0444));
+  std::ofstream(docs / "a.txt") << "text";
+  const struct {
+    const char* label;
+    std::string command;
+    json::Value args;
+    std::string error;
+  } cases[] = {
+      {"read a pipe", "read_file", obj({{"path", p(fifo)}}), "failed to open file " + p(fifo) + ": not a regular file"},
+      {"read text of a pipe", "read_text_file", obj({{"path", p(fifo)}}),
+       "failed to open file " + p(fifo) + ": not a regular file"},
+      {"copy a pipe", "copy_file", obj({{"fromPath", p(fifo)}, {"toPath", p(docs / "copy")}}),
+       "failed to copy " + p(fifo) + ": not a regular file"},
+      {"write a read-only file", "write_text_file", obj({{"path", p(locked)}, {"data", "new"}}),
+       "failed to write file " + p(locked) + ": the file is read-only"},
+      {"copy onto a read-only file", "copy_file", obj({{"fromPath", p(docs / "a.txt")}, {"toPath", p(locked)}}),
+       "failed to copy " + p(docs / "a.txt") + ": the file is read-only"},
+  };
+  for (const auto& c : cases) {
+    auto r = run(c.command, c.args);
+    ASSERT_FALSE(r.ok()) << c.label;
+    EXPECT_EQ(r.error(), c.error) << c.label;
+  }
+  EXPECT_EQ(read(locked), "kept");
+  EXPECT_FALSE(fs::exists(docs / "copy"));
+
+  // A copy goes whole or not at all, and keeps nothing but the one file.
+  ASSERT_TRUE(run("copy_file", obj({{"fromPath", p(docs / "a.txt")}, {"toPath", p(docs / "b.txt")}})).ok());
+  EXPECT_EQ(read(docs / "b.txt"), "text");
 }
 
 }  // namespace

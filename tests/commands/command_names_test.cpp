@@ -8,7 +8,7 @@
 
 #include "commands/command_table.hpp"
 #include "commands/support/call.hpp"
-#include "commands/support/temp_home.hpp"
+#include "support/temp_home.hpp"
 
 namespace korvi::commands {
 namespace {
@@ -38,7 +38,7 @@ TEST(CommandTable, HoldsTheFiftyFourCommandsInOrder) {
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
 }
 
-class Dispatch : public testing::TempHomeTest {};
+class Dispatch : public korvi::testing::TempHome {};
 
 TEST_F(Dispatch, EveryNameReachesItsCommand) {
   // With no arguments at all each command either runs or names its first

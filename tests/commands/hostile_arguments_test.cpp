@@ -8,7 +8,7 @@
 
 #include "base/json_text.hpp"
 #include "commands/support/call.hpp"
-#include "commands/support/temp_home.hpp"
+#include "support/temp_home.hpp"
 
 namespace korvi::commands {
 namespace {
@@ -35,19 +35,19 @@ std::map<std::string, std::string> tree(const fs::path& root) {
   return entries;
 }
 
-class HostileArguments : public testing::TempHomeTest {
+class HostileArguments : public korvi::testing::TempHome {
  protected:
   void SetUp() override {
     auto created = call("create_project", R"({"title":"Book","authorName":"Ann"})");
     ASSERT_TRUE(created.answer.ok) << created.answer.json;
     project_ = testing::parse(created.answer.json).as_string();
-    std::ofstream(home_.path() / "secret") << "the password file";
+    std::ofstream(home() / "secret") << "the password file";
   }
   std::string project_;
 };
 
 TEST_F(HostileArguments, ANulInAnyPathValuedArgumentIsRefusedBeforeTheOperation) {
-  const std::string home = home_.path().string();
+  const std::string home = home().string();
   const std::string p = js(project_);
   const std::string cut = "\\u0000";  // U+0000 as the page would send it
   const struct {
@@ -76,7 +76,7 @@ TEST_F(HostileArguments, ANulInAnyPathValuedArgumentIsRefusedBeforeTheOperation)
       {"export_epub", "outputPath", "{\"projectPath\":" + p + ",\"outputPath\":\"" + home + "/out" + cut + ".epub\"}"},
       {"ai_manuscript_stats", "projectPath", "{\"projectPath\":\"" + project_ + cut + "\"}"},
   };
-  const auto before = tree(home_.path());
+  const auto before = tree(home());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command + std::string(" ") + c.args);
     auto outcome = call(c.command, c.args);
@@ -84,9 +84,9 @@ TEST_F(HostileArguments, ANulInAnyPathValuedArgumentIsRefusedBeforeTheOperation)
     EXPECT_THAT(error_text(outcome.answer),
                 StartsWith(std::string("invalid args `") + c.key + "` for command `" + c.command + "`: "));
     EXPECT_THAT(error_text(outcome.answer), EndsWith("holds the character U+0000, which no path or file name can contain"));
-    EXPECT_EQ(tree(home_.path()), before);
+    EXPECT_EQ(tree(home()), before);
   }
-  EXPECT_FALSE(fs::exists(home_.path() / "victim"));
+  EXPECT_FALSE(fs::exists(home() / "victim"));
 }
 
 TEST_F(HostileArguments, OtherTextsMayHoldNul) {
@@ -124,6 +124,27 @@ TEST_F(HostileArguments, HugeValuesAreEchoedByTheirStartOnly) {
     EXPECT_THAT(text, StartsWith(c.starts)) << c.name;
     EXPECT_THAT(text, EndsWith(c.ends)) << c.name;
   }
+}
+
+TEST_F(HostileArguments, OpeningAProjectClearsWhatInterruptedSavesLeft) {
+  const fs::path book(project_);
+  const struct {
+    fs::path path;
+    bool stale;
+  } entries[] = {
+      {book / ".korvi-a1b2c3", true},
+      {book / "chapters" / ".korvi-d4e5f6", true},
+      {book / "notes" / ".ann.json.4242-7.tmp", true},  // the earlier naming
+      {book / "assets" / ".korvi-aside-4242-cover.png", true},
+      {book / "front-matter" / "keep.json", false},
+      {book / "back-matter" / ".hidden-note", false},
+  };
+  for (const auto& e : entries) std::ofstream(e.path) << "x";
+  fs::create_directories(book / "chapters" / ".korvi-folder");  // no temporary of ours
+  auto opened = call("open_project", "{\"path\":" + js(project_) + "}");
+  ASSERT_TRUE(opened.answer.ok) << opened.answer.json;
+  for (const auto& e : entries) EXPECT_EQ(fs::exists(e.path), !e.stale) << e.path;
+  EXPECT_TRUE(fs::is_directory(book / "chapters" / ".korvi-folder"));
 }
 
 TEST_F(HostileArguments, AnErrorAboutBytesThatAreNoUtf8IsStillValidJson) {

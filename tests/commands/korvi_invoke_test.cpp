@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/support/temp_home.hpp"
+#include "support/temp_home.hpp"
 
 namespace korvi::commands {
 namespace {
@@ -43,7 +43,7 @@ ToolRun run_tool(const std::vector<std::string>& args, const std::string& home) 
   return run;
 }
 
-class KorviInvoke : public testing::TempHomeTest {};
+class KorviInvoke : public korvi::testing::TempHome {};
 
 TEST_F(KorviInvoke, AnswersAndExitStatuses) {
   struct Case {
@@ -65,17 +65,17 @@ TEST_F(KorviInvoke, AnswersAndExitStatuses) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0]);
-    ToolRun run = run_tool(c.args, home_.path().string());
+    ToolRun run = run_tool(c.args, home().string());
     EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_EQ(run.out, c.out);
   }
 }
 
 TEST_F(KorviInvoke, UsageFaultsExitWithTwo) {
-  ToolRun no_name = run_tool({}, home_.path().string());
+  ToolRun no_name = run_tool({}, home().string());
   EXPECT_EQ(no_name.status, 2);
   EXPECT_NE(no_name.err.find("usage"), std::string::npos);
-  ToolRun bad_json = run_tool({"list_projects", "{"}, home_.path().string());
+  ToolRun bad_json = run_tool({"list_projects", "{"}, home().string());
   EXPECT_EQ(bad_json.status, 2);
   EXPECT_NE(bad_json.err.find("EOF while parsing an object"), std::string::npos) << bad_json.err;
   EXPECT_EQ(bad_json.out, "");

@@ -8,7 +8,7 @@
 #include "commands/command_row.hpp"
 #include "commands/command_table.hpp"
 #include "commands/support/call.hpp"
-#include "commands/support/temp_home.hpp"
+#include "support/temp_home.hpp"
 #include "model/manifest.hpp"
 #include "model/metadata_args.hpp"
 #include "model/note.hpp"
@@ -21,7 +21,7 @@ using testing::call;
 using testing::call_row;
 using testing::error_text;
 
-class RecordArguments : public testing::TempHomeTest {};
+class RecordArguments : public korvi::testing::TempHome {};
 
 TEST_F(RecordArguments, FaultsThroughTheTable) {
   struct Case {

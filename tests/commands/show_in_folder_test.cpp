@@ -13,14 +13,14 @@
 #include "commands/show_in_folder.hpp"
 #include "commands/support/call.hpp"
 #include "commands/support/private_bus.hpp"
-#include "commands/support/temp_home.hpp"
+#include "support/temp_home.hpp"
 
 namespace korvi::commands {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ScopedEnv;
-using testing::TempDir;
+using korvi::testing::ScopedEnv;
+using korvi::testing::TempDir;
 
 // The local path that a file:// URI names.
 std::string path_of_uri(const std::string& uri) {

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "commands/support/call.hpp"
-#include "commands/support/temp_home.hpp"
+#include "support/temp_home.hpp"
 #include "base/json_text.hpp"
 
 namespace korvi::commands {
@@ -36,7 +36,7 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
 
 std::string as_json_string(const std::string& s) { return json::json_to_compact_string(json::Value(s)); }
 
-class StoreCommands : public testing::TempHomeTest {
+class StoreCommands : public korvi::testing::TempHome {
  protected:
   void SetUp() override {
     auto created = call("create_project", R"({"title":"The Long Road","authorName":"Ann Author"})");
@@ -83,12 +83,12 @@ TEST_F(StoreCommands, NoArgumentFaultReachesTheDisk) {
       {"insert_snippet_into_project", "{\"snippetId\":\"builtin-dedication\",\"projectPath\":" + p_ +
                                           R"(,"insertAt":2.5})"},
   };
-  const auto before = snapshot(home_.path());
+  const auto before = snapshot(home());
   for (const auto& [name, args] : faulty) {
     SCOPED_TRACE(name + " " + args);
     auto outcome = call(name, args);
     EXPECT_EQ(error_text(outcome.answer).rfind("invalid args `", 0), 0u) << error_text(outcome.answer);
-    EXPECT_EQ(snapshot(home_.path()), before);
+    EXPECT_EQ(snapshot(home()), before);
   }
 }
 
@@ -152,7 +152,7 @@ TEST_F(StoreCommands, ValuesAndAnswersKeepTheirForms) {
 }
 
 TEST_F(StoreCommands, OperationErrorsPassThroughUnchanged) {
-  const std::string missing = (home_.path() / "no-such-project").string();
+  const std::string missing = (home() / "no-such-project").string();
   auto opened = call("open_project", "{\"path\":" + as_json_string(missing) + "}");
   EXPECT_EQ(error_text(opened.answer).rfind("Failed to read project manifest: ", 0), 0u) << error_text(opened.answer);
   auto entry = call("save_chapter", "{\"projectPath\":" + p_ + R"(,"entryType":"chapters","fileName":"x","content":null})");

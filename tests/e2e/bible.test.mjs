@@ -1,11 +1,11 @@
 // The story bible in the real window: notes with every kind of field, their
 // order, search and deletion, each checked in the project's notes folder.
-import { after, before, describe } from 'node:test';
+import { describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { click, invoke, saveLog, screenshot, startApp, waitFor, waitForElement } from './lib/app.mjs';
+import { click, invoke, screenshot, useApp, waitFor, waitForElement } from './lib/app.mjs';
 import { clickWithText, createProject, fill, findWithText, missingCommand, NO_PROJECT, projectFolder, stepper } from './pages.mjs';
 
 const slug = 'salt-and-iron';
@@ -41,16 +41,12 @@ describe('story bible', () => {
   const dialogClosed = () =>
     waitFor(async () => (await session.findElements('[role="dialog"]')).length === 0, { what: 'the note dialog to close' });
 
-  before(async () => {
-    app = await startApp();
-    session = app.session;
-    state.missing = await missingCommand(session, [['list_projects'], ['list_notes', NO_PROJECT], ['delete_note', { ...NO_PROJECT, id: 'x' }]]);
-  });
-  after(async () => {
-    if (app) {
-      saveLog(app, 'bible');
-      await app.stop();
-    }
+  useApp('bible', {
+    async ready(started) {
+      app = started;
+      session = app.session;
+      state.missing = await missingCommand(session, [['list_projects'], ['list_notes', NO_PROJECT], ['delete_note', { ...NO_PROJECT, id: 'x' }]]);
+    },
   });
 
   step('opens an empty story bible', async () => {
@@ -185,13 +181,16 @@ describe('story bible', () => {
     await click(session, 'button[aria-label="Clear search"]');
   });
 
-  step('deletes a note at once', async () => {
+  step('deletes a note after asking', async () => {
     const bren = noteTitled('Bren Holloway');
     await session.execute(
       `const row = [...document.querySelectorAll('[data-testid="note-row"]')]
          .find((r) => r.querySelector('.truncate').textContent === 'Bren Holloway');
        row.querySelector('[title="Delete note"]').click();`,
     );
+    await findWithText(session, 'Delete "Bren Holloway"?', '[role="dialog"] h2');
+    assert.ok(existsSync(join(notesDir(), `${bren.id}.json`)), 'nothing is deleted before the answer');
+    await clickWithText(session, 'Delete', '[role="dialog"] button');
     await waitFor(async () => !(await rowTitles()).includes('Bren Holloway'), { what: 'the row to go' });
     assert.equal((await session.findElements('[role="dialog"]')).length, 0);
     assert.ok(!existsSync(join(notesDir(), `${bren.id}.json`)));

@@ -1,12 +1,12 @@
 // The export dialog in the real window: EPUB and PDF into the project's
 // exports folder, checked by epubcheck and pdfinfo.
-import { after, before, describe } from 'node:test';
+import { describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { click, saveLog, screenshot, startApp, waitFor, waitForElement } from './lib/app.mjs';
+import { click, screenshot, useApp, waitFor, waitForElement } from './lib/app.mjs';
 import { clickWithText, createProject, findWithText, missingCommand, NO_PROJECT, projectFolder, stepper } from './pages.mjs';
 
 const slug = 'a-map-of-tides';
@@ -20,16 +20,12 @@ describe('export dialog', () => {
     session.execute(`const box = document.querySelector('[data-testid="export-result"]');
       return box ? box.textContent : null;`);
 
-  before(async () => {
-    app = await startApp();
-    session = app.session;
-    state.missing = await missingCommand(session, [['list_projects'], ['get_export_formats'], ['export_epub', NO_PROJECT], ['export_pdf', NO_PROJECT]]);
-  });
-  after(async () => {
-    if (app) {
-      saveLog(app, 'export');
-      await app.stop();
-    }
+  useApp('export', {
+    async ready(started) {
+      app = started;
+      session = app.session;
+      state.missing = await missingCommand(session, [['list_projects'], ['get_export_formats'], ['export_epub', NO_PROJECT], ['export_pdf', NO_PROJECT]]);
+    },
   });
 
   step('opens with the book summary and the formats', async () => {

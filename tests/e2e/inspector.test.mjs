@@ -1,9 +1,9 @@
 // The inspector in the real window: book details, theme and page size
 // reach the manifest; Escape throws an edit away.
-import { after, before, describe } from 'node:test';
+import { describe } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { saveLog, screenshot, sleep, startApp, waitFor, waitForElement } from './lib/app.mjs';
+import { screenshot, sleep, useApp, waitFor, waitForElement } from './lib/app.mjs';
 import { ELEMENT_KEY } from './lib/webdriver.mjs';
 import { createProject, findWithText, manifestOf, missingCommand, NO_PROJECT, stepper } from './pages.mjs';
 
@@ -36,16 +36,12 @@ describe('inspector', () => {
       value,
     );
 
-  before(async () => {
-    app = await startApp();
-    session = app.session;
-    state.missing = await missingCommand(session, [['list_projects'], ['list_trim_sizes'], ['update_project_metadata', { args: NO_PROJECT }]]);
-  });
-  after(async () => {
-    if (app) {
-      saveLog(app, 'inspector');
-      await app.stop();
-    }
+  useApp('inspector', {
+    async ready(started) {
+      app = started;
+      session = app.session;
+      state.missing = await missingCommand(session, [['list_projects'], ['list_trim_sizes'], ['update_project_metadata', { args: NO_PROJECT }]]);
+    },
   });
 
   step('edits the title and the manifest follows', async () => {

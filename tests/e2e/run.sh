@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every end-to-end test (tests/e2e/*.test.mjs) against the built program
 # in real windows on a private X server, with node's test runner.
-#   tests/e2e/run.sh BUILD_DIR
+#   tests/e2e/run.sh BUILD_DIR [TEST_FILE...]   (default: every test file)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build_dir=$(cd "${1:-$root/build/release}" && pwd)
@@ -39,7 +39,8 @@ export NO_AT_BRIDGE=1
 export LIBGL_ALWAYS_SOFTWARE=1
 
 cd "$root"
-tests=(tests/e2e/*.test.mjs)
+tests=("${@:2}")
+((${#tests[@]})) || tests=(tests/e2e/*.test.mjs)
 concurrency=${KORVI_E2E_CONCURRENCY:-3}
 # A private session bus, as a desktop session would have.
 dbus-run-session -- node --test --test-reporter=spec --test-concurrency="$concurrency" \

@@ -1,11 +1,11 @@
 // The snippet library in the real window: insert a built-in snippet as a new
 // page, and create, edit and delete an own snippet, each checked on disk.
-import { after, before, describe } from 'node:test';
+import { describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { click, saveLog, screenshot, sleep, startApp, waitFor, waitForElement } from './lib/app.mjs';
+import { click, screenshot, sleep, useApp, waitFor, waitForElement } from './lib/app.mjs';
 import { clickWithText, createProject, findWithText, manifestOf, missingCommand, NO_PROJECT, projectFolder, stepper } from './pages.mjs';
 
 const slug = 'harbour-lights';
@@ -35,16 +35,12 @@ describe('snippet library', () => {
   // The editor's content box of the snippet form.
   const formEditor = () => waitForElement(session, '[role="dialog"] .tiptap-editor');
 
-  before(async () => {
-    app = await startApp();
-    session = app.session;
-    state.missing = await missingCommand(session, [['list_projects'], ['list_snippets'], ['insert_snippet_into_project', { ...NO_PROJECT, snippetId: 'x' }]]);
-  });
-  after(async () => {
-    if (app) {
-      saveLog(app, 'snippets');
-      await app.stop();
-    }
+  useApp('snippets', {
+    async ready(started) {
+      app = started;
+      session = app.session;
+      state.missing = await missingCommand(session, [['list_projects'], ['list_snippets'], ['insert_snippet_into_project', { ...NO_PROJECT, snippetId: 'x' }]]);
+    },
   });
 
   step('lists the eight built-in snippets', async () => {

@@ -5,35 +5,23 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "base/json_text.hpp"
 #include "base/json_value.hpp"
+#include "support/json_values.hpp"
+#include "support/temp_home.hpp"
 
 namespace korvi::exporter::testing {
 
 namespace fs = std::filesystem;
 
-inline json::Value parse(std::string_view text) {
-  auto v = json::parse_json(text);
-  EXPECT_TRUE(v.ok()) << (v.ok() ? "" : v.error()) << " in " << text;
-  return v.ok() ? v.value() : json::Value();
-}
+inline json::Value parse(std::string_view text) { return korvi::testing::value_of(text); }
 
-inline void write_text(const fs::path& path, std::string_view text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
+inline void write_text(const fs::path& path, std::string_view text) { korvi::testing::write_file(path, text); }
 
-inline std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+inline std::string read_text(const fs::path& path) { return korvi::testing::read_file(path); }
 
 // Output and exit status of a shell command.
 struct CommandOutput {
@@ -55,23 +43,10 @@ inline CommandOutput run_command(const std::string& command) {
 
 inline std::string shell_quoted(const std::string& p) { return "'" + p + "'"; }
 
-// Every test gets its own HOME (and so its own font cache) in a fresh folder.
-class ExportTest : public ::testing::Test {
+// Every test gets its own HOME (and so its own font cache) in a fresh folder,
+// which also holds the test's projects.
+class ExportTest : public korvi::testing::TempHome {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() /
-            ("korvi-export-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-             std::to_string(::getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "home");
-    ::setenv("HOME", (root_ / "home").c_str(), 1);
-    ::unsetenv("XDG_CACHE_HOME");
-  }
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(root_);
-  }
-
   // A project folder with `manifest` as korvi.json; `sections` maps
   // "folder/name" (without .json) to the document text.
   fs::path make_project(std::string_view name, std::string_view manifest,
@@ -82,7 +57,8 @@ class ExportTest : public ::testing::Test {
     return dir;
   }
 
-  fs::path root_;
+  const fs::path root_ = home();
+  korvi::testing::ScopedEnv no_cache_home_{"XDG_CACHE_HOME", std::nullopt};
 };
 
 // A manifest text with the given title, author, spine entries (JSON array

@@ -4,7 +4,8 @@
 
 #include "base/json_read.hpp"
 #include "model/llm_config.hpp"
-#include "test_support.hpp"
+#include "support/files.hpp"
+#include "support/json_values.hpp"
 
 namespace korvi {
 namespace {

@@ -4,7 +4,8 @@
 #include "model/ai_results.hpp"
 #include "model/llm_config.hpp"
 #include "model/metadata_args.hpp"
-#include "test_support.hpp"
+#include "support/files.hpp"
+#include "support/json_values.hpp"
 
 namespace korvi {
 namespace {

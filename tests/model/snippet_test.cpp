@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "model/snippet.hpp"
-#include "test_support.hpp"
+#include "support/files.hpp"
+#include "support/json_values.hpp"
 
 namespace korvi {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "base/json_value.hpp"
 #include "notes/notes_store.hpp"
-#include "project/temp_home.hpp"
+#include "support/temp_home.hpp"
 
 namespace korvi::notes {
 namespace {

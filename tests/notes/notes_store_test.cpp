@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/json_text.hpp"
-#include "project/temp_home.hpp"
+#include "support/temp_home.hpp"
 
 namespace korvi::notes {
 namespace {
@@ -197,6 +197,22 @@ TEST_F(NotesStore, IdsThatLeaveTheNotesFolderAreRefusedBeforeAnythingIsTouched) 
   EXPECT_EQ(read_file(home() / "book" / "victim.json"), before);
   EXPECT_EQ(get_note(book(), "a")->sort_order, 9);  // not rewritten by the refused reorder
   EXPECT_THAT(names_in(notes_dir()), ElementsAre("a.json"));
+}
+
+}  // namespace
+}  // namespace korvi::notes
+
+namespace korvi::notes {
+namespace {
+
+// A note file planted as a link would show any file of the user's as a note.
+TEST_F(NotesStore, ANoteFileThatIsALinkIsNotFollowed) {
+  korvi::testing::write_file(home() / "secret.json", note_text("n1", "Secret", 0));
+  std::filesystem::create_directories(notes_dir());
+  std::filesystem::create_symlink(home() / "secret.json", notes_dir() / "n1.json");
+  auto note = get_note(book(), "n1");
+  ASSERT_FALSE(note.ok());
+  EXPECT_EQ(note.error(), "Failed to read note: the file is a symbolic link, which is not followed");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "project/manifest_access.hpp"
 #include "project/project_creation.hpp"
-#include "project/temp_home.hpp"
+#include "support/temp_home.hpp"
 
 namespace korvi::testing {
 

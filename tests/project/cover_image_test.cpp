@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "project/temp_home.hpp"
+#include "support/temp_home.hpp"
 
 namespace korvi::project {
 namespace {

@@ -10,7 +10,7 @@
 #include "base/files.hpp"
 #include "project/metadata.hpp"
 #include "project/project_creation.hpp"
-#include "project/temp_home.hpp"
+#include "support/temp_home.hpp"
 
 namespace korvi::project {
 namespace {

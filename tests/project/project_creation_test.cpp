@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "base/json_text.hpp"
-#include "project/file_size_limit.hpp"
+#include "support/file_size_limit.hpp"
 #include "project/manifest_access.hpp"
-#include "project/temp_home.hpp"
+#include "support/temp_home.hpp"
 
 namespace korvi::project {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "base/json_text.hpp"
 #include "project/book_fixture.hpp"
-#include "project/file_size_limit.hpp"
+#include "support/file_size_limit.hpp"
 
 namespace korvi::project {
 namespace {

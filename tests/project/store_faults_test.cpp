@@ -7,7 +7,7 @@
 #include "base/json_value.hpp"
 #include "project/book_fixture.hpp"
 #include "project/cover_image.hpp"
-#include "project/file_size_limit.hpp"
+#include "support/file_size_limit.hpp"
 #include "project/name_checks.hpp"
 #include "project/sections.hpp"
 #include "project/shown_text.hpp"

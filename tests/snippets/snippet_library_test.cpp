@@ -9,7 +9,7 @@
 #include "base/json_text.hpp"
 #include "project/book_fixture.hpp"
 #include "snippets/builtin_snippets.hpp"
-#include "project/temp_home.hpp"
+#include "support/temp_home.hpp"
 
 namespace korvi::snippets {
 namespace {
@@ -234,6 +234,22 @@ TEST_F(InsertSnippet, AnUnknownSnippetStopsBeforeAnythingIsMade) {
   ASSERT_FALSE(entry.ok());
   EXPECT_EQ(entry.error(), "Failed to read snippet: No such file or directory");
   EXPECT_EQ(spine().size(), 2u);
+}
+
+}  // namespace
+}  // namespace korvi::snippets
+
+namespace korvi::snippets {
+namespace {
+
+// A snippet file planted as a link would show any file of the user's as a snippet.
+TEST_F(SnippetLibrary, ASnippetFileThatIsALinkIsNotFollowed) {
+  korvi::testing::write_file(home() / "secret.json", snippet_text("s1", "Secret"));
+  std::filesystem::create_directories(folder());
+  std::filesystem::create_symlink(home() / "secret.json", folder() / "s1.json");
+  auto snippet = get_snippet("s1");
+  ASSERT_FALSE(snippet.ok());
+  EXPECT_EQ(snippet.error(), "Failed to read snippet: the file is a symbolic link, which is not followed");
 }
 
 }  // namespace

@@ -1,17 +1,10 @@
 #include "app/plugins/fs_commands.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <fstream>
-#include <random>
-#include <sstream>
 #include <system_error>
 
 #include "app/plugins/plugins.hpp"
+#include "base/files.hpp"
 #include "app/shell/answers.hpp"
 
 namespace korvi::app {
@@ -44,31 +37,7 @@ std::string system_error_text(std::string_view what, const fs::path& p, const st
 }
 
 Result<std::string> read_whole(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return fail("failed to open file " + p.string() + ": " + std::strerror(errno));
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return fail("failed to read file " + p.string());
-  return s.str();
-}
-
-bool valid_utf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    auto c = static_cast<unsigned char>(s[i]);
-    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return false;
-    std::uint32_t cp = n == 1 ? c : c & (0x7F >> n);
-    for (std::size_t k = 1; k < n; ++k) {
-      auto cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc >> 6) != 0x2) return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    static constexpr std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += n;
-  }
-  return true;
+  return read_file_bytes(p).context("failed to open file " + p.string());
 }
 
 json::Value stat_value(const fs::path& p, const fs::file_status& st) {
@@ -112,7 +81,7 @@ Result<json::Value> run(const FsCall& c) {
     auto bytes = read_whole(p.value());
     if (!bytes.ok()) return bytes.take_error();
     if (cmd == "read_text_file") {
-      if (!valid_utf8(bytes.value())) return fail("file is not valid UTF-8: " + p.value().string());
+      if (!is_valid_utf8(bytes.value())) return fail("file is not valid UTF-8: " + p.value().string());
       return json::Value(std::move(bytes.value()));
     }
     json::Array out;
@@ -175,9 +144,16 @@ Result<json::Value> run(const FsCall& c) {
     if (!from.ok()) return from.take_error();
     auto to = c.path(rename ? "newPath" : "toPath");
     if (!to.ok()) return to.take_error();
-    if (rename) fs::rename(from.value(), to.value(), ec);
-    else fs::copy_file(from.value(), to.value(), fs::copy_options::overwrite_existing, ec);
-    if (ec) return fail(system_error_text(rename ? "failed to rename" : "failed to copy", from.value(), ec));
+    if (!rename) {
+      // Staged like every other write: a failed copy leaves the old file at
+      // the target whole, and only a regular file is copied (never a pipe or
+      // a device that would fill the disk).
+      auto staged = TRY(StagedFile::copy_of(from.value(), to.value()).context("failed to copy " + from.value().string()));
+      TRY(staged.commit().context("failed to copy " + from.value().string()));
+      return json::Value();
+    }
+    fs::rename(from.value(), to.value(), ec);
+    if (ec) return fail(system_error_text("failed to rename", from.value(), ec));
     return json::Value();
   }
   if (cmd == "exists") {
@@ -198,36 +174,7 @@ Result<json::Value> run(const FsCall& c) {
 }  // namespace
 
 Status write_file_whole(const fs::path& path, std::string_view bytes) {
-  // A random suffix keeps two writers of the same file apart.
-  std::random_device rd;
-  fs::path tmp = path;
-  tmp += ".korvi-" + std::to_string(rd()) + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("failed to write file " + path.string() + ": " + std::strerror(errno));
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int err = errno;
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return fail("failed to write file " + path.string() + ": " + std::strerror(err));
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    ::unlink(tmp.c_str());
-    return fail("failed to write file " + path.string() + ": " + std::strerror(errno));
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    return fail("failed to write file " + path.string() + ": " + std::strerror(err));
-  }
-  return {};
+  return write_file_atomic(path, bytes).context("failed to write file " + path.string());
 }
 
 Result<json::Value> run_fs_command(std::string_view command, const json::Value& args,

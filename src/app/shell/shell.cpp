@@ -46,6 +46,18 @@ gboolean on_script_message_signal(WebKitUserContentManager*, JSCValue* message,
 
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                           WebKitPolicyDecisionType type, gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+    // Responses are decided for the documents of frames only. No frame inside
+    // the page gets one, not even of our own scheme: the command bridge is
+    // for the top frame of our page, and a same-origin subframe would share
+    // its globals, token included.
+    auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+    if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) {
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+    return FALSE;
+  }
   if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
     webkit_policy_decision_ignore(decision);
     return TRUE;
@@ -80,7 +92,9 @@ gboolean on_delete_event(GtkWidget*, GdkEvent*, gpointer self) {
 
 void on_view_close(WebKitWebView*, gpointer self) { static_cast<Shell*>(self)->request_close(false); }
 
-void on_destroy(GtkWidget*, gpointer) { gtk_main_quit(); }
+void on_destroy(GtkWidget*, gpointer self) { static_cast<Shell*>(self)->quit(); }
+
+void on_activate_signal(GApplication*, gpointer self) { static_cast<Shell*>(self)->on_activate(); }
 
 void on_automation_started_signal(WebKitWebContext*, WebKitAutomationSession* session,
                                   gpointer self) {
@@ -197,6 +211,11 @@ Status Shell::create_window() {
   webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+  // No name lookups for links the page merely shows: an outside link leads
+  // nowhere (see on_decide_policy), and its host learns nothing of the author.
+  if (g_object_class_find_property(G_OBJECT_GET_CLASS(settings), "enable-dns-prefetching")) {
+    g_object_set(settings, "enable-dns-prefetching", FALSE, nullptr);
+  }
   // The tests read the page's console in the program's output.
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, options_.automation);
 
@@ -211,6 +230,7 @@ Status Shell::create_window() {
   g_signal_connect(view_, "close", G_CALLBACK(on_view_close), this);
 
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  gtk_application_add_window(app_, window_);
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete_event), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
 
@@ -221,11 +241,58 @@ Status Shell::create_window() {
   return {};
 }
 
-Result<bool> Shell::run() {
-  if (auto s = prepare_web_context(); !s.ok()) return s.take_error();
-  if (auto s = create_window(); !s.ok()) return s.take_error();
-  gtk_main();
-  return restart_after_close_;
+Result<RunEnd> Shell::run() {
+  app_ = gtk_application_new(context_.config.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS);
+  GApplication* app = G_APPLICATION(app_);
+  GError* error = nullptr;
+  // Without a session bus this still succeeds, and the program runs alone.
+  if (!g_application_register(app, nullptr, &error)) {
+    std::string text = std::string("cannot register the application: ") + error->message;
+    g_error_free(error);
+    return fail(text);
+  }
+  if (g_application_get_is_remote(app)) {
+    // Another instance owns the id: it raises its window. The request must
+    // be on the bus before this process ends without running destructors.
+    g_application_activate(app);
+    if (GDBusConnection* bus = g_application_get_dbus_connection(app)) {
+      g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+    }
+    return RunEnd::HandedOver;
+  }
+  g_signal_connect(app, "activate", G_CALLBACK(on_activate_signal), this);
+  g_application_run(app, 0, nullptr);
+  if (!startup_.ok()) return startup_.take_error();
+  if (!restart_after_close_) return RunEnd::Closed;
+  // The program that starts next must become the first instance itself.
+  release_application_id();
+  return RunEnd::Restart;
+}
+
+void Shell::on_activate() {
+  if (activated_) {
+    // A second launch: show the one window to the author.
+    if (window_) gtk_window_present(window_);
+    return;
+  }
+  activated_ = true;
+  startup_ = prepare_web_context();
+  if (startup_.ok()) startup_ = create_window();
+  if (!startup_.ok()) quit();
+}
+
+void Shell::quit() {
+  if (app_) g_application_quit(G_APPLICATION(app_));
+}
+
+void Shell::release_application_id() {
+  GDBusConnection* bus = g_application_get_dbus_connection(G_APPLICATION(app_));
+  if (!bus) return;
+  GVariant* answer = g_dbus_connection_call_sync(
+      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ReleaseName",
+      g_variant_new("(s)", context_.config.identifier.c_str()), G_VARIANT_TYPE("(u)"),
+      G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+  if (answer) g_variant_unref(answer);
 }
 
 bool Shell::message_from_own_page(const std::string& token) const {
@@ -309,7 +376,7 @@ void Shell::finish_close() {
     window_ = nullptr;
     view_ = nullptr;
   } else {
-    gtk_main_quit();
+    quit();
   }
 }
 

@@ -34,13 +34,20 @@ class ShellBuilder {
   CommandRouter router_;
 };
 
+// How the event loop ended: the window closed, the page asked for a restart,
+// or another running instance took over the launch.
+enum class RunEnd { Closed, Restart, HandedOver };
+
 class Shell final : public ShellServices {
  public:
   Shell(config::AppContext context, CommandRouter router, LaunchOptions options);
 
-  // Creates the window "main" and runs the event loop until it closes.
-  // Returns whether the program should start again (after process restart).
-  Result<bool> run();
+  // Registers the application id on the session bus and, as the first
+  // instance, creates the window "main" and runs the event loop until it
+  // closes. When another instance of this user already runs, it is asked to
+  // raise its window and this one ends without a window of its own: two
+  // processes would write the same manifests. Answers how the program ends.
+  Result<RunEnd> run();
 
   // ShellServices
   const config::AppContext& context() const override { return context_; }
@@ -49,7 +56,9 @@ class Shell final : public ShellServices {
   void emit(const std::string& event, const std::string& payload_json) override;
   void request_close(bool restart) override;
 
-  // Called from the WebKit and GTK signals.
+  // Called from the WebKit, GTK and GApplication signals.
+  void on_activate();
+  void quit();
   void on_script_message(JSCValue* message, WebKitScriptMessageReply* reply);
   void on_page_committed();
   void on_automation_started(WebKitAutomationSession* session);
@@ -59,6 +68,7 @@ class Shell final : public ShellServices {
  private:
   Status prepare_web_context();
   Status create_window();
+  void release_application_id();
   bool message_from_own_page(const std::string& token) const;
 
   config::AppContext context_;
@@ -66,6 +76,9 @@ class Shell final : public ShellServices {
   LaunchOptions options_;
   EventListeners listeners_;
   std::string token_;
+  GtkApplication* app_ = nullptr;
+  bool activated_ = false;
+  Status startup_;  // the first failure while the first activation opened the window
   WebKitWebContext* web_context_ = nullptr;
   WebKitUserContentManager* content_ = nullptr;
   GtkWindow* window_ = nullptr;

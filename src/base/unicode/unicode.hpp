@@ -21,6 +21,34 @@ inline constexpr char32_t replacement_character = U'\uFFFD';
 // valid text that follows.
 bool next_code_point(std::string_view text, std::size_t& pos, char32_t& cp);
 
+// What a lead byte allows: the length of its sequence (0: the byte leads
+// none) and the range of the second byte, which is what rules out overlong
+// forms (E0, F0), surrogates (ED) and values past U+10FFFF (F4); every later
+// byte is 80..BF. The table of well-formed UTF-8 of the Unicode standard, and
+// the program's one UTF-8 check: decoding, validation and the JSON reader
+// build on it.
+struct Utf8Lead {
+  int length;
+  unsigned char second_low;
+  unsigned char second_high;
+};
+constexpr Utf8Lead utf8_lead(unsigned char b) {
+  if (b < 0x80) return {1, 0, 0};
+  if (b >= 0xC2 && b <= 0xDF) return {2, 0x80, 0xBF};
+  if (b == 0xE0) return {3, 0xA0, 0xBF};
+  if (b == 0xED) return {3, 0x80, 0x9F};
+  if (b >= 0xE1 && b <= 0xEF) return {3, 0x80, 0xBF};
+  if (b == 0xF0) return {4, 0x90, 0xBF};
+  if (b >= 0xF1 && b <= 0xF3) return {4, 0x80, 0xBF};
+  if (b == 0xF4) return {4, 0x80, 0x8F};
+  return {0, 0, 0};
+}
+
+// The byte length of the well-formed UTF-8 sequence that starts at byte `pos`
+// of `text`, or 0 when the bytes there are ill-formed (or `pos` is at the
+// end).
+std::size_t well_formed_length(std::string_view text, std::size_t pos);
+
 // Appends the UTF-8 form of `cp`; a surrogate or a value past U+10FFFF, which
 // have none, appends U+FFFD instead.
 void append_utf8(std::string& out, char32_t cp);

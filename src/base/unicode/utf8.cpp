@@ -6,29 +6,21 @@
 #include "base/unicode/unicode.hpp"
 
 namespace korvi::unicode {
-namespace {
 
-// The bytes allowed right after a lead byte; the ones after that are always
-// 80..BF. Narrowing the second byte is what rules out overlong forms (E0, F0),
-// surrogates (ED) and values past U+10FFFF (F4).
-struct LeadInfo {
-  int length;  // 0: not a lead byte
-  std::uint8_t second_low;
-  std::uint8_t second_high;
-};
-
-LeadInfo lead_info(std::uint8_t b) {
-  if (b >= 0xC2 && b <= 0xDF) return {2, 0x80, 0xBF};
-  if (b == 0xE0) return {3, 0xA0, 0xBF};
-  if (b == 0xED) return {3, 0x80, 0x9F};
-  if (b >= 0xE1 && b <= 0xEF) return {3, 0x80, 0xBF};
-  if (b == 0xF0) return {4, 0x90, 0xBF};
-  if (b >= 0xF1 && b <= 0xF3) return {4, 0x80, 0xBF};
-  if (b == 0xF4) return {4, 0x80, 0x8F};
-  return {0, 0, 0};
+std::size_t well_formed_length(std::string_view text, std::size_t pos) {
+  if (pos >= text.size()) return 0;
+  const auto lead = static_cast<std::uint8_t>(text[pos]);
+  if (lead < 0x80) return 1;
+  const Utf8Lead info = utf8_lead(lead);
+  if (info.length == 0 || text.size() - pos < static_cast<std::size_t>(info.length)) return 0;
+  const auto second = static_cast<std::uint8_t>(text[pos + 1]);
+  if (second < info.second_low || second > info.second_high) return 0;
+  for (int k = 2; k < info.length; ++k) {
+    const auto b = static_cast<std::uint8_t>(text[pos + k]);
+    if (b < 0x80 || b > 0xBF) return 0;
+  }
+  return static_cast<std::size_t>(info.length);
 }
-
-}  // namespace
 
 bool next_code_point(std::string_view text, std::size_t& pos, char32_t& cp) {
   if (pos >= text.size()) return false;
@@ -38,7 +30,7 @@ bool next_code_point(std::string_view text, std::size_t& pos, char32_t& cp) {
     ++pos;
     return true;
   }
-  const LeadInfo info = lead_info(lead);
+  const Utf8Lead info = utf8_lead(lead);
   std::size_t i = pos + 1;
   if (info.length == 0) {
     cp = replacement_character;

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "commands/support/temp_home.hpp"
+#include "support/temp_home.hpp"
 
 namespace korvi::commands::testing {
 
@@ -26,7 +26,7 @@ class PrivateBus {
   const std::string& address() const { return address_; }
 
  private:
-  TempDir dir_;
+  korvi::testing::TempDir dir_;
   std::string address_;
   pid_t pid_ = -1;
 };

@@ -1,6 +1,9 @@
 // Starts the real program for one test: a fresh temporary home folder with its
-// own XDG folders, WebKitWebDriver on a free port with that environment, and
-// a WebDriver session whose browser is the built `korvi` (with --automation).
+// own XDG folders, its own session bus (the program is one instance per user
+// and bus, so tests running side by side must not meet there), WebKitWebDriver
+// on a free port with that environment, and a WebDriver session whose browser
+// is the built `korvi` (with --automation). useApp() wraps start and stop in a
+// test file's before/after hooks.
 import { spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, chmodSync, existsSync } from 'node:fs';
 import { createServer } from 'node:net';
@@ -8,6 +11,8 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { readdirSync } from 'node:fs';
+
+import { after, before } from 'node:test';
 
 import { request, Session } from './webdriver.mjs';
 
@@ -102,6 +107,23 @@ function descendants(pid) {
   return out;
 }
 
+// The programs running with `home` as their home folder, wherever they hang
+// in the process tree (a restarted program is no child of the driver).
+export function programsIn(home) {
+  const binary = programPath();
+  const found = [];
+  for (const entry of readdirSync('/proc')) {
+    if (!/^[0-9]+$/.test(entry)) continue;
+    try {
+      if (readFileSync(`/proc/${entry}/cmdline`, 'utf8').split('\0')[0] !== binary) continue;
+      if (readFileSync(`/proc/${entry}/environ`, 'utf8').split('\0').includes(`HOME=${home}`)) found.push(Number(entry));
+    } catch {
+      // gone meanwhile, or not ours to read
+    }
+  }
+  return found;
+}
+
 function alive(pid) {
   try {
     process.kill(pid, 0);
@@ -109,6 +131,29 @@ function alive(pid) {
   } catch {
     return false;
   }
+}
+
+// A private D-Bus session bus: answers {address, stop()}.
+async function startBus(env) {
+  const daemon = spawn('dbus-daemon', ['--session', '--nofork', '--nosyslog', '--print-address=1'], {
+    env: { ...process.env, ...env },
+    stdio: ['ignore', 'pipe', 'ignore'],
+  });
+  const address = await new Promise((resolveAddress, reject) => {
+    let text = '';
+    daemon.stdout.on('data', (d) => {
+      text += d.toString();
+      if (text.includes('\n')) resolveAddress(text.split('\n')[0].trim());
+    });
+    daemon.on('error', reject);
+    daemon.on('exit', (code) => reject(new Error(`dbus-daemon ended with ${code}`)));
+  });
+  return {
+    address,
+    stop() {
+      daemon.kill('SIGTERM');
+    },
+  };
 }
 
 /**
@@ -121,6 +166,8 @@ export async function startApp({ env: extraEnv = {}, args = [], waitForPage = tr
   const binary = programPath();
   const { home, env } = makeHome();
   if (prepare) await prepare(home);
+  const bus = await startBus(env);
+  env.DBUS_SESSION_BUS_ADDRESS = bus.address;
   const port = await freePort();
   const output = [];
   const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
@@ -141,7 +188,7 @@ export async function startApp({ env: extraEnv = {}, args = [], waitForPage = tr
     },
     log: () => output.join(''),
     async stop({ keep = process.env.KORVI_E2E_KEEP === '1' } = {}) {
-      const pids = descendants(driver.pid);
+      const pids = [...new Set([...descendants(driver.pid), ...programsIn(home)])];
       if (session) await session.delete({ timeoutMs: 10_000 }).catch(() => {});
       driver.kill('SIGTERM');
       await waitFor(() => pids.every((p) => !alive(p)), { timeoutMs: 5_000, what: 'program exit' }).catch(() => {
@@ -153,6 +200,7 @@ export async function startApp({ env: extraEnv = {}, args = [], waitForPage = tr
           }
         }
       });
+      bus.stop();
       if (!keep) rmSync(home, { recursive: true, force: true });
     },
   };
@@ -178,6 +226,28 @@ export async function startApp({ env: extraEnv = {}, args = [], waitForPage = tr
     throw new Error(`${e.message}\n--- program output ---\n${text}`);
   }
   return app;
+}
+
+/**
+ * The one start and stop of a test file: starts the program before the
+ * file's tests (startApp options) and, after them, saves its output as
+ * test-artifacts/e2e/NAME.log and stops it. `ready(app)` runs once the program
+ * is up (to create a project, say). Answers a holder whose `app` and
+ * `session` are set once started.
+ */
+export function useApp(name, { ready, ...options } = {}) {
+  const holder = { app: undefined, session: undefined };
+  before(async () => {
+    holder.app = await startApp(options);
+    holder.session = holder.app.session;
+    if (ready) await ready(holder.app);
+  });
+  after(async () => {
+    if (!holder.app) return;
+    saveLog(holder.app, name);
+    await holder.app.stop();
+  });
+  return holder;
 }
 
 // Waits until the page has loaded and rendered something into #root.

@@ -1,6 +1,7 @@
 // Keeps a fault in one panel or dialog from taking the rest of the screen
 // (above all the editor) down with it.
 import { Component, type ErrorInfo, type ReactNode } from 'react';
+import { Dialog, DialogButton, DialogFooter } from './Dialog';
 
 interface Props {
   /** Names the part of the page in the console message. */
@@ -39,19 +40,13 @@ export class ErrorBoundary extends Component<Props, State> {
 /** Stands in for a dialog that failed to render, so it can still be closed. */
 export function DialogFailure({ name, onClose }: { name: string; onClose: () => void }) {
   return (
-    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/40">
-      <div role="alertdialog" aria-label={name} className="w-80 rounded-lg bg-white p-5 shadow-xl">
-        <p className="text-sm text-red-700">{name} could not be shown.</p>
-        <div className="mt-4 flex justify-end">
-          <button
-            type="button"
-            onClick={onClose}
-            className="rounded-md bg-korvi-800 px-3 py-1.5 text-sm text-korvi-50 hover:bg-korvi-900"
-          >
-            Close
-          </button>
-        </div>
-      </div>
-    </div>
+    <Dialog label={name} role="alertdialog" onClose={onClose} className="w-80 p-5">
+      <p className="text-sm text-red-700">{name} could not be shown.</p>
+      <DialogFooter className="mt-4">
+        <DialogButton tone="primary" onClick={onClose}>
+          Close
+        </DialogButton>
+      </DialogFooter>
+    </Dialog>
   );
 }

@@ -1,6 +1,7 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { useEffect, useRef } from 'react';
 import { connectCloseRequests } from '../app/closeRequests';
+import { registerOpenEdit } from '../common/openEdits';
 import { resetAppStore, useAppStore } from '../store/appStore';
 import { chapter, doc, fakeBackend, front, manifestWith } from '../test/fakeBackend';
 import type { DocumentNode, ProjectManifest } from '../types';
@@ -186,6 +187,40 @@ describe('editor screen', () => {
     expect(errors).toHaveBeenCalledWith('Failed to save chapter:', 'Failed to write chapter: denied');
   });
 
+  it.each([
+    ['Back to Library', 'Leave anyway', () => expect(state().view).toBe('library')],
+    ['Export', 'Export anyway', () => expect(screen.getByRole('dialog', { name: 'Export Book' })).toBeInTheDocument()],
+  ])('a failed save on "%s" is told with its reason; Stay keeps the project, "%s" goes on', async (button, proceed, wentOn) => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const backend = await openBook();
+    backend.handlers.save_chapter = () => Promise.reject('Failed to write chapter: No such file or directory');
+    await act(() => vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS));
+    expect(state().saveError).toBe('Failed to write chapter: No such file or directory');
+    expect(state().isDirty).toBe(true);
+
+    click(screen.getByText(button));
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    const question = screen.getByRole('dialog', { name: 'Changes not saved' });
+    expect(question).toHaveTextContent('The last changes could not be saved:');
+    expect(question).toHaveTextContent('Failed to write chapter: No such file or directory');
+    click(within(question).getByRole('button', { name: 'Stay' }));
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(state().view).toBe('editor');
+
+    // The retry goes on while the author stays; once it succeeds all is well.
+    backend.handlers.save_chapter = () => null;
+    await act(() => vi.advanceTimersByTimeAsync(10_000));
+    expect(state().saveError).toBeNull();
+    expect(state().isDirty).toBe(false);
+
+    backend.handlers.save_chapter = () => Promise.reject('Failed to write chapter: denied');
+    typeInto(screen.getByLabelText('manuscript'), ' more');
+    click(screen.getByText(button));
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    click(within(screen.getByRole('dialog')).getByRole('button', { name: proceed }));
+    wentOn();
+  });
+
   it('closing the window writes unsaved edits; a closed screen leaves no handler', async () => {
     const backend = await openBook();
     typeInto(screen.getByLabelText('manuscript'), ' last words');
@@ -196,6 +231,20 @@ describe('editor screen', () => {
     expect(saves(backend)).toEqual([['01-one', doc('first last words')]]);
     cleanup();
     expect(closeHandlers.size).toBe(0);
+  });
+
+  it('closing the window and leaving also finish a detail still being edited', async () => {
+    await openBook();
+    const finished: string[] = [];
+    const unregister = registerOpenEdit(() => finished.push('edit'));
+    await act(async () => {
+      await Promise.all([...closeHandlers].map((h) => h()));
+    });
+    expect(finished).toEqual(['edit']);
+    click(screen.getByText('Back to Library'));
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(finished).toEqual(['edit', 'edit']);
+    unregister();
   });
 
   it('"Export" saves first, then opens the export dialog', async () => {

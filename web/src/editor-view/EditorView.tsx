@@ -19,6 +19,10 @@ import { useAppStore } from '../store/appStore';
 import type { DocumentNode, MatterType, SpineEntry } from '../types';
 import { EditSession } from './editSession';
 import { FocusHint } from './FocusHint';
+import { saveBeforeLeaving } from './saveBeforeLeaving';
+import { UnsavedChangesDialog } from './UnsavedChangesDialog';
+
+type LeaveAction = 'leave' | 'export';
 
 /** A save before a switch, an export or leaving failed: the step stops. */
 function reportSaveFailure(error: unknown): void {
@@ -38,6 +42,9 @@ export function EditorView() {
 
   const [snippetTarget, setSnippetTarget] = useState<MatterType | null>(null);
   const [exportOpen, setExportOpen] = useState(false);
+  // The last changes could not be saved when the author wanted to leave or
+  // export: the question that is asked, with the reason.
+  const [unsaved, setUnsaved] = useState<{ error: string; action: LeaveAction } | null>(null);
 
   // One session for the life of the screen; its timers die with it.
   const [session] = useState(() => new EditSession());
@@ -59,12 +66,14 @@ export function EditorView() {
 
   const onChange = useCallback((doc: DocumentNode) => session.change(doc), [session]);
 
-  // Closing the window writes what has not been saved yet.
+  // Closing the window writes what has not been saved yet (the section and
+  // any detail still being edited in the inspector).
   useEffect(
     () =>
-      onWindowCloseRequested(() =>
-        session.saveFirst().catch((error: unknown) => reportSaveFailure(error)),
-      ),
+      onWindowCloseRequested(async () => {
+        const error = await saveBeforeLeaving(() => session.saveFirst());
+        if (error !== null) reportSaveFailure(error);
+      }),
     [session],
   );
 
@@ -86,25 +95,27 @@ export function EditorView() {
     return () => window.removeEventListener('keydown', onKey);
   }, [focusMode]);
 
-  const onExport = useCallback(async () => {
-    try {
-      await session.saveFirst();
-    } catch (error) {
-      reportSaveFailure(error);
-      return;
-    }
-    setExportOpen(true);
-  }, [session]);
+  const proceed = useCallback((action: LeaveAction) => {
+    setUnsaved(null);
+    if (action === 'export') setExportOpen(true);
+    else useAppStore.getState().closeProject();
+  }, []);
 
-  const onLeave = useCallback(async () => {
-    try {
-      await session.saveFirst();
-    } catch (error) {
-      reportSaveFailure(error);
-      return;
-    }
-    useAppStore.getState().closeProject();
-  }, [session]);
+  // Export and Back write everything first; when that fails the author is
+  // told and chooses to stay or to go on without the last changes.
+  const saveThen = useCallback(
+    async (action: LeaveAction) => {
+      const error = await saveBeforeLeaving(() => session.saveFirst());
+      if (error === null) proceed(action);
+      else {
+        reportSaveFailure(error);
+        setUnsaved({ error, action });
+      }
+    },
+    [session, proceed],
+  );
+  const onExport = useCallback(() => saveThen('export'), [saveThen]);
+  const onLeave = useCallback(() => saveThen('leave'), [saveThen]);
 
   const onInserted = useCallback(
     async (entry: SpineEntry) => {
@@ -196,6 +207,14 @@ export function EditorView() {
           >
             <ExportDialog onClose={() => setExportOpen(false)} />
           </ErrorBoundary>
+        )}
+        {unsaved && (
+          <UnsavedChangesDialog
+            error={unsaved.error}
+            proceedLabel={unsaved.action === 'export' ? 'Export anyway' : 'Leave anyway'}
+            onStay={() => setUnsaved(null)}
+            onProceed={() => proceed(unsaved.action)}
+          />
         )}
       </div>
     </ManuscriptEditor>

@@ -6,6 +6,8 @@
 // and project that were active when it was reported. The section counts as
 // saved only when the saved document is still what the editor holds.
 import { commands as defaultCommands, type CommandClient } from '../commands/client';
+import { errorText } from '../common/errorText';
+import type { SaveHold } from '../spine/saveHold';
 import { useAppStore } from '../store/appStore';
 import type { DocumentNode, SpineEntry } from '../types';
 
@@ -22,14 +24,6 @@ interface PendingSave {
   content: DocumentNode;
   /** Number of the change that produced this document. */
   change: number;
-}
-
-/** Saves of one file held back while it is being deleted. */
-export interface SaveHold {
-  /** The deletion failed: the held edits are queued for saving again. */
-  release: () => void;
-  /** The deletion succeeded: the held edits are dropped for good. */
-  drop: () => void;
 }
 
 export class EditSession {
@@ -188,6 +182,8 @@ export class EditSession {
         save.content,
       );
     } catch (error) {
+      // The header tells the author at once, while the retry goes on.
+      if (!this.disposed) this.store.getState().setSaveError(errorText(error));
       // Unless a newer change has replaced it (or the file is being
       // deleted), the document stays queued and is tried again.
       if (
@@ -206,6 +202,8 @@ export class EditSession {
       state.activeContent === save.content &&
       state.activeEntry?.file === save.entry.file &&
       state.activeEntry.type === save.entry.type;
-    if (save.change === this.changeCount && stillShown) state.markClean();
+    if (save.change !== this.changeCount) return;
+    if (state.saveError !== null) state.setSaveError(null);
+    if (stillShown) state.markClean();
   }
 }

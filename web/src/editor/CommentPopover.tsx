@@ -1,6 +1,7 @@
 // The small box that adds, shows, changes or removes an inline comment.
-import { useState, type KeyboardEvent } from 'react';
+import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { MessageSquarePlus, Trash2, X } from 'lucide-react';
+import { useAppStore } from '../store/appStore';
 import { useManuscriptEditor } from './editorContext';
 
 export type CommentPopoverMode = 'add' | 'view';
@@ -10,8 +11,22 @@ export interface CommentPopoverProps {
   onClose: () => void;
 }
 
-export function CommentPopover({ mode, onClose }: CommentPopoverProps) {
+export function CommentPopover({ mode, onClose: close }: CommentPopoverProps) {
   const editor = useManuscriptEditor();
+  // The comment belongs to the text under the popover: when another section
+  // is shown there, the popover closes without attaching anything.
+  const entry = useAppStore((s) => s.activeEntry);
+  const openedOn = useRef(entry);
+  const closeRef = useRef(close);
+  closeRef.current = close;
+  useEffect(() => {
+    if (entry !== openedOn.current) closeRef.current();
+  }, [entry]);
+  // Closing without a change gives the focus back to the text.
+  const onClose = () => {
+    close();
+    editor?.commands.focus();
+  };
   const [text, setText] = useState<string>(() => {
     if (mode !== 'view' || !editor) return '';
     const existing: unknown = editor.getAttributes('inlineComment').commentText;
@@ -36,16 +51,21 @@ export function CommentPopover({ mode, onClose }: CommentPopoverProps) {
     if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {
       event.preventDefault();
       save();
-    } else if (event.key === 'Escape') {
-      event.preventDefault();
-      onClose();
     }
+  };
+  // Escape closes wherever the focus is inside the popover.
+  const onPopoverKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
+    if (event.key !== 'Escape' || event.defaultPrevented) return;
+    event.preventDefault();
+    event.stopPropagation();
+    onClose();
   };
 
   return (
     <div
       role="dialog"
       aria-label={mode === 'add' ? 'Add Comment' : 'Comment'}
+      onKeyDown={onPopoverKeyDown}
       className="absolute left-1/2 top-full z-50 mt-2 w-72 -translate-x-1/2 rounded-lg border border-korvi-200 bg-white p-3 shadow-lg"
     >
       <div className="mb-2 flex items-center justify-between">

@@ -28,6 +28,20 @@ describe('EditorHeader', () => {
     expect(screen.getByText('Saved')).toBeInTheDocument();
   });
 
+  it('after a failed save shows "Not saved: " with the reason until a save succeeds', () => {
+    renderHeader();
+    act(() => {
+      useAppStore.getState().markDirty();
+      useAppStore.getState().setSaveError('Failed to write chapter: No such file or directory');
+    });
+    expect(screen.getByTestId('save-state')).toHaveTextContent('Not saved: Failed to write chapter: No such file or directory');
+    act(() => {
+      useAppStore.getState().setSaveError(null);
+      useAppStore.getState().markClean();
+    });
+    expect(screen.getByTestId('save-state')).toHaveTextContent('Saved');
+  });
+
   it.each([
     ['Toggle Sidebar', 'sidebarOpen', true],
     ['Toggle Inspector', 'inspectorOpen', true],
@@ -60,7 +74,8 @@ describe('EditorHeader', () => {
     renderHeader();
     expect(screen.queryByRole('dialog')).toBeNull();
     fireEvent.click(screen.getByTitle('Help & Support'));
-    const dialog = await screen.findByRole('dialog', { name: 'Help & Support' });
+    // The chat's code is loaded on first opening, which takes a while on a busy machine.
+    const dialog = await screen.findByRole('dialog', { name: 'Help & Support' }, { timeout: 10_000 });
     fireEvent.click(dialog.querySelector('button[title="Close"]') as HTMLButtonElement);
     expect(screen.queryByRole('dialog')).toBeNull();
   });

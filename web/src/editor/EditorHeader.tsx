@@ -18,6 +18,7 @@ export interface EditorHeaderProps {
 export function EditorHeader({ onExport, onLeave }: EditorHeaderProps) {
   const title = useAppStore((s) => s.manifest?.title ?? '');
   const isDirty = useAppStore((s) => s.isDirty);
+  const saveError = useAppStore((s) => s.saveError);
   const sidebarOpen = useAppStore((s) => s.sidebarOpen);
   const inspectorOpen = useAppStore((s) => s.inspectorOpen);
   const storyBibleOpen = useAppStore((s) => s.storyBibleOpen);
@@ -41,10 +42,7 @@ export function EditorHeader({ onExport, onLeave }: EditorHeaderProps) {
       <ToolbarDivider />
       <ToolbarButton title="Focus Mode" icon={Maximize} onClick={toggleFocusMode} />
       <ToolbarDivider />
-      <span className="flex items-center gap-1.5 px-2 text-xs text-korvi-600" aria-live="polite">
-        <Save className="h-3.5 w-3.5" />
-        {isDirty ? 'Saving...' : 'Saved'}
-      </span>
+      <SaveState isDirty={isDirty} error={saveError} />
       <ToolbarDivider />
       <ToolbarButton title="Help & Support" icon={CircleHelp} onClick={() => setHelpOpen(true)} />
       <button
@@ -61,5 +59,23 @@ export function EditorHeader({ onExport, onLeave }: EditorHeaderProps) {
         </Suspense>
       )}
     </header>
+  );
+}
+
+/** "Saving..." while changes wait, "Saved" once written, and, after a save
+ *  failed, "Not saved: " with the reason while it is tried again. */
+function SaveState({ isDirty, error }: { isDirty: boolean; error: string | null }) {
+  const failed = isDirty && error !== null;
+  const label = failed ? `Not saved: ${error}` : isDirty ? 'Saving...' : 'Saved';
+  return (
+    <span
+      className={`flex min-w-0 max-w-64 items-center gap-1.5 px-2 text-xs ${failed ? 'font-medium text-red-700' : 'text-korvi-600'}`}
+      aria-live="polite"
+      data-testid="save-state"
+      title={failed ? label : undefined}
+    >
+      <Save className="h-3.5 w-3.5 shrink-0" />
+      <span className="truncate">{label}</span>
+    </span>
   );
 }

@@ -1,4 +1,4 @@
-import { act, fireEvent, screen } from '@testing-library/react';
+import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import type { Editor, JSONContent } from '@tiptap/core';
 import { commands } from '../commands/client';
@@ -197,6 +197,26 @@ describe('comments', { timeout: 20_000 }, () => {
     });
     fireEvent.keyDown(ui.editor.view.dom, { key: 'M', ctrlKey: true, shiftKey: true });
     expect(screen.getByRole('dialog', { name: 'Add Comment' })).toBeInTheDocument();
+  });
+
+  it('closes without attaching when another section is shown under it; closing gives the text the focus', async () => {
+    const user = userEvent.setup();
+    const ui = openDoc(para('Hello world'));
+    select(ui.editor, 1, 6);
+    await user.click(button('Add Comment (Ctrl+Shift+M)'));
+    await user.click(screen.getByRole('button', { name: 'Close' }));
+    await waitFor(() => expect(ui.editor.isFocused).toBe(true));
+
+    await user.click(button('Add Comment (Ctrl+Shift+M)'));
+    await user.keyboard('Meant for chapter one');
+    act(() =>
+      useAppStore.getState().setActiveEntry({ type: 'chapter', file: 'chapter-2', title: 'Chapter 2' }, {
+        content: [para('Other text')],
+        type: 'doc',
+      } as DocumentNode),
+    );
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(JSON.stringify(ui.editor.getJSON())).not.toContain('inlineComment');
   });
 
   it('stays open on a click elsewhere', async () => {

@@ -106,7 +106,7 @@ describe('ExportDialog', () => {
     expect(onClose).toHaveBeenCalled();
   });
 
-  it('shows the folder of the written file, silently ignoring a failure', async () => {
+  it('shows the folder of the written file, and tells why when that fails', async () => {
     await open();
     api.exportEpub.mockResolvedValue(epubResult);
     await userEvent.click(await screen.findByRole('button', { name: 'Export EPUB' }));
@@ -118,7 +118,8 @@ describe('ExportDialog', () => {
     expect(api.showInFolder).toHaveBeenCalledTimes(1);
     expect(api.showInFolder).toHaveBeenCalledWith(epubResult.path);
     await act(async () => shown.reject('File not found: x'));
-    expect(screen.queryByRole('alert')).toBeNull();
+    expect(screen.getByRole('alert')).toHaveTextContent('File not found: x');
+    expect(screen.getByText('Export successful!')).toBeInTheDocument();
     expect(button).toBeEnabled();
   });
 

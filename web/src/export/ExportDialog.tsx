@@ -3,7 +3,7 @@
 import { CircleAlert, CircleCheck, Download, FolderOpen, LoaderCircle } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { commands } from '../commands/client';
-import { DialogBackdrop, DialogHeader } from '../common/DialogFrame';
+import { Dialog, DialogBody, DialogButton, DialogFooter, DialogHeader } from '../common/Dialog';
 import { normalizeThemeId, titleCaseWords } from '../inspector/themes';
 import { useAppStore } from '../store/appStore';
 import type { ExportFormat, ExportResult } from '../types';
@@ -23,6 +23,7 @@ export function ExportDialog({ onClose }: ExportDialogProps) {
   const [result, setResult] = useState<ExportResult | null>(null);
   const [error, setError] = useState('');
   const [showing, setShowing] = useState(false);
+  const [showError, setShowError] = useState('');
   // A second click can come before the disabled button is drawn.
   const running = useRef(false);
 
@@ -66,14 +67,17 @@ export function ExportDialog({ onClose }: ExportDialogProps) {
   const themeName = titleCaseWords(normalizeThemeId(manifest?.theme));
 
   return (
-    <DialogBackdrop>
-      <div role="dialog" aria-modal="true" aria-label="Export Book" className="w-full max-w-[32rem] rounded-lg bg-white shadow-xl">
+    <Dialog label="Export Book" onClose={onClose} className="w-full max-w-[32rem]">
         <DialogHeader title="Export Book" icon={Download} onClose={onClose} />
 
-        <div className="space-y-4 px-5 py-4">
+        <DialogBody className="space-y-4 px-5 py-4">
           <div className="rounded-md bg-korvi-50 px-3 py-2.5" data-testid="export-summary">
-            <div className="font-serif text-base font-semibold text-korvi-900">{manifest?.title ?? ''}</div>
-            <div className="text-xs text-korvi-600">
+            {/* A very long title or name wraps anywhere and is cut after a
+                few lines, so the dialog keeps its width and its buttons. */}
+            <div className="line-clamp-3 font-serif text-base font-semibold [overflow-wrap:anywhere] text-korvi-900" title={manifest?.title ?? ''}>
+              {manifest?.title ?? ''}
+            </div>
+            <div className="line-clamp-2 text-xs [overflow-wrap:anywhere] text-korvi-600">
               {`by ${manifest?.author?.name ?? ''} · ${chapters} chapters · Theme: ${themeName}`}
             </div>
           </div>
@@ -115,10 +119,13 @@ export function ExportDialog({ onClose }: ExportDialogProps) {
                   disabled={showing}
                   onClick={() => {
                     setShowing(true);
+                    setShowError('');
                     commands
                       .showInFolder(result.path)
-                      .catch(() => {
-                        // Nothing to show: the file is written either way.
+                      .catch((failure: unknown) => {
+                        // The file is written either way; the author learns
+                        // why the folder did not open.
+                        setShowError(errorText(failure));
                       })
                       .finally(() => setShowing(false));
                   }}
@@ -127,6 +134,11 @@ export function ExportDialog({ onClose }: ExportDialogProps) {
                   <FolderOpen className="h-3.5 w-3.5" aria-hidden="true" />
                   Show in Folder
                 </button>
+                {showError && (
+                  <div role="alert" className="mt-1.5 text-xs [overflow-wrap:anywhere] text-red-700">
+                    {showError}
+                  </div>
+                )}
               </div>
             </div>
           )}
@@ -140,18 +152,11 @@ export function ExportDialog({ onClose }: ExportDialogProps) {
               </div>
             </div>
           )}
-        </div>
+        </DialogBody>
 
-        <footer className="flex justify-end gap-2 border-t border-korvi-200 px-5 py-3">
-          <button type="button" onClick={onClose} className="rounded-md px-3 py-1.5 text-sm text-korvi-700 hover:bg-korvi-100">
-            {status === 'success' ? 'Done' : 'Cancel'}
-          </button>
-          <button
-            type="button"
-            disabled={!canExport(formats, selected, exporting)}
-            onClick={() => void start()}
-            className="flex items-center gap-1.5 rounded-md bg-korvi-800 px-3 py-1.5 text-sm font-medium text-korvi-50 hover:bg-korvi-900 disabled:cursor-not-allowed disabled:opacity-50"
-          >
+        <DialogFooter>
+          <DialogButton onClick={onClose}>{status === 'success' ? 'Done' : 'Cancel'}</DialogButton>
+          <DialogButton tone="primary" disabled={!canExport(formats, selected, exporting)} onClick={() => void start()}>
             {exporting ? (
               <>
                 <LoaderCircle className="h-4 w-4 animate-spin" aria-hidden="true" />
@@ -163,9 +168,8 @@ export function ExportDialog({ onClose }: ExportDialogProps) {
                 {`Export ${selectedFormat?.name ?? ''}`.trimEnd()}
               </>
             )}
-          </button>
-        </footer>
-      </div>
-    </DialogBackdrop>
+          </DialogButton>
+        </DialogFooter>
+    </Dialog>
   );
 }

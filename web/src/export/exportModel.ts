@@ -53,7 +53,4 @@ export function runExport(commands: ExportCommands, formatId: string, projectPat
   return Promise.reject(new Error(`Export format "${formatId}" is not yet available`));
 }
 
-/** The text of a failure: an error's message, else the value as text. */
-export function errorText(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
-}
+export { errorText } from '../common/errorText';

@@ -3,6 +3,8 @@
 import { Image, ImagePlus, Trash2, type LucideIcon } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { commands } from '../commands/client';
+import { errorText } from '../common/errorText';
+import { chooseCover, loadCover, removeCover } from './coverActions';
 import { chooseCoverFile } from './coverFile';
 import { SectionHeading } from './SectionHeading';
 
@@ -10,18 +12,19 @@ export function CoverSection({ projectPath }: { projectPath: string | null }) {
   const [dataUrl, setDataUrl] = useState('');
   const [busy, setBusy] = useState(false);
   const [removing, setRemoving] = useState(false);
+  const [error, setError] = useState('');
   // The project an answer belongs to: answers for another are dropped.
   const current = useRef(projectPath);
   current.current = projectPath;
 
   useEffect(() => {
     setDataUrl('');
+    setError('');
     if (!projectPath) return;
     let live = true;
-    commands
-      .getCoverImage(projectPath)
-      .then((cover) => {
-        if (live) setDataUrl(cover?.dataUrl ?? '');
+    loadCover(commands, projectPath)
+      .then((url) => {
+        if (live) setDataUrl(url);
       })
       .catch(() => {
         // No cover is shown.
@@ -34,20 +37,12 @@ export function CoverSection({ projectPath }: { projectPath: string | null }) {
   const choose = async () => {
     const path = projectPath;
     if (!path || busy) return;
-    let source: string | null;
+    setError('');
     try {
-      source = await chooseCoverFile();
-    } catch (error) {
-      console.error('Failed to set cover image', error);
-      return;
-    }
-    if (!source) return;
-    setBusy(true);
-    try {
-      const cover = await commands.setCoverImage(path, source);
-      if (current.current === path) setDataUrl(cover.dataUrl);
-    } catch (error) {
-      console.error('Failed to set cover image', error);
+      const url = await chooseCover(commands, path, chooseCoverFile, () => setBusy(true));
+      if (url !== null && current.current === path) setDataUrl(url);
+    } catch (failure) {
+      if (current.current === path) setError(`Failed to set cover image: ${errorText(failure)}`);
     } finally {
       setBusy(false);
     }
@@ -57,11 +52,12 @@ export function CoverSection({ projectPath }: { projectPath: string | null }) {
     const path = projectPath;
     if (!path || removing) return;
     setRemoving(true);
+    setError('');
     try {
-      await commands.removeCoverImage(path);
+      await removeCover(commands, path);
       if (current.current === path) setDataUrl('');
-    } catch (error) {
-      console.error('Failed to remove cover image', error);
+    } catch (failure) {
+      if (current.current === path) setError(`Failed to remove cover image: ${errorText(failure)}`);
     } finally {
       setRemoving(false);
     }
@@ -88,6 +84,11 @@ export function CoverSection({ projectPath }: { projectPath: string | null }) {
           <ImagePlus className="h-5 w-5" aria-hidden="true" />
           {busy ? 'Loading...' : 'Add Cover Image'}
         </button>
+      )}
+      {error && (
+        <p role="alert" className="mt-1.5 text-[11px] [overflow-wrap:anywhere] text-red-700">
+          {error}
+        </p>
       )}
       <p className="mt-1.5 text-[11px] text-korvi-400">Used in ePub export. JPG, PNG, or WebP.</p>
     </section>

@@ -1,6 +1,7 @@
-import { fireEvent, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { useState } from 'react';
+import { finishOpenEdits } from '../common/openEdits';
 import { EditableField } from './EditableField';
 
 function renderField(value: string, placeholder?: string) {
@@ -51,6 +52,48 @@ describe('EditableField', () => {
     await finish(el);
     expect(onSave.mock.calls.map((c) => c[0])).toEqual(saves);
     expect(screen.queryByRole('textbox')).toBeNull();
+  });
+
+  // Buttons of the editor's bars keep the focus where it is on a press, so
+  // the input is never left by them; the edit must be saved all the same.
+  it.each<[string, (host: { press: HTMLElement; unmount: () => void }) => Promise<void> | void]>([
+    ['a press on a button that keeps the focus', ({ press }) => void fireEvent.pointerDown(press)],
+    ['the field going away (panel closed, focus mode)', ({ unmount }) => unmount()],
+    ['leaving the project or the window', async () => {
+      await act(async () => {
+        await finishOpenEdits();
+      });
+    }],
+  ])('%s saves the typed text', async (_name, leave) => {
+    const onSave = vi.fn(() => Promise.resolve());
+    function Host({ shown }: { shown: boolean }) {
+      return (
+        <>
+          <button type="button" onMouseDown={(e) => e.preventDefault()}>
+            Toggle Sidebar
+          </button>
+          {shown && <EditableField label="Subtitle" value="A Tale" onSave={onSave} />}
+        </>
+      );
+    }
+    const view = render(<Host shown />);
+    await open();
+    await userEvent.type(input(), ' of Two');
+    await leave({ press: screen.getByText('Toggle Sidebar'), unmount: () => view.rerender(<Host shown={false} />) });
+    expect(onSave.mock.calls).toEqual([['A Tale of Two']]);
+  });
+
+  it('leaving waits for the save and reports its failure', async () => {
+    let fail!: (reason: unknown) => void;
+    const onSave = vi.fn(() => new Promise<void>((_, reject) => (fail = reject)));
+    render(<EditableField label="Subtitle" value="" onSave={onSave} />);
+    await open();
+    await userEvent.type(input(), 'Second');
+    let failures: string[] | undefined;
+    const finished = finishOpenEdits().then((f) => (failures = f));
+    await act(async () => fail('Failed to write project manifest: denied'));
+    await finished;
+    expect(failures).toEqual(['Failed to write project manifest: denied']);
   });
 
   it('Escape puts the value back for the next edit', async () => {

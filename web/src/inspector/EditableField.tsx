@@ -1,12 +1,18 @@
-// A details value that turns into a one-line input on a click. Enter or
-// leaving the input saves a changed text; Escape throws the edit away.
+// A details value that turns into a one-line input on a click. Enter, Tab or
+// any other way out of the input saves a changed text, also a click on a
+// button that keeps the focus where it is (the editor's bars), the field
+// going away (the panel closed, focus mode) and leaving the project or the
+// window (see common/openEdits.ts). Escape alone throws the edit away.
 import { useEffect, useRef, useState } from 'react';
+import { registerOpenEdit, trackEditSave } from '../common/openEdits';
 
 interface EditableFieldProps {
   label: string;
   value: string;
   placeholder?: string;
-  onSave: (value: string) => void;
+  /** Saves the new text; a returned promise is waited for before the
+   *  project or the window is left. */
+  onSave: (value: string) => Promise<unknown> | void;
 }
 
 export function EditableField({ label, value, placeholder, onSave }: EditableFieldProps) {
@@ -15,6 +21,10 @@ export function EditableField({ label, value, placeholder, onSave }: EditableFie
   // Set once an edit has ended (by Enter, Escape or leaving), so that the
   // blur which follows Enter or Escape does not end it a second time.
   const ended = useRef(false);
+  const inputRef = useRef<HTMLInputElement>(null);
+  // The latest text, value and save, for the ways out that come from outside.
+  const latest = useRef({ text, value, onSave });
+  latest.current = { text, value, onSave };
 
   useEffect(() => {
     if (!editing) setText(value);
@@ -31,7 +41,9 @@ export function EditableField({ label, value, placeholder, onSave }: EditableFie
     ended.current = true;
     setEditing(false);
     const trimmed = edited.trim();
-    if (trimmed !== value) onSave(trimmed);
+    if (trimmed === latest.current.value) return;
+    const saved = latest.current.onSave(trimmed);
+    if (saved) trackEditSave(saved);
   };
 
   const cancel = () => {
@@ -41,11 +53,35 @@ export function EditableField({ label, value, placeholder, onSave }: EditableFie
     setEditing(false);
   };
 
+  // While editing: a press anywhere outside the input ends the edit before
+  // the pressed thing acts, and the edit is finished when the field goes
+  // away or the project or window is left.
+  useEffect(() => {
+    if (!editing) return;
+    const finish = () => commit(latest.current.text);
+    const onPress = (event: Event) => {
+      if (event.target instanceof Node && inputRef.current?.contains(event.target)) return;
+      finish();
+    };
+    document.addEventListener('pointerdown', onPress, true);
+    document.addEventListener('mousedown', onPress, true);
+    const unregister = registerOpenEdit(finish);
+    return () => {
+      document.removeEventListener('pointerdown', onPress, true);
+      document.removeEventListener('mousedown', onPress, true);
+      unregister();
+      finish();
+    };
+    // commit reads everything it needs through refs.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [editing]);
+
   if (editing) {
     return (
       <div className="py-1">
         <span className="block text-[11px] font-medium text-korvi-500">{label}</span>
         <input
+          ref={inputRef}
           type="text"
           autoFocus
           aria-label={label}

@@ -144,6 +144,20 @@ describe('theme and page size', () => {
     expect(screen.getByText('Inter — clean sans-serif, block paragraphs, ruled headings')).toBeInTheDocument();
   });
 
+  it('a details, theme or page-size change that cannot be stored says so', async () => {
+    setup();
+    await screen.findByRole('combobox', { name: 'Page Size (PDF)' });
+    api.updateProjectMetadata.mockRejectedValue('Failed to write project manifest: Permission denied');
+    await userEvent.click(screen.getAllByTitle('Click to edit')[1]);
+    await userEvent.type(screen.getByRole('textbox', { name: 'Subtitle' }), 'Waves{Enter}');
+    expect(await screen.findByRole('alert')).toHaveTextContent('Not saved: Failed to write project manifest: Permission denied');
+    expect(screen.getAllByTitle('Click to edit')[1]).toHaveTextContent('Waves');
+
+    fireEvent.change(screen.getByRole('combobox', { name: 'Export Theme' }), { target: { value: 'modern' } });
+    await waitFor(() => expect(screen.getAllByRole('alert')).toHaveLength(2));
+    expect(screen.getByRole('combobox', { name: 'Export Theme' })).toHaveValue('classic');
+  });
+
   it('"Theme default" sends the empty text', async () => {
     setup({ ...manifest, trimSize: '6x9' });
     const select = await screen.findByRole('combobox', { name: 'Page Size (PDF)' });
@@ -208,7 +222,7 @@ describe('cover', () => {
     expect(await screen.findByRole('button', { name: /Add Cover Image/ })).toBeInTheDocument();
   });
 
-  it('a failed cover change keeps the image and logs', async () => {
+  it('a failed cover change keeps the image, logs and tells the author', async () => {
     api.getCoverImage.mockResolvedValue({ dataUrl: png });
     setup();
     await screen.findByRole('img', { name: 'Book cover' });
@@ -217,9 +231,11 @@ describe('cover', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Replace cover' }));
     await waitFor(() => expect(console.error).toHaveBeenCalledWith('Failed to set cover image', 'Unsupported image'));
     expect(screen.getByRole('img', { name: 'Book cover' })).toHaveAttribute('src', png);
+    expect(screen.getByRole('alert')).toHaveTextContent('Failed to set cover image: Unsupported image');
     api.removeCoverImage.mockRejectedValue('locked');
     fireEvent.click(screen.getByRole('button', { name: 'Remove cover' }));
     await waitFor(() => expect(console.error).toHaveBeenCalledWith('Failed to remove cover image', 'locked'));
     expect(screen.getByRole('img', { name: 'Book cover' })).toBeInTheDocument();
+    expect(screen.getByRole('alert')).toHaveTextContent('Failed to remove cover image: locked');
   });
 });

@@ -3,6 +3,7 @@
 import { BookOpen, ChartColumn, FileText, Palette, Ruler } from 'lucide-react';
 import { useEffect, useState } from 'react';
 import { commands } from '../commands/client';
+import { errorText } from '../common/errorText';
 import { useAppStore } from '../store/appStore';
 import type { OptionEntry } from '../types';
 import { CoverSection } from './CoverSection';
@@ -31,6 +32,22 @@ export function InspectorPanel() {
   const wordCounts = useAppStore((s) => s.wordCounts);
   const [themes, setThemes] = useState<ThemeOption[]>(() => [...EXPORT_THEME_OPTIONS]);
   const [trimSizes, setTrimSizes] = useState<OptionEntry[]>([]);
+  // Why the last change of the book's details, or of the theme or page
+  // size, could not be stored.
+  const [detailError, setDetailError] = useState('');
+  const [choiceError, setChoiceError] = useState('');
+  const saveChoiceShown = async (save: () => Promise<string | null>) => {
+    setChoiceError('');
+    const error = await save();
+    if (error !== null) setChoiceError(`Not saved: ${error}`);
+  };
+
+  const saveDetailShown = (key: DetailKey, value: string): Promise<void> => {
+    setDetailError('');
+    const saved = saveDetail(key, value);
+    saved.catch((error: unknown) => setDetailError(`Not saved: ${errorText(error)}`));
+    return saved;
+  };
 
   useEffect(() => {
     let live = true;
@@ -85,10 +102,15 @@ export function InspectorPanel() {
                 label={field.label}
                 value={detailValue(field.key)}
                 placeholder={field.placeholder}
-                onSave={(value) => void saveDetail(field.key, value)}
+                onSave={(value) => saveDetailShown(field.key, value)}
               />
             ))}
           </div>
+          {detailError && (
+            <p role="alert" className="mt-1 text-[11px] [overflow-wrap:anywhere] text-red-700">
+              {detailError}
+            </p>
+          )}
         </section>
 
         {activeEntry && (
@@ -124,7 +146,10 @@ export function InspectorPanel() {
           <select
             aria-label="Export Theme"
             value={themeId}
-            onChange={(event) => void saveTheme(event.target.value)}
+            onChange={(event) => {
+              const id = event.target.value;
+              void saveChoiceShown(() => saveTheme(id));
+            }}
             className={selectClass}
           >
             {themes.map((t) => (
@@ -142,7 +167,10 @@ export function InspectorPanel() {
             <select
               aria-label="Page Size (PDF)"
               value={manifest?.trimSize ?? ''}
-              onChange={(event) => void saveTrimSize(event.target.value)}
+              onChange={(event) => {
+                const id = event.target.value;
+                void saveChoiceShown(() => saveTrimSize(id));
+              }}
               className={selectClass}
             >
               <option value="">Theme default</option>
@@ -154,6 +182,11 @@ export function InspectorPanel() {
             </select>
             <p className="mt-1.5 text-[11px] text-korvi-500">Applies to PDF export only. EPUB adapts to each device.</p>
           </section>
+        )}
+        {choiceError && (
+          <p role="alert" className="-mt-4 text-[11px] [overflow-wrap:anywhere] text-red-700">
+            {choiceError}
+          </p>
         )}
       </div>
     </aside>

@@ -72,10 +72,10 @@ describe('saveDetail', () => {
     expect(JSON.stringify(updateProjectMetadata.mock.calls[0][0])).not.toContain('authorBio');
   });
 
-  it('a failed save keeps the new text and logs', async () => {
+  it('a failed save keeps the new text, logs and passes the error on', async () => {
     const { store, updateProjectMetadata, deps } = setup();
     updateProjectMetadata.mockRejectedValue('disk full');
-    await saveDetail('title', 'New Title', deps);
+    await expect(saveDetail('title', 'New Title', deps)).rejects.toBe('disk full');
     expect(store.getState().manifest!.title).toBe('New Title');
     expect(console.error).toHaveBeenCalledWith('Failed to save metadata', 'disk full');
   });

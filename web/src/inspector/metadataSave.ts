@@ -2,6 +2,7 @@
 // The store's manifest shows a change at once; the native side's answer is
 // laid over it when it comes.
 import { commands as defaultCommands, type CommandClient } from '../commands/client';
+import { errorText } from '../common/errorText';
 import { useAppStore } from '../store/appStore';
 import type { ProjectManifest, UpdateProjectMetadataArgs } from '../types';
 
@@ -25,7 +26,8 @@ export function layOver(current: ProjectManifest | null, answered: ProjectManife
   return current ? { ...current, ...answered } : answered;
 }
 
-/** A details field was committed with a changed text. */
+/** A details field was committed with a changed text. Rejects with the
+ *  error when the native side could not store it. */
 export async function saveDetail(key: DetailKey, value: string, deps: MetadataDeps = defaultDeps): Promise<void> {
   const { store, commands } = deps;
   const { manifest, projectPath, setManifest } = store.getState();
@@ -36,8 +38,10 @@ export async function saveDetail(key: DetailKey, value: string, deps: MetadataDe
     const answered = await commands.updateProjectMetadata(args);
     store.getState().setManifest(layOver(store.getState().manifest, answered));
   } catch (error) {
-    // The new text stays shown; it is not on disk until the next save.
+    // The new text stays shown; it is not on disk until the next save. The
+    // caller tells the author.
     console.error('Failed to save metadata', error);
+    throw error;
   }
 }
 
@@ -49,27 +53,30 @@ async function saveChoice(
   settle: (answered: ProjectManifest) => string,
   failureText: string,
   deps: MetadataDeps,
-): Promise<void> {
+): Promise<string | null> {
   const { store, commands } = deps;
   const { manifest, projectPath, setManifest } = store.getState();
-  if (!projectPath || !manifest) return;
+  if (!projectPath || !manifest) return null;
   const previous = manifest[key];
   setManifest({ ...manifest, [key]: chosen });
   try {
     const answered = await commands.updateProjectMetadata({ projectPath, [key]: chosen });
     const merged = layOver(store.getState().manifest, answered);
     store.getState().setManifest({ ...merged, [key]: settle(answered) });
+    return null;
   } catch (error) {
     console.error(failureText, error);
     // Only this choice goes back; whatever else changed meanwhile (a spine
     // edit, another detail) stays as it now is.
     const current = store.getState().manifest;
     if (current) store.getState().setManifest({ ...current, [key]: previous });
+    return errorText(error);
   }
 }
 
-/** A theme was picked in the select. */
-export function saveTheme(id: string, deps: MetadataDeps = defaultDeps): Promise<void> {
+/** A theme was picked in the select. Answers why it could not be stored,
+ *  or null. */
+export function saveTheme(id: string, deps: MetadataDeps = defaultDeps): Promise<string | null> {
   return saveChoice(
     'theme',
     id,
@@ -79,8 +86,9 @@ export function saveTheme(id: string, deps: MetadataDeps = defaultDeps): Promise
   );
 }
 
-/** A page size was picked ("" is the theme's default). */
-export function saveTrimSize(id: string, deps: MetadataDeps = defaultDeps): Promise<void> {
+/** A page size was picked ("" is the theme's default). Answers why it
+ *  could not be stored, or null. */
+export function saveTrimSize(id: string, deps: MetadataDeps = defaultDeps): Promise<string | null> {
   return saveChoice(
     'trimSize',
     id,

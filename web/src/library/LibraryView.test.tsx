@@ -1,4 +1,4 @@
-import { render, screen, waitFor } from '@testing-library/react';
+import { render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { resetAppStore, useAppStore } from '../store/appStore';
 import { chapter, deferred, fakeBackend, manifestWith } from '../test/fakeBackend';
@@ -81,12 +81,13 @@ describe('library view', () => {
     expect(useAppStore.getState()).toMatchObject({ projectPath: '/lib/a', manifest, view: 'editor' });
   });
 
-  it('a card that fails to open is logged and the library stays', async () => {
+  it('a card that fails to open is logged, shown, and the library stays', async () => {
     const errors = vi.spyOn(console, 'error').mockImplementation(() => {});
     fakeBackend({ list_projects: () => [project({ title: 'Alpha' })], open_project: () => Promise.reject('bad') });
     render(<LibraryView />);
     await userEvent.click(await screen.findByText('Alpha'));
     expect(errors).toHaveBeenCalledWith('Failed to open project:', 'bad');
+    expect(screen.getByRole('alert')).toHaveTextContent('Failed to open project: bad');
     expect(useAppStore.getState().view).toBe('library');
   });
 
@@ -135,7 +136,7 @@ describe('library view', () => {
     expect(backend.callsOf('create_project')).toHaveLength(1);
   });
 
-  it('a failed create keeps the dialog open with its texts', async () => {
+  it('a failed create keeps the dialog open with its texts and shows the error there until the next try', async () => {
     const errors = vi.spyOn(console, 'error').mockImplementation(() => {});
     fakeBackend({
       list_projects: () => [],
@@ -146,5 +147,10 @@ describe('library view', () => {
     await userEvent.type(screen.getByPlaceholderText('My Great Novel'), 'Book{Enter}');
     expect(errors).toHaveBeenCalledWith('Failed to create project:', 'Project directory already exists: /lib/book');
     expect(screen.getByPlaceholderText('My Great Novel')).toHaveValue('Book');
+    const dialog = screen.getByRole('dialog', { name: 'New Project' });
+    expect(within(dialog).getByRole('alert')).toHaveTextContent('Project directory already exists: /lib/book');
+    await userEvent.click(within(dialog).getByRole('button', { name: 'Cancel' }));
+    await userEvent.click(screen.getByRole('button', { name: /New Project/ }));
+    expect(screen.queryByRole('alert')).toBeNull();
   });
 });

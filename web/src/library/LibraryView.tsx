@@ -3,31 +3,38 @@
 import { useEffect, useRef, useState } from 'react';
 import { BookOpen, Plus } from 'lucide-react';
 import { commands } from '../commands/client';
+import { errorText } from '../common/errorText';
 import { useAppStore } from '../store/appStore';
 import type { ProjectListEntry } from '../types';
+import { createProject, loadProjects, openProject, type LibraryDeps } from './libraryActions';
 import { NewProjectDialog } from './NewProjectDialog';
 import { ProjectCard } from './ProjectCard';
 
-export const UNKNOWN_AUTHOR = 'Unknown Author';
+const deps: LibraryDeps = { commands, store: useAppStore };
 
 export function LibraryView() {
-  const setProject = useAppStore((s) => s.setProject);
   const [projects, setProjects] = useState<ProjectListEntry[]>([]);
   const [dialogOpen, setDialogOpen] = useState(false);
   const [title, setTitle] = useState('');
   const [authorName, setAuthorName] = useState('');
+  // Why creating failed (shown in the dialog), and why opening or listing
+  // failed (shown above the cards).
+  const [createError, setCreateError] = useState('');
+  const [viewError, setViewError] = useState('');
   // A create or open is running; refs refuse a second click before re-render.
   const [busy, setBusy] = useState(false);
   const busyRef = useRef(false);
 
   useEffect(() => {
     let current = true;
-    commands
-      .listProjects()
-      .then((list) => {
+    loadProjects(deps).then(
+      (list) => {
         if (current) setProjects(list);
-      })
-      .catch((error: unknown) => console.error('Failed to load projects:', error));
+      },
+      (error: unknown) => {
+        if (current) setViewError(`Failed to load projects: ${errorText(error)}`);
+      },
+    );
     return () => {
       current = false;
     };
@@ -45,30 +52,25 @@ export function LibraryView() {
     }
   };
 
-  const openProject = (path: string) =>
+  const open = (path: string) =>
     run(async () => {
+      setViewError('');
       try {
-        const manifest = await commands.openProject(path);
-        setProject(path, manifest);
+        await openProject(path, deps);
       } catch (error) {
-        console.error('Failed to open project:', error);
+        setViewError(`Failed to open project: ${errorText(error)}`);
       }
     });
 
-  const createProject = () => {
-    const bookTitle = title.trim();
-    if (bookTitle === '') return Promise.resolve();
-    const author = authorName.trim() || UNKNOWN_AUTHOR;
-    return run(async () => {
+  const create = () =>
+    run(async () => {
+      setCreateError('');
       try {
-        const path = await commands.createProject(bookTitle, author);
-        const manifest = await commands.openProject(path);
-        setProject(path, manifest);
+        await createProject(title, authorName, deps);
       } catch (error) {
-        console.error('Failed to create project:', error);
+        setCreateError(errorText(error));
       }
     });
-  };
 
   const showEmpty = projects.length === 0 && !dialogOpen;
 
@@ -87,6 +89,11 @@ export function LibraryView() {
           <Plus size={16} /> New Project
         </button>
       </header>
+      {viewError && (
+        <p role="alert" className="border-b border-red-200 bg-red-50 px-8 py-2 text-sm [overflow-wrap:anywhere] text-red-700">
+          {viewError}
+        </p>
+      )}
       <div className="min-h-0 flex-1 overflow-y-auto p-8">
         {showEmpty ? (
           <div className="flex h-full flex-col items-center justify-center text-center">
@@ -101,7 +108,7 @@ export function LibraryView() {
                 key={project.path}
                 project={project}
                 disabled={busy}
-                onOpen={() => void openProject(project.path)}
+                onOpen={() => void open(project.path)}
               />
             ))}
           </div>
@@ -114,8 +121,14 @@ export function LibraryView() {
           onTitleChange={setTitle}
           onAuthorNameChange={setAuthorName}
           busy={busy}
-          onCreate={() => void createProject()}
-          onCancel={() => setDialogOpen(false)}
+          error={createError}
+          onCreate={() => {
+            if (title.trim() !== '') void create();
+          }}
+          onCancel={() => {
+            setDialogOpen(false);
+            setCreateError('');
+          }}
         />
       )}
     </div>

@@ -1,6 +1,7 @@
 // The dialog that names a new book and its author.
-import type { KeyboardEvent, KeyboardEventHandler } from 'react';
-import { Modal } from '../common/Modal';
+import type { KeyboardEvent } from 'react';
+import { Dialog, DialogButton, DialogError, DialogFooter, DialogTitle } from '../common/Dialog';
+import { TextField } from '../common/fields';
 
 interface NewProjectDialogProps {
   title: string;
@@ -9,12 +10,11 @@ interface NewProjectDialogProps {
   onAuthorNameChange: (value: string) => void;
   /** A create is running: "Create" stays disabled meanwhile. */
   busy: boolean;
+  /** Why the last create failed; empty when it did not. */
+  error: string;
   onCreate: () => void;
   onCancel: () => void;
 }
-
-const fieldClass =
-  'w-full rounded-md border border-korvi-200 bg-white px-3 py-2 text-sm text-korvi-950 placeholder:text-korvi-400 focus:border-korvi-500 focus:ring-1 focus:ring-korvi-500 focus:outline-none';
 
 export function NewProjectDialog({
   title,
@@ -22,6 +22,7 @@ export function NewProjectDialog({
   onTitleChange,
   onAuthorNameChange,
   busy,
+  error,
   onCreate,
   onCancel,
 }: NewProjectDialogProps) {
@@ -32,69 +33,31 @@ export function NewProjectDialog({
     }
   };
   return (
-    <Modal label="New Project" widthClass="w-96">
-      <h2 className="mb-4 font-serif text-xl font-semibold text-korvi-900">New Project</h2>
+    <Dialog label="New Project" onClose={onCancel} className="w-96 p-5">
+      <DialogTitle className="mb-4 font-serif text-xl">New Project</DialogTitle>
       <TextField
         label="Book Title"
         className="mb-3 block"
         autoFocus
         value={title}
         placeholder="My Great Novel"
-        onChange={onTitleChange}
+        onValueChange={onTitleChange}
         onKeyDown={onKeyDown}
       />
       <TextField
         label="Author Name"
-        className="block"
         value={authorName}
         placeholder="Jane Author"
-        onChange={onAuthorNameChange}
+        onValueChange={onAuthorNameChange}
         onKeyDown={onKeyDown}
       />
-      <div className="mt-5 flex justify-end gap-2">
-        <button
-          type="button"
-          onClick={onCancel}
-          className="rounded-md px-4 py-2 text-sm text-korvi-700 hover:bg-korvi-100"
-        >
-          Cancel
-        </button>
-        <button
-          type="button"
-          onClick={onCreate}
-          disabled={title.trim() === '' || busy}
-          className="rounded-md bg-korvi-800 px-4 py-2 text-sm font-medium text-korvi-50 hover:bg-korvi-900 disabled:cursor-not-allowed disabled:opacity-50"
-        >
+      <DialogError>{error}</DialogError>
+      <DialogFooter className="mt-5">
+        <DialogButton onClick={onCancel}>Cancel</DialogButton>
+        <DialogButton tone="primary" onClick={onCreate} disabled={title.trim() === '' || busy}>
           Create
-        </button>
-      </div>
-    </Modal>
-  );
-}
-
-interface TextFieldProps {
-  label: string;
-  /** Classes of the label that wraps caption and input. */
-  className: string;
-  autoFocus?: boolean;
-  value: string;
-  placeholder: string;
-  onChange: (value: string) => void;
-  onKeyDown: KeyboardEventHandler<HTMLInputElement>;
-}
-
-function TextField({ label, className, autoFocus, value, placeholder, onChange, onKeyDown }: TextFieldProps) {
-  return (
-    <label className={className}>
-      <span className="mb-1 block text-sm font-medium text-korvi-800">{label}</span>
-      <input
-        autoFocus={autoFocus}
-        value={value}
-        placeholder={placeholder}
-        onChange={(e) => onChange(e.target.value)}
-        onKeyDown={onKeyDown}
-        className={fieldClass}
-      />
-    </label>
+        </DialogButton>
+      </DialogFooter>
+    </Dialog>
   );
 }

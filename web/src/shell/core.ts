@@ -1,10 +1,6 @@
 // invoke: calls a native command (the program's own, or a plugin's as
 // "plugin:NAME|COMMAND") with one object of arguments. It resolves with the
 // command's JSON answer and rejects with the error text, always a plain string.
-import { installShellGlobal } from './bridge';
-// event.ts imports invoke from here; both only use each other inside
-// functions, so the cycle is harmless.
-import { listen } from './event';
 
 function errorText(error: unknown): string {
   if (typeof error === 'string') return error;
@@ -49,5 +45,3 @@ export function invoke<T = unknown>(cmd: string, args: Record<string, unknown> =
     );
   });
 }
-
-installShellGlobal({ invoke, listen: (event, handler) => listen(event, handler) });

@@ -2,7 +2,7 @@
 // waits (a few seconds at most) for every handler registered here, so the
 // page can save what has not been saved yet.
 import { addCloseHandler } from './bridge';
-import './core';
+import './install';
 
 // Returns a function that removes the handler again.
 export function onCloseRequested(handler: () => Promise<void> | void): () => void {

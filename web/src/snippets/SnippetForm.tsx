@@ -8,7 +8,8 @@ import { useRef, useState } from 'react';
 import type { MatterType, SaveSnippetArgs, Snippet, SnippetCategory } from '../types';
 import { SNIPPET_CATEGORIES } from './snippetCategories';
 import { buildSaveSnippetArgs, canSaveSnippet, snippetFormStart, type SnippetFormValues } from './snippetSaveArgs';
-import { fieldInputClass, fieldLabelClass } from '../common/formFields';
+import { DialogButton, DialogFooter } from '../common/Dialog';
+import { FieldLabel, SelectField, TextField } from '../common/fields';
 
 interface SnippetFormProps {
   /** The snippet being edited; null for a new one. */
@@ -18,6 +19,11 @@ interface SnippetFormProps {
   onSave: (args: SaveSnippetArgs) => Promise<void>;
   onCancel: () => void;
 }
+
+const SECTION_OPTIONS = [
+  { value: 'front-matter', label: 'Front Matter' },
+  { value: 'back-matter', label: 'Back Matter' },
+] as const;
 
 const EMPTY_DOC = { type: 'doc', content: [{ type: 'paragraph' }] };
 
@@ -64,79 +70,52 @@ export function SnippetForm({ snippet, defaultTarget, onSave, onCancel }: Snippe
   return (
     <div className="flex min-h-0 flex-1 flex-col">
       <div className="min-h-0 flex-1 space-y-4 overflow-y-auto px-6 py-4">
-        <label className="block">
-          <span className={labelClass}>Title</span>
-          <input
-            type="text"
-            autoFocus
-            value={values.title}
-            onChange={(event) => update({ title: event.target.value })}
-            placeholder="e.g. About the Author"
-            className={inputClass}
-          />
-        </label>
+        <TextField
+          label="Title"
+          autoFocus
+          value={values.title}
+          onValueChange={(title) => update({ title })}
+          placeholder="e.g. About the Author"
+        />
         <div className="flex gap-4">
-          <label className="block flex-1">
-            <span className={labelClass}>Category</span>
-            <select
-              value={values.category}
-              onChange={(event) => update({ category: event.target.value as SnippetCategory })}
-              className={inputClass}
-            >
-              {SNIPPET_CATEGORIES.map((c) => (
-                <option key={c.value} value={c.value}>
-                  {c.label}
-                </option>
-              ))}
-            </select>
-          </label>
-          <label className="block flex-1">
-            <span className={labelClass}>Section</span>
-            <select
-              value={values.target}
-              onChange={(event) => update({ target: event.target.value as MatterType })}
-              className={inputClass}
-            >
-              <option value="front-matter">Front Matter</option>
-              <option value="back-matter">Back Matter</option>
-            </select>
-          </label>
-        </div>
-        <label className="block">
-          <span className={labelClass}>
-            Description <span className="font-normal text-korvi-400">(optional)</span>
-          </span>
-          <input
-            type="text"
-            value={values.description}
-            onChange={(event) => update({ description: event.target.value })}
-            placeholder="Brief description to help you find this snippet later"
-            className={inputClass}
+          <SelectField
+            label="Category"
+            className="block flex-1"
+            value={values.category}
+            onValueChange={(category) => update({ category: category as SnippetCategory })}
+            options={SNIPPET_CATEGORIES}
           />
-        </label>
+          <SelectField
+            label="Section"
+            className="block flex-1"
+            value={values.target}
+            onValueChange={(target) => update({ target: target as MatterType })}
+            options={SECTION_OPTIONS}
+          />
+        </div>
+        <TextField
+          label={
+            <>
+              Description <span className="font-normal text-korvi-400">(optional)</span>
+            </>
+          }
+          value={values.description}
+          onValueChange={(description) => update({ description })}
+          placeholder="Brief description to help you find this snippet later"
+        />
         <div>
-          <span className={labelClass}>Content</span>
+          <FieldLabel>Content</FieldLabel>
           <div className="min-h-[200px] rounded-md border border-korvi-200 bg-white px-3 py-2">
             <EditorContent editor={editor} />
           </div>
         </div>
       </div>
-      <footer className="flex justify-end gap-2 border-t border-korvi-200 px-6 py-3">
-        <button type="button" onClick={onCancel} className="rounded-md px-3 py-1.5 text-sm text-korvi-700 hover:bg-korvi-100">
-          Cancel
-        </button>
-        <button
-          type="button"
-          disabled={!canSaveSnippet(values, saving) || !editor}
-          onClick={() => void save()}
-          className="rounded-md bg-korvi-800 px-3 py-1.5 text-sm font-medium text-korvi-50 hover:bg-korvi-900 disabled:cursor-not-allowed disabled:opacity-50"
-        >
+      <DialogFooter className="border-t border-korvi-200 px-6 py-3">
+        <DialogButton onClick={onCancel}>Cancel</DialogButton>
+        <DialogButton tone="primary" disabled={!canSaveSnippet(values, saving) || !editor} onClick={() => void save()}>
           {saving ? 'Saving...' : snippet ? 'Update Snippet' : 'Create Snippet'}
-        </button>
-      </footer>
+        </DialogButton>
+      </DialogFooter>
     </div>
   );
 }
-
-const labelClass = fieldLabelClass;
-const inputClass = fieldInputClass;

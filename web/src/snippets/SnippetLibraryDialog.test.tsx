@@ -157,7 +157,7 @@ describe('inserting', () => {
     expect(onClose).toHaveBeenCalledTimes(1);
   });
 
-  it('a failed insert is logged and the dialog stays', async () => {
+  it('a failed insert is logged, shown in the dialog, and the dialog stays', async () => {
     const { onClose, onInserted } = await renderDialog();
     await select('Dedication');
     api.insertSnippetIntoProject.mockRejectedValue('disk full');
@@ -165,6 +165,7 @@ describe('inserting', () => {
     await waitFor(() => expect(console.error).toHaveBeenCalledWith('Failed to insert snippet:', 'disk full'));
     expect(onInserted).not.toHaveBeenCalled();
     expect(onClose).not.toHaveBeenCalled();
+    expect(screen.getByRole('alert')).toHaveTextContent('disk full');
     expect(screen.getByRole('button', { name: 'Insert into Book' })).toBeEnabled();
   });
 });
@@ -266,7 +267,7 @@ describe('own snippets', () => {
     expect(api.getSnippet).not.toHaveBeenCalled();
   });
 
-  it('a failed save keeps the form and logs', async () => {
+  it('a failed save keeps the form, logs and shows the error', async () => {
     await renderDialog();
     await userEvent.click(screen.getByRole('button', { name: 'New Snippet' }));
     await userEvent.type(screen.getByPlaceholderText('e.g. About the Author'), 'Mine');
@@ -274,6 +275,7 @@ describe('own snippets', () => {
     await userEvent.click(screen.getByRole('button', { name: 'Create Snippet' }));
     await waitFor(() => expect(console.error).toHaveBeenCalledWith('Failed to save snippet:', 'invalid args'));
     expect(screen.getByPlaceholderText('e.g. About the Author')).toHaveValue('Mine');
+    expect(screen.getByRole('alert')).toHaveTextContent('invalid args');
     expect(screen.getByRole('button', { name: 'Create Snippet' })).toBeEnabled();
   });
 

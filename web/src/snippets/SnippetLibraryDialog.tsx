@@ -4,9 +4,12 @@
 import { ChevronLeft, Library, Plus, Search } from 'lucide-react';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { commands } from '../commands/client';
-import { DialogBackdrop, DialogHeader } from '../common/DialogFrame';
+import { Dialog, DialogError, DialogHeader } from '../common/Dialog';
+import { errorText } from '../common/errorText';
+import { TextInput } from '../common/fields';
 import { useAppStore } from '../store/appStore';
 import type { MatterType, SaveSnippetArgs, Snippet, SnippetSummary, SpineEntry } from '../types';
+import { deleteSnippet, insertSnippet, loadSnippet, loadSnippets, saveSnippet } from './snippetActions';
 import { SnippetForm } from './SnippetForm';
 import { SnippetPreview } from './SnippetPreview';
 import { SNIPPET_CATEGORIES, snippetCategoryLabel } from './snippetCategories';
@@ -32,14 +35,17 @@ export function SnippetLibraryDialog({ target, onClose, onInserted }: SnippetLib
   const [editing, setEditing] = useState<Snippet | null>(null);
   const [inserting, setInserting] = useState(false);
   const [deleting, setDeleting] = useState(false);
+  // Why the last command the author started here failed.
+  const [error, setError] = useState('');
+  const fail = (failure: unknown) => setError(errorText(failure));
   // A second click can arrive before the disabled button is drawn.
   const busy = useRef({ inserting: false, deleting: false });
 
   const loadList = useCallback(async () => {
     try {
-      setList(await commands.listSnippets());
-    } catch (error) {
-      console.error('Failed to load snippets:', error);
+      setList(await loadSnippets(commands));
+    } catch (failure) {
+      setError(errorText(failure));
     }
   }, []);
 
@@ -53,12 +59,14 @@ export function SnippetLibraryDialog({ target, onClose, onInserted }: SnippetLib
   useEffect(() => {
     if (selectedId === null || selectedRef.current?.id === selectedId) return;
     let live = true;
-    commands
-      .getSnippet(selectedId)
-      .then((snippet) => {
+    loadSnippet(commands, selectedId).then(
+      (snippet) => {
         if (live) setSelected(snippet);
-      })
-      .catch((error: unknown) => console.error('Failed to load snippet:', error));
+      },
+      (failure: unknown) => {
+        if (live) setError(errorText(failure));
+      },
+    );
     return () => {
       live = false;
     };
@@ -75,12 +83,13 @@ export function SnippetLibraryDialog({ target, onClose, onInserted }: SnippetLib
     if (!snippetId || !projectPath || busy.current.inserting) return;
     busy.current.inserting = true;
     setInserting(true);
+    setError('');
     try {
-      const entry = await commands.insertSnippetIntoProject(snippetId, projectPath);
+      const entry = await insertSnippet(commands, snippetId, projectPath);
       onInserted(entry);
       onClose();
-    } catch (error) {
-      console.error('Failed to insert snippet:', error);
+    } catch (failure) {
+      fail(failure);
     } finally {
       busy.current.inserting = false;
       setInserting(false);
@@ -89,10 +98,11 @@ export function SnippetLibraryDialog({ target, onClose, onInserted }: SnippetLib
 
   const save = async (args: SaveSnippetArgs) => {
     let saved: Snippet;
+    setError('');
     try {
-      saved = await commands.saveSnippet(args);
-    } catch (error) {
-      console.error('Failed to save snippet:', error);
+      saved = await saveSnippet(commands, args);
+    } catch (failure) {
+      fail(failure);
       return;
     }
     await loadList();
@@ -108,13 +118,14 @@ export function SnippetLibraryDialog({ target, onClose, onInserted }: SnippetLib
     if (!window.confirm('Delete this snippet? This cannot be undone.')) return;
     busy.current.deleting = true;
     setDeleting(true);
+    setError('');
     try {
-      await commands.deleteSnippet(snippet.id);
+      await deleteSnippet(commands, snippet.id);
       setSelectedId((id) => (id === snippet.id ? null : id));
       setSelected((s) => (s?.id === snippet.id ? null : s));
       await loadList();
-    } catch (error) {
-      console.error('Failed to delete snippet:', error);
+    } catch (failure) {
+      fail(failure);
     } finally {
       busy.current.deleting = false;
       setDeleting(false);
@@ -122,22 +133,22 @@ export function SnippetLibraryDialog({ target, onClose, onInserted }: SnippetLib
   };
 
   const shownSelection = selected;
+  const toBrowse = () => {
+    setEditing(null);
+    setMode('browse');
+    setError('');
+  };
 
   return (
-    <DialogBackdrop
+    <Dialog
+      label="Snippet Library"
+      onClose={onClose}
       data-testid="snippet-backdrop"
-      onClick={(event) => {
-        // Only browsing is given up by a click beside the dialog: a snippet
-        // being written is never thrown away by a stray click.
-        if (event.target === event.currentTarget && mode === 'browse') onClose();
-      }}
+      // Only browsing is given up by a click beside the dialog: a snippet
+      // being written is never thrown away by a stray click.
+      closeOnBackdrop={mode === 'browse'}
+      className="h-[70vh] w-full max-w-[56rem] overflow-hidden"
     >
-      <div
-        role="dialog"
-        aria-modal="true"
-        aria-label="Snippet Library"
-        className="flex h-[70vh] w-full max-w-[56rem] flex-col overflow-hidden rounded-lg bg-white shadow-xl"
-      >
         {mode === 'browse' ? (
           <>
             <DialogHeader
@@ -150,6 +161,7 @@ export function SnippetLibraryDialog({ target, onClose, onInserted }: SnippetLib
                   onClick={() => {
                     setEditing(null);
                     setMode('create');
+                    setError('');
                   }}
                   className="ml-auto flex items-center gap-1.5 rounded-md bg-korvi-800 px-3 py-1.5 text-xs font-medium text-korvi-50 hover:bg-korvi-900"
                 >
@@ -175,12 +187,12 @@ export function SnippetLibraryDialog({ target, onClose, onInserted }: SnippetLib
                 <div className="p-3">
                   <div className="relative">
                     <Search className="pointer-events-none absolute left-2.5 top-1/2 h-3.5 w-3.5 -translate-y-1/2 text-korvi-400" aria-hidden="true" />
-                    <input
-                      type="text"
+                    <TextInput
                       value={search}
-                      onChange={(event) => setSearch(event.target.value)}
+                      onValueChange={setSearch}
                       placeholder="Search snippets..."
-                      className="w-full rounded-md border border-korvi-200 bg-white py-1.5 pl-8 pr-2 text-sm text-korvi-900 placeholder:text-korvi-400 focus:border-korvi-500 focus:outline-none"
+                      aria-label="Search snippets"
+                      className="w-full pl-8"
                     />
                   </div>
                 </div>
@@ -215,7 +227,12 @@ export function SnippetLibraryDialog({ target, onClose, onInserted }: SnippetLib
                   )}
                 </ul>
               </div>
-              <div className="w-64 shrink-0">
+              <div className="flex w-64 shrink-0 flex-col">
+                {error && (
+                  <div className="px-3 pt-1">
+                    <DialogError>{error}</DialogError>
+                  </div>
+                )}
                 <SnippetPreview
                   snippet={shownSelection}
                   inserting={inserting}
@@ -225,6 +242,7 @@ export function SnippetLibraryDialog({ target, onClose, onInserted }: SnippetLib
                     if (!shownSelection || shownSelection.builtIn) return;
                     setEditing(shownSelection);
                     setMode('edit');
+                    setError('');
                   }}
                   onDelete={() => void remove()}
                 />
@@ -233,34 +251,32 @@ export function SnippetLibraryDialog({ target, onClose, onInserted }: SnippetLib
           </>
         ) : (
           <>
-            <header className="flex items-center gap-2 border-b border-korvi-200 px-5 py-3">
+            <header className="flex shrink-0 items-center gap-2 border-b border-korvi-200 px-5 py-3">
               <button
                 type="button"
                 aria-label="Back"
-                onClick={() => {
-                  setEditing(null);
-                  setMode('browse');
-                }}
+                onClick={toBrowse}
                 className="rounded p-1 text-korvi-500 hover:bg-korvi-100 hover:text-korvi-800"
               >
                 <ChevronLeft className="h-4 w-4" aria-hidden="true" />
               </button>
               <h2 className="text-base font-semibold text-korvi-900">{mode === 'edit' ? 'Edit Snippet' : 'New Snippet'}</h2>
             </header>
+            {error && (
+              <div className="shrink-0 px-6">
+                <DialogError>{error}</DialogError>
+              </div>
+            )}
             <SnippetForm
               key={mode === 'edit' ? `edit-${editing?.id}` : 'create'}
               snippet={mode === 'edit' ? editing : null}
               defaultTarget={target}
               onSave={save}
-              onCancel={() => {
-                setEditing(null);
-                setMode('browse');
-              }}
+              onCancel={toBrowse}
             />
           </>
         )}
-      </div>
-    </DialogBackdrop>
+    </Dialog>
   );
 }
 

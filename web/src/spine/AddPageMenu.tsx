@@ -13,10 +13,14 @@ interface AddPageMenuProps {
 export function AddPageMenu({ onNewBlankPage, onInsertFromLibrary, busy = false }: AddPageMenuProps) {
   const [open, setOpen] = useState(false);
   const ref = useRef<HTMLDivElement>(null);
+  const triggerRef = useRef<HTMLButtonElement>(null);
   const close = useCallback(() => setOpen(false), []);
   useOutsidePress(ref, open, close);
 
+  // The focus goes back to the menu's button, where the snippet library
+  // returns it when it closes.
   const choose = (handler: () => void) => () => {
+    triggerRef.current?.focus();
     setOpen(false);
     handler();
   };
@@ -24,6 +28,7 @@ export function AddPageMenu({ onNewBlankPage, onInsertFromLibrary, busy = false 
   return (
     <div ref={ref} className="relative">
       <button
+        ref={triggerRef}
         type="button"
         title="Add page"
         aria-label="Add page"

@@ -23,8 +23,17 @@ export function SpineRow({ entry, active, wordCount, onSelect, onRename, onDelet
     useSortable({ id: entryKey(entry) });
   const [menuOpen, setMenuOpen] = useState(false);
   const menuRef = useRef<HTMLDivElement>(null);
+  const triggerRef = useRef<HTMLButtonElement>(null);
   const closeMenu = useCallback(() => setMenuOpen(false), []);
   useOutsidePress(menuRef, menuOpen, closeMenu);
+
+  // The menu closes first and hands the focus back to its button, where a
+  // dialog opened by the item returns it when it closes.
+  const choose = (handler: () => void) => () => {
+    triggerRef.current?.focus();
+    setMenuOpen(false);
+    handler();
+  };
 
   const style = {
     transform: CSS.Transform.toString(transform),
@@ -66,6 +75,7 @@ export function SpineRow({ entry, active, wordCount, onSelect, onRename, onDelet
       </button>
       <div ref={menuRef} className="relative">
         <button
+          ref={triggerRef}
           type="button"
           title="More actions"
           aria-label="More actions"
@@ -84,10 +94,7 @@ export function SpineRow({ entry, active, wordCount, onSelect, onRename, onDelet
             <button
               type="button"
               role="menuitem"
-              onClick={() => {
-                setMenuOpen(false);
-                onRename();
-              }}
+              onClick={choose(onRename)}
               className="flex w-full items-center gap-2 px-3 py-1.5 text-left text-korvi-800 hover:bg-korvi-100"
             >
               <Pencil size={14} /> Rename
@@ -95,10 +102,7 @@ export function SpineRow({ entry, active, wordCount, onSelect, onRename, onDelet
             <button
               type="button"
               role="menuitem"
-              onClick={() => {
-                setMenuOpen(false);
-                onDelete();
-              }}
+              onClick={choose(onDelete)}
               className="flex w-full items-center gap-2 px-3 py-1.5 text-left text-red-600 hover:bg-red-50"
             >
               <Trash2 size={14} /> Delete

@@ -71,7 +71,7 @@ describe('spine sidebar', () => {
     expect(state().activeEntry).toBeNull();
   });
 
-  it('a failed "Add Chapter" leaves the spine as it was', async () => {
+  it('a failed "Add Chapter" leaves the spine as it was and says why', async () => {
     const errors = vi.spyOn(console, 'error').mockImplementation(() => {});
     openProject([chapter('01-a')]);
     fakeBackend({ create_chapter: () => Promise.reject('Failed to write chapter: denied') });
@@ -79,6 +79,7 @@ describe('spine sidebar', () => {
     await userEvent.click(screen.getByTitle('Add Chapter'));
     expect(errors).toHaveBeenCalledWith('Failed to create chapter:', 'Failed to write chapter: denied');
     expect(state().manifest?.spine).toEqual([chapter('01-a')]);
+    expect(await screen.findByRole('alert')).toHaveTextContent('Failed to create chapter: Failed to write chapter: denied');
   });
 
   it('"New Blank Page" numbers within its section, reloads the spine and selects the page', async () => {
@@ -179,6 +180,27 @@ describe('spine sidebar', () => {
   });
 });
 
+describe('dialog failures', () => {
+  it.each([
+    ['Rename', 'rename_spine_entry', 'Failed to rename:'],
+    ['Delete', 'delete_chapter', 'Failed to delete:'],
+  ])('a failed %s is logged and shown in its dialog, which stays open', async (item, cmd, prefix) => {
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => {});
+    openProject([chapter('01-a', 'One')]);
+    fakeBackend({ [cmd]: () => Promise.reject('Permission denied'), open_project: () => manifestWith([chapter('01-a', 'One')]) });
+    render(<Sidebar />);
+    await userEvent.click(screen.getByTitle('More actions'));
+    await userEvent.click(screen.getByText(item));
+    const dialog = screen.getByRole('dialog');
+    if (item === 'Rename') await userEvent.type(within(dialog).getByLabelText('Title'), ' again');
+    await userEvent.click(within(dialog).getByRole('button', { name: item }));
+    expect(errors).toHaveBeenCalledWith(prefix, 'Permission denied');
+    expect(within(dialog).getByRole('alert')).toHaveTextContent('Permission denied');
+    expect(within(dialog).getByRole('button', { name: item })).toBeEnabled();
+    errors.mockRestore();
+  });
+});
+
 describe('reorder', () => {
   const spine = [front('t'), chapter('01-a'), chapter('02-b'), back('z')];
 
@@ -199,7 +221,7 @@ describe('reorder', () => {
     const done = reorderSection('chapter', entryKey(chapter('02-b')), entryKey(chapter('01-a')));
     expect(state().manifest?.spine.map((e) => e.file)).toEqual(['t', '02-b', '01-a', 'z']);
     saving.reject('Failed to write manifest: read-only');
-    await done;
+    await expect(done).rejects.toThrow('Failed to save spine order: Failed to write manifest: read-only');
     expect(errors).toHaveBeenCalledWith('Failed to save spine order:', 'Failed to write manifest: read-only');
     expect(state().manifest?.spine).toEqual(spine);
   });

@@ -18,10 +18,11 @@ import {
   verticalListSortingStrategy,
 } from '@dnd-kit/sortable';
 import { BookMarked, BookOpen, Bookmark, Plus, type LucideIcon } from 'lucide-react';
-import type { SaveHold } from '../editor-view/editSession';
+import { errorText } from '../common/errorText';
 import { useAppStore } from '../store/appStore';
 import type { MatterType, SpineEntry, SpineEntryType } from '../types';
 import { AddPageMenu } from './AddPageMenu';
+import type { HoldSaves } from './saveHold';
 import { DeleteDialog } from './DeleteDialog';
 import { RenameDialog } from './RenameDialog';
 import { SpineRow } from './SpineRow';
@@ -37,7 +38,7 @@ export interface SpineSidebarProps {
   /** Opens the snippet library for a matter section. */
   onOpenSnippets: (type: MatterType) => void;
   /** Holds back saves of a file while it is deleted (the editor screen's). */
-  holdSaves?: (file: string) => SaveHold;
+  holdSaves?: HoldSaves;
 }
 
 type SectionKey = 'front-matter' | 'chapters' | 'back-matter';
@@ -60,6 +61,15 @@ export function SpineSidebar({
   const [renaming, setRenaming] = useState<SpineEntry | null>(null);
   const [deleting, setDeleting] = useState<SpineEntry | null>(null);
   const [dialogBusy, setDialogBusy] = useState(false);
+  // Why the open dialog's last step failed, shown in the dialog; and why an
+  // add or a reorder failed, shown above the sections.
+  const [dialogError, setDialogError] = useState('');
+  const [error, setError] = useState('');
+  const shown = (step: Promise<void>) =>
+    step.then(
+      () => setError(''),
+      (failure: unknown) => setError(errorText(failure)),
+    );
   // Which add button has a command running; a ref as well, so that a second
   // click arriving before the re-render is refused too.
   const [adding, setAdding] = useState<SpineEntryType | null>(null);
@@ -79,25 +89,35 @@ export function SpineSidebar({
     addingRef.current = type;
     setAdding(type);
     try {
-      await step();
+      await shown(step());
     } finally {
       addingRef.current = null;
       setAdding(null);
     }
   };
 
+  /** Runs a dialog's step: the dialog closes when it succeeds and shows
+   *  the error, staying open, when it fails. */
   const runDialog = async (step: () => Promise<void>, close: () => void) => {
     setDialogBusy(true);
+    setDialogError('');
     try {
       await step();
+      close();
+    } catch (error) {
+      setDialogError(errorText(error));
     } finally {
       setDialogBusy(false);
-      close();
     }
+  };
+  const closeDialogs = () => {
+    setRenaming(null);
+    setDeleting(null);
+    setDialogError('');
   };
 
   const onDragEnd = (section: SpineEntryType) => (event: DragEndEvent) =>
-    void reorderSection(section, String(event.active.id), event.over ? String(event.over.id) : null);
+    void shown(reorderSection(section, String(event.active.id), event.over ? String(event.over.id) : null));
 
   const isActive = (entry: SpineEntry) =>
     activeEntry
@@ -152,6 +172,11 @@ export function SpineSidebar({
       <div className="border-b border-korvi-200 px-4 py-2.5 text-xs text-korvi-600">
         {formatCount(totalWords(wordCounts))} words
       </div>
+      {error && (
+        <p role="alert" className="border-b border-red-200 bg-red-50 px-4 py-2 text-xs [overflow-wrap:anywhere] text-red-700">
+          {error}
+        </p>
+      )}
       <div className="flex-1 overflow-y-auto p-2">
         {matterSection('front-matter', 'Front Matter', BookMarked, 'No front matter')}
         <SpineSection
@@ -180,20 +205,18 @@ export function SpineSidebar({
         <RenameDialog
           initialTitle={renaming.title}
           busy={dialogBusy}
-          onCommit={(text) =>
-            void runDialog(() => renameEntry(renaming, text), () => setRenaming(null))
-          }
-          onCancel={() => setRenaming(null)}
+          error={dialogError}
+          onCommit={(text) => void runDialog(() => renameEntry(renaming, text), closeDialogs)}
+          onCancel={closeDialogs}
         />
       )}
       {deleting && (
         <DeleteDialog
           title={deleting.title}
           busy={dialogBusy}
-          onConfirm={() =>
-            void runDialog(() => deleteEntry(deleting, holdSaves, onSelect), () => setDeleting(null))
-          }
-          onCancel={() => setDeleting(null)}
+          error={dialogError}
+          onConfirm={() => void runDialog(() => deleteEntry(deleting, holdSaves, onSelect), closeDialogs)}
+          onCancel={closeDialogs}
         />
       )}
     </aside>

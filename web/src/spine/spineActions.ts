@@ -1,11 +1,19 @@
 // The spine edits of the sidebar: each goes to the native side through a
-// command and comes back into the store. Failures are logged with their
-// step's prefix; the sidebar shows no message.
+// command and comes back into the store. A failure is logged with its
+// step's prefix and passed on with that prefix in front, so that the
+// sidebar (or the dialog that started it) shows it.
 import { commands } from '../commands/client';
-import type { SaveHold } from '../editor-view/editSession';
+import { errorText } from '../common/errorText';
+import type { HoldSaves } from './saveHold';
 import { useAppStore } from '../store/appStore';
 import type { MatterType, SpineEntry, SpineEntryType } from '../types';
 import { moveWithinSection, nextChapterTitle, nextPageTitle } from './spineModel';
+
+/** Logs a failed step and passes it on, named by its prefix. */
+function fail(prefix: string, error: unknown): never {
+  console.error(prefix, error);
+  throw new Error(`${prefix} ${errorText(error)}`);
+}
 
 const currentSpine = (): SpineEntry[] => useAppStore.getState().manifest?.spine ?? [];
 
@@ -18,7 +26,7 @@ export async function addChapter(): Promise<void> {
     // Appended to the spine as it is now, not as it was at the click.
     useAppStore.getState().updateSpine([...currentSpine(), entry]);
   } catch (error) {
-    console.error('Failed to create chapter:', error);
+    fail('Failed to create chapter:', error);
   }
 }
 
@@ -36,8 +44,7 @@ export async function addBlankPage(
     const manifest = await commands.openProject(projectPath);
     useAppStore.getState().updateSpine(manifest.spine);
   } catch (error) {
-    console.error(`Failed to create ${type} page:`, error);
-    return;
+    fail(`Failed to create ${type} page:`, error);
   }
   await select(entry);
 }
@@ -58,14 +65,14 @@ export async function reorderSection(
   try {
     await commands.reorderSpine(projectPath, next);
   } catch (error) {
-    console.error('Failed to save spine order:', error);
     // Unless the spine has changed again since (a newer edit owns the screen).
     const state = useAppStore.getState();
     if (state.manifest?.spine === next) state.updateSpine(previous);
+    fail('Failed to save spine order:', error);
   }
 }
 
-/** Renames an entry; a blank title sends nothing. */
+/** Renames an entry; a blank title sends nothing. Rejects with the error. */
 export async function renameEntry(entry: SpineEntry, text: string): Promise<void> {
   const { projectPath } = useAppStore.getState();
   const title = text.trim();
@@ -74,7 +81,7 @@ export async function renameEntry(entry: SpineEntry, text: string): Promise<void
     await commands.renameSpineEntry(projectPath, entry.file, title);
     useAppStore.getState().setManifest(await commands.openProject(projectPath));
   } catch (error) {
-    console.error('Failed to rename:', error);
+    fail('Failed to rename:', error);
   }
 }
 
@@ -82,11 +89,11 @@ export async function renameEntry(entry: SpineEntry, text: string): Promise<void
  * Deletes an entry and its file. Saves of that file are held back from the
  * start, so that a pending autosave never writes the deleted section back.
  * When the open entry was deleted, the first entry of the new spine is
- * selected, or, with an empty spine, nothing is shown.
+ * selected, or, with an empty spine, nothing is shown. Rejects with the error.
  */
 export async function deleteEntry(
   entry: SpineEntry,
-  holdSaves: ((file: string) => SaveHold) | undefined,
+  holdSaves: HoldSaves | undefined,
   select: (entry: SpineEntry) => Promise<void> | void,
 ): Promise<void> {
   const { projectPath } = useAppStore.getState();
@@ -108,6 +115,6 @@ export async function deleteEntry(
       else state.setActiveEntry(null, null);
     }
   } catch (error) {
-    console.error('Failed to delete:', error);
+    fail('Failed to delete:', error);
   }
 }

@@ -12,6 +12,9 @@ export interface AppState {
   activeEntry: SpineEntry | null;
   activeContent: DocumentNode | null;
   isDirty: boolean;
+  /** Why the last save of the open section failed; null once a save of
+   *  its latest change has succeeded. */
+  saveError: string | null;
   view: View;
   sidebarOpen: boolean;
   inspectorOpen: boolean;
@@ -30,6 +33,7 @@ export interface AppActions {
   setActiveContent: (content: DocumentNode | null) => void;
   markDirty: () => void;
   markClean: () => void;
+  setSaveError: (error: string | null) => void;
   toggleSidebar: () => void;
   toggleInspector: () => void;
   toggleStoryBible: () => void;
@@ -50,6 +54,7 @@ export const initialAppState: AppState = {
   activeEntry: null,
   activeContent: null,
   isDirty: false,
+  saveError: null,
   view: 'library',
   sidebarOpen: true,
   inspectorOpen: true,
@@ -89,6 +94,7 @@ export const useAppStore = create<AppStore>()((set) => ({
   setActiveContent: (content) => set({ activeContent: content }),
   markDirty: () => set({ isDirty: true }),
   markClean: () => set({ isDirty: false }),
+  setSaveError: (error) => set({ saveError: error }),
 
   toggleSidebar: () => set((s) => ({ sidebarOpen: !s.sidebarOpen })),
   toggleInspector: () => set((s) => ({ inspectorOpen: !s.inspectorOpen })),

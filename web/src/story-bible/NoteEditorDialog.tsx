@@ -3,12 +3,14 @@
 import { LoaderCircle, Palette, Plus, Save, Tag, Trash2, X } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { commands } from '../commands/client';
-import { DialogBackdrop, DialogHeader } from '../common/DialogFrame';
+import { Dialog, DialogBody, DialogButton, DialogError, DialogFooter, DialogHeader } from '../common/Dialog';
+import { errorText } from '../common/errorText';
+import { FieldLabel, SelectField, TextAreaField, TextField, TextInput } from '../common/fields';
 import { useAppStore } from '../store/appStore';
 import type { NoteCategory } from '../types';
 import { NOTE_CATEGORIES, NOTE_COLORS, safeNoteColor } from './noteCategories';
 import { addTag, buildSaveNoteArgs, draftFromNote, newNoteDraft, templateFields, type NoteDraft } from './noteDraft';
-import { fieldInputBase, fieldInputClass, fieldLabelClass } from '../common/formFields';
+import { loadNote, saveNote, type NoteDeps } from './noteActions';
 
 interface NoteEditorDialogProps {
   /** Absent for a new note. */
@@ -18,6 +20,7 @@ interface NoteEditorDialogProps {
 }
 
 const NO_COLOR_SWATCH = '#f1f0ee';
+const deps: NoteDeps = { commands, store: useAppStore };
 
 export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEditorDialogProps) {
   const editing = noteId !== undefined;
@@ -30,6 +33,9 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
   const savingRef = useRef(false);
   const [loading, setLoading] = useState(editing);
   const [gridOpen, setGridOpen] = useState(false);
+  const [error, setError] = useState('');
+  // A note that could not be read is never saved over with an empty form.
+  const [loadFailed, setLoadFailed] = useState(false);
 
   useEffect(() => {
     if (noteId === undefined) return;
@@ -40,13 +46,14 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
     }
     let live = true;
     setLoading(true);
-    commands
-      .getNote(projectPath, noteId)
+    loadNote(projectPath, noteId, deps)
       .then((note) => {
         if (live) setDraft(draftFromNote(note));
       })
-      .catch((error: unknown) => {
-        console.error('Failed to load note:', error);
+      .catch((failure: unknown) => {
+        if (!live) return;
+        setError(errorText(failure));
+        setLoadFailed(true);
       })
       .finally(() => {
         if (live) setLoading(false);
@@ -69,17 +76,18 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
   const setField = (index: number, patch: { key?: string; value?: string }) =>
     setDraft((d) => ({ ...d, fields: d.fields.map((f, i) => (i === index ? { ...f, ...patch } : f)) }));
 
-  const canSave = !saving && draft.title.trim() !== '';
+  const canSave = !saving && !loadFailed && draft.title.trim() !== '';
 
   const save = async () => {
     const projectPath = useAppStore.getState().projectPath;
     if (!projectPath || !canSave || savingRef.current) return;
     savingRef.current = true;
     setSaving(true);
+    setError('');
     try {
-      await commands.saveNote(buildSaveNoteArgs(projectPath, noteId, draft));
-    } catch (error) {
-      console.error('Failed to save note:', error);
+      await saveNote(buildSaveNoteArgs(projectPath, noteId, draft), deps);
+    } catch (failure) {
+      setError(errorText(failure));
       return;
     } finally {
       savingRef.current = false;
@@ -90,57 +98,54 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
 
   if (loading) {
     return (
-      <DialogBackdrop>
-        <div className="rounded-lg bg-white p-6 shadow-xl" role="status" aria-label="Loading note">
+      <Dialog label="Loading note" onClose={onClose} className="p-6">
+        <div role="status" aria-label="Loading note">
           <LoaderCircle className="h-6 w-6 animate-spin text-korvi-600" aria-hidden="true" />
         </div>
-      </DialogBackdrop>
+      </Dialog>
     );
   }
 
   const shownColor = safeNoteColor(draft.color);
 
   return (
-    <DialogBackdrop>
-      <div
-        role="dialog"
-        aria-modal="true"
-        aria-label={editing ? 'Edit Note' : 'New Note'}
-        className="flex max-h-[90vh] w-full max-w-[42rem] flex-col rounded-lg bg-white shadow-xl"
-      >
+    <Dialog
+      label={editing ? 'Edit Note' : 'New Note'}
+      onClose={onClose}
+      className="max-h-[90vh] w-full max-w-[42rem]"
+    >
         <DialogHeader title={editing ? 'Edit Note' : 'New Note'} onClose={onClose} />
 
-        <div className="min-h-0 flex-1 space-y-4 overflow-y-auto px-5 py-4">
-          <label className="block">
-            <span className={labelClass}>Title</span>
-            <input
-              type="text"
-              autoFocus
-              value={draft.title}
-              onChange={(event) => update({ title: event.target.value })}
-              placeholder="e.g. Captain Elara Voss"
-              className={inputClass}
-            />
-          </label>
+        <DialogBody className="space-y-4 px-5 py-4">
+          <DialogError>{error}</DialogError>
+          <TextField
+            label="Title"
+            autoFocus
+            value={draft.title}
+            onValueChange={(title) => update({ title })}
+            placeholder="e.g. Captain Elara Voss"
+          />
 
           <div className="flex gap-4">
-            <label className="block flex-1">
-              <span className={labelClass}>Category</span>
-              <select
-                value={draft.category}
-                onChange={(event) => changeCategory(event.target.value as NoteCategory)}
-                className={inputClass}
-              >
-                {NOTE_CATEGORIES.map((c) => (
-                  <option key={c.value} value={c.value}>
-                    {c.label}
-                  </option>
-                ))}
-              </select>
-            </label>
+            <SelectField
+              label="Category"
+              className="block flex-1"
+              value={draft.category}
+              onValueChange={(category) => changeCategory(category as NoteCategory)}
+              options={NOTE_CATEGORIES}
+            />
 
-            <div className="relative">
-              <span className={labelClass}>Color</span>
+            <div
+              className="relative"
+              onKeyDown={(event) => {
+                // Escape shuts the open colour grid first, not the dialog.
+                if (event.key === 'Escape' && gridOpen) {
+                  event.preventDefault();
+                  setGridOpen(false);
+                }
+              }}
+            >
+              <FieldLabel>Color</FieldLabel>
               <button
                 type="button"
                 aria-label="Color"
@@ -187,7 +192,7 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
           </div>
 
           <div>
-            <span className={labelClass}>Tags</span>
+            <FieldLabel>Tags</FieldLabel>
             {draft.tags.length > 0 && (
               <div className="mb-2 flex flex-wrap gap-1.5">
                 {draft.tags.map((tag, index) => (
@@ -206,10 +211,10 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
               </div>
             )}
             <div className="flex gap-2">
-              <input
-                type="text"
+              <TextInput
                 value={tagInput}
-                onChange={(event) => setTagInput(event.target.value)}
+                onValueChange={setTagInput}
+                aria-label="Tag"
                 onKeyDown={(event) => {
                   if (event.key === 'Enter') {
                     event.preventDefault();
@@ -217,7 +222,7 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
                   }
                 }}
                 placeholder="Add tag and press Enter"
-                className={`${inputBase} min-w-0 flex-1`}
+                className="min-w-0 flex-1"
               />
               <button
                 type="button"
@@ -232,7 +237,7 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
 
           <div>
             <div className="mb-1 flex items-center justify-between">
-              <span className={labelClass}>Details</span>
+              <FieldLabel>Details</FieldLabel>
               <button
                 type="button"
                 onClick={() => update({ fields: [...draft.fields, { key: '', value: '' }] })}
@@ -250,21 +255,19 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
               <div className="space-y-1.5">
                 {draft.fields.map((field, index) => (
                   <div key={index} className="flex gap-2" data-testid="field-row">
-                    <input
-                      type="text"
+                    <TextInput
                       value={field.key}
-                      onChange={(event) => setField(index, { key: event.target.value })}
+                      onValueChange={(key) => setField(index, { key })}
                       placeholder="Field name"
                       aria-label="Field name"
-                      className={`${inputBase} w-36 shrink-0 font-semibold`}
+                      className="w-36 shrink-0 font-semibold"
                     />
-                    <input
-                      type="text"
+                    <TextInput
                       value={field.value}
-                      onChange={(event) => setField(index, { value: event.target.value })}
+                      onValueChange={(value) => setField(index, { value })}
                       placeholder="Value"
                       aria-label={field.key.trim() === '' ? 'Value' : field.key}
-                      className={`${inputBase} min-w-0 flex-1`}
+                      className="min-w-0 flex-1"
                     />
                     <button
                       type="button"
@@ -280,33 +283,20 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
             )}
           </div>
 
-          <label className="block">
-            <span className={labelClass}>Notes</span>
-            <textarea
-              rows={10}
-              value={draft.body}
-              onChange={(event) => update({ body: event.target.value })}
-              placeholder="Write your notes here... backstory, personality traits, descriptions, relationships, plot connections..."
-              className={`${inputClass} resize-y font-serif`}
-            />
-            <span className="mt-1 block text-xs text-korvi-400">Rich text editing will be available in a future update.</span>
-          </label>
-        </div>
+          <TextAreaField
+            label="Notes"
+            rows={10}
+            value={draft.body}
+            onValueChange={(body) => update({ body })}
+            placeholder="Write your notes here... backstory, personality traits, descriptions, relationships, plot connections..."
+            areaClassName="resize-y font-serif"
+            hint="Rich text editing will be available in a future update."
+          />
+        </DialogBody>
 
-        <footer className="flex justify-end gap-2 border-t border-korvi-200 px-5 py-3">
-          <button
-            type="button"
-            onClick={onClose}
-            className="rounded-md px-3 py-1.5 text-sm text-korvi-700 hover:bg-korvi-100"
-          >
-            Cancel
-          </button>
-          <button
-            type="button"
-            disabled={!canSave}
-            onClick={() => void save()}
-            className="flex items-center gap-1.5 rounded-md bg-korvi-800 px-3 py-1.5 text-sm font-medium text-korvi-50 hover:bg-korvi-900 disabled:cursor-not-allowed disabled:opacity-50"
-          >
+        <DialogFooter>
+          <DialogButton onClick={onClose}>Cancel</DialogButton>
+          <DialogButton tone="primary" disabled={!canSave} onClick={() => void save()}>
             {saving ? (
               <>
                 <LoaderCircle className="h-4 w-4 animate-spin" aria-hidden="true" />
@@ -318,13 +308,8 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
                 {editing ? 'Save Changes' : 'Create Note'}
               </>
             )}
-          </button>
-        </footer>
-      </div>
-    </DialogBackdrop>
+          </DialogButton>
+        </DialogFooter>
+    </Dialog>
   );
 }
-
-const labelClass = fieldLabelClass;
-const inputBase = fieldInputBase;
-const inputClass = fieldInputClass;

@@ -102,28 +102,40 @@ describe('StoryBiblePanel list', () => {
     expect(row).toHaveTextContent('<b>bold</b>');
   });
 
-  it('deletes at once without opening the note, then reloads; a second click meanwhile does nothing', async () => {
+  it('asks before deleting: Cancel keeps the note; Delete removes it without opening it, once, then reloads', async () => {
     await renderPanel([elara, port]);
-    const removal = deferred<null>();
-    api.deleteNote.mockReturnValue(removal.promise);
     const button = within(screen.getAllByTestId('note-row')[1]).getByTitle('Delete note');
     fireEvent.click(button);
+    const question = screen.getByRole('dialog', { name: 'Delete "Port Vell"?' });
+    expect(question).toHaveTextContent('This will permanently remove the note and its details. This cannot be undone.');
+    fireEvent.click(within(question).getByRole('button', { name: 'Cancel' }));
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(api.deleteNote).not.toHaveBeenCalled();
+
+    const removal = deferred<null>();
+    api.deleteNote.mockReturnValue(removal.promise);
     fireEvent.click(button);
+    const confirm = within(screen.getByRole('dialog')).getByRole('button', { name: 'Delete' });
+    fireEvent.click(confirm);
+    fireEvent.click(confirm);
     expect(api.deleteNote).toHaveBeenCalledTimes(1);
     expect(api.deleteNote).toHaveBeenCalledWith('/books/one', 'n2');
-    expect(button).toBeDisabled();
+    expect(confirm).toBeDisabled();
     api.listNotes.mockResolvedValue([elara]);
     await act(async () => removal.resolve(null));
     await waitFor(() => expect(screen.getAllByTestId('note-row')).toHaveLength(1));
     expect(api.getNote).not.toHaveBeenCalled();
     expect(screen.queryByRole('dialog')).toBeNull();
+    expect(screen.queryByRole('dialog')).toBeNull();
   });
 
-  it('a failed delete is logged and leaves the list', async () => {
+  it('a failed delete is logged, shown in the question, and leaves the list', async () => {
     await renderPanel([elara]);
     api.deleteNote.mockRejectedValue('read-only');
     await userEvent.click(screen.getByTitle('Delete note'));
+    await userEvent.click(within(screen.getByRole('dialog')).getByRole('button', { name: 'Delete' }));
     await waitFor(() => expect(console.error).toHaveBeenCalledWith('Failed to delete note:', 'read-only'));
+    expect(within(screen.getByRole('dialog')).getByRole('alert')).toHaveTextContent('read-only');
     expect(screen.getAllByTestId('note-row')).toHaveLength(1);
   });
 
@@ -306,17 +318,21 @@ describe('NoteEditorDialog', () => {
     await act(async () => pending.reject('disk full'));
     expect(console.error).toHaveBeenCalledWith('Failed to save note:', 'disk full');
     expect(screen.getByRole('dialog')).toBeInTheDocument();
+    expect(within(dialog).getByRole('alert')).toHaveTextContent('disk full');
     expect(within(dialog).getByPlaceholderText('e.g. Captain Elara Voss')).toHaveValue('Mira');
     expect(within(dialog).getByRole('button', { name: 'Create Note' })).toBeEnabled();
   });
 
-  it('a failed load shows an empty form and logs', async () => {
+  it('a failed load shows an empty form, logs, says why, and never saves over the note', async () => {
     await renderPanel([elara]);
     api.getNote.mockRejectedValue('missing');
     await userEvent.click(screen.getAllByTestId('note-row')[0]);
     const dialog = await screen.findByRole('dialog', { name: 'Edit Note' });
     expect(console.error).toHaveBeenCalledWith('Failed to load note:', 'missing');
     expect(within(dialog).getByPlaceholderText('e.g. Captain Elara Voss')).toHaveValue('');
+    expect(within(dialog).getByRole('alert')).toHaveTextContent('missing');
+    await userEvent.type(within(dialog).getByPlaceholderText('e.g. Captain Elara Voss'), 'Elara');
+    expect(within(dialog).getByRole('button', { name: 'Save Changes' })).toBeDisabled();
   });
 
   it('cancel closes without saving and reloads the list', async () => {

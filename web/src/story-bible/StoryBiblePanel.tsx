@@ -3,8 +3,12 @@
 import { BookOpen, Plus, Search, X } from 'lucide-react';
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { commands } from '../commands/client';
+import { ConfirmDialog } from '../common/ConfirmDialog';
+import { errorText } from '../common/errorText';
+import { TextInput } from '../common/fields';
 import { useAppStore } from '../store/appStore';
-import type { NoteCategory } from '../types';
+import type { NoteCategory, NoteSummary } from '../types';
+import { deleteNote, loadNotes as loadNotesWith, type NoteDeps } from './noteActions';
 import { NoteEditorDialog } from './NoteEditorDialog';
 import { NoteRow } from './NoteRow';
 import { findNoteCategory, NOTE_CATEGORIES, noteCategoryIcon, noteCategoryLabel } from './noteCategories';
@@ -18,17 +22,13 @@ interface OpenDialog {
   opening: number;
 }
 
-/** Reads the notes of the open project into the store. An answer that comes
- *  back after the author switched projects is dropped. */
-async function loadNotes(): Promise<void> {
-  const projectPath = useAppStore.getState().projectPath;
-  if (!projectPath) return;
-  try {
-    const notes = await commands.listNotes(projectPath);
-    if (useAppStore.getState().projectPath === projectPath) useAppStore.getState().setNotes(notes);
-  } catch (error) {
-    console.error('Failed to load notes:', error);
-  }
+const deps: NoteDeps = { commands, store: useAppStore };
+
+/** The note asked about before it is deleted, and how that went. */
+interface PendingDelete {
+  note: NoteSummary;
+  busy: boolean;
+  error: string;
 }
 
 export function StoryBiblePanel() {
@@ -37,11 +37,21 @@ export function StoryBiblePanel() {
   const [search, setSearch] = useState('');
   const [filter, setFilter] = useState<NoteFilter>('all');
   const [dialog, setDialog] = useState<OpenDialog | null>(null);
-  const [deleting, setDeleting] = useState<ReadonlySet<string>>(new Set());
+  const [pendingDelete, setPendingDelete] = useState<PendingDelete | null>(null);
+  const [loadError, setLoadError] = useState('');
+
+  const loadNotes = useCallback(async () => {
+    try {
+      await loadNotesWith(deps);
+      setLoadError('');
+    } catch (error) {
+      setLoadError(`Failed to load notes: ${errorText(error)}`);
+    }
+  }, []);
 
   useEffect(() => {
     void loadNotes();
-  }, [projectPath]);
+  }, [projectPath, loadNotes]);
 
   const listed = useMemo(() => filterNotes(notes, filter, search), [notes, filter, search]);
   const counts = useMemo(() => countNotesByCategory(notes), [notes]);
@@ -55,23 +65,17 @@ export function StoryBiblePanel() {
   const closeDialog = useCallback(() => {
     setDialog(null);
     void loadNotes();
-  }, []);
+  }, [loadNotes]);
 
-  const deleteNote = useCallback(async (id: string) => {
-    const path = useAppStore.getState().projectPath;
-    if (!path) return;
-    setDeleting((s) => new Set(s).add(id));
+  // A note is deleted for good only after the author confirms it; a failure
+  // is shown in the question, which stays open.
+  const confirmDelete = useCallback(async (note: NoteSummary) => {
+    setPendingDelete({ note, busy: true, error: '' });
     try {
-      await commands.deleteNote(path, id);
-      await loadNotes();
+      await deleteNote(note.id, deps);
+      setPendingDelete(null);
     } catch (error) {
-      console.error('Failed to delete note:', error);
-    } finally {
-      setDeleting((s) => {
-        const next = new Set(s);
-        next.delete(id);
-        return next;
-      });
+      setPendingDelete({ note, busy: false, error: errorText(error) });
     }
   }, []);
 
@@ -80,9 +84,9 @@ export function StoryBiblePanel() {
       <NoteRow
         key={note.id}
         note={note}
-        deleting={deleting.has(note.id)}
+        deleting={pendingDelete?.note.id === note.id}
         onOpen={() => setDialog((d) => ({ noteId: note.id, category: note.category, opening: (d?.opening ?? 0) + 1 }))}
-        onDelete={() => void deleteNote(note.id)}
+        onDelete={() => setPendingDelete({ note, busy: false, error: '' })}
       />
     ));
 
@@ -97,12 +101,12 @@ export function StoryBiblePanel() {
       <div className="px-3 pt-3">
         <div className="relative">
           <Search className="pointer-events-none absolute left-2.5 top-1/2 h-3.5 w-3.5 -translate-y-1/2 text-korvi-400" aria-hidden="true" />
-          <input
-            type="text"
+          <TextInput
             value={search}
-            onChange={(event) => setSearch(event.target.value)}
+            onValueChange={setSearch}
             placeholder="Search notes..."
-            className="w-full rounded-md border border-korvi-200 bg-white py-1.5 pl-8 pr-7 text-sm text-korvi-900 placeholder:text-korvi-400 focus:border-korvi-500 focus:outline-none"
+            aria-label="Search notes"
+            className="w-full pr-7 pl-8"
           />
           {search !== '' && (
             <button
@@ -130,6 +134,11 @@ export function StoryBiblePanel() {
         ))}
       </div>
 
+      {loadError && (
+        <p role="alert" className="mx-3 mb-1 rounded-md bg-red-50 px-2 py-1.5 text-xs [overflow-wrap:anywhere] text-red-700">
+          {loadError}
+        </p>
+      )}
       <div className="min-h-0 flex-1 overflow-y-auto px-2 pb-2" data-testid="note-list">
         {listed.length === 0 ? (
           <div className="flex flex-col items-center px-4 py-10 text-center">
@@ -212,6 +221,19 @@ export function StoryBiblePanel() {
           noteId={dialog.noteId}
           defaultCategory={dialog.category}
           onClose={closeDialog}
+        />
+      )}
+      {pendingDelete && (
+        <ConfirmDialog
+          heading={`Delete "${pendingDelete.note.title}"?`}
+          text="This will permanently remove the note and its details. This cannot be undone."
+          confirmLabel="Delete"
+          busy={pendingDelete.busy}
+          error={pendingDelete.error}
+          onConfirm={() => void confirmDelete(pendingDelete.note)}
+          onCancel={() => {
+            if (!pendingDelete.busy) setPendingDelete(null);
+          }}
         />
       )}
     </aside>

@@ -1,0 +1,21 @@
+#pragma once
+// What the reading and the writing half of the file module share; not for
+// use outside src/base.
+#include <filesystem>
+#include <string>
+
+#include "base/result.hpp"
+
+namespace korvi::files_detail {
+
+// Refuses a path that holds a NUL character.
+Status check_path(const std::filesystem::path& path);
+
+// An open descriptor of the regular file at `path`, no larger than the read
+// cap; anything else (a folder, a pipe, a device, a link when links are not
+// followed) is refused before a byte is read.
+Result<int> open_regular_file(const std::filesystem::path& path, bool follow_links);
+
+std::string too_large_text();
+
+}  // namespace korvi::files_detail

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "base/files.hpp"
+#include "support/file_size_limit.hpp"
+#include "support/files.hpp"
+#include "support/temp_home.hpp"
+#include "support/results.hpp"
+
+namespace korvi {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FileSizeLimit;
+using testing::mode_of;
+
+class AtomicWrite : public korvi::testing::TempHome {};
+
+using korvi::testing::error_of;
+
+TEST_F(AtomicWrite, CreatesAndReplacesWholeFilesLeavingNoTemporaryBehind) {
+  const auto target = home() / "a.json";
+  ASSERT_TRUE(write_file_atomic(target, "first version, longer than the second").ok());
+  EXPECT_EQ(read_file(target), "first version, longer than the second");
+  ASSERT_TRUE(write_file_atomic(target, "second").ok());
+  EXPECT_EQ(read_file(target), "second");
+  EXPECT_EQ(names_in(home()), std::vector<std::string>{"a.json"});
+}
+
+TEST_F(AtomicWrite, ReplacesASymbolicLinkInsteadOfWritingThroughIt) {
+  const auto outside = home() / "outside.txt";
+  write_file(outside, "must stay");
+  const auto target = home() / "note.json";
+  std::filesystem::create_symlink(outside, target);
+
+  ASSERT_TRUE(write_file_atomic(target, "new").ok());
+  EXPECT_FALSE(std::filesystem::is_symlink(target));
+  EXPECT_EQ(read_file(target), "new");
+  EXPECT_EQ(read_file(outside), "must stay");
+}
+
+TEST_F(AtomicWrite, AFailedWriteLeavesTheOldFileWhole) {
+  const auto target = home() / "chapter.json";
+  write_file(target, "old text");
+  const std::string big(64 * 1024, 'x');
+  Status written;
+  {
+    FileSizeLimit limit(1024);
+    written = write_file_atomic(target, big);
+  }
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.error(), "File too large");
+  EXPECT_EQ(read_file(target), "old text");
+  EXPECT_EQ(names_in(home()), std::vector<std::string>{"chapter.json"});
+}
+
+TEST_F(AtomicWrite, FailsWithTheSystemsTextWhenTheFileCannotBeMade) {
+  write_file(home() / "plain-file", "x");
+  const struct {
+    const char* label;
+    std::filesystem::path target;
+    const char* error;
+  } cases[] = {
+      {"parent is a regular file", home() / "plain-file" / "a.json", "Not a directory"},
+      {"parent is missing", home() / "missing" / "a.json", "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    auto written = write_file_atomic(c.target, "text");
+    ASSERT_FALSE(written.ok()) << c.label;
+    EXPECT_EQ(written.error(), c.error) << c.label;
+  }
+}
+
+TEST_F(AtomicWrite, AFolderAtTheTargetIsNotReplaced) {
+  const auto target = home() / "taken.json";
+  std::filesystem::create_directories(target / "inside");
+  auto written = write_file_atomic(target, "text");
+  ASSERT_FALSE(written.ok());
+  EXPECT_TRUE(std::filesystem::is_directory(target / "inside"));
+  EXPECT_EQ(names_in(home()), std::vector<std::string>{"taken.json"});
+}
+
+TEST_F(AtomicWrite, AStagedCopyTakesNoPlaceUntilCommitted) {
+  const auto source = home() / "picture.png";
+  write_file(source, "PNG bytes");
+  const auto target = home() / "cover.png";
+  {
+    auto staged = StagedFile::copy_of(source, target);
+    ASSERT_TRUE(staged.ok());
+    EXPECT_FALSE(std::filesystem::exists(target));
+  }
+  EXPECT_EQ(names_in(home()), std::vector<std::string>{"picture.png"});
+
+  auto staged = StagedFile::copy_of(source, target);
+  ASSERT_TRUE(staged.ok());
+  ASSERT_TRUE(staged->commit().ok());
+  EXPECT_EQ(read_file(target), "PNG bytes");
+
+  auto missing = StagedFile::copy_of(home() / "nope.png", target);
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error(), "No such file or directory");
+}
+
+TEST_F(AtomicWrite, TheNewFileKeepsThePermissionsOfTheOneItReplaces) {
+  const ::mode_t umask_now = ::umask(022);
+  ::umask(umask_now);
+  const struct {
+    const char* label;
+    unsigned before;  // 0: no file there yet
+    unsigned after;
+  } cases[] = {
+      {"private file stays private", 0600, 0600},
+      {"group-readable file stays so", 0640, 0640},
+      {"shared file stays shared", 0666, 0666},
+      {"new file follows the umask", 0, 0666 & ~static_cast<unsigned>(umask_now)},
+  };
+  for (const auto& c : cases) {
+    const auto target = home() / (std::string("f") + std::to_string(c.before) + ".json");
+    if (c.before != 0) {
+      write_file(target, "old");
+      fs::permissions(target, static_cast<fs::perms>(c.before));
+    }
+    ASSERT_TRUE(write_file_atomic(target, "new").ok()) << c.label;
+    EXPECT_EQ(mode_of(target), c.after) << c.label;
+    EXPECT_EQ(read_file(target), "new") << c.label;
+  }
+}
+
+TEST_F(AtomicWrite, AReadOnlyFileIsRefusedAndLeftAsItWas) {
+  const auto target = home() / "locked.json";
+  write_file(target, "kept");
+  fs::permissions(target, static_cast<fs::perms>(0444));
+  const auto source = home() / "picture.png";
+  write_file(source, "PNG");
+
+  const Status by_write = write_file_atomic(target, "new");
+  const auto by_copy = StagedFile::copy_of(source, target);
+  const auto by_create = StagedFile::create(target);
+  for (const std::string& error : {error_of(by_write), error_of(by_copy), error_of(by_create)}) {
+    EXPECT_EQ(error, "the file is read-only");
+  }
+  EXPECT_EQ(read_file(target), "kept");
+  EXPECT_EQ(mode_of(target), 0444u);
+  EXPECT_EQ(names_in(home()), (std::vector<std::string>{"locked.json", "picture.png"}));
+}
+
+TEST_F(AtomicWrite, TemporaryNamesAreShortWhateverTheTargetsName) {
+  // 255 bytes is the longest name a Linux file system takes.
+  const std::string longest(255 - 5, 'n');
+  const auto target = home() / (longest + ".json");
+  ASSERT_TRUE(write_file_atomic(target, "text").ok());
+  EXPECT_EQ(read_file(target), "text");
+
+  auto staged = StagedFile::with_bytes("x", home() / "a.json");
+  ASSERT_TRUE(staged.ok());
+  const std::string name = staged->temporary_path().filename().string();
+  EXPECT_EQ(name.size(), 13u) << name;
+  EXPECT_EQ(name.substr(0, 7), ".korvi-") << name;
+}
+
+TEST_F(AtomicWrite, StaleTemporariesAreRemovedAndNothingElse) {
+  const struct {
+    const char* name;
+    bool stale;
+  } files[] = {
+      {".korvi-a1B2c3", true},                  // this module's form
+      {".chapter.json.4242-7.tmp", true},       // the earlier form
+      {".01-chapter-one.json.1-0.tmp", true},
+      {"chapter.json", false},
+      {".hidden", false},
+      {"notes.tmp", false},
+      {".a.b.tmp", false},                      // no pid and counter
+      {".json.12-x.tmp", false},
+      {"korvi-a1B2c3", false},
+  };
+  for (const auto& f : files) write_file(home() / f.name, "x");
+  fs::create_directory(home() / ".korvi-folder");
+  auto live = StagedFile::with_bytes("being saved", home() / "live.json");
+  ASSERT_TRUE(live.ok());
+
+  ASSERT_TRUE(remove_stale_temporaries(home()).ok());
+  for (const auto& f : files) EXPECT_EQ(fs::exists(home() / f.name), !f.stale) << f.name;
+  EXPECT_TRUE(fs::is_directory(home() / ".korvi-folder"));
+  EXPECT_TRUE(fs::exists(live->temporary_path())) << "a save still running keeps its temporary";
+  ASSERT_TRUE(live->commit().ok());
+  EXPECT_EQ(read_file(home() / "live.json"), "being saved");
+
+  EXPECT_TRUE(remove_stale_temporaries(home() / "no-such-folder").ok());
+}
+
+TEST_F(AtomicWrite, APathHoldingNulIsRefusedBeforeAnythingIsTouched) {
+  // Cut short at the NUL, each of these paths would name "a.json".
+  const fs::path cut = home() / std::string("a.json\0.other", 13);
+  write_file(home() / "picture.png", "PNG");
+  const std::string refused = "the path contains a NUL character";
+  const struct {
+    const char* label;
+    std::string error;
+  } cases[] = {
+      {"write", error_of(write_file_atomic(cut, "text"))},
+      {"staged copy to", error_of(StagedFile::copy_of(home() / "picture.png", cut))},
+      {"staged copy from", error_of(StagedFile::copy_of(cut, home() / "b.json"))},
+      {"create folders", error_of(create_folders(cut))},
+      {"remove", error_of(remove_file(cut))},
+      {"clear temporaries", error_of(remove_stale_temporaries(cut))},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.error, refused) << c.label;
+  EXPECT_FALSE(path_exists(cut));
+  EXPECT_EQ(names_in(home()), std::vector<std::string>{"picture.png"});
+}
+
+// Past the file-size limit the system sends SIGXFSZ, which by default ends
+// the process; the write must fail with its text instead. Run in a fresh
+// process with the signal's default action, as the program starts.
+TEST_F(AtomicWrite, AWritePastTheFileSizeLimitFailsInsteadOfEndingTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto target = home() / "big.json";
+  EXPECT_EXIT(
+      {
+        ::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 1024;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const Status written = write_file_atomic(target, std::string(64 * 1024, 'x'));
+        std::_Exit(!written.ok() && written.error() == "File too large" ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(AtomicWrite, AStagedFileWrittenInPiecesTakesItsPlaceOnCommit) {
+  const auto target = home() / "book.epub";
+  write_file(target, "old book");
+  auto staged = StagedFile::create(target);
+  ASSERT_TRUE(staged.ok());
+  ASSERT_TRUE(staged->write("new ").ok());
+  ASSERT_TRUE(staged->write("book").ok());
+  EXPECT_EQ(read_file(target), "old book");
+  ASSERT_TRUE(staged->commit().ok());
+  EXPECT_EQ(read_file(target), "new book");
+  EXPECT_EQ(names_in(home()), std::vector<std::string>{"book.epub"});
+}
+
+}  // namespace
+}  // namespace korvi

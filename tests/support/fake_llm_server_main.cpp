@@ -1,0 +1,84 @@
+// fake-llm-server: the fake LLM service as a program, for end-to-end runs.
+// It listens on 127.0.0.1 on a free port, writes the port number to the
+// --port-file, answers every request in the form of the API its path asks
+// for with the --reply text (default "fake reply"), appends each request as
+// one JSON line {method, path, headers, body} to the --log file when given,
+// and runs until it is sent SIGTERM or SIGINT.
+#include <signal.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "base/json_write.hpp"
+#include "support/fake_llm_server.hpp"
+
+namespace {
+
+std::string request_line(const korvi::testing::RecordedRequest& r) {
+  korvi::json::Writer w(korvi::json::Writer::Form::Compact);
+  w.begin_object();
+  w.field_string("method", r.method);
+  w.field_string("path", r.path);
+  w.key("headers");
+  w.begin_array();
+  for (const auto& [name, value] : r.headers) {
+    w.element();
+    w.begin_array();
+    w.element();
+    w.string(name);
+    w.element();
+    w.string(value);
+    w.end_array();
+  }
+  w.end_array();
+  w.field_string("body", r.body);
+  w.end_object();
+  return w.take() + "\n";
+}
+
+int usage() {
+  std::fprintf(stderr, "usage: fake-llm-server --port-file FILE [--reply TEXT] [--log FILE]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string port_file, reply = "fake reply", log_file;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (i + 1 >= argc) return usage();
+    if (arg == "--port-file") port_file = argv[++i];
+    else if (arg == "--reply") reply = argv[++i];
+    else if (arg == "--log") log_file = argv[++i];
+    else return usage();
+  }
+  if (port_file.empty()) return usage();
+
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGTERM);
+  sigaddset(&stop_signals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);  // before any thread starts
+
+  korvi::testing::FakeLlmServer server;
+  std::mutex log_mutex;
+  server.set_handler([&](const korvi::testing::RecordedRequest& r) {
+    if (!log_file.empty()) {
+      std::lock_guard lock(log_mutex);
+      std::ofstream(log_file, std::ios::app) << request_line(r);
+    }
+    return korvi::testing::canned_reply(r, reply);
+  });
+  {
+    const std::string tmp = port_file + ".tmp";
+    std::ofstream(tmp) << server.port() << "\n";
+    std::rename(tmp.c_str(), port_file.c_str());
+  }
+  int signal_number = 0;
+  sigwait(&stop_signals, &signal_number);
+  server.stop();
+  return 0;
+}

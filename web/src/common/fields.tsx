@@ -1,0 +1,123 @@
+// The labelled form fields of the page's dialogs (new project, rename, note
+// editor, snippet form): one look and one behaviour, so the forms cannot
+// drift apart.
+import type {
+  InputHTMLAttributes,
+  ReactNode,
+  SelectHTMLAttributes,
+  TextareaHTMLAttributes,
+} from 'react';
+
+const inputLook =
+  'rounded-md border border-korvi-200 bg-white px-2.5 py-1.5 text-sm text-korvi-900 placeholder:text-korvi-400 focus:border-korvi-500 focus:ring-1 focus:ring-korvi-500 focus:outline-none';
+
+/** The caption above a field. */
+export function FieldLabel({ children }: { children: ReactNode }) {
+  return <span className="mb-1 block text-xs font-medium text-korvi-700">{children}</span>;
+}
+
+/** A small note under a field. */
+export function FieldHint({ children }: { children: ReactNode }) {
+  return <span className="mt-1 block text-xs text-korvi-400">{children}</span>;
+}
+
+type InputProps = Omit<InputHTMLAttributes<HTMLInputElement>, 'onChange' | 'value'> & {
+  value: string;
+  onValueChange: (value: string) => void;
+};
+
+/** A one-line text input with the fields' look; it fills its row unless
+ *  `className` sizes it. */
+export function TextInput({ value, onValueChange, className = 'w-full', autoFocus, ...rest }: InputProps) {
+  return (
+    <input
+      type="text"
+      {...rest}
+      autoFocus={autoFocus}
+      data-autofocus={autoFocus ? '' : undefined}
+      value={value}
+      onChange={(event) => onValueChange(event.target.value)}
+      className={`${inputLook} ${className}`}
+    />
+  );
+}
+
+interface Labelled {
+  label: ReactNode;
+  /** Classes of the label element that wraps caption and control. */
+  className?: string;
+  hint?: ReactNode;
+}
+
+/** A caption and a one-line text input. */
+export function TextField({ label, className = 'block', hint, ...input }: Labelled & Omit<InputProps, 'className'>) {
+  return (
+    <label className={className}>
+      <FieldLabel>{label}</FieldLabel>
+      <TextInput {...input} />
+      {hint && <FieldHint>{hint}</FieldHint>}
+    </label>
+  );
+}
+
+type SelectProps = Omit<SelectHTMLAttributes<HTMLSelectElement>, 'onChange' | 'value'> & {
+  value: string;
+  onValueChange: (value: string) => void;
+  options: readonly { value: string; label: string }[];
+};
+
+/** A caption and a select of fixed choices. */
+export function SelectField({
+  label,
+  className = 'block',
+  hint,
+  value,
+  onValueChange,
+  options,
+  ...rest
+}: Labelled & SelectProps) {
+  return (
+    <label className={className}>
+      <FieldLabel>{label}</FieldLabel>
+      <select {...rest} value={value} onChange={(event) => onValueChange(event.target.value)} className={`${inputLook} w-full`}>
+        {options.map((o) => (
+          <option key={o.value} value={o.value}>
+            {o.label}
+          </option>
+        ))}
+      </select>
+      {hint && <FieldHint>{hint}</FieldHint>}
+    </label>
+  );
+}
+
+type TextAreaProps = Omit<TextareaHTMLAttributes<HTMLTextAreaElement>, 'onChange' | 'value'> & {
+  value: string;
+  onValueChange: (value: string) => void;
+  /** Classes added to the text area (font, resizing). */
+  areaClassName?: string;
+};
+
+/** A caption and a text area of several lines. */
+export function TextAreaField({
+  label,
+  className = 'block',
+  hint,
+  value,
+  onValueChange,
+  areaClassName = '',
+  ...rest
+}: Labelled & TextAreaProps) {
+  return (
+    <label className={className}>
+      <FieldLabel>{label}</FieldLabel>
+      <textarea
+        {...rest}
+        value={value}
+        onChange={(event) => onValueChange(event.target.value)}
+        className={`${inputLook} w-full ${areaClassName}`}
+      />
+      {hint && <FieldHint>{hint}</FieldHint>}
+    </label>
+  );
+}
