@@ -47,7 +47,7 @@ class HostileArguments : public korvi::testing::TempHome {
 };
 
 TEST_F(HostileArguments, ANulInAnyPathValuedArgumentIsRefusedBeforeTheOperation) {
-  const std::string home = home().string();
+  const std::string home_path = home().string();
   const std::string p = js(project_);
   const std::string cut = "\\u0000";  // U+0000 as the page would send it
   const struct {
@@ -56,11 +56,11 @@ TEST_F(HostileArguments, ANulInAnyPathValuedArgumentIsRefusedBeforeTheOperation)
     std::string args;
   } cases[] = {
       // Cut at the NUL, this copied the secret into the project as its cover.
-      {"set_cover_image", "sourcePath", "{\"projectPath\":" + p + ",\"sourcePath\":\"" + home + "/secret" + cut + ".png\"}"},
+      {"set_cover_image", "sourcePath", "{\"projectPath\":" + p + ",\"sourcePath\":\"" + home_path + "/secret" + cut + ".png\"}"},
       // Cut at the NUL, this wrote a chapter to $HOME/victim.
       {"save_chapter", "projectPath",
-       "{\"projectPath\":\"" + home + "/victim" + cut + "\",\"entryType\":\"chapter\",\"fileName\":\"a\",\"content\":1}"},
-      {"create_project", "path", "{\"title\":\"T\",\"authorName\":\"A\",\"path\":\"" + home + "/new" + cut + "x\"}"},
+       "{\"projectPath\":\"" + home_path + "/victim" + cut + "\",\"entryType\":\"chapter\",\"fileName\":\"a\",\"content\":1}"},
+      {"create_project", "path", "{\"title\":\"T\",\"authorName\":\"A\",\"path\":\"" + home_path + "/new" + cut + "x\"}"},
       {"open_project", "path", "{\"path\":\"" + project_ + cut + "\"}"},
       {"load_chapter", "fileName", "{\"projectPath\":" + p + ",\"entryType\":\"chapter\",\"fileName\":\"01-chapter-one" + cut + "\"}"},
       {"delete_chapter", "fileName", "{\"projectPath\":" + p + ",\"fileName\":\"01-chapter-one" + cut + "x\",\"entryType\":\"chapter\"}"},
@@ -72,8 +72,8 @@ TEST_F(HostileArguments, ANulInAnyPathValuedArgumentIsRefusedBeforeTheOperation)
       {"update_project_metadata", "args", "{\"args\":{\"projectPath\":\"" + project_ + cut + "x\",\"title\":\"T\"}}"},
       {"get_snippet", "id", "{\"id\":\"a" + cut + "\"}"},
       {"insert_snippet_into_project", "snippetId", "{\"snippetId\":\"a" + cut + "\",\"projectPath\":" + p + "}"},
-      {"show_in_folder", "path", "{\"path\":\"" + home + "/secret" + cut + "x\"}"},
-      {"export_epub", "outputPath", "{\"projectPath\":" + p + ",\"outputPath\":\"" + home + "/out" + cut + ".epub\"}"},
+      {"show_in_folder", "path", "{\"path\":\"" + home_path + "/secret" + cut + "x\"}"},
+      {"export_epub", "outputPath", "{\"projectPath\":" + p + ",\"outputPath\":\"" + home_path + "/out" + cut + ".epub\"}"},
       {"ai_manuscript_stats", "projectPath", "{\"projectPath\":\"" + project_ + cut + "\"}"},
   };
   const auto before = tree(home());
