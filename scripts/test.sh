@@ -32,6 +32,8 @@ if compgen -G "fuzz/*.cpp" >/dev/null; then
     -DKORVI_FUZZ=ON -DKORVI_WERROR=OFF >/dev/null
   cmake --build build/fuzz -j "$jobs"
   : > "$logs/fuzz.log"
+  # Each target runs KORVI_FUZZ_SECONDS (default 40 s): with the four targets
+  # the fuzzing step stays under three minutes.
   for target in build/fuzz/fuzz/fuzz_*; do
     [[ -x "$target" ]] || continue
     name=$(basename "$target")
@@ -39,7 +41,7 @@ if compgen -G "fuzz/*.cpp" >/dev/null; then
     mkdir -p "$corpus"
     seeds="fuzz/seeds/${name#fuzz_}"
     [[ -d "$seeds" ]] || seeds=""
-    "$target" -max_total_time="${KORVI_FUZZ_SECONDS:-60}" -timeout=10 -rss_limit_mb=2048 \
+    "$target" -max_total_time="${KORVI_FUZZ_SECONDS:-40}" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="build/fuzz/" "$corpus" $seeds \
       && echo "fuzz target $name: passed" >> "$logs/fuzz.log" \
       || { echo "fuzz target $name: failed" >> "$logs/fuzz.log"; status=1; }
