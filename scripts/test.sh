@@ -32,8 +32,10 @@ if compgen -G "fuzz/*.cpp" >/dev/null; then
     -DKORVI_FUZZ=ON -DKORVI_WERROR=OFF >/dev/null
   cmake --build build/fuzz -j "$jobs"
   : > "$logs/fuzz.log"
-  # Each target runs KORVI_FUZZ_SECONDS (default 40 s): with the four targets
-  # the fuzzing step stays under three minutes.
+  # Each target runs KORVI_FUZZ_SECONDS (default 40 s) on a core of its own,
+  # all at once, so the step takes about that long whatever their number.
+  pids=()
+  names=()
   for target in build/fuzz/fuzz/fuzz_*; do
     [[ -x "$target" ]] || continue
     name=$(basename "$target")
@@ -42,10 +44,21 @@ if compgen -G "fuzz/*.cpp" >/dev/null; then
     seeds="fuzz/seeds/${name#fuzz_}"
     [[ -d "$seeds" ]] || seeds=""
     "$target" -max_total_time="${KORVI_FUZZ_SECONDS:-40}" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="build/fuzz/" "$corpus" $seeds \
-      && echo "fuzz target $name: passed" >> "$logs/fuzz.log" \
-      || { echo "fuzz target $name: failed" >> "$logs/fuzz.log"; status=1; }
+      -print_final_stats=1 -artifact_prefix="build/fuzz/$name-" "$corpus" $seeds \
+      > "$logs/$name.log" 2>&1 &
+    pids+=("$!")
+    names+=("$name")
   done
+  for i in "${!pids[@]}"; do
+    if wait "${pids[$i]}"; then
+      echo "fuzz target ${names[$i]}: passed" >> "$logs/fuzz.log"
+    else
+      echo "fuzz target ${names[$i]}: failed" >> "$logs/fuzz.log"
+      tail -n 40 "$logs/${names[$i]}.log"
+      status=1
+    fi
+  done
+  cat "$logs/fuzz.log"
 fi
 
 if [[ -f web/package.json ]]; then
