@@ -32,10 +32,9 @@ function(korvi_test_support)
     return()
   endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
-  # The fake LLM service is a library and a program of its own
-  # (fake_llm_server.cmake); its main() here would replace every test
-  # program's.
-  list(FILTER srcs EXCLUDE REGEX "(^|/)fake_llm_server[^/]*\\.cpp$")
+  # The fake LLM service is a library and program of its own (it needs
+  # OpenSSL); see tests/support/fake_llm_server.cmake.
+  list(FILTER srcs EXCLUDE REGEX "/fake_llm_server[^/]*\\.cpp$")
   add_library(korvi_test_support STATIC ${srcs})
   target_include_directories(korvi_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(korvi_test_support PUBLIC korvi_base GTest::gtest)
