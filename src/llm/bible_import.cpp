@@ -14,6 +14,7 @@
 #include "base/json_text.hpp"
 #include "base/stamps.hpp"
 #include "model/note.hpp"
+#include "project/project_folder.hpp"
 
 namespace korvi::llm {
 
@@ -119,6 +120,8 @@ Result<std::uint32_t> ai_import_bible_entries(std::string_view project_path, std
   if (!entities.ok()) return fail("Invalid entities JSON: " + entities.error());
   if (!entities->is_array()) return fail("Expected a JSON array of entities");
 
+  // Like every store operation that writes into a project, only into one.
+  if (auto present = project::require_project(fs::path(project_path)); !present.ok()) return present.take_error();
   const fs::path notes_dir = fs::path(project_path) / "notes";
   if (auto made = create_folders(notes_dir); !made.ok()) return fail("Failed to create notes dir: " + made.error());
 

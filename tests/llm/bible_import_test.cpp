@@ -17,7 +17,7 @@ class BibleImport : public testing::LlmTest {
  protected:
   std::filesystem::path book() const { return root() / "book"; }
   std::filesystem::path notes() const { return book() / "notes"; }
-  void SetUp() override { std::filesystem::create_directories(book()); }
+  void SetUp() override { make_book({}); }
 
   Result<std::uint32_t> import(std::string_view entities) { return ai_import_bible_entries(book().string(), entities); }
 
@@ -94,7 +94,7 @@ TEST_F(BibleImport, CategoriesTheNotesDoNotKnowBecomeCustom) {
   }
   // Every note the author is told of is one the story bible lists.
   auto listed = notes::list_notes(book().string());
-  ASSERT_TRUE(listed.ok());
+  ASSERT_TRUE(listed.ok()) << listed.error();
   EXPECT_EQ(listed->size(), *count);
 }
 
@@ -125,8 +125,14 @@ TEST_F(BibleImport, BadInputWritesNothing) {
   EXPECT_EQ(*import("[]"), 0u);
   EXPECT_TRUE(std::filesystem::is_directory(notes()));
 
-  write_file(root() / "file", "x");
-  auto blocked = ai_import_bible_entries((root() / "file").string(), "[]");
+  auto nowhere = ai_import_bible_entries((root() / "nowhere").string(), "[]");
+  ASSERT_FALSE(nowhere.ok());
+  EXPECT_TRUE(nowhere.error().starts_with("Failed to read project manifest: ")) << nowhere.error();
+  EXPECT_FALSE(std::filesystem::exists(root() / "nowhere"));
+
+  const auto other = make_book({}, "other");
+  write_file(other / "notes", "a file where the folder should be");
+  auto blocked = ai_import_bible_entries(other.string(), "[]");
   ASSERT_FALSE(blocked.ok());
   EXPECT_TRUE(blocked.error().starts_with("Failed to create notes dir: ")) << blocked.error();
 }
