@@ -18,6 +18,7 @@ inline constexpr std::string_view kSupportServiceOrigin = "https://support.korvi
 // Base64 of the minisign public-key file (comment line and key line) whose
 // private half signs the installers. The private key never ships.
 inline constexpr std::string_view kUpdatePublicKey =
-    "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXk6IDRGN0Q1QjNBMjE5QzBFNkQKUldSdERweWhPbHQ5VDVLYVNFclRqUHd6S3dHRWZ0ZnVpVk1XR3dvR0pLQVhKK1VzbHNRTlRObVkK";
+    "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXk6IDRGN0Q1QjNBMjE5QzBFNkQKUldSdERweWhPbHQ5VD"
+    "VLYVNFclRqUHd6S3dHRWZ0ZnVpVk1XR3dvR0pLQVhKK1VzbHNRTlRObVkK";
 
 }  // namespace korvi::config

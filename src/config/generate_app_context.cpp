@@ -56,8 +56,8 @@ Result<AppContext> generate_app_context(const embedded::EmbeddedFiles& assets) {
   c.security.content_security_policy = page_content_security_policy();
   c.security.extra_headers = {{"X-Content-Type-Options", "nosniff"}};
 
-  c.bundle_icons = {"icons/icon.icns",    "icons/icon.ico",     "icons/icon.png",
-                    "icons/32x32.png",    "icons/128x128.png",  "icons/128x128@2x.png"};
+  c.bundle_icons = {"icons/icon.icns", "icons/icon.ico",    "icons/icon.png",
+                    "icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png"};
 
   c.updater.endpoints = {std::string(kUpdateEndpoint)};
   c.updater.pubkey = std::string(kUpdatePublicKey);

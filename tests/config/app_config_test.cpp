@@ -55,9 +55,9 @@ TEST(AppConfig, UpdaterBundleAndIcon) {
   ASSERT_NE(c.plugins.find("updater"), c.plugins.end());
   EXPECT_EQ(c.plugins.size(), 1u);
   EXPECT_EQ(*c.plugins.at("updater").find_string("pubkey"), c.updater.pubkey);
-  EXPECT_EQ(c.bundle_icons,
-            (std::vector<std::string>{"icons/icon.icns", "icons/icon.ico", "icons/icon.png",
-                                      "icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png"}));
+  EXPECT_EQ(c.bundle_icons, (std::vector<std::string>{
+                                "icons/icon.icns", "icons/icon.ico", "icons/icon.png",
+                                "icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png"}));
   EXPECT_EQ(context().window_icon.rgba.size(), 4096u);
   EXPECT_EQ(context().window_icon.rgba[3], 0) << "the corner is transparent";
   EXPECT_EQ(context().window_icon.rgba[(16 * 32 + 16) * 4 + 3], 0xff);
@@ -84,9 +84,9 @@ TEST(SemanticVersion, ParsesOnlyPlainTriples) {
     SemanticVersion v;
   };
   for (const auto& c : {Case{"0.3.5", true, {0, 3, 5}}, Case{"10.20.30", true, {10, 20, 30}},
-                        Case{"1.2", false, {}}, Case{"1.2.3.4", false, {}}, Case{"01.2.3", false, {}},
-                        Case{"1.x.3", false, {}}, Case{"", false, {}}, Case{"1..3", false, {}},
-                        Case{"-1.2.3", false, {}}}) {
+                        Case{"1.2", false, {}}, Case{"1.2.3.4", false, {}},
+                        Case{"01.2.3", false, {}}, Case{"1.x.3", false, {}}, Case{"", false, {}},
+                        Case{"1..3", false, {}}, Case{"-1.2.3", false, {}}}) {
     auto r = parse_semantic_version(c.text);
     ASSERT_EQ(r.ok(), c.ok) << c.text;
     if (c.ok) {

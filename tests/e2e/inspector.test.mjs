@@ -40,7 +40,11 @@ describe('inspector', () => {
     async ready(started) {
       app = started;
       session = app.session;
-      state.missing = await missingCommand(session, [['list_projects'], ['list_trim_sizes'], ['update_project_metadata', { args: NO_PROJECT }]]);
+      state.missing = await missingCommand(session, [
+        ['list_projects'],
+        ['list_trim_sizes'],
+        ['update_project_metadata', { args: NO_PROJECT }],
+      ]);
     },
   });
 
@@ -78,7 +82,8 @@ describe('inspector', () => {
     await findWithText(session, 'Cormorant Garamond', 'p');
 
     const sizes = await waitFor(
-      () => session.execute(`const s = document.querySelector('select[aria-label="Page Size (PDF)"]');
+      () =>
+        session.execute(`const s = document.querySelector('select[aria-label="Page Size (PDF)"]');
         return s && s.options.length > 1 ? [...s.options].map((o) => o.value) : null;`),
       { what: 'the trim sizes' },
     );

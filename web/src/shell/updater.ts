@@ -13,18 +13,13 @@ export interface UpdateInfo {
 }
 
 export type DownloadEvent =
-  | { event: 'Started'; data: { contentLength?: number } }
-  | { event: 'Progress'; data: { chunkLength: number } }
-  | { event: 'Finished' };
+  { event: 'Started'; data: { contentLength?: number } } | { event: 'Progress'; data: { chunkLength: number } } | { event: 'Finished' };
 
 export function check(): Promise<UpdateInfo | null> {
   return invoke('plugin:updater|check');
 }
 
-export async function downloadAndInstall(
-  rid: number,
-  onEvent: (event: DownloadEvent) => void,
-): Promise<void> {
+export async function downloadAndInstall(rid: number, onEvent: (event: DownloadEvent) => void): Promise<void> {
   const channel = registerCallback((m) => onEvent(m.payload as DownloadEvent));
   try {
     await invoke('plugin:updater|download_and_install', { rid, onEvent: channel });
