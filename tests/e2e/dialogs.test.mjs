@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 
 import { saveLog, screenshot, startApp, typeKeys, waitFor, waitForElement } from './lib/app.mjs';
 import { ELEMENT_KEY, Session } from './lib/webdriver.mjs';
-import { clickWithText, createProject, fill, findWithText, manifestOf, missingCommand, stepper } from './pages.mjs';
+import { clickWithText, createProject, fill, findWithText, manifestOf, missingCommand, stepper, inspectorField } from './pages.mjs';
 
 const slug = 'the-far-harbour';
 const LONG_TITLE = 'Harbour '.repeat(250).trim(); // about 2,000 characters
@@ -18,14 +18,7 @@ describe('dialogs', () => {
   const step = stepper(state);
   const manifest = () => manifestOf(app.home, slug);
 
-  const field = async (label) => {
-    const found = await session.execute(
-      `return [...document.querySelectorAll('[title="Click to edit"]')]
-         .find((f) => f.firstElementChild.textContent === arguments[0]) ?? null;`,
-      label,
-    );
-    return found?.[ELEMENT_KEY];
-  };
+  const field = (label) => inspectorField(session, label);
   /** Where the element is, and the window's size. */
   const box = (css) =>
     session.execute(
