@@ -33,3 +33,8 @@ target_link_libraries(korvi PRIVATE korvi_app)
 set_target_properties(korvi PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 korvi_embed_folder(korvi korvi_page ${KORVI_PAGE_PACKED} DEPENDS ${KORVI_PAGE_STAMP})
 add_dependencies(korvi korvi_page_build)
+
+# The updater downloads over HTTPS with libcurl and checks signatures with
+# libsodium.
+pkg_check_modules(KORVI_APP_NET REQUIRED IMPORTED_TARGET libcurl libsodium)
+target_link_libraries(korvi_app PUBLIC PkgConfig::KORVI_APP_NET)
