@@ -9,7 +9,9 @@ fix=0
 [[ "${1:-}" == "--fix" ]] && fix=1
 status=0
 
-mapfile -t cpp < <(git ls-files -- src tests bench fuzz tools | grep -E '\.(cpp|hpp|h)$' || true)
+# Generated sources are written by their generators and left as they are.
+mapfile -t cpp < <(git ls-files -- src tests bench fuzz tools | grep -E '\.(cpp|hpp|h)$' |
+  grep -v -E '^src/base/unicode/unicode_tables\.cpp$' || true)
 if ((${#cpp[@]})); then
   if ((fix)); then
     clang-format -i "${cpp[@]}"
@@ -24,9 +26,9 @@ if [[ ! -x "$prettier" ]]; then
   exit 1
 fi
 if ((fix)); then
-  "$prettier" --log-level warn --write web/src tests/e2e
+  "$prettier" --log-level warn --ignore-path .prettierignore --write web/src tests/e2e
 else
-  "$prettier" --log-level warn --check web/src tests/e2e || status=1
+  "$prettier" --log-level warn --ignore-path .prettierignore --check web/src tests/e2e || status=1
 fi
 
 if ((status)); then echo "check-format: some files are not formatted (scripts/check-format.sh --fix)" >&2; fi

@@ -12,6 +12,7 @@ packages=(
   libcurl4-openssl-dev libzip-dev libsodium-dev libsecret-1-dev libbrotli-dev libssl-dev openssl
   libcairo2-dev libpango1.0-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev libxml2-dev
   fonts-dejavu-core
+  hunspell-en-us
   nodejs npm
   xvfb xauth webkit2gtk-driver dbus dbus-x11 at-spi2-core
   epubcheck poppler-utils imagemagick

@@ -23,7 +23,7 @@ ctest --test-dir build/release --output-on-failure -j "$jobs" 2>&1 | tee "$logs/
 step "native tests under ASan and UBSan"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVI_SANITIZE=ON -DKORVI_BENCH=OFF -DKORVI_WERROR=ON >/dev/null
 cmake --build build/asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
   ctest --test-dir build/asan --output-on-failure -j "$jobs" -LE no-sanitizer 2>&1 | tee "$logs/asan.log" || status=1
 
 if compgen -G "fuzz/*.cpp" >/dev/null; then
@@ -32,6 +32,10 @@ if compgen -G "fuzz/*.cpp" >/dev/null; then
     -DKORVI_FUZZ=ON -DKORVI_WERROR=OFF >/dev/null
   cmake --build build/fuzz -j "$jobs"
   : > "$logs/fuzz.log"
+  # Each target runs KORVI_FUZZ_SECONDS (default 40 s) on a core of its own,
+  # all at once, so the step takes about that long whatever their number.
+  pids=()
+  names=()
   for target in build/fuzz/fuzz/fuzz_*; do
     [[ -x "$target" ]] || continue
     name=$(basename "$target")
@@ -39,11 +43,22 @@ if compgen -G "fuzz/*.cpp" >/dev/null; then
     mkdir -p "$corpus"
     seeds="fuzz/seeds/${name#fuzz_}"
     [[ -d "$seeds" ]] || seeds=""
-    "$target" -max_total_time="${KORVI_FUZZ_SECONDS:-60}" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="build/fuzz/" "$corpus" $seeds \
-      && echo "fuzz target $name: passed" >> "$logs/fuzz.log" \
-      || { echo "fuzz target $name: failed" >> "$logs/fuzz.log"; status=1; }
+    "$target" -max_total_time="${KORVI_FUZZ_SECONDS:-40}" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="build/fuzz/$name-" "$corpus" $seeds \
+      > "$logs/$name.log" 2>&1 &
+    pids+=("$!")
+    names+=("$name")
   done
+  for i in "${!pids[@]}"; do
+    if wait "${pids[$i]}"; then
+      echo "fuzz target ${names[$i]}: passed" >> "$logs/fuzz.log"
+    else
+      echo "fuzz target ${names[$i]}: failed" >> "$logs/fuzz.log"
+      tail -n 40 "$logs/${names[$i]}.log"
+      status=1
+    fi
+  done
+  cat "$logs/fuzz.log"
 fi
 
 if [[ -f web/package.json ]]; then

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "commands/call_arguments.hpp"
+#include "commands/path_arguments.hpp"
 #include "base/json_read.hpp"
 #include "base/json_value.hpp"
 #include "base/result.hpp"
@@ -86,7 +87,8 @@ constexpr ArgSpec spec_of(const K& arg) {
   return ArgSpec{arg.key, K::kind, K::optional};
 }
 
-// Reads one argument of `call` by the rules of its kind.
+// Reads one argument of `call` by the rules of its kind; a path-valued one
+// that holds U+0000 is refused (commands/path_arguments.hpp).
 template <class K>
 Result<typename K::type> read_argument(const CallArguments& call, const K& arg) {
   auto found = call.lookup(arg.key);
@@ -101,6 +103,9 @@ Result<typename K::type> read_argument(const CallArguments& call, const K& arg) 
   }
   auto converted = K::convert(*value);
   if (!converted.ok()) return fail(invalid_args_message(arg.key, call.command(), converted.error()));
+  if (auto fault = path_argument_fault(arg.key, *value)) {
+    return fail(invalid_args_message(arg.key, call.command(), *fault));
+  }
   return typename K::type(std::move(converted).value());
 }
 

@@ -1,6 +1,7 @@
 #include "commands/call_arguments.hpp"
 
 #include "base/text_concat.hpp"
+#include "project/shown_text.hpp"
 
 namespace korvi::commands {
 
@@ -10,7 +11,9 @@ Result<const json::Value*> CallArguments::lookup(std::string_view key) const {
 }
 
 std::string invalid_args_message(std::string_view key, std::string_view command, std::string_view detail) {
-  return concat("invalid args `", key, "` for command `", command, "`: ", detail);
+  // The detail may echo the value found (a reader's "invalid type: string
+  // ..."), which can be megabytes long.
+  return concat("invalid args `", key, "` for command `", command, "`: ", project::shown_message(detail));
 }
 
 std::string missing_key_detail(std::string_view command, std::string_view key) {

@@ -4,6 +4,7 @@
 #include "model/manifest.hpp"
 #include "model/metadata_args.hpp"
 #include "project/cover_image.hpp"
+#include "project/interrupted_saves.hpp"
 #include "project/library.hpp"
 #include "project/manifest_access.hpp"
 #include "project/metadata.hpp"
@@ -35,7 +36,16 @@ std::vector<CommandRow> project_command_rows() {
       },
       StringArg{"title"}, StringArg{"authorName"}, OptionalStringArg{"path"}));
   rows.push_back(main_row(
-      "open_project", [](S path) { return project::open_project(path); }, StringArg{"path"}));
+      "open_project",
+      [](S path) {
+        auto manifest = project::open_project(path);
+        // The author opens the project to work in it: what saves of an
+        // earlier run left half done goes first. Failing to clear it keeps
+        // nobody from the book, so the project opens all the same.
+        if (manifest.ok()) (void)project::clear_interrupted_saves(path);
+        return manifest;
+      },
+      StringArg{"path"}));
   rows.push_back(main_row("list_projects", [] { return project::list_projects(); }));
   rows.push_back(main_row(
       "save_chapter",

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "commands/file_manager.hpp"
+#include "project/shown_text.hpp"
 
 namespace korvi::commands {
 
@@ -14,10 +15,10 @@ Status show_in_folder(const std::string& path) {
   // file; no file has such a name.
   const bool nameable = !path.empty() && path.find('\0') == std::string::npos;
   fs::file_status status = nameable ? fs::status(path, ec) : fs::file_status();
-  if (ec || !fs::exists(status)) return fail("File not found: " + path);
+  if (ec || !fs::exists(status)) return fail("File not found: " + project::shown_value(path, project::kShownPathBytes));
 
   fs::path item = fs::absolute(fs::path(path), ec);
-  if (ec) return fail("File not found: " + path);
+  if (ec) return fail("File not found: " + project::shown_value(path, project::kShownPathBytes));
   // "/a/./b/" and "/a/b" are the same item; a trailing slash names no file.
   item = item.lexically_normal();
   if (!item.has_filename() && item.has_parent_path()) item = item.parent_path();

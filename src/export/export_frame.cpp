@@ -27,6 +27,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Whether an entry is at `path` (a link counts, whatever it points at; the
+// read then refuses it). Only "no such file" means absent: a folder that may
+// not be searched is an error, so that an export never leaves a chapter out
+// without saying so.
+Result<bool> is_present(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_status st = fs::symlink_status(path, ec);
+  if (!ec) return st.type() != fs::file_type::not_found;
+  if (ec == std::errc::no_such_file_or_directory) return false;
+  return fail(ec.message());
+}
+
 json::Value empty_section_document() {
   json::Array blocks;
   blocks.push_back(document::empty_paragraph());
@@ -57,9 +69,9 @@ Result<ExportStart> shared_start(std::string_view project_path, const std::optio
   if (output_path) {
     // The caller names the file: it must be a whole path to a file of this
     // format, so a bare or relative name never lands somewhere unexpected.
-    if (!fs::path(*output_path).is_absolute()) return fail("Output path must be absolute: " + *output_path);
+    if (!fs::path(*output_path).is_absolute()) return fail("Output path must be absolute: " + short_prefix(*output_path));
     if (!ends_with_extension(*output_path, extension)) {
-      return fail("Output path must end in " + std::string(extension) + ": " + *output_path);
+      return fail("Output path must end in " + std::string(extension) + ": " + short_prefix(*output_path));
     }
     start.output = *output_path;
     return start;
@@ -94,8 +106,9 @@ Result<std::optional<EpubResource>> read_cover(const fs::path& project) {
   for (const auto& [ext, media] : kinds) {
     const std::string name = "cover." + std::string(ext);
     const fs::path path = project / "assets" / name;
-    std::error_code ec;
-    if (!fs::exists(path, ec)) continue;
+    auto present = is_present(path);
+    if (!present) return fail("Failed to read cover: " + present.error());
+    if (!*present) continue;
     auto bytes = read_file_bytes_no_follow(path);
     if (!bytes) return fail("Failed to read cover: " + bytes.error());
     return std::optional<EpubResource>(EpubResource{name, std::string(media), std::move(*bytes)});
@@ -134,16 +147,18 @@ std::string book_language(std::string_view language) {
 Result<json::Value> load_section_document(const fs::path& project, const SpineEntry& entry) {
   // The name comes from the manifest: one that is no plain file name could
   // make the export read outside the project.
-  if (Status name = korvi::project::check_section_file_name(entry.file); !name) {
-    return fail("Failed to read " + entry.file + ": " + name.error());
+  const std::string name = short_prefix(entry.file);
+  if (Status checked = korvi::project::check_section_file_name(entry.file); !checked) {
+    return fail("Failed to read " + name + ": " + checked.error());
   }
   const fs::path path = korvi::project::section_file_path(project, korvi::project::section_folder_of(entry.type), entry.file);
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return empty_section_document();
+  auto present = is_present(path);
+  if (!present) return fail("Failed to read " + name + ": " + present.error());
+  if (!*present) return empty_section_document();
   auto text = read_file_bytes_no_follow(path);
-  if (!text) return fail("Failed to read " + entry.file + ": " + text.error());
+  if (!text) return fail("Failed to read " + name + ": " + text.error());
   auto doc = json::parse_json(*text);
-  if (!doc) return fail("Failed to parse " + entry.file + ": " + doc.error());
+  if (!doc) return fail("Failed to parse " + name + ": " + doc.error());
   return doc;
 }
 

@@ -20,12 +20,26 @@ struct PdfInset {
   friend bool operator==(const PdfInset&, const PdfInset&) = default;
 };
 
+// Emphasis of a part of a paragraph's text, as byte offsets [start, end).
+struct PdfSpan {
+  std::uint32_t start = 0, end = 0;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strike = false;
+  friend bool operator==(const PdfSpan&, const PdfSpan&) = default;
+};
+
 struct PdfParagraph {
   std::string text;
   PdfAlign align = PdfAlign::left;
   std::optional<std::uint8_t> size;  // none: the base size
-  bool bold = false;
-  bool italic = false;
+  bool bold = false;    // the whole paragraph
+  bool italic = false;  // the whole paragraph
+  // A theme's ornament or rule: keeps the theme's grey, while the author's
+  // text is printed in solid black.
+  bool ornament = false;
+  std::vector<PdfSpan> spans;  // inline emphasis, in text order, not overlapping
   PdfInset inset;
   friend bool operator==(const PdfParagraph&, const PdfParagraph&) = default;
 };
@@ -51,9 +65,16 @@ struct PdfPageSetup {
   PdfFontFamily family = PdfFontFamily::eb_garamond;
 };
 
+// Where a section's elements begin, so that a fault in the text can name it.
+struct PdfSectionStart {
+  std::size_t first_element = 0;
+  std::string title;
+};
+
 struct PdfDocument {
   PdfPageSetup page;
   std::vector<PdfElement> elements;
+  std::vector<PdfSectionStart> sections;  // in element order
 };
 
 }  // namespace korvi::exporter

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "base/embedded_files.hpp"
 #include "base/files.hpp"
@@ -56,49 +57,71 @@ Result<std::string> face_file(std::string_view name, std::string_view bytes) {
   return "/proc/self/fd/" + std::to_string(fd);
 }
 
+// One family's faces and the fallback face in a private font set, made on
+// the family's first use; reading a face costs time, so a book reads only
+// the four it prints with.
+struct FamilyFonts {
+  bool tried = false;
+  std::string error;  // empty: the four faces loaded
+  FcConfig* config = nullptr;
+  std::vector<std::string> face_paths;
+  bool fallback_tried = false;
+  FcConfig* fallback = nullptr;  // the system's fonts after the embedded ones
+};
+
 struct FontState {
   std::mutex mutex;
-  bool initialised = false;
-  FcConfig* config = nullptr;
-  PangoFontMap* map = nullptr;
-  std::array<std::string, 5> family_error;  // empty: the family's four faces loaded
+  std::array<FamilyFonts, 5> families;
+  bool fallback_face_tried = false;
+  std::string fallback_face_path;  // empty when it could not be held
 };
+
+PangoFontMap* map_over(FcConfig* config) {
+  PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+  pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
+  return map;
+}
 
 FontState& state() {
   static FontState s;  // kept for the whole run, like the in-memory faces
   return s;
 }
 
-Status add_face(FcConfig* config, std::string_view name) {
+// The in-memory file of an embedded face.
+Result<std::string> face_path(std::string_view name) {
   const embedded::EmbeddedFile* file = embedded::export_fonts.find(name);
   if (!file) return fail("the face " + std::string(name) + " is not built into the program");
-  auto path = face_file(name, file->data);
-  if (!path) return path.take_error();
-  if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path->c_str()))) {
+  return face_file(name, file->data);
+}
+
+Status add_face(FamilyFonts& family, const std::string& path, std::string_view name) {
+  if (!FcConfigAppFontAddFile(family.config, reinterpret_cast<const FcChar8*>(path.c_str()))) {
     return fail("fontconfig cannot read the face " + std::string(name));
   }
+  family.face_paths.push_back(path);
   return {};
 }
 
-// Every family at once: the font map is made once and never has to be told
-// of new faces.
-void load_all(FontState& s) {
-  s.config = FcConfigCreate();
-  for (std::size_t f = 0; f < s.family_error.size(); ++f) {
-    for (const Face& face : k_faces) {
-      const std::string name = std::string(file_prefix(static_cast<PdfFontFamily>(f))) + std::string(face.suffix);
-      if (Status st = add_face(s.config, name); !st) {
-        s.family_error[f] = "PDF font (" + std::string(face.label) + "): " + st.error();
-        break;
-      }
+void load_family(FontState& s, PdfFontFamily which) {
+  FamilyFonts& family = s.families[static_cast<std::size_t>(which)];
+  family.tried = true;
+  family.config = FcConfigCreate();
+  for (const Face& face : k_faces) {
+    const std::string name = std::string(file_prefix(which)) + std::string(face.suffix);
+    auto path = face_path(name);
+    Status added = path ? add_face(family, *path, name) : Status(path.take_error());
+    if (!added) {
+      family.error = "PDF font (" + std::string(face.label) + "): " + added.error();
+      return;
     }
   }
   // The fallback only fills characters a family lacks; without it those
-  // show as missing glyphs, which is no reason to fail the export.
-  (void)add_face(s.config, k_fallback_file);
-  s.map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-  pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(s.map), s.config);
-  s.initialised = true;
+  // show as missing glyphs, and the layout says which.
+  if (!s.fallback_face_tried) {
+    s.fallback_face_tried = true;
+    if (auto path = face_path(k_fallback_file)) s.fallback_face_path = *path;
+  }
+  if (!s.fallback_face_path.empty()) (void)add_face(family, s.fallback_face_path, k_fallback_file);
 }
 
 }  // namespace
@@ -107,15 +130,41 @@ std::string font_family_list(PdfFontFamily family) {
   return std::string(font_family_name(family)) + ", DejaVu Sans";
 }
 
-Status load_font_family(PdfFontFamily family) {
+Status load_font_family(PdfFontFamily which) {
   FontState& s = state();
   const std::lock_guard lock(s.mutex);
-  if (!s.initialised) load_all(s);
-  const std::string& error = s.family_error[static_cast<std::size_t>(family)];
-  if (!error.empty()) return fail(error);
+  FamilyFonts& family = s.families[static_cast<std::size_t>(which)];
+  if (!family.tried) load_family(s, which);
+  if (!family.error.empty()) return fail(family.error);
   return {};
 }
 
-PangoFontMap* export_font_map() { return state().map; }
+PangoFontMap* new_export_font_map(PdfFontFamily which) {
+  FontState& s = state();
+  const std::lock_guard lock(s.mutex);
+  const FamilyFonts& family = s.families[static_cast<std::size_t>(which)];
+  return family.tried && family.error.empty() ? map_over(family.config) : nullptr;
+}
+
+PangoFontMap* new_fallback_font_map(PdfFontFamily which) {
+  FontState& s = state();
+  const std::lock_guard lock(s.mutex);
+  FamilyFonts& family = s.families[static_cast<std::size_t>(which)];
+  if (!family.tried || !family.error.empty()) return nullptr;
+  if (!family.fallback_tried) {
+    // Made only when a text needs it: reading the system's font list can
+    // take a moment, and most books never need it. The embedded faces are
+    // added again so that a paragraph that falls back keeps them for every
+    // character they have.
+    family.fallback_tried = true;
+    family.fallback = FcInitLoadConfigAndFonts();
+    if (family.fallback) {
+      for (const std::string& path : family.face_paths) {
+        FcConfigAppFontAddFile(family.fallback, reinterpret_cast<const FcChar8*>(path.c_str()));
+      }
+    }
+  }
+  return family.fallback ? map_over(family.fallback) : nullptr;
+}
 
 }  // namespace korvi::exporter

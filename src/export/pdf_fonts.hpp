@@ -7,16 +7,24 @@
 #include "base/result.hpp"
 
 using PangoFontMap = struct _PangoFontMap;
+using FcConfig = struct _FcConfig;
 
 namespace korvi::exporter {
 
-// Makes the four faces of `family` and the fallback face available; the
-// error names the face that failed: "PDF font (bold): ...".
+// Makes the four faces of `family` and the fallback face available for the
+// rest of the run; the error names the face that failed:
+// "PDF font (bold): ...".
 Status load_font_family(PdfFontFamily family);
 
-// The font map that holds only the embedded faces; valid after a successful
-// load_font_family, for the rest of the run.
-PangoFontMap* export_font_map();
+// A new font map of its own over the embedded faces of `family`, for one
+// layout thread (pango's maps and contexts are not to be shared between
+// threads); null unless load_font_family succeeded. The caller unrefs it.
+PangoFontMap* new_export_font_map(PdfFontFamily family);
+
+// A new font map over the same faces and, after them, the fonts installed
+// on the system: the last resort for characters no embedded face has. Null
+// when the system's fonts cannot be read. The caller unrefs it.
+PangoFontMap* new_fallback_font_map(PdfFontFamily family);
 
 // The family list for a pango font description: the family, then DejaVu
 // Sans for the characters it lacks.

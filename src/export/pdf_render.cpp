@@ -3,14 +3,34 @@
 #include <cairo-pdf.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "export/pdf_fonts.hpp"
+#include "export/text_utils.hpp"
+#include "base/unicode/unicode.hpp"
 
 namespace korvi::exporter {
 namespace {
 
 constexpr double k_points_per_mm = 72.0 / 25.4;
+
+// Pango's line breaking slows down more than linearly with the length of a
+// paragraph, so a very long one is laid out in pieces of about this many
+// bytes; each piece starts where the last whole line of the one before it
+// began, so the lines come out as if the paragraph had been laid out whole.
+constexpr std::size_t k_piece_bytes = 16 * 1024;
+
+// The most layout threads; chapters are the unit of work.
+constexpr unsigned k_max_threads = 8;
+
+// How many characters without a glyph an error names.
+constexpr std::size_t k_missing_named = 5;
 
 cairo_status_t append_to_string(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -25,19 +45,50 @@ void unref_object(void* p) { g_object_unref(p); }
 using SurfacePtr = std::unique_ptr<cairo_surface_t, Deleter<cairo_surface_t, cairo_surface_destroy>>;
 using CairoPtr = std::unique_ptr<cairo_t, Deleter<cairo_t, cairo_destroy>>;
 using FontDescPtr = std::unique_ptr<PangoFontDescription, Deleter<PangoFontDescription, pango_font_description_free>>;
+using AttrListPtr = std::unique_ptr<PangoAttrList, Deleter<PangoAttrList, pango_attr_list_unref>>;
 using ObjectPtr = std::unique_ptr<void, Deleter<void, unref_object>>;
 
-class PageWriter {
+// Outline glyphs at 72 units per inch without hinting: the layout is the
+// same whatever the screen, the system's settings or the thread.
+ObjectPtr new_context(PangoFontMap* map) {
+  PangoContext* ctx = pango_font_map_create_context(map);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  pango_cairo_context_set_font_options(ctx, options);
+  cairo_font_options_destroy(options);
+  pango_cairo_context_set_resolution(ctx, 72.0);
+  return ObjectPtr(ctx);
+}
+
+// One line ready to draw: where its baseline starts on its page.
+struct PlacedLine {
+  PangoLayoutLine* line = nullptr;  // owned by a layout of its chunk
+  double x = 0, baseline = 0;
+  bool ornament = false;
+};
+
+struct LaidOutPage {
+  std::vector<PlacedLine> lines;
+};
+
+// A run of elements that starts on a new page: the title page, or one
+// section with everything up to the next page break.
+struct Chunk {
+  std::size_t first = 0, end = 0;  // element indices
+  std::vector<ObjectPtr> layouts;  // keep the placed lines alive
+  std::vector<LaidOutPage> pages;
+  std::string error;
+};
+
+// The fonts and pango context of one layout thread.
+class ThreadFonts {
  public:
-  PageWriter(cairo_t* cr, PangoLayout* layout, const PdfPageSetup& page)
-      : cr_(cr), layout_(layout), page_(page) {
-    top_ = page.margin_top * k_points_per_mm;
-    bottom_ = (page.height - page.margin_bottom) * k_points_per_mm;
-    left_ = page.margin_left * k_points_per_mm;
-    right_ = (page.width - page.margin_right) * k_points_per_mm;
-    body_pitch_ = page.base_size * page.line_spacing;
-    y_ = top_;
-    const std::string families = font_family_list(page.family);
+  explicit ThreadFonts(PdfFontFamily family) : family_(family) {
+    map_.reset(new_export_font_map(family));
+    if (map_) context_ = new_context(static_cast<PangoFontMap*>(map_.get()));
+    const std::string families = font_family_list(family);
     for (int i = 0; i < 4; ++i) {
       PangoFontDescription* d = pango_font_description_new();
       pango_font_description_set_family(d, families.c_str());
@@ -47,85 +98,323 @@ class PageWriter {
     }
   }
 
+  bool ok() const { return context_ != nullptr; }
+
+  // A layout of `text` in the paragraph's style, wrapped to `width` points.
+  // Falls back to the system's fonts when an embedded face lacks a glyph;
+  // null with `missing` filled when no font has one.
+  ObjectPtr layout(std::string_view text, const PdfParagraph& p, std::size_t offset, double size, double width,
+                   std::string& missing) {
+    ObjectPtr layout = make_layout(static_cast<PangoContext*>(context_.get()), text, p, offset, size, width);
+    if (pango_layout_get_unknown_glyphs_count(static_cast<PangoLayout*>(layout.get())) == 0) return layout;
+    if (!fallback_tried_) {
+      fallback_tried_ = true;
+      fallback_map_.reset(new_fallback_font_map(family_));
+      if (fallback_map_) fallback_context_ = new_context(static_cast<PangoFontMap*>(fallback_map_.get()));
+    }
+    if (fallback_context_) {
+      ObjectPtr second =
+          make_layout(static_cast<PangoContext*>(fallback_context_.get()), text, p, offset, size, width);
+      if (pango_layout_get_unknown_glyphs_count(static_cast<PangoLayout*>(second.get())) == 0) return second;
+      layout = std::move(second);
+    }
+    missing = missing_characters(static_cast<PangoLayout*>(layout.get()));
+    return nullptr;
+  }
+
+ private:
+  ObjectPtr make_layout(PangoContext* ctx, std::string_view text, const PdfParagraph& p, std::size_t offset,
+                        double size, double width) {
+    auto* layout = pango_layout_new(ctx);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    PangoFontDescription* desc = faces_[(p.bold ? 1 : 0) | (p.italic ? 2 : 0)].get();
+    pango_font_description_set_size(desc, static_cast<int>(size * PANGO_SCALE));
+    pango_layout_set_font_description(layout, desc);
+    pango_layout_set_width(layout, static_cast<int>((width > 1 ? width : 1) * PANGO_SCALE));
+    pango_layout_set_alignment(layout, p.align == PdfAlign::center  ? PANGO_ALIGN_CENTER
+                                       : p.align == PdfAlign::right ? PANGO_ALIGN_RIGHT
+                                                                    : PANGO_ALIGN_LEFT);
+    if (!p.spans.empty()) {
+      AttrListPtr attrs(pango_attr_list_new());
+      for (const PdfSpan& span : p.spans) add_span(attrs.get(), span, offset, text.size());
+      pango_layout_set_attributes(layout, attrs.get());
+    }
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+    return ObjectPtr(layout);
+  }
+
+  // The span's part within the piece [offset, offset + length).
+  static void add_span(PangoAttrList* attrs, const PdfSpan& span, std::size_t offset, std::size_t length) {
+    const std::size_t start = std::max<std::size_t>(span.start, offset);
+    const std::size_t end = std::min<std::size_t>(span.end, offset + length);
+    if (start >= end) return;
+    auto add = [&](PangoAttribute* a) {
+      a->start_index = static_cast<guint>(start - offset);
+      a->end_index = static_cast<guint>(end - offset);
+      pango_attr_list_insert(attrs, a);
+    };
+    if (span.bold) add(pango_attr_weight_new(PANGO_WEIGHT_BOLD));
+    if (span.italic) add(pango_attr_style_new(PANGO_STYLE_ITALIC));
+    if (span.underline) add(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (span.strike) add(pango_attr_strikethrough_new(TRUE));
+  }
+
+  // The first few characters that came out without a glyph, and their code
+  // points: "中文 (U+4E2D U+6587)".
+  static std::string missing_characters(PangoLayout* layout) {
+    std::vector<char32_t> found;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    do {
+      PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+      if (!run) continue;
+      for (int i = 0; i < run->glyphs->num_glyphs && found.size() < k_missing_named; ++i) {
+        const PangoGlyph g = run->glyphs->glyphs[i].glyph;
+        if (!(g & PANGO_GLYPH_UNKNOWN_FLAG)) continue;
+        const auto c = static_cast<char32_t>(g & ~PANGO_GLYPH_UNKNOWN_FLAG);
+        if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+      }
+    } while (found.size() < k_missing_named && pango_layout_iter_next_run(iter));
+    pango_layout_iter_free(iter);
+    std::string chars, codes;
+    for (char32_t c : found) {
+      unicode::append_utf8(chars, c);
+      char code[16];
+      std::snprintf(code, sizeof code, "%sU+%04X", codes.empty() ? "" : " ", static_cast<unsigned>(c));
+      codes += code;
+    }
+    return chars + " (" + codes + ")";
+  }
+
+  PdfFontFamily family_;
+  ObjectPtr map_, context_;
+  bool fallback_tried_ = false;
+  ObjectPtr fallback_map_, fallback_context_;
+  FontDescPtr faces_[4];
+};
+
+// Lays out one chunk into pages: lines are wrapped between the margins at
+// their size's line pitch, and a page ends where a line no longer fits.
+class ChunkWriter {
+ public:
+  ChunkWriter(ThreadFonts& fonts, const PdfPageSetup& page, Chunk& out) : fonts_(fonts), page_(page), out_(out) {
+    top_ = page.margin_top * k_points_per_mm;
+    bottom_ = (page.height - page.margin_bottom) * k_points_per_mm;
+    left_ = page.margin_left * k_points_per_mm;
+    right_ = (page.width - page.margin_right) * k_points_per_mm;
+    body_pitch_ = page.base_size * page.line_spacing;
+    y_ = top_;
+  }
+
   void gap(double lines) {
-    start_pending_page();
-    used_ = true;
+    use_page();
     y_ += lines * body_pitch_;
     if (y_ > bottom_) y_ = bottom_;  // the gap ends with the page
   }
 
-  void page_break() {
-    if (used_) pending_break_ = true;
-  }
-
-  void paragraph(const PdfParagraph& p) {
-    start_pending_page();
-    used_ = true;
+  // False with `missing` set when a character has no glyph in any font.
+  bool paragraph(const PdfParagraph& p, std::string& missing) {
+    use_page();
     const double size = p.size ? *p.size : page_.base_size;
     const double pitch = size * page_.line_spacing;
     const double x0 = left_ + p.inset.left * k_points_per_mm;
     const double width = right_ - p.inset.right * k_points_per_mm - x0;
 
-    PangoFontDescription* desc = faces_[(p.bold ? 1 : 0) | (p.italic ? 2 : 0)].get();
-    pango_font_description_set_size(desc, static_cast<int>(size * PANGO_SCALE));
-    pango_layout_set_font_description(layout_, desc);
-    pango_layout_set_width(layout_, static_cast<int>((width > 1 ? width : 1) * PANGO_SCALE));
-    pango_layout_set_alignment(layout_, p.align == PdfAlign::center  ? PANGO_ALIGN_CENTER
-                                        : p.align == PdfAlign::right ? PANGO_ALIGN_RIGHT
-                                                                     : PANGO_ALIGN_LEFT);
-    pango_layout_set_text(layout_, p.text.data(), static_cast<int>(p.text.size()));
-
     y_ += p.inset.top * k_points_per_mm;
-    PangoLayoutIter* iter = pango_layout_get_iter(layout_);
+    const std::string_view text = p.text;
+    std::size_t from = 0;
     do {
-      PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
-      PangoRectangle in_layout;
-      pango_layout_iter_get_line_extents(iter, nullptr, &in_layout);
-      PangoRectangle own;
-      pango_layout_line_get_extents(line, nullptr, &own);
-      const double ascent = static_cast<double>(pango_layout_iter_get_baseline(iter) - in_layout.y) / PANGO_SCALE;
-      const double height = static_cast<double>(in_layout.height) / PANGO_SCALE;
-
-      if (y_ + pitch > bottom_ + 0.01 && line_on_page_) new_page();
-      const double baseline = y_ + (pitch - height) / 2 + ascent;
-      cairo_move_to(cr_, x0 + static_cast<double>(in_layout.x - own.x) / PANGO_SCALE, baseline);
-      pango_cairo_show_layout_line(cr_, line);
-      line_on_page_ = true;
-      y_ += pitch;
-    } while (pango_layout_iter_next_line(iter));
-    pango_layout_iter_free(iter);
+      const std::size_t cut = piece_end(text, from);
+      ObjectPtr owner = fonts_.layout(text.substr(from, cut - from), p, from, size, width, missing);
+      if (!owner) return false;
+      auto* layout = static_cast<PangoLayout*>(owner.get());
+      const int count = pango_layout_get_line_count(layout);
+      // Unless this is the paragraph's last piece, its last line is laid
+      // out again at the head of the next piece.
+      const bool more = cut < text.size();
+      const int keep = more && count > 1 ? count - 1 : count;
+      PangoLayoutIter* iter = pango_layout_get_iter(layout);
+      for (int i = 0; i < keep; ++i, pango_layout_iter_next_line(iter)) place_line(iter, x0, pitch, p.ornament);
+      if (more) {
+        from = keep < count ? from + static_cast<std::size_t>(pango_layout_iter_get_line_readonly(iter)->start_index)
+                            : cut;
+      } else {
+        from = text.size();
+      }
+      pango_layout_iter_free(iter);
+      out_.layouts.push_back(std::move(owner));
+    } while (from < text.size());
     y_ += p.inset.bottom * k_points_per_mm;
+    return true;
   }
 
  private:
-  void start_pending_page() {
-    if (!pending_break_) return;
-    pending_break_ = false;
-    new_page();
+  // The end of the piece that starts at `from`: after a space near the
+  // piece size, else at a character boundary.
+  static std::size_t piece_end(std::string_view text, std::size_t from) {
+    if (text.size() - from <= k_piece_bytes) return text.size();
+    std::size_t limit = from + k_piece_bytes;
+    const std::size_t space = text.rfind(' ', limit);
+    if (space != std::string_view::npos && space > from + k_piece_bytes / 2) return space + 1;
+    while (limit > from + 1 && (static_cast<unsigned char>(text[limit]) & 0xC0) == 0x80) --limit;
+    return limit;
+  }
+
+  void place_line(PangoLayoutIter* iter, double x0, double pitch, bool ornament) {
+    PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+    PangoRectangle in_layout;
+    pango_layout_iter_get_line_extents(iter, nullptr, &in_layout);
+    PangoRectangle own;
+    pango_layout_line_get_extents(line, nullptr, &own);
+    const double ascent = static_cast<double>(pango_layout_iter_get_baseline(iter) - in_layout.y) / PANGO_SCALE;
+    const double height = static_cast<double>(in_layout.height) / PANGO_SCALE;
+
+    if (y_ + pitch > bottom_ + 0.01 && line_on_page_) new_page();
+    const double baseline = y_ + (pitch - height) / 2 + ascent;
+    out_.pages.back().lines.push_back(
+        {line, x0 + static_cast<double>(in_layout.x - own.x) / PANGO_SCALE, baseline, ornament});
+    line_on_page_ = true;
+    y_ += pitch;
+  }
+
+  void use_page() {
+    if (out_.pages.empty()) out_.pages.emplace_back();
   }
 
   void new_page() {
-    cairo_show_page(cr_);
+    out_.pages.emplace_back();
     y_ = top_;
-    used_ = false;
     line_on_page_ = false;
   }
 
-  cairo_t* cr_;
-  PangoLayout* layout_;
+  ThreadFonts& fonts_;
   const PdfPageSetup& page_;
-  FontDescPtr faces_[4];
+  Chunk& out_;
   double top_ = 0, bottom_ = 0, left_ = 0, right_ = 0, body_pitch_ = 0, y_ = 0;
-  bool used_ = false;          // something (even a gap) is on this page
   bool line_on_page_ = false;  // a line of text is on this page
-  bool pending_break_ = false;
+};
+
+// The title of the section that element `index` belongs to, for errors.
+std::string section_name(const PdfDocument& doc, std::size_t index) {
+  std::string name = "the title page";
+  for (const PdfSectionStart& s : doc.sections) {
+    if (s.first_element > index) break;
+    name = "\u201C" + short_prefix(s.title) + "\u201D";
+  }
+  return name;
+}
+
+void lay_out_chunk(const PdfDocument& doc, ThreadFonts& fonts, Chunk& chunk) {
+  ChunkWriter writer(fonts, doc.page, chunk);
+  for (std::size_t i = chunk.first; i < chunk.end; ++i) {
+    const PdfElement& e = doc.elements[i];
+    if (const auto* p = std::get_if<PdfParagraph>(&e)) {
+      std::string missing;
+      if (!writer.paragraph(*p, missing)) {
+        chunk.error = "no embedded or installed font can show the characters " + missing + " in " +
+                      section_name(doc, i);
+        return;
+      }
+    } else if (const auto* g = std::get_if<PdfGap>(&e)) {
+      writer.gap(g->lines);
+    }
+  }
+}
+
+// Every page break starts a new chunk; a chunk holds no page break.
+std::vector<Chunk> split_into_chunks(const PdfDocument& doc) {
+  std::vector<Chunk> chunks(1);
+  for (std::size_t i = 0; i < doc.elements.size(); ++i) {
+    if (std::holds_alternative<PdfPageBreak>(doc.elements[i])) {
+      chunks.back().end = i;
+      chunks.emplace_back();
+      chunks.back().first = i + 1;
+    }
+  }
+  chunks.back().end = doc.elements.size();
+  return chunks;
+}
+
+// Draws the pages of one laid-out chunk after those drawn before. The
+// author's text is pure black, so that presses print it solid; ornaments
+// and rules keep the theme's dark grey.
+void draw_chunk(cairo_t* cr, const Chunk& chunk, bool& first_page) {
+  for (const LaidOutPage& page : chunk.pages) {
+    if (!first_page) cairo_show_page(cr);
+    first_page = false;
+    bool ornament = true;
+    bool source_set = false;
+    for (const PlacedLine& line : page.lines) {
+      if (!source_set || line.ornament != ornament) {
+        ornament = line.ornament;
+        source_set = true;
+        if (ornament) cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+        else cairo_set_source_rgb(cr, 0, 0, 0);
+      }
+      cairo_move_to(cr, line.x, line.baseline);
+      pango_cairo_show_layout_line(cr, line.line);
+    }
+  }
+}
+
+// Chapters start on new pages, so each chunk is laid out on its own: worker
+// threads, each with its own fonts, take the chunks in book order, while
+// this thread draws every chunk as soon as it and all before it are laid
+// out, and then lets its layouts go.
+class ParallelLayout {
+ public:
+  ParallelLayout(const PdfDocument& doc, std::vector<Chunk>& chunks)
+      : doc_(doc), chunks_(chunks), done_(chunks.size(), false) {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const auto workers = static_cast<unsigned>(
+        std::min<std::size_t>({std::max(1u, cores - 1), k_max_threads, chunks.size()}));
+    for (unsigned t = 0; t < workers; ++t) pool_.emplace_back([this] { work(); });
+  }
+
+  ~ParallelLayout() {
+    stop_ = true;
+    for (std::thread& t : pool_) t.join();
+  }
+
+  // Waits until chunk `i` is laid out; its error, if any.
+  std::string wait_for(std::size_t i) {
+    std::unique_lock lock(mutex_);
+    ready_.wait(lock, [&] { return done_[i] || no_fonts_; });
+    if (!done_[i]) return "the fonts are not loaded";
+    return chunks_[i].error;
+  }
+
+ private:
+  void work() {
+    ThreadFonts fonts(doc_.page.family);
+    if (!fonts.ok()) {
+      const std::lock_guard lock(mutex_);
+      no_fonts_ = true;
+      ready_.notify_all();
+      return;
+    }
+    for (std::size_t i = next_++; i < chunks_.size() && !stop_; i = next_++) {
+      lay_out_chunk(doc_, fonts, chunks_[i]);
+      const std::lock_guard lock(mutex_);
+      done_[i] = true;
+      ready_.notify_all();
+    }
+  }
+
+  const PdfDocument& doc_;
+  std::vector<Chunk>& chunks_;
+  std::vector<bool> done_;  // guarded by mutex_
+  bool no_fonts_ = false;   // guarded by mutex_
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::atomic<std::size_t> next_{0};
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> pool_;
 };
 
 }  // namespace
 
 Result<std::string> render_pdf(const PdfDocument& doc) {
-  PangoFontMap* map = export_font_map();
-  if (!map) return fail("the fonts are not loaded");
+  std::vector<Chunk> chunks = split_into_chunks(doc);
 
   std::string bytes;
   const SurfacePtr surface(cairo_pdf_surface_create_for_stream(append_to_string, &bytes,
@@ -135,30 +424,17 @@ Result<std::string> render_pdf(const PdfDocument& doc) {
     return fail(cairo_status_to_string(cairo_surface_status(surface.get())));
   }
   const CairoPtr cr(cairo_create(surface.get()));
-
-  // Outline glyphs at 72 units per inch without hinting: the layout is the
-  // same whatever the screen or the system's settings.
-  const ObjectPtr context(pango_font_map_create_context(map));
-  auto* ctx = static_cast<PangoContext*>(context.get());
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-  pango_cairo_context_set_font_options(ctx, options);
-  cairo_font_options_destroy(options);
-  pango_cairo_context_set_resolution(ctx, 72.0);
-  pango_cairo_update_context(cr.get(), ctx);
-
-  const ObjectPtr layout_owner(pango_layout_new(ctx));
-  auto* layout = static_cast<PangoLayout*>(layout_owner.get());
-  pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-
-  cairo_set_source_rgb(cr.get(), 0.1, 0.1, 0.1);
-  PageWriter writer(cr.get(), layout, doc.page);
-  for (const PdfElement& e : doc.elements) {
-    if (const auto* p = std::get_if<PdfParagraph>(&e)) writer.paragraph(*p);
-    else if (const auto* g = std::get_if<PdfGap>(&e)) writer.gap(g->lines);
-    else writer.page_break();
+  {
+    ParallelLayout layout(doc, chunks);
+    bool first_page = true;
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+      // The first fault in book order is the one reported; nothing is
+      // written, as the bytes are only in memory.
+      if (std::string error = layout.wait_for(i); !error.empty()) return fail(error);
+      draw_chunk(cr.get(), chunks[i], first_page);
+      chunks[i].pages.clear();  // cairo holds what it still needs of the fonts
+      chunks[i].layouts.clear();
+    }
   }
   if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return fail(cairo_status_to_string(cairo_status(cr.get())));
   cairo_surface_finish(surface.get());

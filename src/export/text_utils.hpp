@@ -1,5 +1,6 @@
 #pragma once
 // Small text helpers of the export.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,12 @@ std::string ascii_lower(std::string_view text);
 // line feed and carriage return, U+FFFE, U+FFFF); ill-formed UTF-8 reads as
 // U+FFFD, so the result is always well-formed.
 std::string xml_safe_text(std::string_view text);
+
+// At most `max_chars` characters of `text`, followed by "…" when cut, so
+// that an error never echoes a huge value whole.
+std::string short_prefix(std::string_view text, std::size_t max_chars = 60);
+
+// The number of words: runs of characters that are not white space.
+std::size_t count_words(std::string_view text);
 
 }  // namespace korvi::exporter

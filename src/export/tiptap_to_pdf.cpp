@@ -33,54 +33,34 @@ PdfAlign alignment(const Value& node) {
   return PdfAlign::left;
 }
 
-char32_t last_code_point(std::string_view s) {
-  std::size_t start = s.size();
-  while (start > 0 && (static_cast<unsigned char>(s[start - 1]) & 0xC0) == 0x80) --start;
-  if (start > 0) --start;
-  char32_t c = 0;
-  unicode::next_code_point(s, start, c);
-  return c;
+bool has_mark(const Value& node, std::string_view mark_type);
+
+// The emphasis a text run's marks ask for; links and other marks print as
+// plain text.
+PdfSpan span_of_marks(const Value& node) {
+  PdfSpan span;
+  span.bold = has_mark(node, "bold");
+  span.italic = has_mark(node, "italic");
+  span.underline = has_mark(node, "underline");
+  span.strike = has_mark(node, "strike");
+  return span;
 }
 
-char32_t first_code_point(std::string_view s) {
-  std::size_t pos = 0;
-  char32_t c = 0;
-  unicode::next_code_point(s, pos, c);
-  return c;
-}
+bool emphasised(const PdfSpan& s) { return s.bold || s.italic || s.underline || s.strike; }
 
-// Runs join without a space after an opening quote, bracket or dash, and
-// before punctuation that closes a word.
-bool needs_space_between(std::string_view line, std::string_view piece) {
-  const char32_t end = last_code_point(line);
-  if (unicode::is_whitespace(end)) return false;
-  switch (end) {
-    case U'"': case U'(': case U'-': case U'\u2013': case U'\u2014': case U'\u201C':
-      return false;
-    default:
-      break;
-  }
-  const char32_t begin = first_code_point(piece);
-  if (unicode::is_whitespace(begin)) return false;
-  switch (begin) {
-    case U'.': case U',': case U';': case U':': case U'!': case U'?': case U'"': case U')':
-    case U'-': case U'\u2013': case U'\u2014': case U'\u201D':
-      return false;
-    default:
-      return true;
-  }
-}
-
-void append_piece(std::string& line, const std::string& piece) {
-  if (piece.empty()) return;
-  if (!line.empty() && needs_space_between(line, piece)) line += ' ';
-  line += piece;
-}
-
-void collect_lines(const Value& node, std::vector<std::string>& lines) {
+void collect_lines(const Value& node, std::vector<StyledText>& lines) {
   // `lines` holds the current line at its back; this node's text continues it.
   if (const std::string* text = node.find_string("text")) {
-    append_piece(lines.back(), project::strip_invisible_chars(*text));
+    // Control characters have no glyph in any font and would fail the
+    // export; ill-formed UTF-8 reads as U+FFFD.
+    StyledText run{xml_safe_text(project::strip_invisible_chars(*text)), {}};
+    if (!run.text.empty()) {
+      if (PdfSpan span = span_of_marks(node); emphasised(span)) {
+        span.end = static_cast<std::uint32_t>(run.text.size());
+        run.spans.push_back(span);
+      }
+    }
+    append_styled(lines.back(), run);
     return;
   }
   const json::Array* children = node.find_array("content");
@@ -92,9 +72,9 @@ void collect_lines(const Value& node, std::vector<std::string>& lines) {
       continue;
     }
     // A child's first line continues ours; each further one is a new line.
-    std::vector<std::string> child_lines(1);
+    std::vector<StyledText> child_lines(1);
     collect_lines(child, child_lines);
-    append_piece(lines.back(), child_lines.front());
+    append_styled(lines.back(), child_lines.front());
     for (std::size_t i = 1; i < child_lines.size(); ++i) lines.push_back(std::move(child_lines[i]));
   }
 }
@@ -121,6 +101,23 @@ PdfParagraph paragraph(std::string text, PdfAlign align = PdfAlign::left) {
   return p;
 }
 
+PdfParagraph paragraph(StyledText text, PdfAlign align = PdfAlign::left) {
+  PdfParagraph p = paragraph(std::move(text.text), align);
+  p.spans = std::move(text.spans);
+  return p;
+}
+
+StyledText styled_plain_text(const Value& node) {
+  StyledText out;
+  bool first = true;
+  for (const StyledText& line : collect_inline_runs(node)) {
+    if (!first) out.text += ' ';  // where a hard break was
+    append_styled(out, line);
+    first = false;
+  }
+  return out;
+}
+
 struct Flow {
   const Theme& theme;
   std::vector<PdfElement>& out;
@@ -136,7 +133,7 @@ struct Flow {
       size = l == 1 ? theme.heading1_size : l == 2 ? theme.heading2_size : theme.heading3_size;
     }
     gap(0.5);
-    PdfParagraph p = paragraph(node_plain_text(node), alignment(node));
+    PdfParagraph p = paragraph(styled_plain_text(node), alignment(node));
     p.size = size;
     p.bold = true;
     out.emplace_back(std::move(p));
@@ -144,9 +141,9 @@ struct Flow {
   }
 
   void text_paragraph(const Value& node) {
-    std::vector<std::string> lines = collect_inline_text(node);
+    std::vector<StyledText> lines = collect_inline_runs(node);
     std::string joined;
-    for (const std::string& l : lines) joined += l;
+    for (const StyledText& l : lines) joined += l.text;
     if (unicode::trim_whitespace(joined).empty()) {
       gap(theme.indent_paragraphs ? 0.3 : 0.2);
       indent_next = false;
@@ -160,8 +157,11 @@ struct Flow {
         static_cast<std::size_t>(std::clamp(std::floor(theme.paragraph_indent / 2.0), 2.0, 24.0));
     const PdfAlign align = alignment(node);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (lines.size() >= 2 && lines[i].empty()) continue;
-      PdfParagraph p = paragraph(i == 0 && indented ? std::string(spaces, ' ') + lines[i] : lines[i], align);
+      if (lines.size() >= 2 && lines[i].text.empty()) continue;
+      StyledText line;
+      if (i == 0 && indented) line.text.assign(spaces, ' ');
+      append_styled(line, lines[i]);
+      PdfParagraph p = paragraph(std::move(line), align);
       p.bold = bold;
       p.italic = italic;
       out.emplace_back(std::move(p));
@@ -173,8 +173,8 @@ struct Flow {
     gap(0.3);
     if (const json::Array* children = node.find_array("content")) {
       for (const Value& child : *children) {
-        std::string text = node_plain_text(child);
-        if (text.empty()) continue;
+        StyledText text = styled_plain_text(child);
+        if (text.text.empty()) continue;
         PdfParagraph p = paragraph(std::move(text));
         p.italic = true;
         p.inset.left = theme.blockquote_indent;
@@ -190,12 +190,12 @@ struct Flow {
       std::size_t number = 0;
       for (const Value& item : *items) {
         ++number;
-        std::string text = ordered ? std::to_string(number) + ". " : std::string("\u2022 ");
+        StyledText text{ordered ? std::to_string(number) + ". " : std::string("\u2022 "), {}};
         bool first = true;
         if (const json::Array* parts = item.find_array("content")) {
           for (const Value& part : *parts) {
-            if (!first) text += ' ';
-            text += node_plain_text(part);
+            if (!first) text.text += ' ';  // between the item's blocks
+            append_styled(text, styled_plain_text(part));
             first = false;
           }
         }
@@ -220,6 +220,7 @@ struct Flow {
     gap(0.5);
     PdfParagraph p = paragraph(theme.scene_break, PdfAlign::center);
     p.size = theme.scene_break_size.value_or(theme.body_size);
+    p.ornament = true;
     out.emplace_back(std::move(p));
     gap(0.5);
   }
@@ -242,22 +243,41 @@ struct Flow {
     } else if (type == "horizontalRule") {
       scene_break();
     } else {
-      std::string text = node_plain_text(node);
-      if (!text.empty()) out.emplace_back(paragraph(std::move(text)));
+      StyledText text = styled_plain_text(node);
+      if (!text.text.empty()) out.emplace_back(paragraph(std::move(text)));
     }
   }
 };
 
 }  // namespace
 
-std::vector<std::string> collect_inline_text(const Value& node) {
-  std::vector<std::string> lines(1);
+void append_styled(StyledText& line, const StyledText& piece) {
+  // Runs join exactly as written: the document holds every space the
+  // author typed, and a space added at a mark's edge would split a word
+  // ("un believable") or part a name from its possessive.
+  const auto shift = static_cast<std::uint32_t>(line.text.size());
+  line.text += piece.text;
+  for (PdfSpan span : piece.spans) {
+    span.start += shift;
+    span.end += shift;
+    line.spans.push_back(span);
+  }
+}
+
+std::vector<StyledText> collect_inline_runs(const Value& node) {
+  std::vector<StyledText> lines(1);
   if (!node.find_string("text")) {
     const std::string* type = node.find_string("type");
-    if (type && *type == "hardBreak") return {std::string(), std::string()};
+    if (type && *type == "hardBreak") return {StyledText{}, StyledText{}};
   }
   collect_lines(node, lines);
   return lines;
+}
+
+std::vector<std::string> collect_inline_text(const Value& node) {
+  std::vector<std::string> texts;
+  for (StyledText& line : collect_inline_runs(node)) texts.push_back(std::move(line.text));
+  return texts;
 }
 
 std::string node_plain_text(const Value& node) {
@@ -271,11 +291,24 @@ std::string node_plain_text(const Value& node) {
   return text;
 }
 
-void document_to_pdf_elements(const Value& doc, const Theme& theme, std::vector<PdfElement>& out) {
+void document_to_pdf_elements(const Value& doc, const Theme& theme, std::vector<PdfElement>& out,
+                              std::string_view opening_title) {
   const json::Array* blocks = doc.find_array("content");
   if (!blocks) return;
   Flow flow{theme, out};
-  for (const Value& block : *blocks) flow.block(block);
+  std::size_t first = 0;
+  if (!opening_title.empty() && !blocks->empty() && repeats_title((*blocks)[0], opening_title)) first = 1;
+  for (std::size_t i = first; i < blocks->size(); ++i) flow.block((*blocks)[i]);
+}
+
+bool repeats_title(const Value& block, std::string_view title) {
+  // New chapters begin with a heading holding their title; the styled
+  // opening already prints it.
+  if (node_type(block) != "heading") return false;
+  const std::string_view wanted = unicode::trim_whitespace(title);
+  if (wanted.empty()) return false;
+  const std::string text = node_plain_text(block);
+  return unicode::trim_whitespace(text) == wanted;
 }
 
 }  // namespace korvi::exporter

@@ -22,7 +22,9 @@ Result<Note> get_note(std::string_view project_path, std::string_view id);
 // to their empty values); keeps `created` of a valid note stored at that id.
 Result<Note> save_note(const SaveNoteArgs& args);
 
-// Deletes the note's file; a missing one is no error.
+// Deletes the note's file; a missing one is no error, one that cannot be
+// examined is. list_notes, save_note and reorder_notes work only in a project
+// (a folder holding korvi.json), so that none makes a notes folder elsewhere.
 Status delete_note(std::string_view project_path, std::string_view id);
 
 // Gives each listed note its position as sortOrder, all with one `modified`.

@@ -1,14 +1,20 @@
 #include "project/cover_image.hpp"
 
 #include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/unicode/unicode.hpp"
 #include "base/files.hpp"
-#include "base/files.hpp"
+#include "project/file_removal.hpp"
+#include "project/project_folder.hpp"
+#include "project/shown_text.hpp"
 
 namespace korvi::project {
 namespace {
@@ -57,6 +63,55 @@ Result<CoverImage> read_cover(const std::filesystem::path& path, const CoverKind
   return image;
 }
 
+// Old cover files moved to temporary names while a new cover is put in place.
+class OldCovers {
+ public:
+  OldCovers() = default;
+  OldCovers(const OldCovers&) = delete;
+  OldCovers& operator=(const OldCovers&) = delete;
+  // Covers still aside when the operation ends any other way come back.
+  ~OldCovers() { put_back(); }
+
+  // Moves the file at `path` aside; nothing there is fine. A folder of that
+  // name could be moved but never removed, so it fails here, before the new
+  // cover takes its place.
+  Status move_aside(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+      if (errno == ENOENT) return {};
+      return fail(system_error_text(errno));
+    }
+    if (S_ISDIR(info.st_mode)) return fail(system_error_text(EISDIR));
+    // Hidden, and named like the file module's temporaries, so that opening
+    // the project clears one that an interrupted call left behind.
+    auto aside = path.parent_path() / (".korvi-aside-" + std::to_string(::getpid()) + "-" + path.filename().string());
+    if (::rename(path.c_str(), aside.c_str()) != 0) return fail(system_error_text(errno));
+    moved_.push_back({path, std::move(aside)});
+    return {};
+  }
+
+  // Every cover moved aside goes back to its name, the last moved first.
+  void put_back() {
+    for (auto it = moved_.rbegin(); it != moved_.rend(); ++it) ::rename(it->aside.c_str(), it->original.c_str());
+    moved_.clear();
+  }
+
+  // The new cover is in place: the old ones are deleted for good. One that
+  // cannot be deleted stays under its hidden temporary name, where no reader
+  // of covers looks, until the project is next opened.
+  void drop() {
+    for (const Moved& m : moved_) (void)remove_file(m.aside);
+    moved_.clear();
+  }
+
+ private:
+  struct Moved {
+    std::filesystem::path original;
+    std::filesystem::path aside;
+  };
+  std::vector<Moved> moved_;
+};
+
 }  // namespace
 
 std::string image_data_url(std::string_view mime_type, std::string_view bytes) {
@@ -70,30 +125,42 @@ std::string image_data_url(std::string_view mime_type, std::string_view bytes) {
 Result<CoverImage> set_cover_image(std::string_view project_path, std::string_view source_path) {
   const std::string ending = unicode::to_lower(source_ending(source_path));
   const CoverKind* kind = cover_kind_of(ending);
-  if (!kind) return fail("Unsupported image format '." + ending + "'. Use JPG, PNG, or WebP.");
+  if (!kind) return fail("Unsupported image format '." + shown_value(ending) + "'. Use JPG, PNG, or WebP.");
+  if (auto present = require_project(std::filesystem::path(project_path)); !present.ok()) return present.take_error();
 
   const auto assets = assets_dir(project_path);
   if (auto made = create_folders(assets); !made.ok()) return fail("Failed to create assets dir: " + made.error());
 
+  // The new cover is copied first, under a temporary name: the source may be
+  // one of the old covers, and a failed copy must leave the old cover whole.
   const auto target = cover_path(assets, *kind);
   auto staged = StagedFile::copy_of(std::filesystem::path(source_path), target);
   if (!staged.ok()) return fail("Failed to copy cover image: " + staged.error());
+  auto image = read_cover(staged->temporary_path(), *kind);
+  if (!image.ok()) return image.take_error();
 
   // A cover of another ending that stayed would win over the new one (the
-  // first existing name is the cover), so failing to remove it fails the call.
+  // first existing name is the cover). They are moved aside, not deleted, so
+  // that when one of them cannot go, or the new one cannot be put in place,
+  // all of them come back and the project keeps the cover it had.
+  OldCovers old_covers;
   for (const CoverKind& other : cover_kinds) {
     if (&other == kind) continue;
-    const auto old_cover = cover_path(assets, other);
-    if (!path_exists(old_cover)) continue;
-    if (auto removed = remove_file(old_cover); !removed.ok()) {
-      return fail("Failed to remove cover: " + removed.error());
+    if (auto moved = old_covers.move_aside(cover_path(assets, other)); !moved.ok()) {
+      old_covers.put_back();
+      return fail("Failed to remove cover: " + moved.error());
     }
   }
-  if (auto placed = staged->commit(); !placed.ok()) return fail("Failed to copy cover image: " + placed.error());
-  return read_cover(target, *kind);
+  if (auto placed = staged->commit(); !placed.ok()) {
+    old_covers.put_back();
+    return fail("Failed to copy cover image: " + placed.error());
+  }
+  old_covers.drop();
+  return image;
 }
 
 Result<std::optional<CoverImage>> get_cover_image(std::string_view project_path) {
+  if (auto checked = check_project_path(project_path); !checked.ok()) return checked.take_error();
   const auto assets = assets_dir(project_path);
   for (const CoverKind& kind : cover_kinds) {
     const auto path = cover_path(assets, kind);
@@ -106,11 +173,12 @@ Result<std::optional<CoverImage>> get_cover_image(std::string_view project_path)
 }
 
 Status remove_cover_image(std::string_view project_path) {
+  if (auto checked = check_project_path(project_path); !checked.ok()) return checked;
   const auto assets = assets_dir(project_path);
   for (const CoverKind& kind : cover_kinds) {
-    const auto path = cover_path(assets, kind);
-    if (!path_exists(path)) continue;
-    if (auto removed = remove_file(path); !removed.ok()) return fail("Failed to remove cover: " + removed.error());
+    if (auto removed = remove_file_if_present(cover_path(assets, kind)); !removed.ok()) {
+      return fail("Failed to remove cover: " + removed.error());
+    }
   }
   return {};
 }

@@ -9,10 +9,12 @@
 
 namespace korvi::project {
 
-// Copies the picture at `source_path` into the project as its cover. The copy
-// is made under a temporary name first; only once it is whole are the covers
-// of other endings removed and the copy renamed into place, so a failed copy
-// (or picking the current cover again) keeps the old cover.
+// Copies the picture at `source_path` into the project (a folder holding
+// korvi.json) as its cover. The copy is made under a temporary name first;
+// only once it is whole are the covers of other endings moved aside and the
+// copy renamed into place. When an old cover cannot go, or the copy cannot
+// take its place, the covers moved aside come back: a failure (or picking the
+// current cover again) always keeps the old cover.
 Result<CoverImage> set_cover_image(std::string_view project_path, std::string_view source_path);
 
 // The first of cover.jpg, cover.jpeg, cover.png, cover.webp that exists, or none.

@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "project/shown_text.hpp"
+
 namespace korvi::project {
 
 Status check_file_name(std::string_view name, std::string_view ending, std::string_view what) {
   const auto refuse = [&](std::string_view why) {
     std::string shown;
-    for (char c : name) {
+    for (char c : shown_value(name)) {
       if (c == '\0') shown += "\\0";
       else shown += c;
     }

@@ -1,6 +1,15 @@
 #include "project/project_creation.hpp"
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <atomic>
+#include <cerrno>
+#include <utility>
+#include <vector>
 #include <filesystem>
 #include <mutex>
 
@@ -8,13 +17,15 @@
 #include "base/stamps.hpp"
 #include "base/files.hpp"
 #include "project/data_folders.hpp"
-#include "base/files.hpp"
 #include "project/manifest_access.hpp"
 #include "project/section_documents.hpp"
 #include "project/slug.hpp"
+#include "project/shown_text.hpp"
 
 namespace korvi::project {
 namespace {
+
+std::atomic<unsigned long> skeleton_counter{0};
 
 constexpr std::array<std::string_view, 7> project_subfolders{
     "chapters", "front-matter", "back-matter", "notes", "assets/images", "themes", "exports"};
@@ -41,6 +52,82 @@ ProjectManifest new_manifest(std::string_view title, std::string_view author_nam
   return manifest;
 }
 
+// The folder a new project is built in, under a short hidden name in the
+// folder that will hold the project. Until move_to() succeeds, dropping it
+// removes the skeleton and every parent folder that make() had to create.
+class Skeleton {
+ public:
+  // `first_sub` words a failure to make the parents, as making the first
+  // subfolder with its parents would have failed.
+  static Result<Skeleton> make(const std::filesystem::path& target, std::string_view first_sub) {
+    Skeleton skeleton;
+    std::filesystem::path parent = target.parent_path();
+    if (parent.empty()) parent = ".";
+    // The missing parents, innermost first, to take away again on failure.
+    for (std::filesystem::path p = parent; !p.empty() && !path_exists(p); p = p.parent_path()) {
+      skeleton.made_parents_.push_back(p);
+      if (p == p.parent_path()) break;
+    }
+    if (auto made = create_folders(parent); !made.ok()) {
+      return fail("Failed to create directory " + std::string(first_sub) + ": " + made.error());
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      auto path = parent / (".korvi-new-" + std::to_string(::getpid()) + "-" +
+                            std::to_string(skeleton_counter.fetch_add(1)));
+      if (::mkdir(path.c_str(), 0777) == 0) {
+        skeleton.path_ = std::move(path);
+        return skeleton;
+      }
+      if (errno != EEXIST) {
+        return fail("Failed to create directory " + std::string(first_sub) + ": " + system_error_text(errno));
+      }
+    }
+    return fail("Failed to create directory " + std::string(first_sub) + ": " + system_error_text(EEXIST));
+  }
+
+  Skeleton(Skeleton&& other) noexcept
+      : path_(std::exchange(other.path_, {})), made_parents_(std::exchange(other.made_parents_, {})) {}
+  Skeleton& operator=(Skeleton&&) = delete;
+  ~Skeleton() { discard(); }
+
+  const std::filesystem::path& path() const { return path_; }
+
+  // Renames the skeleton to `target`, which must not exist by then.
+  Status move_to(const std::filesystem::path& target) {
+    int moved = ::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+    if (moved != 0 && errno == EINVAL) {
+      // A file system without the no-replace rename: test, then rename.
+      moved = path_exists(target) ? (errno = EEXIST, -1) : ::rename(path_.c_str(), target.c_str());
+    }
+    if (moved != 0) {
+      const int err = errno;
+      if (err == EEXIST || err == ENOTEMPTY) {
+        return fail("Project directory already exists: " + shown_value(to_valid_utf8(target.string()), kShownPathBytes));
+      }
+      return fail("Failed to create project directory: " + system_error_text(err));
+    }
+    path_.clear();
+    made_parents_.clear();
+    return {};
+  }
+
+ private:
+  Skeleton() = default;
+
+  void discard() {
+    if (path_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+    // rmdir takes only empty folders: a parent that something else filled
+    // in the meantime stays.
+    for (const auto& parent : made_parents_) ::rmdir(parent.c_str());
+    path_.clear();
+  }
+
+  std::filesystem::path path_;
+  std::vector<std::filesystem::path> made_parents_;
+};
+
 }  // namespace
 
 Result<std::string> create_project(std::string_view title, std::string_view author_name,
@@ -54,7 +141,7 @@ Result<std::string> create_project(std::string_view title, std::string_view auth
   } else {
     const std::string slug = file_name_slug(title);
     if (slug.empty()) {
-      return fail("The title '" + std::string(title) +
+      return fail("The title '" + shown_value(title) +
                   "' has no letter or digit to name the project folder after");
     }
     folder = library_dir_path() / slug;
@@ -62,11 +149,21 @@ Result<std::string> create_project(std::string_view title, std::string_view auth
 
   std::error_code ec;
   if (std::filesystem::symlink_status(folder, ec).type() != std::filesystem::file_type::not_found && !ec) {
-    return fail("Project directory already exists: " + folder.string());
+    return fail("Project directory already exists: " + shown_value(to_valid_utf8(folder.string()), kShownPathBytes));
   }
 
+  // The project is built in a skeleton folder beside its final place and
+  // renamed into place as the last step. A failure part of the way (a full
+  // disk) then leaves no half project behind that would make the next try
+  // fail with "Project directory already exists", nor one that the library
+  // would list.
+  std::filesystem::path target = folder.has_filename() ? folder : folder.parent_path();
+  auto skeleton = Skeleton::make(target, project_subfolders.front());
+  if (!skeleton.ok()) return skeleton.take_error();
+  const std::filesystem::path& building = skeleton->path();
+
   for (std::string_view sub : project_subfolders) {
-    if (auto made = create_folders(folder / sub); !made.ok()) {
+    if (auto made = create_folders(building / sub); !made.ok()) {
       return fail("Failed to create directory " + std::string(sub) + ": " + made.error());
     }
   }
@@ -75,24 +172,26 @@ Result<std::string> create_project(std::string_view title, std::string_view auth
   const std::string manifest_text = to_pretty_json(manifest);
   {
     std::lock_guard guard(manifest_lock());
-    if (auto written = write_file_atomic(manifest_path(folder), manifest_text); !written.ok()) {
+    if (auto written = write_file_atomic(manifest_path(building), manifest_text); !written.ok()) {
       return fail("Failed to write manifest: " + written.error());
     }
   }
 
   const json::Value title_page = doc_node({heading_node(title)});
-  if (auto written = write_file_atomic(folder / "front-matter" / "title-page.json",
+  if (auto written = write_file_atomic(building / "front-matter" / "title-page.json",
                                        json::json_to_pretty_string(title_page));
       !written.ok()) {
     return fail("Failed to write title page: " + written.error());
   }
 
   const json::Value first_chapter = doc_node({heading_node("Chapter One"), paragraph_node("Start writing...")});
-  if (auto written = write_file_atomic(folder / "chapters" / "01-chapter-one.json",
+  if (auto written = write_file_atomic(building / "chapters" / "01-chapter-one.json",
                                        json::json_to_pretty_string(first_chapter));
       !written.ok()) {
     return fail("Failed to write chapter: " + written.error());
   }
+
+  if (auto placed = skeleton->move_to(target); !placed.ok()) return placed.take_error();
   return to_valid_utf8(folder.string());
 }
 

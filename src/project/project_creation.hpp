@@ -13,7 +13,8 @@ namespace korvi::project {
 // with the slug of `title`. Gives the folder path. A folder that exists
 // already is refused, and so are an empty path and, when no path is given, a
 // title with no letter or digit (its slug is empty and would name the library
-// folder itself).
+// folder itself). The project is built under a temporary name beside its
+// place and renamed there last: a failure leaves nothing behind.
 Result<std::string> create_project(std::string_view title, std::string_view author_name,
                                    std::optional<std::string_view> path);
 

@@ -4,19 +4,21 @@
 
 #include "base/json_text.hpp"
 #include "base/files.hpp"
-#include "base/files.hpp"
 #include "project/manifest_access.hpp"
 #include "project/name_checks.hpp"
 #include "project/section_folders.hpp"
 #include "project/sections.hpp"
+#include "project/shown_text.hpp"
+#include "project/project_folder.hpp"
 
 namespace korvi::project {
 
 Result<json::Value> load_chapter(std::string_view project_path, std::string_view entry_type,
                                  std::string_view file_name) {
   const auto folder = section_folder_of(entry_type);
-  if (!folder) return fail("Unknown entry type: " + std::string(entry_type));
+  if (!folder) return fail("Unknown entry type: " + shown_value(entry_type));
   if (auto checked = check_section_file_name(file_name); !checked.ok()) return checked.take_error();
+  if (auto checked = check_project_path(project_path); !checked.ok()) return checked.take_error();
 
   auto text = read_text_file_no_follow(section_file_path(std::filesystem::path(project_path), *folder, file_name));
   if (!text.ok()) return fail("Failed to read chapter: " + text.error());
@@ -28,10 +30,13 @@ Result<json::Value> load_chapter(std::string_view project_path, std::string_view
 Status save_chapter(std::string_view project_path, std::string_view entry_type, std::string_view file_name,
                     const json::Value& content) {
   const auto folder = section_folder_of(entry_type);
-  if (!folder) return fail("Unknown entry type: " + std::string(entry_type));
+  if (!folder) return fail("Unknown entry type: " + shown_value(entry_type));
   if (auto checked = check_section_file_name(file_name); !checked.ok()) return checked;
 
   const std::filesystem::path project(project_path);
+  // A folder that is no project gets no section file: the manifest that the
+  // save re-stamps must be there before anything is written.
+  if (auto present = require_project(project); !present.ok()) return present;
   // The section file is written outside the lock: only the manifest re-stamp
   // below needs it.
   if (auto written = write_file_atomic(section_file_path(project, *folder, file_name),

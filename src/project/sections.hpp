@@ -18,7 +18,8 @@ Result<json::Value> load_chapter(std::string_view project_path, std::string_view
                                  std::string_view file_name);
 
 // Writes the document to the section file (the folder must exist), then
-// re-stamps the manifest's `modified` under the manifest lock.
+// re-stamps the manifest's `modified` under the manifest lock. A folder
+// without korvi.json gets no section file.
 Status save_chapter(std::string_view project_path, std::string_view entry_type, std::string_view file_name,
                     const json::Value& content);
 
@@ -34,13 +35,16 @@ Result<SpineEntry> create_matter_page(std::string_view project_path, std::string
 
 // Removes the spine entries of that kind with that file name and deletes the
 // section file in the folder of `entry_type` (any type but the two matter
-// types means chapters).
+// types means chapters). A file that cannot be examined or removed is an
+// error. An entry whose file name is no plain name (a hand-edited manifest)
+// can be removed too; no file is touched for it.
 Status delete_chapter(std::string_view project_path, std::string_view file_name, std::string_view entry_type);
 
 // Sets the title of the first spine entry with that file name.
 Status rename_spine_entry(std::string_view project_path, std::string_view file_name, std::string_view new_title);
 
-// Replaces the spine with `spine` as given.
+// Replaces the spine with `spine` as given. A file name that is no plain name
+// is refused unless the stored spine already holds that entry.
 Status reorder_spine(std::string_view project_path, const std::vector<SpineEntry>& spine);
 
 }  // namespace korvi::project

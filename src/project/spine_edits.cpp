@@ -7,7 +7,7 @@
 
 #include "base/json_text.hpp"
 #include "base/files.hpp"
-#include "base/files.hpp"
+#include "project/file_removal.hpp"
 #include "project/first_free_name.hpp"
 #include "project/manifest_access.hpp"
 #include "project/name_checks.hpp"
@@ -15,6 +15,7 @@
 #include "project/section_folders.hpp"
 #include "project/sections.hpp"
 #include "project/slug.hpp"
+#include "project/shown_text.hpp"
 
 namespace korvi::project {
 namespace {
@@ -74,7 +75,7 @@ Result<SpineEntry> create_matter_page(std::string_view project_path, std::string
   ProjectManifest& manifest = read.value();
 
   const auto type = matter_type_of(entry_type);
-  if (!type) return fail("Invalid entry type: " + std::string(entry_type));
+  if (!type) return fail("Invalid entry type: " + shown_value(entry_type));
 
   const auto folder = project / section_folder_of(*type);
   if (auto made = create_folders(folder); !made.ok()) return fail("Failed to create directory: " + made.error());
@@ -101,7 +102,7 @@ Result<SpineEntry> create_matter_page(std::string_view project_path, std::string
 }
 
 Status delete_chapter(std::string_view project_path, std::string_view file_name, std::string_view entry_type) {
-  if (auto checked = check_section_file_name(file_name); !checked.ok()) return checked;
+  const Status plain_name = check_section_file_name(file_name);
   const std::filesystem::path project(project_path);
   std::lock_guard guard(manifest_lock());
   auto read = read_manifest(project);
@@ -111,11 +112,20 @@ Status delete_chapter(std::string_view project_path, std::string_view file_name,
   // Only entries of the folder's own kind go: a front-matter and a back-matter
   // page made from the same title share a file name but not a file.
   const SpineEntryType type = matter_type_of(entry_type).value_or(SpineEntryType::Chapter);
+  const std::size_t before = manifest.spine.size();
   std::erase_if(manifest.spine, [&](const SpineEntry& e) { return e.type == type && e.file == file_name; });
 
+  if (!plain_name.ok()) {
+    // A hand-edited entry whose file is no plain name ("../x", "a/b") names no
+    // file of this project. The entry itself can still go, so the author is
+    // not stuck with it; no file is touched.
+    if (manifest.spine.size() == before) return plain_name;
+    return write_manifest(project, manifest);
+  }
+
   const auto path = section_file_path(project, section_folder_of(type), file_name);
-  if (path_exists(path)) {
-    if (auto removed = remove_file(path); !removed.ok()) return fail("Failed to delete file: " + removed.error());
+  if (auto removed = remove_file_if_present(path); !removed.ok()) {
+    return fail("Failed to delete file: " + removed.error());
   }
   return write_manifest(project, manifest);
 }
@@ -129,21 +139,30 @@ Status rename_spine_entry(std::string_view project_path, std::string_view file_n
 
   const auto entry = std::find_if(manifest.spine.begin(), manifest.spine.end(),
                                   [&](const SpineEntry& e) { return e.file == file_name; });
-  if (entry == manifest.spine.end()) return fail("Entry '" + std::string(file_name) + "' not found in spine");
+  if (entry == manifest.spine.end()) return fail("Entry '" + shown_value(file_name) + "' not found in spine");
   entry->title = std::string(new_title);
   return write_manifest(project, manifest);
 }
 
 Status reorder_spine(std::string_view project_path, const std::vector<SpineEntry>& spine) {
-  // The new spine's file names become section paths for every later reader.
-  for (const SpineEntry& entry : spine) {
-    if (auto checked = check_section_file_name(entry.file); !checked.ok()) return checked;
-  }
   const std::filesystem::path project(project_path);
   std::lock_guard guard(manifest_lock());
   auto read = read_manifest(project);
   if (!read.ok()) return read.take_error();
   ProjectManifest& manifest = read.value();
+
+  // The new spine's file names become section paths for every later reader,
+  // so no new entry may bring a name that reaches outside its folder. An entry
+  // that is already in the stored spine (a hand-edited one) may stay where the
+  // author moves it: refusing it would block every reordering of the book,
+  // and the export refuses it by name all the same.
+  const auto stored = [&](const SpineEntry& entry) {
+    return std::any_of(manifest.spine.begin(), manifest.spine.end(),
+                       [&](const SpineEntry& e) { return e.type == entry.type && e.file == entry.file; });
+  };
+  for (const SpineEntry& entry : spine) {
+    if (auto checked = check_section_file_name(entry.file); !checked.ok() && !stored(entry)) return checked;
+  }
   manifest.spine = spine;
   return write_manifest(project, manifest);
 }

@@ -4,12 +4,12 @@
 
 #include "base/json_text.hpp"
 #include "base/files.hpp"
-#include "base/files.hpp"
 #include "project/first_free_name.hpp"
 #include "project/manifest_access.hpp"
 #include "project/section_folders.hpp"
 #include "project/slug.hpp"
 #include "snippets/snippet_library.hpp"
+#include "project/project_folder.hpp"
 
 namespace korvi::snippets {
 namespace {
@@ -44,8 +44,8 @@ Result<SpineEntry> insert_snippet_into_project(std::string_view snippet_id, std:
   const fs::path manifest_file = project::manifest_path(project);
   // A folder that is no project gets no section folder or file: look for the
   // manifest before making anything.
-  if (auto present = read_file_bytes(manifest_file); !present.ok()) {
-    return fail("Failed to read manifest: " + present.error());
+  if (auto present = project::require_project(project, "Failed to read manifest"); !present.ok()) {
+    return present.take_error();
   }
 
   const fs::path folder = project / project::section_folder_of(snippet->target);

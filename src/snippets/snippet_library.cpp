@@ -5,7 +5,7 @@
 #include "base/stamps.hpp"
 #include "base/files.hpp"
 #include "project/data_folders.hpp"
-#include "base/files.hpp"
+#include "project/file_removal.hpp"
 #include "project/json_files.hpp"
 #include "project/name_checks.hpp"
 #include "project/record_stamps.hpp"
@@ -113,8 +113,7 @@ Status delete_snippet(std::string_view id) {
   if (find_builtin_snippet(id)) return fail("Built-in snippets cannot be deleted.");
   if (auto checked = check_snippet_id(id); !checked.ok()) return checked;
   const fs::path path = snippet_path(project::snippets_dir_path(), id);
-  if (!path_exists(path)) return {};
-  if (auto removed = remove_file(path); !removed.ok()) {
+  if (auto removed = project::remove_file_if_present(path); !removed.ok()) {
     return fail("Failed to delete snippet: " + removed.error());
   }
   return {};

@@ -323,7 +323,7 @@ TEST_F(ExportFrameTest, EmbedsSubsetsOfEveryThemesFontsAndKeepsTheTextExtractabl
             {"type":"paragraph","content":[{"type":"text","marks":[{"type":"italic"}],"text":"All italic"}]},
             {"type":"paragraph","content":[{"type":"text","marks":[{"type":"italic"},{"type":"bold"}],"text":"Both at once"}]},
             {"type":"horizontalRule"},
-            {"type":"paragraph","content":[{"type":"text","text":"Box \u2500 and \u4e2d"}]}]})"}});
+            {"type":"paragraph","content":[{"type":"text","text":"Box \u2500 and \u0416"}]}]})"}});
     auto result = export_pdf(project.string(), std::nullopt);
     ASSERT_TRUE(result.ok()) << result.error();
 

@@ -7,6 +7,7 @@
 
 #include "export/pdf_document.hpp"
 #include "export/pdf_fonts.hpp"
+#include "export/text_utils.hpp"
 #include "export/tiptap_to_pdf.hpp"
 #include "export_test_support.hpp"
 
@@ -63,18 +64,19 @@ TEST(PdfText, JoinsRunsAndBreaksLines) {
   const Case cases[] = {
       {R"({"text":"a\u00adb"})", {"ab"}},
       {R"({"type":"hardBreak"})", {"", ""}},
-      {R"({"content":[{"text":"Hello"},{"text":"world","marks":[{"type":"bold"}]}]})", {"Hello world"}},
+      {R"({"content":[{"text":"Hello"},{"text":"world","marks":[{"type":"bold"}]}]})", {"Helloworld"}},
       {R"({"content":[{"text":"Hello "},{"text":"world"}]})", {"Hello world"}},
-      {R"({"content":[{"text":"wor"},{"text":"ld"}]})", {"wor ld"}},
+      {R"({"content":[{"text":"wor"},{"text":"ld"}]})", {"world"}},
       {R"({"content":[{"text":"end"},{"text":"."},{"text":","},{"text":"!"},{"text":"?"},{"text":";"},{"text":":"}]})", {"end.,!?;:"}},
       {R"({"content":[{"text":"\u0028"},{"text":"x"},{"text":"\u0029"}]})", {"(x)"}},
       {R"({"content":[{"text":"\u201c"},{"text":"q"},{"text":"\u201d"}]})", {"\u201cq\u201d"}},
       {R"({"content":[{"text":"a-"},{"text":"b"},{"text":"\u2013c"},{"text":"\u2014"},{"text":"d"}]})", {"a-b\u2013c\u2014d"}},
       {R"({"content":[{"text":"\""},{"text":"q"},{"text":"\""}]})", {"\"q\""}},
-      {R"({"content":[{"text":"a"},{"text":""},{"text":"b"}]})", {"a b"}},
+      {R"({"content":[{"text":"a"},{"text":""},{"text":"b"}]})", {"ab"}},
       {R"({"content":[{"text":"a"},{"type":"hardBreak"},{"text":"b"}]})", {"a", "b"}},
       {R"({"content":[{"type":"hardBreak"},{"text":"b"}]})", {"", "b"}},
-      {R"({"content":[{"content":[{"text":"a"},{"type":"hardBreak"},{"text":"b"}]},{"text":"c"}]})", {"a", "b c"}},
+      {R"({"content":[{"content":[{"text":"a"},{"type":"hardBreak"},{"text":"b"}]},{"text":"c"}]})", {"a", "bc"}},
+      {R"({"content":[{"text":"bell\u0007 and \ufffe"}]})", {"bell and "}},
       {R"({"content":"not a list"})", {""}},
       {R"(42)", {""}},
   };
@@ -82,6 +84,146 @@ TEST(PdfText, JoinsRunsAndBreaksLines) {
     EXPECT_EQ(collect_inline_text(parse(c.node)), c.lines) << c.node;
   }
   EXPECT_EQ(node_plain_text(parse(R"({"content":[{"text":"a"},{"type":"hardBreak"},{"text":"b"}]})")), "a b");
+}
+
+// A run of a paragraph: its text and its one mark ("" for none).
+struct TextRun {
+  std::string text;
+  std::string mark;
+};
+
+std::string paragraph_json(const std::vector<TextRun>& runs) {
+  std::string json = R"({"type":"paragraph","content":[)";
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (i) json += ',';
+    json += R"({"type":"text","text":)" + json::json_to_compact_string(json::Value(runs[i].text));
+    if (!runs[i].mark.empty()) json += R"(,"marks":[{"type":")" + runs[i].mark + R"("}])";
+    json += '}';
+  }
+  return json + "]}";
+}
+
+TEST(PdfText, JoinsRunsExactlyAsTheDocumentHoldsThem) {
+  // Each paragraph's text must be the document's own text, byte for byte:
+  // the runs joined with nothing between them.
+  const std::vector<TextRun> cases[] = {
+      {{"The ", ""}, {"Meridian", "italic"}, {"\u2019s hull", ""}},  // possessive
+      {{"un", ""}, {"believable", "bold"}},                            // part of a word
+      {{"Wait", "italic"}, {"\u2026 then", ""}},                      // ellipsis
+      {{"\u201C", ""}, {"Go", "bold"}, {"\u201D, she said", ""}},    // curly quotes
+      {{"\"", ""}, {"Go", "italic"}, {"\"", ""}},                     // straight quotes
+      {{"(", ""}, {"see", "italic"}, {")", ""}, {"[", ""}, {"sic", "italic"}, {"]", ""}},  // brackets
+      {{"\u00AB", ""}, {"Allons", "italic"}, {"\u00BB", ""}},        // guillemets
+      {{"and", ""}, {"/", ""}, {"or", "italic"}},                      // slash
+      {{"a", ""}, {" b", "bold"}, {" c", ""}},                         // spaces inside the mark
+      {{"a ", ""}, {"b", "underline"}, {" c", ""}},                    // spaces outside it
+      {{"x", "strike"}, {"y", "link"}, {"z", "code"}},                 // marks back to back
+  };
+  for (const auto& runs : cases) {
+    std::string expected;
+    for (const TextRun& r : runs) expected += r.text;
+    const json::Value node = parse(paragraph_json(runs));
+    EXPECT_EQ(collect_inline_text(node), std::vector<std::string>{expected});
+    EXPECT_EQ(node_plain_text(node), expected);
+
+    std::vector<PdfElement> out;
+    document_to_pdf_elements(parse(R"({"type":"doc","content":[)" + paragraph_json(runs) + "]}"),
+                             theme_record(ThemeId::classic), out);
+    ASSERT_EQ(out.size(), 1u) << expected;
+    const auto& p = std::get<PdfParagraph>(out[0]);
+    EXPECT_EQ(p.text, expected);
+    EXPECT_EQ(count_words(p.text), count_words(expected));
+    // Every emphasised run is one span over exactly its own bytes.
+    std::size_t span = 0;
+    for (const TextRun& r : runs) {
+      const bool emphasised = r.mark == "bold" || r.mark == "italic" || r.mark == "underline" || r.mark == "strike";
+      if (emphasised) {
+        ASSERT_LT(span, p.spans.size()) << expected;
+        EXPECT_EQ(p.text.substr(p.spans[span].start, p.spans[span].end - p.spans[span].start), r.text);
+        EXPECT_EQ(p.spans[span].bold, r.mark == "bold");
+        EXPECT_EQ(p.spans[span].italic, r.mark == "italic");
+        EXPECT_EQ(p.spans[span].underline, r.mark == "underline");
+        EXPECT_EQ(p.spans[span].strike, r.mark == "strike");
+        ++span;
+      }
+    }
+    EXPECT_EQ(span, p.spans.size()) << expected;
+  }
+}
+
+// The spans of a flow's paragraphs as "text[marks]" pieces.
+std::vector<std::string> emphasis(std::string_view blocks_json, ThemeId theme = ThemeId::classic) {
+  std::vector<PdfElement> out;
+  document_to_pdf_elements(parse("{\"type\":\"doc\",\"content\":" + std::string(blocks_json) + "}"),
+                           theme_record(theme), out);
+  std::vector<std::string> pieces;
+  for (const PdfElement& e : out) {
+    const auto* p = std::get_if<PdfParagraph>(&e);
+    if (!p) continue;
+    for (const PdfSpan& s : p->spans) {
+      std::string marks = std::string(s.bold ? "b" : "") + (s.italic ? "i" : "") + (s.underline ? "u" : "") +
+                          (s.strike ? "s" : "");
+      pieces.push_back(p->text.substr(s.start, s.end - s.start) + "[" + marks + "]");
+    }
+  }
+  return pieces;
+}
+
+TEST(PdfFlow, CarriesInlineEmphasisIntoEveryKindOfBlock) {
+  const std::string_view sign =
+      R"({"type":"paragraph","content":[{"text":"The sign read "},{"text":"closed","marks":[{"type":"strike"}]},{"text":" open"}]})";
+  EXPECT_THAT(emphasis(blocks({sign})), ElementsAre("closed[s]"));
+  // After an indent, in a heading, a block quote and a list item, the spans
+  // still cover their own words.
+  EXPECT_THAT(emphasis(blocks({k_p1, sign})), ElementsAre("closed[s]"));
+  EXPECT_THAT(emphasis(blocks({R"({"type":"heading","content":[{"text":"A "},{"text":"big","marks":[{"type":"italic"}]},{"text":" day"}]})"})),
+              ElementsAre("big[i]"));
+  EXPECT_THAT(emphasis(blocks({R"({"type":"blockquote","content":[{"type":"paragraph","content":[{"text":"so "},{"text":"very","marks":[{"type":"bold"}]}]}]})"})),
+              ElementsAre("very[b]"));
+  EXPECT_THAT(emphasis(blocks({R"({"type":"bulletList","content":[{"type":"listItem","content":[{"type":"paragraph","content":[{"text":"one "},{"text":"two","marks":[{"type":"underline"}]}]},{"type":"paragraph","content":[{"text":"three","marks":[{"type":"bold"},{"type":"italic"}]}]}]}]})"})),
+              ElementsAre("two[u]", "three[bi]"));
+  EXPECT_THAT(emphasis(blocks({R"({"type":"paragraph","content":[{"text":"a","marks":[{"type":"bold"}]},{"type":"hardBreak"},{"text":"b","marks":[{"type":"italic"}]}]})"})),
+              ElementsAre("a[b]", "b[i]"));
+  // The whole-paragraph style stays: every run bold is a bold paragraph.
+  EXPECT_THAT(flow(blocks({R"({"type":"paragraph","content":[{"text":"x","marks":[{"type":"bold"}]}]})"})),
+              ElementsAre("p b|x"));
+}
+
+TEST(PdfChapters, PrintTheirTitleOnce) {
+  const std::string_view same = R"({"type":"heading","attrs":{"level":1},"content":[{"text":" One "}]})";
+  const std::string_view other = R"({"type":"heading","attrs":{"level":1},"content":[{"text":"Prologue"}]})";
+  const std::string_view text = R"({"type":"paragraph","content":[{"text":"t"}]})";
+  auto book = [](std::string_view type, std::string_view content) {
+    const std::vector<PdfSection> sections = {
+        {"One", parse(R"({"type":"doc","content":)" + std::string(content) + "}"), std::string(type)}};
+    auto doc = build_pdf_document("Book", "Ann", sections, theme_record(ThemeId::classic));
+    EXPECT_TRUE(doc.ok());
+    std::vector<std::string> described;
+    for (std::size_t i = 5; doc.ok() && i < doc->elements.size(); ++i) described.push_back(describe(doc->elements[i]));
+    return described;
+  };
+  EXPECT_THAT(book("chapter", blocks({same, text})), ElementsAre("gap 3", "p b c 22|One", "gap 1", "p|t"));
+  EXPECT_THAT(book("chapter", blocks({other, text})),
+              ElementsAre("gap 3", "p b c 22|One", "gap 1", "gap 0.5", "p b 22|Prologue", "gap 0.3", "p|t"));
+  // Only the first block is the document's own title; a later heading of
+  // the same words, and the heading of a page without an opening, print.
+  EXPECT_THAT(book("chapter", blocks({text, same})),
+              ElementsAre("gap 3", "p b c 22|One", "gap 1", "p|t", "gap 0.5", "p b 22| One ", "gap 0.3"));
+  EXPECT_THAT(book("front-matter", blocks({same})), ElementsAre("gap 2", "gap 0.5", "p b 22| One ", "gap 0.3"));
+  EXPECT_FALSE(repeats_title(parse(R"({"type":"paragraph","content":[{"text":"One"}]})"), "One"));
+  EXPECT_FALSE(repeats_title(parse(R"({"type":"heading","content":[]})"), "  "));
+}
+
+TEST(PdfLimits, RefusesASectionTooLongToPrintWithoutEchoingIt) {
+  const std::string huge_title(5000, 'T');
+  std::string words;
+  while (words.size() < 3 * 1024 * 1024) words += "lorem ipsum dolor sit amet ";
+  const std::vector<PdfSection> sections = {
+      {huge_title, parse(R"({"type":"doc","content":[)" + paragraph_json({{words, ""}}) + "]}"), "chapter"}};
+  auto doc = build_pdf_document("Book", "Ann", sections, theme_record(ThemeId::classic));
+  ASSERT_FALSE(doc.ok());
+  EXPECT_THAT(doc.error(), ::testing::HasSubstr("is too long to print"));
+  EXPECT_LT(doc.error().size(), 300u);
 }
 
 TEST(PdfFlow, IndentsEveryParagraphThatFollowsAParagraph) {
@@ -124,11 +266,11 @@ TEST(PdfFlow, LaysOutEveryBlock) {
       {"leading hard break: no line indented",
        blocks({k_p1, R"({"type":"paragraph","content":[{"type":"hardBreak"},{"text":"b"}]})"}), {"p|One.", "p|b"}},
       {"all bold", blocks({R"({"type":"paragraph","content":[{"text":"a","marks":[{"type":"bold"}]},{"text":"b","marks":[{"type":"italic"},{"type":"bold"}]}]})"}),
-       {"p b|a b"}},
+       {"p b|ab"}},
       {"all bold and italic", blocks({R"({"type":"paragraph","content":[{"text":"a","marks":[{"type":"bold"},{"type":"italic"}]}]})"}),
        {"p b i|a"}},
       {"one bold word", blocks({R"({"type":"paragraph","content":[{"text":"a","marks":[{"type":"bold"}]},{"text":"b"}]})"}),
-       {"p|a b"}},
+       {"p|ab"}},
       {"a hard break clears the style",
        blocks({R"({"type":"paragraph","content":[{"text":"a","marks":[{"type":"bold"}]},{"type":"hardBreak"},{"text":"b","marks":[{"type":"bold"}]}]})"}),
        {"p|a", "p|b"}},

@@ -46,10 +46,10 @@ TEST(FakeServerProgram, ServesBothApisAndLogsRequests) {
 }
 
 TEST(KeyStore, TheSwitchKeepsTheKeyringOut) {
-  testing::ScopedEnvVar file_only("KORVI_KEY_STORE", "file");
+  testing::ScopedEnv file_only("KORVI_KEY_STORE", "file");
   EXPECT_FALSE(keyring_allowed());
-  testing::ScopedEnvVar keyring("KORVI_KEY_STORE", std::nullopt);
-  testing::ScopedEnvVar no_bus("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+  testing::ScopedEnv keyring("KORVI_KEY_STORE", std::nullopt);
+  testing::ScopedEnv no_bus("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
   EXPECT_FALSE(keyring_allowed()) << "no session bus, no keyring";
 }
 

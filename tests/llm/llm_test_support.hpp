@@ -7,71 +7,24 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "model/llm_config.hpp"
 #include "model/manifest.hpp"
+#include "support/files.hpp"
+#include "support/temp_home.hpp"
 
 namespace korvi::testing {
-
-class ScopedEnvVar {
- public:
-  ScopedEnvVar(const char* name, const std::optional<std::string>& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = std::string(old);
-    if (value) ::setenv(name, value->c_str(), 1);
-    else ::unsetenv(name);
-  }
-  ~ScopedEnvVar() {
-    if (old_) ::setenv(name_.c_str(), old_->c_str(), 1);
-    else ::unsetenv(name_.c_str());
-  }
-  ScopedEnvVar(const ScopedEnvVar&) = delete;
-  ScopedEnvVar& operator=(const ScopedEnvVar&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
-
-inline std::filesystem::path make_temp_dir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "korvi-llm-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) return {};
-  return pattern;
-}
-
-inline void write_file(const std::filesystem::path& path, const std::string& text) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-inline std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline unsigned mode_of(const std::filesystem::path& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return 0;
-  return st.st_mode & 07777;
-}
 
 class LlmTest : public ::testing::Test {
  protected:
   LlmTest()
-      : root_(make_temp_dir()),
+      : root_(root_dir_.path()),
         home_("HOME", root_.string()),
         xdg_("XDG_CONFIG_HOME", (root_ / "config").string()),
         key_store_("KORVI_KEY_STORE", "file") {}
-  ~LlmTest() override {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
 
   const std::filesystem::path& root() const { return root_; }
   std::filesystem::path settings_dir() const { return root_ / "config" / "korvi"; }
@@ -99,10 +52,11 @@ class LlmTest : public ::testing::Test {
   }
 
  private:
+  TempDir root_dir_;
   std::filesystem::path root_;
-  ScopedEnvVar home_;
-  ScopedEnvVar xdg_;
-  ScopedEnvVar key_store_;
+  ScopedEnv home_;
+  ScopedEnv xdg_;
+  ScopedEnv key_store_;
 };
 
 // A document of paragraphs, each holding one text run.

@@ -27,12 +27,12 @@ class Settings : public LlmTest {};
 TEST_F(Settings, TheFolderFollowsXdgConfigHomeElseHome) {
   EXPECT_EQ(config_dir_path().value(), settings_dir());
   {
-    testing::ScopedEnvVar relative("XDG_CONFIG_HOME", "relative/dir");
+    testing::ScopedEnv relative("XDG_CONFIG_HOME", "relative/dir");
     EXPECT_EQ(config_dir_path().value(), root() / ".config" / "korvi");
   }
-  testing::ScopedEnvVar no_xdg("XDG_CONFIG_HOME", std::nullopt);
+  testing::ScopedEnv no_xdg("XDG_CONFIG_HOME", std::nullopt);
   EXPECT_EQ(config_dir_path().value(), root() / ".config" / "korvi");
-  testing::ScopedEnvVar no_home("HOME", std::nullopt);
+  testing::ScopedEnv no_home("HOME", std::nullopt);
   auto none = config_dir_path();
   ASSERT_FALSE(none.ok());
   EXPECT_EQ(none.error(), "Could not determine config directory");

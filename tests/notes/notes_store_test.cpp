@@ -14,6 +14,11 @@ using ::testing::StartsWith;
 
 class NotesStore : public korvi::testing::TempHome {
  protected:
+  // The notes live in a project: the folder holds a manifest.
+  void SetUp() override {
+    TempHome::SetUp();
+    write_file(home() / "book" / "korvi.json", "{}");
+  }
   std::string book() const { return (home() / "book").string(); }
   std::filesystem::path notes_dir() const { return home() / "book" / "notes"; }
 
@@ -36,7 +41,7 @@ class NotesStore : public korvi::testing::TempHome {
 
   std::vector<std::string> listed_ids() {
     auto listed = list_notes(book());
-    EXPECT_TRUE(listed.ok());
+    EXPECT_TRUE(listed.ok()) << listed.error();
     std::vector<std::string> ids;
     if (listed.ok()) {
       for (const auto& n : listed.value()) ids.push_back(n.id);

@@ -12,6 +12,11 @@ using ::testing::ElementsAre;
 
 class Cover : public korvi::testing::TempHome {
  protected:
+  // Only a project gets a cover: the folder holds a manifest.
+  void SetUp() override {
+    TempHome::SetUp();
+    write_file(book() / "korvi.json", "{}");
+  }
   std::filesystem::path book() const { return home() / "book"; }
   std::filesystem::path assets() const { return book() / "assets"; }
   std::filesystem::path picture(const std::string& name, const std::string& bytes = "hello") const {
@@ -97,11 +102,13 @@ TEST_F(Cover, AnOldCoverThatCannotBeRemovedFailsTheCall) {
 }
 
 TEST_F(Cover, TheAssetsFolderIsMadeWhenMissing) {
+  write_file(home() / "new" / "book" / "korvi.json", "{}");
   auto made = set_cover_image((home() / "new" / "book").string(), picture("a.webp").string());
   ASSERT_TRUE(made.ok()) << made.error();
   EXPECT_TRUE(std::filesystem::exists(home() / "new" / "book" / "assets" / "cover.webp"));
-  write_file(home() / "file-project", "");
-  auto blocked = set_cover_image((home() / "file-project").string(), picture("a.webp").string());
+  write_file(home() / "blocked" / "korvi.json", "{}");
+  write_file(home() / "blocked" / "assets", "");
+  auto blocked = set_cover_image((home() / "blocked").string(), picture("a.webp").string());
   ASSERT_FALSE(blocked.ok());
   EXPECT_EQ(blocked.error(), "Failed to create assets dir: Not a directory");
 }

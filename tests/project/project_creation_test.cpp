@@ -100,14 +100,14 @@ TEST_F(ProjectCreation, AGivenPathIsUsedExactlyAndCreatedWithItsParents) {
   EXPECT_FALSE(std::filesystem::exists(library() / "deep"));
 }
 
-TEST_F(ProjectCreation, FailuresStopAtTheirStepAndKeepWhatWasMade) {
+TEST_F(ProjectCreation, FailuresStopAtTheirStepAndLeaveNoHalfProject) {
   write_file(home() / "file", "x");
   auto blocked = create_project("T", "A", (home() / "file" / "book").string());
   ASSERT_FALSE(blocked.ok());
   EXPECT_EQ(blocked.error(), "Failed to create directory chapters: Not a directory");
 
-  // Every write past 300 bytes fails: the manifest cannot be written, the
-  // folders made before stay, and no section file is written after it.
+  // Every write past 300 bytes fails: the manifest cannot be written, no
+  // section file is written after it, and the folders made before go again.
   Result<std::string> cut = fail("");
   {
     korvi::testing::FileSizeLimit limit(300);
@@ -115,9 +115,7 @@ TEST_F(ProjectCreation, FailuresStopAtTheirStepAndKeepWhatWasMade) {
   }
   ASSERT_FALSE(cut.ok());
   EXPECT_EQ(cut.error(), "Failed to write manifest: File too large");
-  EXPECT_TRUE(std::filesystem::is_directory(home() / "cut" / "exports"));
-  EXPECT_FALSE(std::filesystem::exists(home() / "cut" / "korvi.json"));
-  EXPECT_FALSE(std::filesystem::exists(home() / "cut" / "front-matter" / "title-page.json"));
+  EXPECT_FALSE(std::filesystem::exists(home() / "cut"));
 }
 
 }  // namespace

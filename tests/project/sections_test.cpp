@@ -84,12 +84,13 @@ TEST_F(Sections, SaveIntoAMissingFolderFailsAndLeavesTheManifest) {
   EXPECT_FALSE(std::filesystem::exists(book_dir() / "back-matter"));
 }
 
-TEST_F(Sections, SaveWithoutManifestWritesTheSectionThenFails) {
+TEST_F(Sections, SaveWithoutManifestFailsBeforeWritingTheSection) {
   std::filesystem::remove(book_dir() / "korvi.json");
+  const std::string before = read_file(book_dir() / "chapters" / "01-chapter-one.json");
   auto saved = save_chapter(book(), "chapter", "01-chapter-one", json::Value("new"));
   ASSERT_FALSE(saved.ok());
   EXPECT_EQ(saved.error(), "Failed to read project manifest: No such file or directory");
-  EXPECT_EQ(read_file(book_dir() / "chapters" / "01-chapter-one.json"), "\"new\"");
+  EXPECT_EQ(read_file(book_dir() / "chapters" / "01-chapter-one.json"), before);
 }
 
 TEST_F(Sections, AFailedSaveLeavesTheOldChapterWhole) {

@@ -130,6 +130,16 @@ TEST_F(SnippetLibrary, DeleteRemovesTheFileAndAMissingOneIsFine) {
   EXPECT_FALSE(std::filesystem::exists(folder() / "mine.json"));
 }
 
+TEST_F(SnippetLibrary, ADeleteThatCannotExamineTheFileFails) {
+  // The library folder is a loop of links: whether the snippet is there
+  // cannot be told, so the delete must not report it gone.
+  std::filesystem::create_directories(folder().parent_path());
+  std::filesystem::create_directory_symlink("snippets", folder());
+  auto deleted = delete_snippet("mine");
+  ASSERT_FALSE(deleted.ok());
+  EXPECT_EQ(deleted.error(), "Failed to delete snippet: Too many levels of symbolic links");
+}
+
 TEST_F(SnippetLibrary, IdsThatLeaveTheFolderAreRefused) {
   write_file(home() / ".korvi" / "victim.json", snippet_text("victim", "Victim"));
   const std::string before = read_file(home() / ".korvi" / "victim.json");

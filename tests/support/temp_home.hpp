@@ -28,6 +28,9 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
+// A fresh folder under the system's temporary folder, for the caller to remove.
+std::filesystem::path make_temp_dir();
+
 // A fresh folder under the system's temporary folder, removed afterwards.
 class TempDir {
  public:

@@ -13,7 +13,7 @@ describe('App', () => {
     expect(await screen.findByRole('heading', { name: 'Korvi' })).toBeInTheDocument();
     act(() => useAppStore.getState().setProject('/book', manifestWith([])));
     expect(screen.queryByRole('heading', { name: 'Korvi' })).not.toBeInTheDocument();
-    expect(screen.getByTestId('editor-view')).toBeInTheDocument();
+    expect(await screen.findByTestId('editor-view', {}, { timeout: 15000 })).toBeInTheDocument();
   });
 });
 

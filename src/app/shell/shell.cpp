@@ -10,6 +10,7 @@
 #include "app/shell/own_origin.hpp"
 #include "app/shell/page_scheme.hpp"
 #include "app/shell/reply_once.hpp"
+#include "app/shell/spell_check.hpp"
 #include "base/json_text.hpp"
 
 namespace korvi::app {
@@ -42,6 +43,16 @@ gboolean on_script_message_signal(WebKitUserContentManager*, JSCValue* message,
                                   WebKitScriptMessageReply* reply, gpointer self) {
   static_cast<Shell*>(self)->on_script_message(message, reply);
   return TRUE;  // answered now or later through `reply`
+}
+
+// The page names the open book's language; a text that is no language tag
+// leaves American English in place.
+void on_spell_language_signal(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer context) {
+  JSCValue* value = webkit_javascript_result_get_js_value(message);
+  if (!jsc_value_is_string(value)) return;
+  gchar* language = jsc_value_to_string(value);
+  set_spell_checking_language(static_cast<WebKitWebContext*>(context), language);
+  g_free(language);
 }
 
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -166,7 +177,11 @@ Status Shell::prepare_web_context() {
     webkit_web_context_set_automation_allowed(web_context_, TRUE);
     g_signal_connect(web_context_, "automation-started", G_CALLBACK(on_automation_started_signal), this);
   }
+  enable_spell_checking(web_context_);
   content_ = webkit_user_content_manager_new();
+  g_signal_connect(content_, "script-message-received::korviSpellLanguage", G_CALLBACK(on_spell_language_signal),
+                   web_context_);
+  webkit_user_content_manager_register_script_message_handler(content_, "korviSpellLanguage");
   const char* allow[] = {"korvi://app/*", nullptr};
   WebKitUserScript* script = webkit_user_script_new(
       bridge_user_script(token_).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -223,6 +238,9 @@ Status Shell::create_window() {
                                        "user-content-manager", content_, "settings", settings,
                                        "is-controlled-by-automation", options_.automation, nullptr));
   g_object_unref(settings);
+  // The page's own background (#faf8f5) from the first frame, before the page has loaded.
+  const GdkRGBA page_background{250.0 / 255, 248.0 / 255, 245.0 / 255, 1.0};
+  webkit_web_view_set_background_color(view_, &page_background);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);

@@ -15,10 +15,14 @@ const closeHandlers = new Set<() => Promise<void> | void>();
 // and a text field reports typed text as a new document.
 vi.mock('../editor/ManuscriptEditor', async () => {
   const { createContext, useContext } = await import('react');
+  const { useAppStore: store } = await import('../store/appStore');
   const Ctx = createContext<{ content: DocumentNode | null; onChange: (d: DocumentNode) => void } | null>(null);
   const text = (d: DocumentNode | null) => d?.content?.[0]?.content?.[0]?.text ?? '';
   return {
-    ManuscriptEditor: ({ content, onChange, children }: { content: DocumentNode | null; onChange: (d: DocumentNode) => void; children: React.ReactNode }) => {
+    ManuscriptEditor: ({ content: given, onChange, children }: { content?: DocumentNode | null; onChange: (d: DocumentNode) => void; children: React.ReactNode }) => {
+      // Like the real one, it follows the store when no content is given.
+      const followed = store((s) => s.activeContent);
+      const content = given === undefined ? followed : given;
       const reported = useRef('');
       useEffect(() => {
         if (content && JSON.stringify(content) !== reported.current) {
@@ -58,9 +62,10 @@ vi.mock('../editor/EditorHeader', () => ({
 vi.mock('../editor/FormatToolbar', () => ({ FormatToolbar: () => <div>toolbar</div> }));
 
 // The panels and dialogs are other parts' work: stand-ins here.
-const inspectorFault = vi.hoisted(() => ({ on: false }));
+const inspectorFault = vi.hoisted(() => ({ on: false, renders: 0 }));
 vi.mock('../inspector/InspectorPanel', () => ({
   InspectorPanel: () => {
+    inspectorFault.renders += 1;
     if (inspectorFault.on) throw new Error('inspector broke');
     return <aside>inspector</aside>;
   },
@@ -348,5 +353,42 @@ describe('editor screen', () => {
     click(screen.getByText('New Blank Page'));
     await act(() => vi.advanceTimersByTimeAsync(0));
     expect(state().activeEntry).toEqual(page);
+  });
+});
+
+describe('typing comfort', () => {
+  it('Ctrl+S writes the open section at once', async () => {
+    const backend = await openBook();
+    await act(() => vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS));
+    typeInto(screen.getByLabelText('manuscript'), ' now');
+    act(() => {
+      fireEvent.keyDown(window, { key: 's', ctrlKey: true });
+    });
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(saves(backend).at(-1)).toEqual(['01-one', doc('first now')]);
+    expect(state().isDirty).toBe(false);
+  });
+
+  it('a change of the text does not draw the screen and its panels again', async () => {
+    await openBook();
+    const before = inspectorFault.renders;
+    typeInto(screen.getByLabelText('manuscript'), 'abc');
+    typeInto(screen.getByLabelText('manuscript'), 'def');
+    expect(inspectorFault.renders).toBe(before);
+  });
+});
+
+describe('spell checking', () => {
+  it('asks the window to check spelling in the book\'s language', async () => {
+    const postMessage = vi.fn(async () => null);
+    window.webkit = { messageHandlers: { korviSpellLanguage: { postMessage } } };
+    try {
+      await openBook();
+      expect(postMessage).toHaveBeenLastCalledWith('en');
+      act(() => state().setManifest({ ...state().manifest!, language: 'de-AT' }));
+      expect(postMessage).toHaveBeenLastCalledWith('de-AT');
+    } finally {
+      delete window.webkit;
+    }
   });
 });

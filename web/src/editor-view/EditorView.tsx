@@ -2,7 +2,7 @@
 // column and the side panels, focus mode, and the snippet library and
 // export dialogs. It decides which entry the editor shows and when it is
 // saved (see editSession.ts).
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { AiToolsPanel } from '../ai/AiToolsPanel';
 import { commands } from '../commands/client';
 import { DialogFailure, ErrorBoundary } from '../common/ErrorBoundary';
@@ -17,8 +17,11 @@ import { SpineSidebar } from '../spine/SpineSidebar';
 import { StoryBiblePanel } from '../story-bible/StoryBiblePanel';
 import { useAppStore } from '../store/appStore';
 import type { DocumentNode, MatterType, SpineEntry } from '../types';
+import { countBook } from '../store/countBook';
+import { setSpellCheckLanguage } from '../shell/spellCheck';
 import { EditSession } from './editSession';
 import { FocusHint } from './FocusHint';
+import { PanelRow } from './PanelRow';
 import { saveBeforeLeaving } from './saveBeforeLeaving';
 import { UnsavedChangesDialog } from './UnsavedChangesDialog';
 
@@ -32,13 +35,16 @@ function reportSaveFailure(error: unknown): void {
 export function EditorView() {
   const manifest = useAppStore((s) => s.manifest);
   const activeEntry = useAppStore((s) => s.activeEntry);
-  const activeContent = useAppStore((s) => s.activeContent);
   const sidebarOpen = useAppStore((s) => s.sidebarOpen);
   const inspectorOpen = useAppStore((s) => s.inspectorOpen);
   const storyBibleOpen = useAppStore((s) => s.storyBibleOpen);
   const aiToolsOpen = useAppStore((s) => s.aiToolsOpen);
   const focusMode = useAppStore((s) => s.focusMode);
   const commentsVisible = useAppStore((s) => s.commentsVisible);
+  const toggleSidebar = useAppStore((s) => s.toggleSidebar);
+  const toggleInspector = useAppStore((s) => s.toggleInspector);
+  const toggleStoryBible = useAppStore((s) => s.toggleStoryBible);
+  const toggleAiTools = useAppStore((s) => s.toggleAiTools);
 
   const [snippetTarget, setSnippetTarget] = useState<MatterType | null>(null);
   const [exportOpen, setExportOpen] = useState(false);
@@ -47,7 +53,12 @@ export function EditorView() {
   const [unsaved, setUnsaved] = useState<{ error: string; action: LeaveAction } | null>(null);
 
   // One session for the life of the screen; its timers die with it.
-  const [session] = useState(() => new EditSession());
+  const flushRef = useRef<(() => void) | null>(null);
+  const [session] = useState(() => {
+    const created = new EditSession();
+    created.flushEditor = () => flushRef.current?.();
+    return created;
+  });
   useEffect(() => {
     session.attach();
     return () => session.dispose();
@@ -65,6 +76,8 @@ export function EditorView() {
   );
 
   const onChange = useCallback((doc: DocumentNode) => session.change(doc), [session]);
+  const onEdit = useCallback(() => session.edited(), [session]);
+  const holdSaves = useCallback((file: string) => session.hold(file), [session]);
 
   // Closing the window writes what has not been saved yet (the section and
   // any detail still being edited in the inspector).
@@ -84,6 +97,37 @@ export function EditorView() {
     if (useAppStore.getState().activeEntry !== null) return;
     void select(manifest.spine[0]);
   }, [manifest, select]);
+
+  // The book's word total covers every section from the start: the sections
+  // not counted yet are counted in the background.
+  const projectPath = useAppStore((s) => s.projectPath);
+  const spine = manifest?.spine;
+  useEffect(() => {
+    if (!projectPath || !spine || spine.length === 0) return;
+    let cancelled = false;
+    void countBook(projectPath, spine, commands, useAppStore, () => cancelled);
+    return () => {
+      cancelled = true;
+    };
+  }, [projectPath, spine]);
+
+  // Spelling is checked in the book's language.
+  const language = manifest?.language;
+  useEffect(() => {
+    setSpellCheckLanguage(language || 'en');
+  }, [language]);
+
+  // Ctrl+S (Cmd+S) writes the open section at once.
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      if (!(event.ctrlKey || event.metaKey) || event.altKey || event.shiftKey) return;
+      if (event.key !== 's' && event.key !== 'S') return;
+      event.preventDefault();
+      session.saveFirst().catch((error: unknown) => reportSaveFailure(error));
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, [session]);
 
   // Escape leaves focus mode.
   useEffect(() => {
@@ -143,7 +187,7 @@ export function EditorView() {
     .join(' ');
 
   return (
-    <ManuscriptEditor content={activeContent} onChange={onChange}>
+    <ManuscriptEditor onChange={onChange} onEdit={onEdit} flushRef={flushRef}>
       <div className={rootClasses} data-testid="editor-view">
         {focusMode ? (
           <FocusHint />
@@ -153,41 +197,72 @@ export function EditorView() {
             <FormatToolbar />
           </>
         )}
-        <div className="flex min-h-0 flex-1">
-          {!focusMode && sidebarOpen && (
-            <ErrorBoundary name="Spine">
-              <SpineSidebar
-                spine={manifest.spine}
-                activeFile={activeEntry?.file ?? null}
-                onSelect={select}
-                onOpenSnippets={setSnippetTarget}
-                holdSaves={(file) => session.hold(file)}
-              />
-            </ErrorBoundary>
-          )}
+        <PanelRow
+          panels={[
+            {
+              id: 'spine',
+              side: 'left',
+              widthRem: 16,
+              open: !focusMode && sidebarOpen,
+              close: toggleSidebar,
+              element: (
+                <ErrorBoundary name="Spine">
+                  <SpineSidebar
+                    spine={manifest.spine}
+                    activeFile={activeEntry?.file ?? null}
+                    onSelect={select}
+                    onOpenSnippets={setSnippetTarget}
+                    holdSaves={holdSaves}
+                  />
+                </ErrorBoundary>
+              ),
+            },
+            {
+              id: 'inspector',
+              side: 'right',
+              widthRem: 16,
+              open: !focusMode && inspectorOpen,
+              close: toggleInspector,
+              element: (
+                <ErrorBoundary name="Inspector">
+                  <InspectorPanel />
+                </ErrorBoundary>
+              ),
+            },
+            {
+              id: 'story-bible',
+              side: 'right',
+              widthRem: 20,
+              open: !focusMode && storyBibleOpen,
+              close: toggleStoryBible,
+              element: (
+                <div className="flex w-80 shrink-0 flex-col border-l border-korvi-200 bg-korvi-50">
+                  <ErrorBoundary name="Story Bible">
+                    <StoryBiblePanel />
+                  </ErrorBoundary>
+                </div>
+              ),
+            },
+            {
+              id: 'ai-tools',
+              side: 'right',
+              widthRem: 20,
+              open: !focusMode && aiToolsOpen,
+              close: toggleAiTools,
+              element: (
+                <ErrorBoundary name="AI Tools">
+                  <AiToolsPanel />
+                </ErrorBoundary>
+              ),
+            },
+          ]}
+        >
           <main
             className={`min-w-0 flex-1 overflow-y-auto ${focusMode ? 'bg-korvi-950' : 'bg-white'}`}
           >
             <EditorPane />
           </main>
-          {!focusMode && inspectorOpen && (
-            <ErrorBoundary name="Inspector">
-              <InspectorPanel />
-            </ErrorBoundary>
-          )}
-          {!focusMode && storyBibleOpen && (
-            <div className="flex w-80 shrink-0 flex-col border-l border-korvi-200">
-              <ErrorBoundary name="Story Bible">
-                <StoryBiblePanel />
-              </ErrorBoundary>
-            </div>
-          )}
-          {!focusMode && aiToolsOpen && (
-            <ErrorBoundary name="AI Tools">
-              <AiToolsPanel />
-            </ErrorBoundary>
-          )}
-        </div>
+        </PanelRow>
         {snippetTarget !== null && (
           <ErrorBoundary
             name="Snippet Library"

@@ -35,11 +35,21 @@ export class EditSession {
   /** Files whose saves are held back: being deleted, or deleted. */
   private held = new Map<string, 'deleting' | 'deleted'>();
   private disposed = false;
+  /** Hands over a change the editor has not reported yet (it reports after
+   *  the frame is painted); set by the editor screen. */
+  flushEditor: (() => void) | null = null;
 
   constructor(
     private readonly commands: SessionCommands = defaultCommands,
     private readonly store: Store = useAppStore,
   ) {}
+
+  /** The editor's text changed; its document follows after the frame. */
+  edited(): void {
+    if (this.disposed) return;
+    const state = this.store.getState();
+    if (!state.isDirty) state.markDirty();
+  }
 
   /** The editor reported a changed document. */
   change(content: DocumentNode): void {
@@ -61,6 +71,7 @@ export class EditSession {
   /** Writes every unsaved change before the caller goes on; rejects with the
    *  save's error, leaving the edits unsaved (and queued for a retry). */
   async saveFirst(): Promise<void> {
+    this.flushEditor?.();
     for (;;) {
       if (this.pending) {
         await this.writePending();
@@ -197,6 +208,8 @@ export class EditSession {
       }
       throw error;
     }
+    // A change the editor has not reported yet keeps the section unsaved.
+    this.flushEditor?.();
     const state = this.store.getState();
     const stillShown =
       state.activeContent === save.content &&

@@ -17,7 +17,7 @@ export function EditorPane() {
   return (
     <div className="h-full" data-section-state={unreadable ? 'unreadable' : 'editable'}>
       {!hasContent && (
-        <div className="flex h-full items-center justify-center text-korvi-400">
+        <div className="flex h-full items-center justify-center text-korvi-700">
           Select a chapter to start editing
         </div>
       )}

@@ -78,7 +78,7 @@ describe('formatting buttons', () => {
     expect(pressed()).toEqual([]);
     fireEvent.click(button('Justify'));
     expect(pressed()).toEqual(['Justify']);
-    expect(ui.editor.getHTML()).toContain('<p style="text-align: justify;">Plain</p>');
+    expect(ui.editor.getHTML()).toContain('<p dir="auto" style="text-align: justify;">Plain</p>');
   });
 
   it('enables undo and redo only when there is something to undo or redo', () => {
@@ -238,5 +238,19 @@ describe('comments', { timeout: 20_000 }, () => {
     fireEvent.click(button('Show Comments'));
     expect(useAppStore.getState().commentsVisible).toBe(true);
     expect(button('Hide Comments')).toHaveAttribute('aria-pressed', 'true');
+  });
+});
+
+describe('without an open section', () => {
+  it('draws every formatting button disabled and runs nothing', () => {
+    renderEditorScreen();
+    for (const title of ['Bold (Ctrl+B)', 'Heading 1', 'Bullet List', 'Apply Smart Quotes', 'Add Comment (Ctrl+Shift+M)']) {
+      expect(button(title)).toBeDisabled();
+    }
+  });
+
+  it('enables them once a section is shown', () => {
+    openDoc(para('Text'));
+    expect(button('Bold (Ctrl+B)')).toBeEnabled();
   });
 });

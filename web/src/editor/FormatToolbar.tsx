@@ -66,6 +66,8 @@ function commentModeFor(editor: Editor): CommentPopoverMode | null {
 export function FormatToolbar() {
   const editor = useManuscriptEditor();
   const readOnly = useUnreadableSection();
+  // With no section open there is nothing to format.
+  const noSection = useAppStore((s) => s.activeContent === null);
   const commentsVisible = useAppStore((s) => s.commentsVisible);
   const toggleComments = useAppStore((s) => s.toggleComments);
   const [popover, setPopover] = useState<CommentPopoverMode | null>(null);
@@ -73,7 +75,7 @@ export function FormatToolbar() {
 
   // Every command runs through the chain and hands the focus back to the editor.
   const run = (command: (chain: ChainedCommands) => ChainedCommands) => () => {
-    if (!editor || readOnly) return;
+    if (!editor || readOnly || useAppStore.getState().activeContent === null) return;
     command(editor.chain().focus()).run();
   };
 
@@ -96,7 +98,7 @@ export function FormatToolbar() {
     return () => document.removeEventListener('keydown', onKeyDown);
   }, [editor, openComment]);
 
-  const off = !editor || readOnly;
+  const off = !editor || readOnly || noSection;
   const s = state ?? undefined;
 
   return (

@@ -44,7 +44,7 @@ describe('loading a section', () => {
     expect(wordCount).toHaveBeenCalledTimes(1);
     expect(wordCount).toHaveBeenCalledWith(ui.changes[0]);
     await act(async () => {});
-    expect(useAppStore.getState().wordCounts).toEqual({ 'chapter-1': stats(1) });
+    expect(useAppStore.getState().wordCounts).toEqual({ 'chapter/chapter-1': stats(1) });
   });
 
   it('does not load again the document it has just reported (no loop)', () => {
@@ -103,7 +103,7 @@ describe('a section the editor cannot read', () => {
     // The counts are those of the stored document.
     expect(wordCount).toHaveBeenCalledWith(withImage);
     await act(async () => {});
-    expect(useAppStore.getState().wordCounts['chapter-1']).toEqual(stats(1));
+    expect(useAppStore.getState().wordCounts['chapter/chapter-1']).toEqual(stats(1));
   });
 
   it('gives way to the next readable section, which is editable again', () => {
@@ -169,8 +169,8 @@ describe('word counts', () => {
     open(chapterOne, storedDoc('One'));
     open(chapterTwo, storedDoc('Two'));
     await act(async () => answer(stats(7)));
-    expect(useAppStore.getState().wordCounts['chapter-1']).toEqual(stats(7));
-    expect(useAppStore.getState().wordCounts['chapter-2']).toEqual(stats(1));
+    expect(useAppStore.getState().wordCounts['chapter/chapter-1']).toEqual(stats(7));
+    expect(useAppStore.getState().wordCounts['chapter/chapter-2']).toEqual(stats(1));
   });
 
   it('counts locally when the native count fails', async () => {
@@ -178,7 +178,7 @@ describe('word counts', () => {
     renderEditorScreen();
     open(chapterOne, storedDoc('one two'));
     await act(async () => {});
-    expect(useAppStore.getState().wordCounts['chapter-1']).toEqual({ words: 2, characters: 7, paragraphs: 0 });
+    expect(useAppStore.getState().wordCounts['chapter/chapter-1']).toEqual({ words: 2, characters: 7, paragraphs: 0 });
   });
 
   it('asks for nothing while no section is active', () => {
@@ -204,7 +204,7 @@ describe('pasting', () => {
     const ui = paste(
       '<p class="MsoNormal" style="mso-pagination:none">Dear <small>friend</small>,<o:p></o:p></p><w:Sdt>junk</w:Sdt>',
     );
-    expect(ui.editor.getHTML()).toBe('<p>xDear friend,</p>');
+    expect(ui.editor.getHTML()).toBe('<p dir="auto">xDear friend,</p>');
   });
 
   it('runs nothing and keeps no unsafe link or image', () => {
@@ -239,5 +239,76 @@ describe('pasting', () => {
     });
     const anchor = ui.container.querySelector('.tiptap-editor a') as HTMLAnchorElement;
     expect(fireEvent.click(anchor)).toBe(false);
+  });
+});
+
+/** Holds the work put off until after the frame; the test runs it. */
+async function queueAfterPaint(): Promise<(() => void)[]> {
+  const { setAfterPaintScheduler } = await import('./afterPaint');
+  const queued: (() => void)[] = [];
+  setAfterPaintScheduler((work) => {
+    queued.push(work);
+    return () => queued.splice(queued.indexOf(work), 1);
+  });
+  return queued;
+}
+
+describe('reporting after the frame', () => {
+  it('puts the export, the report and the count off until the frame is painted, then sends the latest document once', async () => {
+    const queued = await queueAfterPaint();
+    const ui = renderEditorScreen();
+    open(chapterOne, storedDoc('Hi'));
+    act(() => queued.shift()!());
+    expect(ui.changes).toHaveLength(1);
+    act(() => {
+      ui.editor.commands.setTextSelection(3);
+      typeText(ui.editor, 'abc');
+    });
+    expect(ui.changes).toHaveLength(1);
+    expect(wordCount).toHaveBeenCalledTimes(1);
+    expect(queued).toHaveLength(1);
+    act(() => queued.shift()!());
+    expect(ui.changes).toHaveLength(2);
+    expect(ui.editor.getText()).toBe('Hiabc');
+    expect(wordCount).toHaveBeenCalledTimes(2);
+    expect(wordCount).toHaveBeenLastCalledWith(ui.changes[1]);
+  });
+
+  it('reports a waiting change before another section replaces it', async () => {
+    const queued = await queueAfterPaint();
+    const ui = renderEditorScreen();
+    open(chapterOne, storedDoc('One'));
+    act(() => queued.shift()!());
+    act(() => {
+      ui.editor.commands.setTextSelection(4);
+      typeText(ui.editor, '!');
+    });
+    open(chapterTwo, storedDoc('Two'));
+    expect(JSON.stringify(ui.changes[1])).toContain('One!');
+  });
+});
+
+describe('the caret after opening a section', () => {
+  it('stands at the end of a section opened for the first time, and where it was in one opened before', () => {
+    const ui = renderEditorScreen();
+    open(chapterOne, storedDoc('First section'));
+    expect(ui.editor.state.selection.from).toBe(ui.editor.state.doc.content.size - 1);
+    act(() => {
+      ui.editor.commands.setTextSelection(3);
+    });
+    open(chapterTwo, storedDoc('Second'));
+    expect(ui.editor.state.selection.from).toBe(7);
+    open(chapterOne, storedDoc('First section'));
+    expect(ui.editor.state.selection.from).toBe(3);
+  });
+});
+
+describe('text direction', () => {
+  it('lets each paragraph and heading find its own direction, without storing it', () => {
+    const ui = renderEditorScreen();
+    open(chapterOne, storedDoc('שלום עולם', 'Hello'));
+    const blocks = [...ui.container.querySelectorAll('.tiptap-editor p')];
+    expect(blocks.map((p) => p.getAttribute('dir'))).toEqual(['auto', 'auto']);
+    expect(JSON.stringify(ui.changes.at(-1))).not.toContain('dir');
   });
 });

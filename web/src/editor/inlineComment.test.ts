@@ -58,10 +58,10 @@ describe('inlineComment in HTML', () => {
   it('renders as a span with the class, the text and the id only when set', () => {
     const editor = editorWith(doc({ type: 'text', text: 'a', marks: [comment('Say "hi" & <b>', 'c-5-x')] }));
     expect(editor.getHTML()).toBe(
-      '<p><span data-comment="Say &quot;hi&quot; &amp; <b>" data-comment-id="c-5-x" class="inline-comment">a</span></p>',
+      '<p dir="auto"><span data-comment="Say &quot;hi&quot; &amp; <b>" data-comment-id="c-5-x" class="inline-comment">a</span></p>',
     );
     const withoutId = editorWith(doc({ type: 'text', text: 'a', marks: [comment('n', null)] }));
-    expect(withoutId.getHTML()).toBe('<p><span data-comment="n" class="inline-comment">a</span></p>');
+    expect(withoutId.getHTML()).toBe('<p dir="auto"><span data-comment="n" class="inline-comment">a</span></p>');
   });
 });
 

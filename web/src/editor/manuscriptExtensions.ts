@@ -13,7 +13,10 @@ export const EDITOR_PLACEHOLDER = 'Start writing...';
 export function manuscriptExtensions(): AnyExtension[] {
   return [
     StarterKit.configure({
-      heading: { levels: [1, 2, 3] },
+      // Each block finds its own direction from its first strong letter, so
+      // Hebrew and Arabic paragraphs read right to left; nothing is stored.
+      heading: { levels: [1, 2, 3], HTMLAttributes: { dir: 'auto' } },
+      paragraph: { HTMLAttributes: { dir: 'auto' } },
       // A link is never followed from inside the window, and only web and
       // mail addresses can become links (no javascript:, data: or file:).
       link: {

@@ -11,7 +11,8 @@ export function local_word_stats(text: string): WordStats {
 }
 
 export interface WordCountRequest {
-  /** The section file the counts belong to, taken when the request is sent. */
+  /** The section the counts belong to (its type and file, `entryKey`),
+   *  taken when the request is sent. */
   file: string;
   content: unknown;
   /** The plain text to count locally if the native count fails. */

@@ -99,8 +99,8 @@ describe('active section and statistics', () => {
     act(() => {
       const s = useAppStore.getState();
       s.setActiveEntry(manifest.spine[0], { type: 'doc' });
-      s.setWordCount('title-page', { words: 12, characters: 70, paragraphs: 2 });
-      s.setWordCount('one', { words: 12345, characters: 67890, paragraphs: 40 });
+      s.setWordCount('front-matter/title-page', { words: 12, characters: 70, paragraphs: 2 });
+      s.setWordCount('chapter/one', { words: 12345, characters: 67890, paragraphs: 40 });
     });
     expect(screen.getByText('Title Page')).toBeInTheDocument();
     expect(screen.getByText('Front Matter')).toBeInTheDocument();

@@ -9,6 +9,8 @@ import type { ProjectListEntry } from '../types';
 import { createProject, loadProjects, openProject, type LibraryDeps } from './libraryActions';
 import { NewProjectDialog } from './NewProjectDialog';
 import { ProjectCard } from './ProjectCard';
+import { VirtualCardGrid } from './VirtualCardGrid';
+import { markWhenPainted } from '../app/paintMark';
 
 const deps: LibraryDeps = { commands, store: useAppStore };
 
@@ -24,6 +26,7 @@ export function LibraryView() {
   // A create or open is running; refs refuse a second click before re-render.
   const [busy, setBusy] = useState(false);
   const busyRef = useRef(false);
+  const scroller = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
     let current = true;
@@ -34,7 +37,7 @@ export function LibraryView() {
       (error: unknown) => {
         if (current) setViewError(`Failed to load projects: ${errorText(error)}`);
       },
-    );
+    ).finally(() => markWhenPainted('korvi-library-painted'));
     return () => {
       current = false;
     };
@@ -94,24 +97,26 @@ export function LibraryView() {
           {viewError}
         </p>
       )}
-      <div className="min-h-0 flex-1 overflow-y-auto p-8">
+      <div ref={scroller} className="min-h-0 flex-1 overflow-y-auto p-8">
         {showEmpty ? (
           <div className="flex h-full flex-col items-center justify-center text-center">
             <BookOpen size={64} className="mb-4 text-korvi-200" aria-hidden="true" />
             <p className="font-serif text-xl text-korvi-800">No projects yet</p>
-            <p className="mt-1 text-sm text-korvi-600">Create your first book to get started.</p>
+            <p className="mt-1 text-sm text-korvi-700">Create your first book to get started.</p>
           </div>
         ) : (
-          <div className="grid grid-cols-2 gap-6 md:grid-cols-3 lg:grid-cols-4 xl:grid-cols-5">
-            {projects.map((project) => (
+          <VirtualCardGrid
+            items={projects}
+            scroller={scroller}
+            renderItem={(project) => (
               <ProjectCard
                 key={project.path}
                 project={project}
                 disabled={busy}
                 onOpen={() => void open(project.path)}
               />
-            ))}
-          </div>
+            )}
+          />
         )}
       </div>
       {dialogOpen && (

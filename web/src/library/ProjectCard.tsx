@@ -31,7 +31,7 @@ export function ProjectCard({ project, disabled, onOpen }: ProjectCardProps) {
       <div className="p-3">
         <div className="truncate font-serif font-semibold text-korvi-900">{project.title}</div>
         <div className="truncate text-sm text-korvi-700">{project.author}</div>
-        <div className="mt-1 text-xs text-korvi-500">{chapterCountLabel(project.chapterCount)}</div>
+        <div className="mt-1 text-xs text-korvi-700">{chapterCountLabel(project.chapterCount)}</div>
       </div>
     </button>
   );

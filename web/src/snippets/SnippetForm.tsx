@@ -49,7 +49,7 @@ export function SnippetForm({ snippet, defaultTarget, onSave, onCancel }: Snippe
     ],
     content: startContent(snippet),
     editorProps: {
-      attributes: { class: 'tiptap-editor text-sm min-h-[120px] focus:outline-none', 'aria-label': 'Content' },
+      attributes: { class: 'tiptap-editor text-sm min-h-[120px] focus:outline-none', 'aria-label': 'Content', spellcheck: 'true' },
     },
   });
 

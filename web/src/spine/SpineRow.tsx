@@ -70,7 +70,7 @@ export function SpineRow({ entry, active, wordCount, onSelect, onRename, onDelet
           {entry.title}
         </span>
         {wordCount !== undefined && (
-          <span className="shrink-0 text-xs font-normal text-korvi-500">{formatCount(wordCount)}</span>
+          <span className="shrink-0 text-xs font-normal text-korvi-700">{formatCount(wordCount)}</span>
         )}
       </button>
       <div ref={menuRef} className="relative">

@@ -33,12 +33,13 @@ afterEach(() => vi.restoreAllMocks());
 describe('spine sidebar', () => {
   it('shows hints for empty matter sections only, and the running word total', () => {
     openProject([chapter('01-a', 'One')]);
-    state().setWordCount('01-a', { words: 1200, characters: 0, paragraphs: 0 });
-    state().setWordCount('gone', { words: 34, characters: 0, paragraphs: 0 });
+    state().setWordCount('chapter/01-a', { words: 1200, characters: 0, paragraphs: 0 });
+    state().setWordCount('chapter/gone', { words: 34, characters: 0, paragraphs: 0 });
     render(<Sidebar />);
     expect(screen.getByText('No front matter')).toBeInTheDocument();
     expect(screen.getByText('No back matter')).toBeInTheDocument();
-    expect(screen.getByText('1,234 words')).toBeInTheDocument();
+    // A section no longer in the spine adds nothing to the total.
+    expect(screen.getByText('1,200 words')).toBeInTheDocument();
     expect(screen.getByText('1,200')).toBeInTheDocument();
   });
 

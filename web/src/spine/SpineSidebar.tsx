@@ -4,7 +4,6 @@
 // and comes back into the store.
 import { useRef, useState } from 'react';
 import {
-  closestCenter,
   DndContext,
   KeyboardSensor,
   PointerSensor,
@@ -22,13 +21,16 @@ import { errorText } from '../common/errorText';
 import { useAppStore } from '../store/appStore';
 import type { MatterType, SpineEntry, SpineEntryType } from '../types';
 import { AddPageMenu } from './AddPageMenu';
+import { withinSection } from './dropTarget';
 import type { HoldSaves } from './saveHold';
 import { DeleteDialog } from './DeleteDialog';
 import { RenameDialog } from './RenameDialog';
 import { SpineRow } from './SpineRow';
 import { SpineSection } from './SpineSection';
 import { addBlankPage, addChapter, deleteEntry, renameEntry, reorderSection } from './spineActions';
-import { entryKey, formatCount, splitSpine, totalWords } from './spineModel';
+import { useShallow } from 'zustand/react/shallow';
+import { sectionWords } from '../store/wordCounts';
+import { entryKey, formatCount, splitSpine } from './spineModel';
 
 export interface SpineSidebarProps {
   spine: SpineEntry[];
@@ -50,7 +52,11 @@ export function SpineSidebar({
   onOpenSnippets,
   holdSaves,
 }: SpineSidebarProps) {
-  const wordCounts = useAppStore((s) => s.wordCounts);
+  // Only the figures shown are selected: a count that changes only in its
+  // characters (every letter typed inside a word) does not redraw the spine.
+  const words = useAppStore(useShallow((s) => spine.map((entry) => sectionWords(s.wordCounts, entry)?.words)));
+  const total = words.reduce<number>((n, w) => n + (w ?? 0), 0);
+  const wordsOf = new Map(spine.map((entry, i) => [entryKey(entry), words[i]]));
   const activeEntry = useAppStore((s) => s.activeEntry);
 
   const [expanded, setExpanded] = useState<Record<SectionKey, boolean>>({
@@ -125,14 +131,14 @@ export function SpineSidebar({
       : activeFile !== null && activeFile === entry.file;
 
   const renderRows = (type: SpineEntryType, entries: SpineEntry[]) => (
-    <DndContext sensors={sensors} collisionDetection={closestCenter} onDragEnd={onDragEnd(type)}>
+    <DndContext sensors={sensors} collisionDetection={withinSection} onDragEnd={onDragEnd(type)}>
       <SortableContext items={entries.map(entryKey)} strategy={verticalListSortingStrategy}>
         {entries.map((entry) => (
           <SpineRow
             key={entryKey(entry)}
             entry={entry}
             active={isActive(entry)}
-            wordCount={wordCounts[entry.file]?.words}
+            wordCount={wordsOf.get(entryKey(entry))}
             onSelect={() => void onSelect(entry)}
             onRename={() => setRenaming(entry)}
             onDelete={() => setDeleting(entry)}
@@ -142,7 +148,7 @@ export function SpineSidebar({
     </DndContext>
   );
 
-  const hint = (text: string) => <p className="px-7 py-1 text-xs text-korvi-400 italic">{text}</p>;
+  const hint = (text: string) => <p className="px-7 py-1 text-xs text-korvi-700 italic">{text}</p>;
 
   const matterSection = (
     key: 'front-matter' | 'back-matter',
@@ -169,8 +175,8 @@ export function SpineSidebar({
 
   return (
     <aside className="flex w-64 shrink-0 flex-col border-r border-korvi-200 bg-korvi-50">
-      <div className="border-b border-korvi-200 px-4 py-2.5 text-xs text-korvi-600">
-        {formatCount(totalWords(wordCounts))} words
+      <div className="border-b border-korvi-200 px-4 py-2.5 text-xs text-korvi-700">
+        {formatCount(total)} words
       </div>
       {error && (
         <p role="alert" className="border-b border-red-200 bg-red-50 px-4 py-2 text-xs [overflow-wrap:anywhere] text-red-700">

@@ -1,5 +1,6 @@
 import { back, chapter, front } from '../test/fakeBackend';
-import { entryKey, moveWithinSection, nextChapterTitle, nextPageTitle, splitSpine, totalWords } from './spineModel';
+import { bookWords } from '../store/wordCounts';
+import { entryKey, moveWithinSection, nextChapterTitle, nextPageTitle, splitSpine } from './spineModel';
 
 const spine = [
   front('title-page'),
@@ -53,12 +54,17 @@ describe('moving within a section', () => {
   });
 });
 
-it('adds up the counted words', () => {
+it('adds up the counted words of the spine, each section by its type and file', () => {
+  const counts = (words: number) => ({ words, characters: 0, paragraphs: 0 });
+  const book = [front('notes'), chapter('01-a', 'One'), back('notes')];
   expect(
-    totalWords({
-      a: { words: 1200, characters: 0, paragraphs: 0 },
-      b: { words: 34, characters: 0, paragraphs: 0 },
+    bookWords(book, {
+      'front-matter/notes': counts(5),
+      'chapter/01-a': counts(1200),
+      'back-matter/notes': counts(29),
+      // A section no longer in the spine adds nothing.
+      'chapter/gone': counts(34),
     }),
   ).toBe(1234);
-  expect(totalWords({})).toBe(0);
+  expect(bookWords(book, {})).toBe(0);
 });

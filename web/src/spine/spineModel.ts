@@ -1,6 +1,7 @@
 // Pure rules of the spine sidebar: the three sections, the titles of new
 // entries, reordering within a section and the running word total.
-import type { MatterType, SpineEntry, SpineEntryType, WordStats } from '../types';
+import type { MatterType, SpineEntry, SpineEntryType } from '../types';
+import { entryKey } from '../store/wordCounts';
 
 export interface SpineSections {
   'front-matter': SpineEntry[];
@@ -17,10 +18,7 @@ export function splitSpine(spine: readonly SpineEntry[]): SpineSections {
   };
 }
 
-/** The identity of a row: the same file name may stand in two sections. */
-export function entryKey(entry: Pick<SpineEntry, 'type' | 'file'>): string {
-  return `${entry.type}/${entry.file}`;
-}
+export { entryKey } from '../store/wordCounts';
 
 function countOfType(spine: readonly SpineEntry[], type: SpineEntryType): number {
   return spine.reduce((n, e) => (e.type === type ? n + 1 : n), 0);
@@ -59,11 +57,6 @@ export function moveWithinSection(
   moved.splice(to, 0, entry);
   const next: SpineSections = { ...sections, [section]: moved };
   return [...next['front-matter'], ...next.chapter, ...next['back-matter']];
-}
-
-/** Sum of the words of every section the editor has counted. */
-export function totalWords(wordCounts: Readonly<Record<string, WordStats>>): number {
-  return Object.values(wordCounts).reduce((n, s) => n + s.words, 0);
 }
 
 export function formatCount(n: number): string {

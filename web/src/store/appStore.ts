@@ -38,10 +38,13 @@ export interface AppActions {
   toggleInspector: () => void;
   toggleStoryBible: () => void;
   toggleAiTools: () => void;
+  /** The story bible takes the AI tools' place on the right. */
+  showStoryBible: () => void;
   toggleFocusMode: () => void;
   toggleComments: () => void;
   updateSpine: (spine: SpineEntry[]) => void;
-  setWordCount: (file: string, stats: WordStats) => void;
+  /** `key` names the section by its type and file (`entryKey`). */
+  setWordCount: (key: string, stats: WordStats) => void;
   setManifest: (manifest: ProjectManifest) => void;
   setNotes: (notes: NoteSummary[]) => void;
 }
@@ -100,6 +103,7 @@ export const useAppStore = create<AppStore>()((set) => ({
   toggleInspector: () => set((s) => ({ inspectorOpen: !s.inspectorOpen })),
   toggleStoryBible: () => set((s) => ({ storyBibleOpen: !s.storyBibleOpen })),
   toggleAiTools: () => set((s) => ({ aiToolsOpen: !s.aiToolsOpen })),
+  showStoryBible: () => set({ storyBibleOpen: true, aiToolsOpen: false }),
   toggleFocusMode: () =>
     set((s) =>
       s.focusMode
@@ -116,7 +120,7 @@ export const useAppStore = create<AppStore>()((set) => ({
 
   updateSpine: (spine) =>
     set((s) => (s.manifest ? { manifest: { ...s.manifest, spine } } : {})),
-  setWordCount: (file, stats) => set((s) => ({ wordCounts: { ...s.wordCounts, [file]: stats } })),
+  setWordCount: (key, stats) => set((s) => ({ wordCounts: { ...s.wordCounts, [key]: stats } })),
   setManifest: (manifest) => set({ manifest }),
   setNotes: (notes) => set({ notes }),
 }));

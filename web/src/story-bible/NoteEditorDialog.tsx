@@ -286,6 +286,7 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
           <TextAreaField
             label="Notes"
             rows={10}
+            spellCheck
             value={draft.body}
             onValueChange={(body) => update({ body })}
             placeholder="Write your notes here... backstory, personality traits, descriptions, relationships, plot connections..."

@@ -1,0 +1,376 @@
+// End-to-end figures of the page in the real window, beside a bare Tiptap
+// page with the same extensions, style sheet and documents (web/bench/):
+//   - typing: keystroke to the next painted frame, at 10,000 and 100,000 words;
+//   - opening a chapter of 1,000 / 10,000 / 100,000 words;
+//   - start-up: exec to the painted library with 0, 1,000 and 10,000 projects.
+// Not a test: it prints figures and asserts nothing.
+//   node bench/editor_e2e.mjs [BUILD_DIR]    (needs Xvfb, WebKitWebDriver, MiniBrowser)
+import { execFileSync, spawn } from 'node:child_process';
+import { cpSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { extname, join, resolve } from 'node:path';
+import { mkdtempSync } from 'node:fs';
+
+import { makeHome as makeE2eHome, sleep, waitFor } from '../tests/e2e/lib/app.mjs';
+import { request, Session } from '../tests/e2e/lib/webdriver.mjs';
+
+const root = resolve(import.meta.dirname, '..');
+const buildDir = resolve(process.argv[2] ?? join(root, 'build', 'release'));
+const korvi = join(buildDir, 'korvi');
+const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+const KEYS = Number(process.env.KORVI_BENCH_KEYS ?? 40);
+const KEY_GAP_MS = 120;
+
+// Every home folder made here is removed at the end.
+const homes = [];
+function makeHome() {
+  const made = makeE2eHome();
+  homes.push(made.home);
+  return made;
+}
+
+// ---- documents -----------------------------------------------------------
+
+const WORDS = 'the river ran past a quiet house where nobody had lived for years and the garden grew wild'.split(' ');
+
+/** A chapter of `words` words in paragraphs of about 100, ending in a marker word. */
+function chapterDoc(words, marker) {
+  const content = [];
+  let n = 0;
+  while (n < words) {
+    const size = Math.min(100, words - n);
+    const text = Array.from({ length: size }, (_, i) => WORDS[(n + i) % WORDS.length]).join(' ');
+    content.push({ content: [{ text: n + size >= words ? `${text} ${marker}` : text, type: 'text' }], type: 'paragraph' });
+    n += size;
+  }
+  return { content, type: 'doc' };
+}
+
+// ---- figures -------------------------------------------------------------
+
+const percentile = (xs, p) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s[Math.min(s.length - 1, Math.floor((p / 100) * s.length))];
+};
+const median = (xs) => percentile(xs, 50);
+const ms = (x) => `${x.toFixed(1)} ms`;
+
+// ---- the window ----------------------------------------------------------
+
+async function startXvfb() {
+  const work = mkdtempSync(join(tmpdir(), 'korvi-bench-'));
+  const xvfb = spawn('sh', ['-c', `exec Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"${work}/display"`], {
+    stdio: 'ignore',
+  });
+  const display = await waitFor(() => {
+    try {
+      return readFileSync(join(work, 'display'), 'utf8').trim();
+    } catch {
+      return '';
+    }
+  }, { what: 'Xvfb' });
+  return { display: `:${display}`, stop: () => xvfb.kill() };
+}
+
+let nextPort = 45000 + Math.floor(Math.random() * 10000);
+
+/** Starts WebKitWebDriver and a session of `binary`; answers the session,
+ *  the time just before the browser was started, and stop(). */
+async function startBrowser(binary, args, env) {
+  const port = nextPort++;
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], { env, stdio: 'ignore' });
+  const base = `http://127.0.0.1:${port}`;
+  await waitFor(() => request(base, 'GET', '/status', undefined, { timeoutMs: 1000 }).then(() => true), {
+    what: 'WebKitWebDriver',
+  });
+  const started = Date.now();
+  const created = await request(base, 'POST', '/session', {
+    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args } } },
+  });
+  const session = new Session(base, created.sessionId);
+  await session.setTimeouts({ script: 120_000, pageLoad: 60_000, implicit: 0 });
+  return {
+    session,
+    started,
+    stop: async () => {
+      await session.delete({ timeoutMs: 10_000 }).catch(() => {});
+      driver.kill();
+      await sleep(300);
+    },
+  };
+}
+
+// Records, for every keystroke, the time from the key event to the end of
+// the next painted frame (a message posted from the frame callback runs
+// once the frame has been painted).
+const INSTALL_PROBE = `
+  window.__latencies = [];
+  addEventListener('keydown', (event) => {
+    const t0 = event.timeStamp;
+    requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => window.__latencies.push(performance.now() - t0);
+      channel.port2.postMessage(0);
+    });
+  }, true);`;
+
+async function typeAndMeasure(session) {
+  await session.execute(INSTALL_PROBE);
+  const actions = [];
+  for (let i = 0; i < KEYS; i += 1) {
+    const value = i % 6 === 5 ? ' ' : 'abcdefghij'[i % 10];
+    actions.push({ type: 'keyDown', value }, { type: 'keyUp', value }, { type: 'pause', duration: KEY_GAP_MS });
+  }
+  await session.cmd('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
+  await session.cmd('DELETE', '/actions');
+  await sleep(500);
+  const latencies = await session.execute('return window.__latencies');
+  // The first keys warm up the engine's code paths.
+  return latencies.slice(3);
+}
+
+// Waits in the page until the editor shows `marker`, then answers the time
+// from `t0` to the end of the frame that painted it.
+const WAIT_FOR_MARKER = `
+  const [marker, t0, done] = arguments;
+  const editor = () => document.querySelector('.tiptap-editor');
+  const check = () => {
+    const el = editor();
+    if (el && el.lastElementChild && el.lastElementChild.textContent.includes(marker)) {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => done(performance.now() - t0);
+      channel.port2.postMessage(0);
+      return;
+    }
+    requestAnimationFrame(check);
+  };
+  requestAnimationFrame(check);`;
+
+// ---- the program ---------------------------------------------------------
+
+async function invoke(session, cmd, args = {}) {
+  const r = await session.executeAsync(
+    `const [cmd, args, done] = arguments;
+     window.__korviShell.invoke(cmd, args).then((v) => done({ ok: true, v }), (e) => done({ ok: false, e: String(e) }));`,
+    cmd,
+    args,
+  );
+  if (!r.ok) throw new Error(`${cmd}: ${r.e}`);
+  return r.v;
+}
+
+const SIZES = [1000, 10000, 100000];
+
+async function programFigures(env) {
+  const app = await startBrowser(korvi, ['--automation'], env);
+  const { session } = app;
+  try {
+    await waitFor(() => session.execute("return !!document.querySelector('#root')?.childElementCount"), { what: 'the page' });
+    const path = await invoke(session, 'create_project', { title: 'Benchmark Book', authorName: 'Ana Lee' });
+    const chapters = [];
+    for (const words of SIZES) {
+      const entry = await invoke(session, 'create_chapter', { projectPath: path, title: `Words ${words}` });
+      await invoke(session, 'save_chapter', {
+        projectPath: path,
+        entryType: 'chapter',
+        fileName: entry.file,
+        content: chapterDoc(words, `ZZEND${words}`),
+      });
+      chapters.push({ words, entry });
+    }
+    await session.cmd('POST', '/refresh', {});
+    await waitFor(
+      () => session.execute("return [...document.querySelectorAll('button')].some((b) => b.textContent.includes('Benchmark Book'))"),
+      { what: 'the project card' },
+    );
+    await session.execute("[...document.querySelectorAll('button')].find((b) => b.textContent.includes('Benchmark Book')).click()");
+    await waitFor(() => session.execute("return !!document.querySelector('.tiptap-editor')"), { what: 'the editor' });
+    await sleep(2500);
+
+    const open = {};
+    const typing = {};
+    for (const { words, entry } of chapters) {
+      const samples = [];
+      for (let round = 0; round < 3; round += 1) {
+        // Open another section first, so that each round really loads.
+        await session.execute(
+          `[...document.querySelectorAll('aside button')].find((b) => b.textContent.trim().startsWith('Chapter One') || b.textContent.trim().startsWith('Title Page'))?.click()`,
+        );
+        await sleep(words >= 100000 ? 1500 : 600);
+        samples.push(
+          await session.executeAsync(
+            `const [title, marker, done] = arguments;
+             const row = [...document.querySelectorAll('aside button')].find((b) => b.textContent.trim().startsWith(title));
+             const t0 = performance.now();
+             row.click();
+             ${WAIT_FOR_MARKER.replace('const [marker, t0, done] = arguments;', '')}`,
+            entry.title,
+            `ZZEND${words}`,
+          ),
+        );
+      }
+      open[words] = median(samples);
+      if (words >= 10000) {
+        await sleep(2500);
+        await session.execute("document.querySelector('.tiptap-editor').focus()");
+        typing[words] = await typeAndMeasure(session);
+        await sleep(2500);
+      }
+    }
+    return { open, typing };
+  } finally {
+    await app.stop();
+  }
+}
+
+// ---- the bare editor -----------------------------------------------------
+
+function serve(dir) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.woff2': 'font/woff2', '.woff': 'font/woff' };
+  const server = createServer((req, res) => {
+    const file = join(dir, decodeURIComponent(new URL(req.url, 'http://x').pathname));
+    try {
+      const body = readFileSync(file);
+      res.writeHead(200, { 'content-type': types[extname(file)] ?? 'application/octet-stream' });
+      res.end(body);
+    } catch {
+      res.writeHead(404).end();
+    }
+  });
+  return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok({ port: server.address().port, close: () => server.close() })));
+}
+
+async function bareFigures(env) {
+  const dist = mkdtempSync(join(tmpdir(), 'korvi-bare-'));
+  execFileSync('npx', ['--no-install', 'vite', 'build', '--config', 'bench/vite.bare.config.ts', '--outDir', dist, '--logLevel', 'warn'], {
+    cwd: join(root, 'web'),
+    stdio: 'inherit',
+  });
+  const server = await serve(dist);
+  const url = `http://127.0.0.1:${server.port}/bare-editor.html`;
+  const app = await startBrowser(miniBrowser, ['--automation'], env);
+  const { session } = app;
+  try {
+    await session.navigate(url);
+    await session.setWindowRect({ width: 1280, height: 800 });
+    await waitFor(() => session.execute('return !!window.bareEditor'), { what: 'the bare editor' });
+    const open = {};
+    const typing = {};
+    for (const words of SIZES) {
+      const json = JSON.stringify(chapterDoc(words, `ZZEND${words}`));
+      const samples = [];
+      for (let round = 0; round < 3; round += 1) {
+        await session.execute("window.bareEditor.load('{\"type\":\"doc\",\"content\":[{\"type\":\"paragraph\"}]}')");
+        await sleep(300);
+        samples.push(
+          await session.executeAsync(
+            `const [json, marker, done] = arguments;
+             const t0 = performance.now();
+             window.bareEditor.load(json);
+             ${WAIT_FOR_MARKER.replace('const [marker, t0, done] = arguments;', '')}`,
+            json,
+            `ZZEND${words}`,
+          ),
+        );
+      }
+      open[words] = median(samples);
+      if (words >= 10000) {
+        await sleep(500);
+        typing[words] = await typeAndMeasure(session);
+      }
+    }
+    return { open, typing };
+  } finally {
+    await app.stop();
+    server.close();
+  }
+}
+
+// ---- start-up ------------------------------------------------------------
+
+/** Copies one stored project `count` times into the library of `home`. */
+function fillLibrary(home, template, count) {
+  const library = join(home, '.korvi', 'projects');
+  mkdirSync(library, { recursive: true });
+  const manifest = JSON.parse(readFileSync(join(template, 'korvi.json'), 'utf8'));
+  for (let i = 0; i < count; i += 1) {
+    const folder = join(library, `book-${i}`);
+    cpSync(template, folder, { recursive: true });
+    writeFileSync(join(folder, 'korvi.json'), JSON.stringify({ ...manifest, title: `Book ${i}` }, null, 2));
+  }
+}
+
+async function startupFigure(env, runs = 3) {
+  const samples = [];
+  for (let i = 0; i < runs; i += 1) {
+    const app = await startBrowser(korvi, ['--automation'], env);
+    try {
+      const painted = await waitFor(
+        () =>
+          app.session.execute(
+            "const m = performance.getEntriesByName('korvi-library-painted')[0]; return m ? performance.timeOrigin + m.startTime : null;",
+          ),
+        { timeoutMs: 60_000, intervalMs: 50, what: 'the painted library' },
+      );
+      samples.push(painted - app.started);
+    } finally {
+      await app.stop();
+    }
+  }
+  return median(samples);
+}
+
+async function startupFigures(baseEnv) {
+  const figures = {};
+  const { env: templateEnv } = makeHome();
+  const app = await startBrowser(korvi, ['--automation'], { ...baseEnv, ...templateEnv });
+  let template;
+  try {
+    await waitFor(() => app.session.execute("return !!document.querySelector('#root')?.childElementCount"), { what: 'the page' });
+    template = await invoke(app.session, 'create_project', { title: 'Template', authorName: 'Ana Lee' });
+  } finally {
+    await app.stop();
+  }
+  for (const count of [0, 1000, 10000]) {
+    const { home, env } = makeHome();
+    if (count > 0) fillLibrary(home, template, count);
+    figures[count] = await startupFigure({ ...baseEnv, ...env });
+  }
+  return figures;
+}
+
+// ---- main ----------------------------------------------------------------
+
+const xvfb = await startXvfb();
+const baseEnv = { ...process.env, DISPLAY: xvfb.display, NO_AT_BRIDGE: '1', LIBGL_ALWAYS_SOFTWARE: '1' };
+delete baseEnv.WAYLAND_DISPLAY;
+try {
+  const only = process.env.KORVI_BENCH_ONLY ?? 'editor,startup';
+  if (only.includes('editor')) {
+    const { env } = makeHome();
+    const program = await programFigures({ ...baseEnv, ...env });
+    const { env: bareEnv } = makeHome();
+    const bare = await bareFigures({ ...baseEnv, ...bareEnv });
+    console.log('\nOpening a chapter (median of 3), program vs bare editor:');
+    for (const words of SIZES) {
+      console.log(`  ${String(words).padStart(7)} words: ${ms(program.open[words])} vs ${ms(bare.open[words])} (${(program.open[words] / bare.open[words]).toFixed(2)}x)`);
+    }
+    console.log(`\nTyping, keystroke to painted frame (${KEYS} keys, ${KEY_GAP_MS} ms apart), program vs bare editor:`);
+    for (const words of [10000, 100000]) {
+      const p = program.typing[words];
+      const b = bare.typing[words];
+      console.log(
+        `  ${String(words).padStart(7)} words: p50 ${ms(median(p))} vs ${ms(median(b))}, p90 ${ms(percentile(p, 90))} vs ${ms(percentile(b, 90))} (${(percentile(p, 90) / percentile(b, 90)).toFixed(2)}x), max ${ms(Math.max(...p))} vs ${ms(Math.max(...b))}`,
+      );
+    }
+  }
+  if (only.includes('startup')) {
+    const startup = await startupFigures(baseEnv);
+    console.log('\nStart-up, exec to the painted library (median of 3):');
+    for (const [count, value] of Object.entries(startup)) console.log(`  ${String(count).padStart(6)} projects: ${ms(value)}`);
+  }
+} finally {
+  xvfb.stop();
+  for (const home of homes) rmSync(home, { recursive: true, force: true });
+}

@@ -1,0 +1,30 @@
+// The yardstick of the end-to-end benchmark: the manuscript editor's
+// extensions and style sheet on a page of their own, with nothing around
+// them. The benchmark loads documents into it and types into it exactly as
+// into the program.
+import { Editor, type JSONContent } from '@tiptap/core';
+import { manuscriptExtensions } from '../src/editor/manuscriptExtensions';
+import '../src/fonts';
+import '../src/index.css';
+
+const editor = new Editor({
+  element: document.getElementById('editor')!,
+  extensions: manuscriptExtensions(),
+  editorProps: { attributes: { class: 'tiptap-editor', spellcheck: 'true' } },
+});
+
+declare global {
+  interface Window {
+    bareEditor: { load: (json: string) => void; editor: Editor };
+  }
+}
+
+window.bareEditor = {
+  editor,
+  // The program receives a section as JSON text over its bridge; the bare
+  // editor parses the same text and shows it.
+  load: (json: string) => {
+    editor.commands.setContent(JSON.parse(json) as JSONContent);
+    editor.commands.focus('end');
+  },
+};

@@ -1,0 +1,54 @@
+// Runs work once the browser has painted the current frame and has a quiet
+// moment, so that it never stands between a keystroke and its letter on the
+// screen. Where the browser has no idle callbacks, the work runs right after
+// the next frame.
+export type CancelIdle = () => void;
+
+const IDLE_TIMEOUT_MS = 500;
+
+export type Scheduler = (work: () => void) => CancelIdle;
+
+let scheduler: Scheduler = browserAfterPaint;
+
+export function afterPaint(work: () => void): CancelIdle {
+  return scheduler(work);
+}
+
+/** Replaces how work is put off; answers the previous way (tests run the
+ *  work at once unless they test the putting off itself). */
+export function setAfterPaintScheduler(next: Scheduler): Scheduler {
+  const previous = scheduler;
+  scheduler = next;
+  return previous;
+}
+
+export const runAtOnce: Scheduler = (work) => {
+  work();
+  return () => {};
+};
+
+function browserAfterPaint(work: () => void): CancelIdle {
+  if (typeof window === 'undefined') {
+    const id = setTimeout(work, 0);
+    return () => clearTimeout(id);
+  }
+  let idleId: number | null = null;
+  let timeoutId: ReturnType<typeof setTimeout> | null = null;
+  let cancelled = false;
+  const afterFrame = () => {
+    if (cancelled) return;
+    if (typeof window.requestIdleCallback === 'function') {
+      idleId = window.requestIdleCallback(() => work(), { timeout: IDLE_TIMEOUT_MS });
+    } else {
+      timeoutId = setTimeout(work, 0);
+    }
+  };
+  const frameId = typeof window.requestAnimationFrame === 'function' ? window.requestAnimationFrame(afterFrame) : null;
+  if (frameId === null) timeoutId = setTimeout(afterFrame, 0);
+  return () => {
+    cancelled = true;
+    if (frameId !== null) window.cancelAnimationFrame(frameId);
+    if (idleId !== null) window.cancelIdleCallback(idleId);
+    if (timeoutId !== null) clearTimeout(timeoutId);
+  };
+}

@@ -1,0 +1,56 @@
+// Where the caret was in each section since the program started, so that
+// coming back to a section puts it where the author left it; a section not
+// opened before gets the caret at the end of its text.
+import type { Editor } from '@tiptap/core';
+import { TextSelection } from '@tiptap/pm/state';
+import type { SpineEntry } from '../types';
+
+interface Caret {
+  anchor: number;
+  head: number;
+}
+
+const carets = new Map<string, Caret>();
+/** The section each editor shows, as last restored. */
+const shown = new WeakMap<Editor, string>();
+
+export function sectionKey(projectPath: string | null, entry: Pick<SpineEntry, 'type' | 'file'>): string {
+  return `${projectPath ?? ''}\n${entry.type}/${entry.file}`;
+}
+
+export function rememberCaret(editor: Editor): void {
+  const key = shown.get(editor);
+  if (!key) return;
+  const { anchor, head } = editor.state.selection;
+  carets.set(key, { anchor, head });
+}
+
+/** Keeps the caret of the section on screen before another one replaces
+ *  it; what the replacing does to the selection is not remembered. */
+export function leaveSection(editor: Editor): void {
+  rememberCaret(editor);
+  shown.delete(editor);
+}
+
+/** Puts the caret into the freshly loaded section and the keyboard focus
+ *  into the text. */
+export function restoreCaret(editor: Editor, key: string | null): void {
+  if (key) shown.set(editor, key);
+  else shown.delete(editor);
+  if (!editor.isEditable) return;
+  const known = key ? carets.get(key) : undefined;
+  if (!known) {
+    editor.commands.focus('end');
+    return;
+  }
+  const { doc } = editor.state;
+  const clamp = (pos: number) => Math.max(0, Math.min(pos, doc.content.size));
+  const selection = TextSelection.between(doc.resolve(clamp(known.anchor)), doc.resolve(clamp(known.head)));
+  editor.view.dispatch(editor.state.tr.setSelection(selection).setMeta('addToHistory', false).scrollIntoView());
+  editor.commands.focus();
+}
+
+/** Forgets every remembered caret (between tests). */
+export function forgetCarets(): void {
+  carets.clear();
+}
