@@ -32,25 +32,18 @@ export function HelpMarkdown({ text }: { text: string }) {
               </pre>
             );
           case 'bullets':
+          case 'numbered': {
+            const List = block.kind === 'bullets' ? 'ul' : 'ol';
             return (
-              <ul key={i} className="list-disc space-y-1 pl-5">
+              <List key={i} className={`${block.kind === 'bullets' ? 'list-disc' : 'list-decimal'} space-y-1 pl-5`}>
                 {block.items.map((item, j) => (
                   <li key={j}>
                     <Inline text={item} />
                   </li>
                 ))}
-              </ul>
+              </List>
             );
-          case 'numbered':
-            return (
-              <ol key={i} className="list-decimal space-y-1 pl-5">
-                {block.items.map((item, j) => (
-                  <li key={j}>
-                    <Inline text={item} />
-                  </li>
-                ))}
-              </ol>
-            );
+          }
           default:
             // Line feeds inside a paragraph read as spaces.
             return (
