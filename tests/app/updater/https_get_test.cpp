@@ -1,4 +1,5 @@
 #include "app/updater/https_get.hpp"
+#include "app/updater/update_flow.hpp"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -12,6 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+
+#include "base/files.hpp"
+#include "minisign_fixture.hpp"
 
 namespace korvi::app::updater {
 namespace {
@@ -32,6 +36,9 @@ class LocalHttps : public ::testing::Test {
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ofstream(dir_ / "release.json") << R"({"version":"9.9.9"})";
     std::ofstream(dir_ / "big.bin") << std::string(200'000, 'x');
+    // Release descriptions where the update service's template points.
+    fs::create_directories(dir_ / "api/update/linux" / arch_name());
+    std::ofstream(dir_ / "korvi-new") << kNewProgram;
     port_ = 20000 + getpid() % 20000;
     pid_ = fork();
     if (pid_ == 0) {
@@ -69,6 +76,27 @@ class LocalHttps : public ::testing::Test {
     return r;
   }
 
+  static std::string arch_name() { return fill_endpoint("{{arch}}", "0"); }
+  // Serves a release description for the current version 0.3.5.
+  static void offer(const std::string& version, const std::string& signature_b64) {
+    std::string url = "https://127.0.0.1:" + std::to_string(port_) + "/korvi-new";
+    std::ofstream(dir_ / "api/update/linux" / arch_name() / "0.3.5")
+        << R"({"version":")" << version << R"(","notes":"n","platforms":{")" << platform_key()
+        << R"(":{"url":")" << url << R"(","signature":")" << signature_b64 << R"("}}})";
+  }
+  static config::UpdaterSettings settings() {
+    config::UpdaterSettings s;
+    s.endpoints = {"https://127.0.0.1:" + std::to_string(port_) + "/api/update/{{target}}/{{arch}}/{{current_version}}"};
+    std::string pub = key_.public_key_file();
+    s.pubkey = testing::base64(reinterpret_cast<const std::uint8_t*>(pub.data()), pub.size());
+    return s;
+  }
+  static std::string b64(const std::string& text) {
+    return testing::base64(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  }
+
+  static constexpr const char* kNewProgram = "#!/bin/sh\necho new\n";
+  static inline testing::TestKey key_;
   static inline fs::path dir_;
   static inline int port_ = 0;
   static inline pid_t pid_ = -1;
@@ -105,6 +133,64 @@ TEST_F(LocalHttps, RefusesWhatItMustNotTake) {
     ASSERT_FALSE(answer.ok()) << c.name;
     EXPECT_NE(answer.error().find(c.error), std::string::npos) << c.name << ": " << answer.error();
   }
+}
+
+TEST_F(LocalHttps, OnlyANewerSignedReleaseIsInstalled) {
+  const std::string ca = (dir_ / "cert.pem").string();
+  fs::path exe = dir_ / "installed" / "korvi";
+  fs::create_directories(exe.parent_path());
+  auto reset = [&] {
+    std::ofstream(exe) << "old program";
+    fs::permissions(exe, fs::perms::owner_all);
+  };
+  reset();
+  HttpsRequest progress;
+  progress.ca_file = ca;
+
+  for (const char* version : {"0.3.4", "0.3.5"}) {
+    offer(version, b64(key_.sign(kNewProgram)));
+    auto none = check_for_update(settings(), "0.3.5", ca);
+    ASSERT_TRUE(none.ok()) << none.error();
+    EXPECT_FALSE(none.value().has_value()) << version << " is not newer";
+  }
+
+  const testing::TestKey stranger;
+  struct Bad {
+    const char* name;
+    std::string signature;
+  };
+  for (const Bad& b : std::vector<Bad>{{"bad signature", b64(key_.sign("other bytes"))},
+                                       {"wrong key id", b64(stranger.sign(kNewProgram))}}) {
+    offer("0.3.6", b.signature);
+    auto found = check_for_update(settings(), "0.3.5", ca);
+    ASSERT_TRUE(found.ok() && found.value().has_value()) << b.name;
+    EXPECT_FALSE(download_and_install(*found.value(), settings(), exe, progress).ok()) << b.name;
+    EXPECT_EQ(read_file_bytes(exe).value(), "old program") << b.name;
+  }
+
+  offer("0.3.6", b64(key_.sign(kNewProgram)));
+  auto found = check_for_update(settings(), "0.3.5", ca);
+  ASSERT_TRUE(found.ok() && found.value().has_value());
+  EXPECT_EQ(found.value()->version, "0.3.6");
+  std::size_t received = 0;
+  progress.on_chunk = [&](std::size_t n) { received += n; };
+  Status s = download_and_install(*found.value(), settings(), exe, progress);
+  ASSERT_TRUE(s.ok()) << s.error();
+  EXPECT_EQ(read_file_bytes(exe).value(), kNewProgram);
+  EXPECT_EQ(received, std::string(kNewProgram).size());
+  // The installed program runs: its output is the restart marker.
+  std::string run = "'" + exe.string() + "' > '" + (dir_ / "marker").string() + "'";
+  ASSERT_EQ(std::system(run.c_str()), 0);
+  EXPECT_EQ(read_file_bytes(dir_ / "marker").value(), "new\n");
+}
+
+TEST(UpdateCheck, WithoutAServiceNoConnectionIsMade) {
+  auto none = check_for_update(config::UpdaterSettings{}, "0.3.5", "/nonexistent-ca.pem");
+  ASSERT_TRUE(none.ok());
+  EXPECT_FALSE(none.value().has_value());
+  EXPECT_EQ(fill_endpoint("https://u.example/api/update/{{target}}/{{arch}}/{{current_version}}", "0.3.5")
+                .rfind("https://u.example/api/update/linux/", 0),
+            0u);
 }
 
 }  // namespace
