@@ -19,15 +19,17 @@ Result<bool> is_newer_version(std::string_view candidate, std::string_view curre
   return x.patch > y.patch;
 }
 
-std::string platform_key() {
+std::string machine_arch() {
 #if defined(__x86_64__)
-  return "linux-x86_64";
+  return "x86_64";
 #elif defined(__aarch64__)
-  return "linux-aarch64";
+  return "aarch64";
 #else
-  return "linux-unknown";
+  return "unknown";
 #endif
 }
+
+std::string platform_key() { return "linux-" + machine_arch(); }
 
 Result<std::optional<Release>> read_release(std::string_view json_text, std::string_view current,
                                             std::string_view platform) {

@@ -28,6 +28,9 @@ struct Release {
 // True when `candidate` is a semantic version strictly newer than `current`.
 Result<bool> is_newer_version(std::string_view candidate, std::string_view current);
 
+// "x86_64", "aarch64", ...: the processor this program was built for.
+std::string machine_arch();
+
 // "linux-x86_64", "linux-aarch64", ...: the key of this platform's download.
 std::string platform_key();
 

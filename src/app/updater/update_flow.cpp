@@ -12,22 +12,12 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
   }
 }
 
-std::string arch() {
-#if defined(__x86_64__)
-  return "x86_64";
-#elif defined(__aarch64__)
-  return "aarch64";
-#else
-  return "unknown";
-#endif
-}
-
 }  // namespace
 
 std::string fill_endpoint(std::string_view endpoint, std::string_view current_version) {
   std::string url(endpoint);
   replace_all(url, "{{target}}", "linux");
-  replace_all(url, "{{arch}}", arch());
+  replace_all(url, "{{arch}}", machine_arch());
   replace_all(url, "{{current_version}}", current_version);
   return url;
 }
