@@ -66,7 +66,7 @@ TEST(EventPlugin, RefusesBadArguments) {
   EXPECT_EQ(missing.json, "\"Command plugin:event|emit_filter not found\"");
 }
 
-TEST(ProcessAndUpdater, AnswerAsThisVersionCan) {
+TEST(ProcessAndUpdater, AnswerWithoutAnUpdateService) {
   testing::FakeShell shell;
   Plugin process = process_plugin();
   EXPECT_TRUE(call(process, shell, "restart", "{}").ok);
@@ -74,10 +74,12 @@ TEST(ProcessAndUpdater, AnswerAsThisVersionCan) {
   EXPECT_FALSE(call(process, shell, "exit", R"({"code":300})").ok);
 
   Plugin updater = updater_plugin();
-  for (const char* c : {"check", "download", "download_and_install", "install"}) {
+  // Test builds have no update service: no update, and nothing to install.
+  EXPECT_EQ(call(updater, shell, "check", "{}").json, "null");
+  for (const char* c : {"download", "download_and_install", "install"}) {
     auto a = call(updater, shell, c, "{}");
     EXPECT_FALSE(a.ok);
-    EXPECT_EQ(a.json, "\"The updater is not built into this version of Korvi\"") << c;
+    EXPECT_EQ(a.json, "\"No update has been offered\"") << c;
   }
   Plugin app = app_plugin();
   EXPECT_EQ(call(app, shell, "version", "{}").json, "\"0.3.5\"");

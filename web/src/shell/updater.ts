@@ -1,5 +1,5 @@
-// The update check. The native updater is not part of this version: check
-// rejects with its error text, which the update notification logs.
+// The updater plugin: one check for a newer version, then its download,
+// signature check and installation, with progress on a channel.
 import { registerCallback, unregisterCallback } from './bridge';
 import { invoke } from './core';
 
