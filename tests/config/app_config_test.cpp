@@ -85,7 +85,8 @@ TEST(AppConfig, PageSecurityHeaders) {
   // Connections go to the page's own origin and to the support service of
   // this build, when it has one, and nowhere else.
   std::string support = origin_of(support_base_url());
-  std::string connect = support.empty() ? "connect-src 'self';" : "connect-src 'self' " + support + ";";
+  std::string connect =
+      support.empty() ? "connect-src 'self';" : "connect-src 'self' " + support + ";";
   EXPECT_NE(csp.find(connect), std::string::npos) << csp;
 }
 

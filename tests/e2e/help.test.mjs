@@ -27,10 +27,9 @@ describe('help and updates without services', () => {
     assert.match(await session.elementText(dialog), /Hi! I'm the Korvi support assistant\./);
     await fill(session, 'input[placeholder="Ask a question..."]', 'How do I export?');
     await typeKeys(session, Session.keys.Enter);
-    const notice = await waitFor(
-      () => session.execute('return document.querySelector(\'[data-role="system"]\')?.textContent ?? null'),
-      { what: 'the chat notice' },
-    );
+    const notice = await waitFor(() => session.execute('return document.querySelector(\'[data-role="system"]\')?.textContent ?? null'), {
+      what: 'the chat notice',
+    });
     assert.match(notice, /^Sorry, I couldn't reach the support service\. /);
     assert.equal(await session.execute('return document.querySelector(\'[data-role="user"]\')?.textContent'), 'How do I export?');
     await screenshot(session, 'help-chat-no-service');

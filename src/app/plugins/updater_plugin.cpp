@@ -83,7 +83,8 @@ void handle(const PluginCall& call, commands::Reply reply) {
     // Only an update that a check has offered can be installed.
     if (!release) return reply(error_answer("No update has been offered"));
     if (call.command != "download_and_install") {
-      return reply(error_answer("Use download_and_install: an update is installed only as it is verified"));
+      return reply(
+          error_answer("Use download_and_install: an update is installed only as it is verified"));
     }
     return in_background(
         [settings, release = *release]() -> commands::Answer {

@@ -62,8 +62,11 @@ Result<HttpsAnswer> https_get(const HttpsRequest& request) {
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &on_data);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
   CURLcode code = curl_easy_perform(c);
-  if (sink.too_large || code == CURLE_FILESIZE_EXCEEDED) return fail("The update service sent more than allowed");
-  if (code != CURLE_OK) return fail(std::string("The update service could not be reached: ") + curl_easy_strerror(code));
+  if (sink.too_large || code == CURLE_FILESIZE_EXCEEDED)
+    return fail("The update service sent more than allowed");
+  if (code != CURLE_OK)
+    return fail(std::string("The update service could not be reached: ") +
+                curl_easy_strerror(code));
   HttpsAnswer answer;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &answer.status);
   answer.body = std::move(sink.body);

@@ -49,8 +49,8 @@ Result<std::string> decode_base64_text(std::string_view text) {
   while (!trimmed.empty() && trimmed.back() == '=') trimmed.pop_back();
   std::vector<std::uint8_t> out(trimmed.size() / 4 * 3 + 3);
   std::size_t len = 0;
-  if (sodium_base642bin(out.data(), out.size(), trimmed.data(), trimmed.size(), nullptr, &len, nullptr,
-                        sodium_base64_VARIANT_ORIGINAL_NO_PADDING) != 0) {
+  if (sodium_base642bin(out.data(), out.size(), trimmed.data(), trimmed.size(), nullptr, &len,
+                        nullptr, sodium_base64_VARIANT_ORIGINAL_NO_PADDING) != 0) {
     return fail("not valid Base64");
   }
   return std::string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(len));
@@ -114,8 +114,8 @@ Status verify_minisign(std::string_view public_key_file, std::string_view signat
   }
   std::vector<std::uint8_t> signed_comment(signature, signature + crypto_sign_BYTES);
   signed_comment.insert(signed_comment.end(), comment.begin(), comment.end());
-  if (crypto_sign_verify_detached(global.value().data(), signed_comment.data(), signed_comment.size(),
-                                  public_key) != 0) {
+  if (crypto_sign_verify_detached(global.value().data(), signed_comment.data(),
+                                  signed_comment.size(), public_key) != 0) {
     return fail("The update's trusted comment does not match its signature");
   }
   return {};

@@ -9,7 +9,8 @@ Result<bool> is_newer_version(std::string_view candidate, std::string_view curre
   // A leading "v" is common in release tags.
   if (candidate.starts_with('v')) candidate.remove_prefix(1);
   auto a = config::parse_semantic_version(candidate);
-  if (!a.ok()) return fail("The update service offered an invalid version: " + std::string(candidate));
+  if (!a.ok())
+    return fail("The update service offered an invalid version: " + std::string(candidate));
   auto b = config::parse_semantic_version(current);
   if (!b.ok()) return b.take_error();
   const auto& x = a.value();
@@ -35,7 +36,8 @@ Result<std::optional<Release>> read_release(std::string_view json_text, std::str
                                             std::string_view platform) {
   if (json_text.size() > kMaxReleaseBytes) return fail("The update service's answer is too large");
   auto parsed = json::parse_json(json_text);
-  if (!parsed.ok() || !parsed.value().is_object()) return fail("The update service's answer is not valid JSON");
+  if (!parsed.ok() || !parsed.value().is_object())
+    return fail("The update service's answer is not valid JSON");
   const json::Value& root = parsed.value();
   const std::string* version = root.find_string("version");
   if (!version) return fail("The update service's answer has no version");

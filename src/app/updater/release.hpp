@@ -18,9 +18,9 @@ inline constexpr std::uint64_t kMaxDownloadBytes = 256ull * 1024 * 1024;
 
 struct Release {
   std::string version;
-  std::string notes;   // empty when absent
-  std::string date;    // empty when absent
-  std::string url;     // https only
+  std::string notes;      // empty when absent
+  std::string date;       // empty when absent
+  std::string url;        // https only
   std::string signature;  // Base64 of the minisign signature file
   std::string raw_json;
 };

@@ -7,7 +7,8 @@ namespace korvi::app::updater {
 namespace {
 
 void replace_all(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
   }
 }
@@ -23,7 +24,8 @@ std::string fill_endpoint(std::string_view endpoint, std::string_view current_ve
 }
 
 Result<std::optional<Release>> check_for_update(const config::UpdaterSettings& settings,
-                                                std::string_view current_version, const std::string& ca_file) {
+                                                std::string_view current_version,
+                                                const std::string& ca_file) {
   // A build without an update service makes no connection at all.
   if (settings.endpoints.empty()) return std::optional<Release>{};
   HttpsRequest request;
@@ -50,7 +52,8 @@ Status download_and_install(const Release& release, const config::UpdaterSetting
   auto answer = https_get(request);
   if (!answer.ok()) return answer.take_error();
   if (answer.value().status != 200) {
-    return fail("The update download answered with status " + std::to_string(answer.value().status));
+    return fail("The update download answered with status " +
+                std::to_string(answer.value().status));
   }
   return install_verified(executable, answer.value().body, release.signature, settings.pubkey);
 }

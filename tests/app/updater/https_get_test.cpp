@@ -29,10 +29,11 @@ class LocalHttps : public ::testing::Test {
   static void SetUpTestSuite() {
     dir_ = fs::temp_directory_path() / ("korvi-https-" + std::to_string(getpid()));
     fs::create_directories(dir_);
-    std::string cmd = "cd '" + dir_.string() +
-                      "' && openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes "
-                      "-keyout key.pem -out cert.pem -days 1 -subj /CN=127.0.0.1 "
-                      "-addext subjectAltName=IP:127.0.0.1 >/dev/null 2>&1";
+    std::string cmd =
+        "cd '" + dir_.string() +
+        "' && openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes "
+        "-keyout key.pem -out cert.pem -days 1 -subj /CN=127.0.0.1 "
+        "-addext subjectAltName=IP:127.0.0.1 >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ofstream(dir_ / "release.json") << R"({"version":"9.9.9"})";
     std::ofstream(dir_ / "big.bin") << std::string(200'000, 'x');
@@ -86,7 +87,8 @@ class LocalHttps : public ::testing::Test {
   }
   static config::UpdaterSettings settings() {
     config::UpdaterSettings s;
-    s.endpoints = {"https://127.0.0.1:" + std::to_string(port_) + "/api/update/{{target}}/{{arch}}/{{current_version}}"};
+    s.endpoints = {"https://127.0.0.1:" + std::to_string(port_) +
+                   "/api/update/{{target}}/{{arch}}/{{current_version}}"};
     std::string pub = key_.public_key_file();
     s.pubkey = testing::base64(reinterpret_cast<const std::uint8_t*>(pub.data()), pub.size());
     return s;
@@ -125,7 +127,8 @@ TEST_F(LocalHttps, RefusesWhatItMustNotTake) {
   HttpsRequest plain = request("127.0.0.1", "release.json");
   plain.url = "http://127.0.0.1:" + std::to_string(port_) + "/release.json";
   for (const Case& c : std::vector<Case>{
-           {"an untrusted certificate", request("127.0.0.1", "release.json", false), "could not be reached"},
+           {"an untrusted certificate", request("127.0.0.1", "release.json", false),
+            "could not be reached"},
            {"another host name", request("localhost", "release.json"), "could not be reached"},
            {"more than the cap", request("127.0.0.1", "big.bin"), "more than allowed"},
            {"plain http", plain, "only fetched over https"}}) {
@@ -188,9 +191,10 @@ TEST(UpdateCheck, WithoutAServiceNoConnectionIsMade) {
   auto none = check_for_update(config::UpdaterSettings{}, "0.3.5", "/nonexistent-ca.pem");
   ASSERT_TRUE(none.ok());
   EXPECT_FALSE(none.value().has_value());
-  EXPECT_EQ(fill_endpoint("https://u.example/api/update/{{target}}/{{arch}}/{{current_version}}", "0.3.5")
-                .rfind("https://u.example/api/update/linux/", 0),
-            0u);
+  EXPECT_EQ(
+      fill_endpoint("https://u.example/api/update/{{target}}/{{arch}}/{{current_version}}", "0.3.5")
+          .rfind("https://u.example/api/update/linux/", 0),
+      0u);
 }
 
 }  // namespace

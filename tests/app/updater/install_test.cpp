@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 using testing::base64;
 using testing::TestKey;
 
-std::string b64(const std::string& s) { return base64(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()); }
+std::string b64(const std::string& s) {
+  return base64(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+}
 
 class Install : public ::testing::Test {
  protected:
@@ -38,7 +40,8 @@ class Install : public ::testing::Test {
 
 TEST_F(Install, AVerifiedDownloadReplacesTheProgramKeepingItRunnable) {
   const std::string update = "new program";
-  ASSERT_TRUE(install_verified(exe_, update, b64(key_.sign(update)), b64(key_.public_key_file())).ok());
+  ASSERT_TRUE(
+      install_verified(exe_, update, b64(key_.sign(update)), b64(key_.public_key_file())).ok());
   EXPECT_EQ(current(), update);
   EXPECT_NE(fs::status(exe_).permissions() & fs::perms::owner_exec, fs::perms::none);
 }

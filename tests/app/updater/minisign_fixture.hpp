@@ -37,7 +37,8 @@ struct TestKey {
   }
 
   // `algorithm` "ED" signs the BLAKE2b-512 hash of the data, "Ed" the data.
-  std::string sign(std::string_view data, std::string_view trusted_comment = "timestamp:1 file:korvi",
+  std::string sign(std::string_view data,
+                   std::string_view trusted_comment = "timestamp:1 file:korvi",
                    std::string_view algorithm = "ED") const {
     std::array<std::uint8_t, crypto_generichash_BYTES_MAX> hash{};
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
@@ -54,10 +55,11 @@ struct TestKey {
     std::vector<std::uint8_t> comment_signed(sig.begin(), sig.end());
     comment_signed.insert(comment_signed.end(), trusted_comment.begin(), trusted_comment.end());
     std::array<std::uint8_t, crypto_sign_BYTES> global{};
-    crypto_sign_detached(global.data(), nullptr, comment_signed.data(), comment_signed.size(), sk.data());
-    return "untrusted comment: signature from minisign secret key\n" + base64(line.data(), line.size()) +
-           "\ntrusted comment: " + std::string(trusted_comment) + "\n" +
-           base64(global.data(), global.size()) + "\n";
+    crypto_sign_detached(global.data(), nullptr, comment_signed.data(), comment_signed.size(),
+                         sk.data());
+    return "untrusted comment: signature from minisign secret key\n" +
+           base64(line.data(), line.size()) + "\ntrusted comment: " + std::string(trusted_comment) +
+           "\n" + base64(global.data(), global.size()) + "\n";
   }
 };
 

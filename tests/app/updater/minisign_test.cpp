@@ -54,35 +54,42 @@ TEST(Minisign, SignaturesAndTheirFaults) {
   const std::vector<Case> cases = {
       {"prehashed", key.public_key_file(), good, data, nullptr},
       {"legacy", key.public_key_file(), key.sign(data, "timestamp:2", "Ed"), data, nullptr},
-      {"crlf lines", key.public_key_file(), with_line(good, 0, "untrusted comment: x\r"), data, nullptr},
+      {"crlf lines", key.public_key_file(), with_line(good, 0, "untrusted comment: x\r"), data,
+       nullptr},
       {"changed data", key.public_key_file(), good, data + "!", "does not match the download"},
       {"empty data", key.public_key_file(), good, "", "does not match the download"},
       {"wrong key id", other.public_key_file(), good, data, "signed with a different key"},
-      {"same id, other key", same_id_other_key.public_key_file(), good, data, "does not match the download"},
+      {"same id, other key", same_id_other_key.public_key_file(), good, data,
+       "does not match the download"},
       {"altered signature", key.public_key_file(), flipped_sig, data, "signature"},
       {"altered trusted comment", key.public_key_file(),
-       with_line(good, 2, "trusted comment: timestamp:1 file:evil"), data, "trusted comment does not match"},
+       with_line(good, 2, "trusted comment: timestamp:1 file:evil"), data,
+       "trusted comment does not match"},
       {"trusted comment from another signature", key.public_key_file(),
-       with_line(good, 3, [&] {
-         std::string o = key.sign("other data");
-         std::size_t third = o.find('\n', o.find('\n', o.find('\n') + 1) + 1);
-         return o.substr(third + 1, o.size() - third - 2);
-       }()),
+       with_line(good, 3,
+                 [&] {
+                   std::string o = key.sign("other data");
+                   std::size_t third = o.find('\n', o.find('\n', o.find('\n') + 1) + 1);
+                   return o.substr(third + 1, o.size() - third - 2);
+                 }()),
        data, "trusted comment does not match"},
       {"unknown algorithm", key.public_key_file(),
-       with_line(good, 1, [&] {
-         std::string line = good.substr(good.find('\n') + 1);
-         line = line.substr(0, line.find('\n'));
-         line[0] = 'W';  // the first byte becomes 'X'
-         line[1] = 'F';
-         return line;
-       }()),
+       with_line(good, 1,
+                 [&] {
+                   std::string line = good.substr(good.find('\n') + 1);
+                   line = line.substr(0, line.find('\n'));
+                   line[0] = 'W';  // the first byte becomes 'X'
+                   line[1] = 'F';
+                   return line;
+                 }()),
        data, "unknown algorithm"},
       {"missing lines", key.public_key_file(), good.substr(0, good.find("trusted comment: ")), data,
        "not a minisign signature"},
-      {"not base64", key.public_key_file(), with_line(good, 1, "***"), data, "not a minisign signature"},
+      {"not base64", key.public_key_file(), with_line(good, 1, "***"), data,
+       "not a minisign signature"},
       {"empty key", "", good, data, "not a minisign public key"},
-      {"short key", "untrusted comment: k\nRWQ=\n", good, data, "not a minisign Ed25519 public key"},
+      {"short key", "untrusted comment: k\nRWQ=\n", good, data,
+       "not a minisign Ed25519 public key"},
   };
   for (const Case& c : cases) {
     Status s = verify_minisign(c.public_key, c.signature, bytes(c.data));
@@ -98,7 +105,8 @@ TEST(Minisign, SignaturesAndTheirFaults) {
 TEST(Minisign, Base64FilesAsTheBuildAndServiceCarryThem) {
   const TestKey key;
   std::string pub = key.public_key_file();
-  auto round = decode_base64_text(testing::base64(reinterpret_cast<const std::uint8_t*>(pub.data()), pub.size()));
+  auto round = decode_base64_text(
+      testing::base64(reinterpret_cast<const std::uint8_t*>(pub.data()), pub.size()));
   ASSERT_TRUE(round.ok());
   EXPECT_EQ(round.value(), pub);
   EXPECT_TRUE(decode_base64_text("aGk\n").ok());

@@ -46,13 +46,14 @@ TEST(Release, ReadsTheDescription) {
     std::string json;
     const char* error;
   };
-  for (const Bad& b : std::vector<Bad>{
-           {"not json", "not valid JSON"},
-           {R"({"notes":"x"})", "no version"},
-           {R"({"version":"0.4.0","platforms":{}})", "no download for linux-x86_64"},
-           {R"({"version":"0.4.0","platforms":{"linux-x86_64":{"url":"http://127.0.0.1/k","signature":"s"}}})",
-            "not an https address"},
-           {std::string(kMaxReleaseBytes + 1, ' '), "too large"}}) {
+  for (
+      const Bad& b : std::vector<Bad>{
+          {"not json", "not valid JSON"},
+          {R"({"notes":"x"})", "no version"},
+          {R"({"version":"0.4.0","platforms":{}})", "no download for linux-x86_64"},
+          {R"({"version":"0.4.0","platforms":{"linux-x86_64":{"url":"http://127.0.0.1/k","signature":"s"}}})",
+           "not an https address"},
+          {std::string(kMaxReleaseBytes + 1, ' '), "too large"}}) {
     auto bad = read_release(b.json, "0.3.5", "linux-x86_64");
     ASSERT_FALSE(bad.ok()) << b.json.substr(0, 40);
     EXPECT_NE(bad.error().find(b.error), std::string::npos) << bad.error();

@@ -1,13 +1,7 @@
 // The labelled form fields of the page's dialogs (new project, rename, note
 // editor, snippet form): one look and one behaviour, so the forms cannot
 // drift apart.
-import type {
-  InputHTMLAttributes,
-  ReactNode,
-  Ref,
-  SelectHTMLAttributes,
-  TextareaHTMLAttributes,
-} from 'react';
+import type { InputHTMLAttributes, ReactNode, Ref, SelectHTMLAttributes, TextareaHTMLAttributes } from 'react';
 
 const inputLook =
   'rounded-md border border-korvi-200 bg-white px-2.5 py-1.5 text-sm text-korvi-900 placeholder:text-korvi-400 focus:border-korvi-500 focus:ring-1 focus:ring-korvi-500 focus:outline-none';

@@ -133,7 +133,14 @@ export default function HelpChat({ onClose, baseUrl = SUPPORT_BASE_URL }: HelpCh
           void send();
         }}
       >
-        <TextInput ref={inputRef} value={input} onValueChange={setInput} placeholder="Ask a question..." disabled={pending} aria-label="Ask a question" />
+        <TextInput
+          ref={inputRef}
+          value={input}
+          onValueChange={setInput}
+          placeholder="Ask a question..."
+          disabled={pending}
+          aria-label="Ask a question"
+        />
         <button
           type="submit"
           title="Send"
@@ -153,7 +160,12 @@ export default function HelpChat({ onClose, baseUrl = SUPPORT_BASE_URL }: HelpCh
           <span>Escalated — we'll email you back</span>
         ) : (
           conversationId && (
-            <button type="button" className="underline hover:text-korvi-800 disabled:opacity-50" disabled={escalating} onClick={() => void escalate()}>
+            <button
+              type="button"
+              className="underline hover:text-korvi-800 disabled:opacity-50"
+              disabled={escalating}
+              onClick={() => void escalate()}
+            >
               {escalating ? 'Sending...' : 'Talk to a human'}
             </button>
           )

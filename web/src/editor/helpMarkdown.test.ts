@@ -34,7 +34,14 @@ const cases: { name: string; text: string; blocks: HelpBlock[] }[] = [
       { kind: 'paragraph', text: 'after' },
     ],
   },
-  { name: 'unclosed fence runs to the end', text: 'see\n```\nrest\n- not a list', blocks: [{ kind: 'paragraph', text: 'see' }, { kind: 'code', text: 'rest\n- not a list' }] },
+  {
+    name: 'unclosed fence runs to the end',
+    text: 'see\n```\nrest\n- not a list',
+    blocks: [
+      { kind: 'paragraph', text: 'see' },
+      { kind: 'code', text: 'rest\n- not a list' },
+    ],
+  },
   {
     name: 'a marker without item text ends the paragraph and shows nothing',
     text: 'para\n- \nmore',

@@ -14,7 +14,12 @@ type Status = 'none' | 'checking' | 'available' | 'downloading' | 'ready' | 'err
 
 function CloseButton({ onClick }: { onClick: () => void }) {
   return (
-    <button type="button" aria-label="Dismiss" onClick={onClick} className="rounded p-0.5 text-korvi-400 hover:bg-korvi-100 hover:text-korvi-700">
+    <button
+      type="button"
+      aria-label="Dismiss"
+      onClick={onClick}
+      className="rounded p-0.5 text-korvi-400 hover:bg-korvi-100 hover:text-korvi-700"
+    >
       <X className="h-4 w-4" aria-hidden />
     </button>
   );
@@ -80,7 +85,11 @@ export default function UpdateNotification() {
   const percent = percentOf(downloaded, total);
 
   return (
-    <div role="status" data-testid="update-card" className="fixed right-4 bottom-4 z-[100] w-full max-w-sm overflow-hidden rounded-lg border border-korvi-200 bg-white text-sm shadow-lg">
+    <div
+      role="status"
+      data-testid="update-card"
+      className="fixed right-4 bottom-4 z-[100] w-full max-w-sm overflow-hidden rounded-lg border border-korvi-200 bg-white text-sm shadow-lg"
+    >
       {status === 'downloading' && (
         <div className="h-1 w-full bg-korvi-100">
           <div data-testid="update-progress" className="h-full bg-korvi-700 transition-all" style={{ width: `${percent}%` }} />
@@ -95,7 +104,11 @@ export default function UpdateNotification() {
             </div>
             {notes !== '' && <p className="mt-1 line-clamp-2 text-korvi-600">{notes}</p>}
             <div className="mt-3 flex gap-2">
-              <button type="button" onClick={() => void install()} className="rounded bg-korvi-800 px-3 py-1.5 font-medium text-korvi-50 hover:bg-korvi-900">
+              <button
+                type="button"
+                onClick={() => void install()}
+                className="rounded bg-korvi-800 px-3 py-1.5 font-medium text-korvi-50 hover:bg-korvi-900"
+              >
                 Download & install
               </button>
               <button type="button" onClick={() => setDismissed(true)} className="rounded px-3 py-1.5 text-korvi-700 hover:bg-korvi-100">
@@ -116,7 +129,11 @@ export default function UpdateNotification() {
         {status === 'ready' && (
           <>
             <p className="text-korvi-900">v{version} ready — restart to apply.</p>
-            <button type="button" onClick={() => void relaunch()} className="mt-3 rounded bg-korvi-800 px-3 py-1.5 font-medium text-korvi-50 hover:bg-korvi-900">
+            <button
+              type="button"
+              onClick={() => void relaunch()}
+              className="mt-3 rounded bg-korvi-800 px-3 py-1.5 font-medium text-korvi-50 hover:bg-korvi-900"
+            >
               Restart now
             </button>
           </>
