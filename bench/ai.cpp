@@ -22,11 +22,16 @@ void run(benchmark::State& state, const char* command, const char* figure) {
     }
     benchmark::DoNotOptimize(answer);
   }
-  state.counters[figure] = static_cast<double>(korvi::json::parse_json(answer).value().find(figure)->as_u64());
+  state.counters[figure] =
+      static_cast<double>(korvi::json::parse_json(answer).value().find(figure)->as_u64());
 }
 
-void BM_AiManuscriptStats(benchmark::State& state) { run(state, "ai_manuscript_stats", "totalWords"); }
-void BM_AiEstimateConsistency(benchmark::State& state) { run(state, "ai_estimate_consistency", "inputTokens"); }
+void BM_AiManuscriptStats(benchmark::State& state) {
+  run(state, "ai_manuscript_stats", "totalWords");
+}
+void BM_AiEstimateConsistency(benchmark::State& state) {
+  run(state, "ai_estimate_consistency", "inputTokens");
+}
 BENCHMARK(BM_AiManuscriptStats)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AiEstimateConsistency)->Unit(benchmark::kMillisecond);
 

@@ -8,9 +8,9 @@
 #include <mutex>
 #include <string>
 
+#include "base/json_text.hpp"
 #include "commands/command_table.hpp"
 #include "commands/dispatch.hpp"
-#include "base/json_text.hpp"
 #include "project/project_creation.hpp"
 #include "project/sections.hpp"
 
@@ -46,7 +46,8 @@ BENCHMARK(BM_FindCommand);
 void BM_UnknownCommand(benchmark::State& state) {
   auto args = korvi::json::Value::object();
   for (auto _ : state) {
-    korvi::commands::invoke("no_such_command", args, [](Answer a) { benchmark::DoNotOptimize(a); }, {});
+    korvi::commands::invoke("no_such_command", args, [](Answer a) { benchmark::DoNotOptimize(a); },
+                            {});
   }
 }
 BENCHMARK(BM_UnknownCommand);
@@ -65,7 +66,8 @@ void BM_WordCountThroughTable(benchmark::State& state) {
   korvi::json::Value args;
   args["content"] = chapter_document(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    korvi::commands::invoke("get_word_count", args, [](Answer a) { benchmark::DoNotOptimize(a); }, {});
+    korvi::commands::invoke("get_word_count", args, [](Answer a) { benchmark::DoNotOptimize(a); },
+                            {});
   }
 }
 BENCHMARK(BM_WordCountThroughTable)->Arg(10'000)->Unit(benchmark::kMicrosecond);
@@ -73,7 +75,8 @@ BENCHMARK(BM_WordCountThroughTable)->Arg(10'000)->Unit(benchmark::kMicrosecond);
 // A project in a fresh HOME, for the commands that write.
 const std::string& bench_project() {
   static const std::string project = [] {
-    std::string home = (std::filesystem::temp_directory_path() / "korvi-bench-commands-XXXXXX").string();
+    std::string home =
+        (std::filesystem::temp_directory_path() / "korvi-bench-commands-XXXXXX").string();
     if (mkdtemp(home.data()) == nullptr) std::abort();
     setenv("HOME", home.c_str(), 1);
     static const std::string remove_at_exit = home;
@@ -95,7 +98,8 @@ void BM_SaveChapterThroughTable(benchmark::State& state) {
   args["fileName"] = "01-chapter-one";
   args["content"] = chapter_document(10'000);
   for (auto _ : state) {
-    korvi::commands::invoke("save_chapter", args, [](Answer a) { benchmark::DoNotOptimize(a); }, {});
+    korvi::commands::invoke("save_chapter", args, [](Answer a) { benchmark::DoNotOptimize(a); },
+                            {});
   }
 }
 BENCHMARK(BM_SaveChapterThroughTable)->Unit(benchmark::kMillisecond);
@@ -104,7 +108,8 @@ void BM_SaveChapterDirect(benchmark::State& state) {
   const std::string& project = bench_project();
   korvi::json::Value doc = chapter_document(10'000);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(korvi::project::save_chapter(project, "chapter", "01-chapter-one", doc));
+    benchmark::DoNotOptimize(
+        korvi::project::save_chapter(project, "chapter", "01-chapter-one", doc));
   }
 }
 BENCHMARK(BM_SaveChapterDirect)->Unit(benchmark::kMillisecond);
@@ -112,13 +117,15 @@ BENCHMARK(BM_SaveChapterDirect)->Unit(benchmark::kMillisecond);
 // load_chapter answers the document as compact JSON.
 void BM_LoadChapterThroughTable(benchmark::State& state) {
   const std::string& project = bench_project();
-  (void)korvi::project::save_chapter(project, "chapter", "01-chapter-one", chapter_document(10'000));
+  (void)korvi::project::save_chapter(project, "chapter", "01-chapter-one",
+                                     chapter_document(10'000));
   korvi::json::Value args;
   args["projectPath"] = project;
   args["entryType"] = "chapter";
   args["fileName"] = "01-chapter-one";
   for (auto _ : state) {
-    korvi::commands::invoke("load_chapter", args, [](Answer a) { benchmark::DoNotOptimize(a); }, {});
+    korvi::commands::invoke("load_chapter", args, [](Answer a) { benchmark::DoNotOptimize(a); },
+                            {});
   }
 }
 BENCHMARK(BM_LoadChapterThroughTable)->Unit(benchmark::kMillisecond);
@@ -131,14 +138,13 @@ void BM_BackgroundRoundTrip(benchmark::State& state) {
   std::condition_variable cv;
   for (auto _ : state) {
     bool done = false;
-    korvi::commands::invoke(
-        "ai_realism_check", args,
-        [&](Answer) {
-          std::lock_guard lock(m);
-          done = true;
-          cv.notify_one();
-        },
-        {});
+    korvi::commands::invoke("ai_realism_check", args,
+                            [&](Answer) {
+                              std::lock_guard lock(m);
+                              done = true;
+                              cv.notify_one();
+                            },
+                            {});
     std::unique_lock lock(m);
     cv.wait(lock, [&] { return done; });
   }

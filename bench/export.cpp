@@ -32,9 +32,12 @@ using namespace korvi::bench;
 std::string html_escape(const std::string& s) {
   std::string out;
   for (char c : s) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else out += c;
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else
+      out += c;
   }
   return out;
 }
@@ -42,10 +45,14 @@ std::string html_escape(const std::string& s) {
 void write_markdown_and_html(const fs::path& dir, const std::vector<Chapter>& novel) {
   std::string md = "---\ntitle: The River at Night\nauthor: Ann Author\nlang: en\n---\n\n";
   std::string html =
-      "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>The River at Night</title>"
-      "<style>@page { size: 6in 9in; margin: 20mm 18mm 20mm 22mm; } body { font-family: serif; font-size: 11pt; "
-      "line-height: 1.4; } h1 { page-break-before: always; text-align: center; } p { margin: 0; text-indent: 1.5em; }"
-      " hr { border: none; text-align: center; } hr::after { content: '* * *'; }</style></head><body>\n"
+      "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>The River at "
+      "Night</title>"
+      "<style>@page { size: 6in 9in; margin: 20mm 18mm 20mm 22mm; } body { font-family: serif; "
+      "font-size: 11pt; "
+      "line-height: 1.4; } h1 { page-break-before: always; text-align: center; } p { margin: 0; "
+      "text-indent: 1.5em; }"
+      " hr { border: none; text-align: center; } hr::after { content: '* * *'; "
+      "}</style></head><body>\n"
       "<h1 class=\"title\">The River at Night</h1><p>Ann Author</p>\n";
   for (const Chapter& ch : novel) {
     md += "# " + ch.title + "\n\n";
@@ -57,10 +64,22 @@ void write_markdown_and_html(const fs::path& dir, const std::vector<Chapter>& no
         ht += i % 2 ? "<em>" + html_escape(b.runs[i]) + "</em>" : html_escape(b.runs[i]);
       }
       switch (b.kind) {
-        case Block::heading: md += "## " + mdt + "\n\n"; html += "<h2>" + ht + "</h2>\n"; break;
-        case Block::paragraph: md += mdt + "\n\n"; html += "<p>" + ht + "</p>\n"; break;
-        case Block::quote: md += "> " + mdt + "\n\n"; html += "<blockquote><p>" + ht + "</p></blockquote>\n"; break;
-        case Block::scene_break: md += "* * *\n\n"; html += "<hr>\n"; break;
+        case Block::heading:
+          md += "## " + mdt + "\n\n";
+          html += "<h2>" + ht + "</h2>\n";
+          break;
+        case Block::paragraph:
+          md += mdt + "\n\n";
+          html += "<p>" + ht + "</p>\n";
+          break;
+        case Block::quote:
+          md += "> " + mdt + "\n\n";
+          html += "<blockquote><p>" + ht + "</p></blockquote>\n";
+          break;
+        case Block::scene_break:
+          md += "* * *\n\n";
+          html += "<hr>\n";
+          break;
       }
     }
   }

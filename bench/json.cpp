@@ -36,8 +36,9 @@ Value text_node(const std::string& text, const char* mark) {
 // A chapter as the editor stores it: headings, paragraphs of text runs with
 // marks and alignment, quotes and lists, until the pretty text passes `bytes`.
 std::string make_section_text(std::size_t bytes) {
-  static const char* const kWords[] = {"The", "night", "was", "quiet,", "and", "Mara", "walked", "slowly",
-                                       "toward", "the", "harbour —", "où", "les", "bateaux", "\"dormaient\"", "."};
+  static const char* const kWords[] = {
+      "The",    "night", "was",       "quiet,", "and", "Mara",    "walked",        "slowly",
+      "toward", "the",   "harbour —", "où",     "les", "bateaux", "\"dormaient\"", "."};
   Value doc;
   doc["type"] = "doc";
   Array blocks;
@@ -60,7 +61,10 @@ std::string make_section_text(std::size_t bytes) {
           text += kWords[(n * 7 + r * 3 + w) % 16];
           text += ' ';
         }
-        const char* mark = r % 3 == 1 ? "italic" : r % 5 == 4 ? "link" : r % 4 == 2 ? "bold" : nullptr;
+        const char* mark = r % 3 == 1   ? "italic"
+                           : r % 5 == 4 ? "link"
+                           : r % 4 == 2 ? "bold"
+                                        : nullptr;
         runs.push_back(text_node(text, mark));
       }
       block["content"] = std::move(runs);
@@ -86,10 +90,13 @@ std::vector<korvi::Note> make_notes(int count) {
     n.color = "#ff8800";
     n.tags = {"lead", "pov", "act " + std::to_string(i % 3)};
     n.sort_order = i;
-    n.fields = {{"Role", "Narrator"}, {"Age", std::to_string(20 + i % 50)}, {"Motivation", "Find the lost ship"}};
-    n.content = korvi::json::parse_json(
-                    R"({"type":"doc","content":[{"type":"paragraph","content":[{"type":"text","text":"A tall, quiet woman who keeps the lighthouse."}]},{"type":"paragraph","content":[{"type":"text","marks":[{"type":"italic"}],"text":"She never speaks of the storm."}]}]})")
-                    .value();
+    n.fields = {{"Role", "Narrator"},
+                {"Age", std::to_string(20 + i % 50)},
+                {"Motivation", "Find the lost ship"}};
+    n.content =
+        korvi::json::parse_json(
+            R"({"type":"doc","content":[{"type":"paragraph","content":[{"type":"text","text":"A tall, quiet woman who keeps the lighthouse."}]},{"type":"paragraph","content":[{"type":"text","marks":[{"type":"italic"}],"text":"She never speaks of the storm."}]}]})")
+            .value();
     n.created = "2026-01-02T03:04:05.123456789+00:00";
     n.modified = "2026-01-02T03:04:05.123+00:00";
     notes.push_back(std::move(n));
@@ -190,7 +197,9 @@ void BM_Section_WriteCompact_Nlohmann(benchmark::State& state) {
 // --- 5,000 notes ------------------------------------------------------------
 
 void BM_NotesArray_Read_Korvi(benchmark::State& state) { read_korvi(state, notes_array_text()); }
-void BM_NotesArray_Read_Nlohmann(benchmark::State& state) { read_nlohmann(state, notes_array_text()); }
+void BM_NotesArray_Read_Nlohmann(benchmark::State& state) {
+  read_nlohmann(state, notes_array_text());
+}
 
 void BM_NotesArray_WritePretty_Korvi(benchmark::State& state) {
   write_again(state, korvi_value(notes_array_text()), korvi_pretty);

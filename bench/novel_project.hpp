@@ -34,10 +34,11 @@ struct Chapter {
 
 inline std::vector<Chapter> make_novel() {
   static const char* words[] = {
-      "the",   "river", "ran",    "cold",   "beneath", "old",   "stone",  "bridges", "and",   "she",
-      "waited", "for",  "morning", "light", "that",    "never", "came",   "quite",   "as",    "promised",
-      "while", "gulls", "wheeled", "over",  "harbour", "roofs", "whose",  "slates",  "shone", "with",
-      "rain",  "he",    "said",    "nothing", "at",    "first", "then",   "laughed", "softly", "into"};
+      "the",     "river",   "ran",    "cold",     "beneath", "old",     "stone",   "bridges",
+      "and",     "she",     "waited", "for",      "morning", "light",   "that",    "never",
+      "came",    "quite",   "as",     "promised", "while",   "gulls",   "wheeled", "over",
+      "harbour", "roofs",   "whose",  "slates",   "shone",   "with",    "rain",    "he",
+      "said",    "nothing", "at",     "first",    "then",    "laughed", "softly",  "into"};
   std::mt19937 rng(7);
   std::uniform_int_distribution<std::size_t> pick(0, std::size(words) - 1);
   std::uniform_int_distribution<int> length(40, 140);
@@ -100,7 +101,8 @@ inline std::string document_json(const Chapter& ch) {
         out += R"({"type":"paragraph","content":[)" + inline_runs + "]}";
         break;
       case Block::quote:
-        out += R"({"type":"blockquote","content":[{"type":"paragraph","content":[)" + inline_runs + "]}]}";
+        out += R"({"type":"blockquote","content":[{"type":"paragraph","content":[)" + inline_runs +
+               "]}]}";
         break;
       case Block::scene_break:
         out += R"({"type":"horizontalRule"})";
@@ -121,16 +123,21 @@ inline fs::path write_project(const fs::path& root, const std::vector<Chapter>& 
   std::string spine = R"([{"type":"front-matter","file":"title-page","title":"Title Page"})";
   for (std::size_t i = 0; i < novel.size(); ++i) {
     const std::string file = (i < 9 ? "0" : "") + std::to_string(i + 1) + "-chapter";
-    spine += R"(,{"type":"chapter","file":")" + file + R"(","title":)" + json_string(novel[i].title) + "}";
+    spine += R"(,{"type":"chapter","file":")" + file + R"(","title":)" +
+             json_string(novel[i].title) + "}";
     write_file(project / "chapters" / (file + ".json"), document_json(novel[i]));
   }
   spine += "]";
-  write_file(project / "front-matter" / "title-page.json",
-             R"({"type":"doc","content":[{"type":"heading","attrs":{"level":1},"content":[{"type":"text","text":"The River at Night"}]}]})");
-  write_file(project / "korvi.json",
-             R"({"version":"1","title":"The River at Night","author":{"name":"Ann Author","bio":""},"series":null,)"
-             R"("spine":)" + spine + R"(,"theme":"classic","trimSize":"us-trade",)"
-             R"("created":"2026-01-01T00:00:00+00:00","modified":"2026-01-01T00:00:00+00:00"})");
+  write_file(
+      project / "front-matter" / "title-page.json",
+      R"({"type":"doc","content":[{"type":"heading","attrs":{"level":1},"content":[{"type":"text","text":"The River at Night"}]}]})");
+  write_file(
+      project / "korvi.json",
+      R"({"version":"1","title":"The River at Night","author":{"name":"Ann Author","bio":""},"series":null,)"
+      R"("spine":)" +
+          spine +
+          R"(,"theme":"classic","trimSize":"us-trade",)"
+          R"("created":"2026-01-01T00:00:00+00:00","modified":"2026-01-01T00:00:00+00:00"})");
   return project;
 }
 
@@ -154,7 +161,13 @@ inline bool call_on_project(const char* command, const fs::path& project, std::s
   json::Value args;
   args["projectPath"] = project.string();
   bool ok = false;
-  commands::invoke(command, args, [&](commands::Answer a) { ok = a.ok; answer = std::move(a.json); }, nullptr);
+  commands::invoke(
+      command, args,
+      [&](commands::Answer a) {
+        ok = a.ok;
+        answer = std::move(a.json);
+      },
+      nullptr);
   return ok;
 }
 

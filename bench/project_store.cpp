@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
+#include "base/files.hpp"
 #include "base/json_text.hpp"
 #include "model/manifest.hpp"
-#include "base/files.hpp"
 #include "project/library.hpp"
 #include "project/manifest_access.hpp"
 #include "project/project_creation.hpp"
@@ -40,8 +40,9 @@ const fs::path& bench_home() {
 korvi::json::Value chapter_document(int words) {
   using korvi::json::Array;
   using korvi::json::Value;
-  const char* vocabulary[] = {"the", "storm", "rolled", "over", "harbour", "and", "Ann", "watched",
-                              "from", "window", "while", "lanterns", "flickered", "in", "rain", "\u00E9t\u00E9"};
+  const char* vocabulary[] = {
+      "the",  "storm",  "rolled", "over",     "harbour",   "and", "Ann",  "watched",
+      "from", "window", "while",  "lanterns", "flickered", "in",  "rain", "\u00E9t\u00E9"};
   Value italic_mark;
   italic_mark["type"] = Value("italic");
   Array blocks;
@@ -71,7 +72,8 @@ void fill_library(int projects) {
     m.title = "Book " + std::to_string(i);
     m.author.name = "Ann Lee";
     for (int c = 0; c < 20; ++c) {
-      m.spine.push_back({korvi::SpineEntryType::Chapter, "c" + std::to_string(c), "Chapter " + std::to_string(c)});
+      m.spine.push_back({korvi::SpineEntryType::Chapter, "c" + std::to_string(c),
+                         "Chapter " + std::to_string(c)});
     }
     m.created = "2025-01-01T00:00:00+00:00";
     m.modified = "2025-01-" + std::to_string(10 + i % 20) + "T00:00:00+00:00";
@@ -83,7 +85,8 @@ void fill_library(int projects) {
 
 std::string bench_project() {
   static const std::string path = [] {
-    auto made = korvi::project::create_project("Bench Book", "Ann", (bench_home() / "bench-book").string());
+    auto made =
+        korvi::project::create_project("Bench Book", "Ann", (bench_home() / "bench-book").string());
     if (!made.ok()) std::abort();
     return made.value();
   }();

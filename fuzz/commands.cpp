@@ -16,7 +16,8 @@ namespace {
 void run_line(std::string_view line) {
   const std::size_t space = line.find(' ');
   const std::string_view name = line.substr(0, space);
-  const std::string_view args_text = space == std::string_view::npos ? std::string_view("{}") : line.substr(space + 1);
+  const std::string_view args_text =
+      space == std::string_view::npos ? std::string_view("{}") : line.substr(space + 1);
   auto args = korvi::json::parse_json(args_text);
   if (!args.ok()) return;
   korvi::fuzzing::run_confined(name, *args, [](const auto&, const auto&) {});

@@ -38,7 +38,9 @@ bool has_active_content(const xmlNode* node) {
     if (name == "script" || name == "iframe" || name == "object" || name == "embed") return true;
     for (const xmlAttr* a = n->properties; a; a = a->next) {
       const std::string_view attr(reinterpret_cast<const char*>(a->name));
-      if (attr.size() > 2 && (attr[0] == 'o' || attr[0] == 'O') && (attr[1] == 'n' || attr[1] == 'N')) return true;
+      if (attr.size() > 2 && (attr[0] == 'o' || attr[0] == 'O') &&
+          (attr[1] == 'n' || attr[1] == 'N'))
+        return true;
       xmlChar* value = xmlNodeListGetString(n->doc, a->children, 1);
       std::string v = value ? reinterpret_cast<const char*>(value) : "";
       xmlFree(value);
@@ -64,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   // The first line is a title, the rest a section document.
   const std::size_t cut = input.find('\n');
-  const std::string_view title = cut == std::string_view::npos ? std::string_view{} : input.substr(0, cut);
+  const std::string_view title =
+      cut == std::string_view::npos ? std::string_view{} : input.substr(0, cut);
   const std::string_view doc_text = cut == std::string_view::npos ? input : input.substr(cut + 1);
 
   auto doc = korvi::json::parse_json(doc_text);
@@ -74,9 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check_page(page);
 
   EpubBook book;
-  book.metadata = {std::string(title), std::string(title), "en", std::string(title), std::string(title),
-                   std::string(title)};
-  book.pages.push_back({content_page_name(0), std::string(title), guide_type_for_entry("chapter", title), page});
+  book.metadata = {std::string(title), std::string(title), "en",
+                   std::string(title), std::string(title), std::string(title)};
+  book.pages.push_back(
+      {content_page_name(0), std::string(title), guide_type_for_entry("chapter", title), page});
   check(is_well_formed(package_document(book)));
   check(is_well_formed(ncx_document(book)));
   check_page(toc_page(book, true));

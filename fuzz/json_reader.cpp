@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "model/ai_results.hpp"
 #include "base/json_text.hpp"
+#include "model/ai_results.hpp"
 #include "model/llm_config.hpp"
 #include "model/manifest.hpp"
 #include "model/note.hpp"

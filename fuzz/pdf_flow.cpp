@@ -69,9 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto doc = korvi::json::parse_json(text);
   if (!doc.ok()) return 0;
 
-  const korvi::exporter::ThemeId themes[] = {korvi::exporter::ThemeId::classic, korvi::exporter::ThemeId::literary,
-                                             korvi::exporter::ThemeId::modern, korvi::exporter::ThemeId::manuscript,
-                                             korvi::exporter::ThemeId::book_club};
+  const korvi::exporter::ThemeId themes[] = {
+      korvi::exporter::ThemeId::classic, korvi::exporter::ThemeId::literary,
+      korvi::exporter::ThemeId::modern, korvi::exporter::ThemeId::manuscript,
+      korvi::exporter::ThemeId::book_club};
   for (korvi::exporter::ThemeId id : themes) {
     const korvi::exporter::Theme& theme = korvi::exporter::theme_record(id);
     std::vector<PdfElement> out;
@@ -93,11 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     content.push_back(block);
     single["content"] = korvi::json::Value(std::move(content));
     std::vector<PdfElement> out;
-    korvi::exporter::document_to_pdf_elements(single, korvi::exporter::theme_record(korvi::exporter::ThemeId::classic),
-                                              out);
+    korvi::exporter::document_to_pdf_elements(
+        single, korvi::exporter::theme_record(korvi::exporter::ThemeId::classic), out);
     std::size_t printed = 0;
     for (const PdfElement& e : out) {
-      if (const auto* p = std::get_if<PdfParagraph>(&e)) printed += korvi::exporter::count_words(p->text);
+      if (const auto* p = std::get_if<PdfParagraph>(&e))
+        printed += korvi::exporter::count_words(p->text);
     }
     std::string written;
     document_text(block, written);

@@ -61,6 +61,11 @@ if compgen -G "fuzz/*.cpp" >/dev/null; then
   cat "$logs/fuzz.log"
 fi
 
+step "formatting"
+# One check: the C++ sources as .clang-format says, the page and end-to-end
+# scripts as .prettierrc.json says (scripts/check-format.sh --fix formats).
+bash scripts/check-format.sh 2>&1 | tee "$logs/format.log" || { status=1; echo "formatting: failed" >> "$logs/format.log"; }
+
 if [[ -f web/package.json ]]; then
   step "page type check"
   # tsc reports each error as "file(line,col): error TS...", counted below.
@@ -98,6 +103,9 @@ if [[ -f "$logs/page.log" ]]; then
   # Errors outside any test (an unhandled rejection, a timer after teardown)
   # fail the run too, so they count as failures here.
   add 0 "$(plain "$logs/page.log" | grep -E '^ *Errors +[0-9]+ error' | tail -n1 | grep -oE '[0-9]+' | head -n1 || true)"
+fi
+if [[ -f "$logs/format.log" ]]; then
+  if grep -q '^formatting: failed$' "$logs/format.log"; then add 0 1; else add 1 0; fi
 fi
 if [[ -f "$logs/types.log" ]]; then
   if grep -qE 'error TS[0-9]+' "$logs/types.log"; then add 0 1; else add 1 0; fi

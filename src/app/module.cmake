@@ -16,7 +16,9 @@ find_program(KORVI_NODE node REQUIRED)
 find_program(KORVI_NPX npx REQUIRED)
 add_custom_command(
   OUTPUT ${KORVI_PAGE_STAMP}
-  COMMAND ${KORVI_NPX} --no-install vite build --logLevel warn --outDir ${KORVI_PAGE_DIST} --emptyOutDir
+  # The help chat's service is a setting of the build; empty means none.
+  COMMAND ${CMAKE_COMMAND} -E env VITE_KORVI_SUPPORT_BASE_URL=${KORVI_SUPPORT_BASE_URL}
+          ${KORVI_NPX} --no-install vite build --logLevel warn --outDir ${KORVI_PAGE_DIST} --emptyOutDir
   COMMAND ${KORVI_NODE} ${PROJECT_SOURCE_DIR}/src/app/compress_page.mjs ${KORVI_PAGE_DIST} ${KORVI_PAGE_PACKED}
   COMMAND ${CMAKE_COMMAND} -E touch ${KORVI_PAGE_STAMP}
   WORKING_DIRECTORY ${KORVI_WEB_DIR}
@@ -31,3 +33,8 @@ target_link_libraries(korvi PRIVATE korvi_app)
 set_target_properties(korvi PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 korvi_embed_folder(korvi korvi_page ${KORVI_PAGE_PACKED} DEPENDS ${KORVI_PAGE_STAMP})
 add_dependencies(korvi korvi_page_build)
+
+# The updater downloads over HTTPS with libcurl and checks signatures with
+# libsodium.
+pkg_check_modules(KORVI_APP_NET REQUIRED IMPORTED_TARGET libcurl libsodium)
+target_link_libraries(korvi_app PUBLIC PkgConfig::KORVI_APP_NET)

@@ -53,12 +53,16 @@ void run(const LaunchOptions& options, const embedded::EmbeddedFiles& page) {
 
   // 1-3: the builder, the plugins in their order, the command handler.
   ShellBuilder builder;
-  builder.plugin(dialog_plugin()).plugin(fs_plugin()).plugin(updater_plugin()).plugin(process_plugin());
+  builder.plugin(dialog_plugin())
+      .plugin(fs_plugin())
+      .plugin(updater_plugin())
+      .plugin(process_plugin());
   builder.invoke_handler(&commands::invoke);
 
   // 4: the configuration, on its own thread with an 8 MiB stack.
   std::optional<Result<config::AppContext>> context;
-  auto started = run_on_startup_thread([&] { context.emplace(config::generate_app_context(page)); });
+  auto started =
+      run_on_startup_thread([&] { context.emplace(config::generate_app_context(page)); });
   if (!started.ok()) exit_startup_failure(kThreadFailureText);
   if (!context || !context->ok()) exit_startup_failure(kConfigFailureText);
 

@@ -26,8 +26,7 @@ Status run_on_startup_thread(const std::function<void()>& work) {
   pthread_t thread;
   int rc = pthread_attr_setstacksize(&attr, kStartupStackSize);
   if (rc == 0) {
-    rc = pthread_create(&thread, &attr, &startup_entry,
-                        const_cast<std::function<void()>*>(&work));
+    rc = pthread_create(&thread, &attr, &startup_entry, const_cast<std::function<void()>*>(&work));
   }
   pthread_attr_destroy(&attr);
   if (rc != 0) return fail(std::string(kThreadFailureText));

@@ -48,7 +48,8 @@ namespace files_detail {
 std::string too_large_text() { return "the file is larger than 256 MB"; }
 
 Status check_path(const std::filesystem::path& path) {
-  if (path.native().find('\0') != std::string::npos) return fail("the path contains a NUL character");
+  if (path.native().find('\0') != std::string::npos)
+    return fail("the path contains a NUL character");
   return {};
 }
 
@@ -61,7 +62,8 @@ Result<int> open_regular_file(const std::filesystem::path& path, bool follow_lin
   if (fd < 0) {
     const int err = errno;
     struct stat link {};
-    if (!follow_links && err == ELOOP && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    if (!follow_links && err == ELOOP && ::lstat(path.c_str(), &link) == 0 &&
+        S_ISLNK(link.st_mode)) {
       return fail("the file is a symbolic link, which is not followed");
     }
     return fail(system_error_text(err));
@@ -74,7 +76,8 @@ Result<int> open_regular_file(const std::filesystem::path& path, bool follow_lin
   }
   if (!S_ISREG(info.st_mode)) {
     ::close(fd);
-    return fail(S_ISDIR(info.st_mode) ? system_error_text(EISDIR) : std::string("not a regular file"));
+    return fail(S_ISDIR(info.st_mode) ? system_error_text(EISDIR)
+                                      : std::string("not a regular file"));
   }
   if (static_cast<std::uint64_t>(info.st_size) > max_read_bytes) {
     ::close(fd);
@@ -89,7 +92,8 @@ Result<std::string> read_file_bytes(const std::filesystem::path& path, ReadOptio
   const int fd = TRY(files_detail::open_regular_file(path, options.follow_links));
   std::string bytes;
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
+  if (::fstat(fd, &info) == 0 && info.st_size > 0)
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);

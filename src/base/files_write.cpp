@@ -74,7 +74,8 @@ std::filesystem::path folder_of(const std::filesystem::path& target) {
 }
 
 std::string random_name_part() {
-  static constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static constexpr std::string_view alphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   unsigned char bytes[temporary_random_length] = {};
   if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
     // No entropy to be had: O_EXCL still keeps the names apart, only more
@@ -155,11 +156,13 @@ Status copy_all(int from, int to) {
 bool is_stale_temporary_name(std::string_view name) {
   if (name.starts_with(temporary_prefix)) return true;
   constexpr std::string_view ending = ".tmp";
-  if (name.size() < 2 + ending.size() || name.front() != '.' || !name.ends_with(ending)) return false;
+  if (name.size() < 2 + ending.size() || name.front() != '.' || !name.ends_with(ending))
+    return false;
   std::string_view rest = name.substr(0, name.size() - ending.size());
   const auto digits_before = [&rest](char separator) {
     std::size_t n = 0;
-    while (n < rest.size() && rest[rest.size() - 1 - n] >= '0' && rest[rest.size() - 1 - n] <= '9') ++n;
+    while (n < rest.size() && rest[rest.size() - 1 - n] >= '0' && rest[rest.size() - 1 - n] <= '9')
+      ++n;
     if (n == 0 || n == rest.size() || rest[rest.size() - 1 - n] != separator) return false;
     rest.remove_suffix(n + 1);
     return true;
@@ -187,7 +190,8 @@ Result<StagedFile> StagedFile::create(const std::filesystem::path& target) {
   return StagedFile(file.fd, std::move(file.path), target);
 }
 
-Result<StagedFile> StagedFile::with_bytes(std::string_view bytes, const std::filesystem::path& target) {
+Result<StagedFile> StagedFile::with_bytes(std::string_view bytes,
+                                          const std::filesystem::path& target) {
   StagedFile staged = TRY(create(target));
   TRY(staged.write(bytes));
   TRY(staged.finish());

@@ -17,11 +17,21 @@ std::string quoted_for_message(std::string_view s) {
   for (char ch : s) {
     const auto c = static_cast<unsigned char>(ch);
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20 || c == 0x7F) {
           out += "\\u{";
@@ -49,7 +59,8 @@ std::string unknown_variant(std::string_view got, std::span<const std::string_vi
   return concat("unknown variant `", got, "`, expected ", variant_list(values));
 }
 
-bool match_variant(std::string_view got, std::span<const std::string_view> values, std::size_t& index) {
+bool match_variant(std::string_view got, std::span<const std::string_view> values,
+                   std::size_t& index) {
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (values[i] == got) {
       index = i;
@@ -62,8 +73,9 @@ bool match_variant(std::string_view got, std::span<const std::string_view> value
 // An integer member read from text or a value, checked against [lo, hi].
 // `number` is what was read; the fault is reported through `fail`.
 template <class Fail>
-bool integer_in_range(const Value& number, std::int64_t lo, std::uint64_t hi, std::string_view expecting,
-                      std::uint64_t& magnitude, bool& negative, Fail&& fail) {
+bool integer_in_range(const Value& number, std::int64_t lo, std::uint64_t hi,
+                      std::string_view expecting, std::uint64_t& magnitude, bool& negative,
+                      Fail&& fail) {
   if (number.is_u64()) {
     if (number.as_u64() > hi) return fail(invalid_value(found_text(number), expecting));
     magnitude = number.as_u64();
@@ -86,7 +98,8 @@ bool number_to(const Value& number, std::string_view expecting, Int& out, Fail&&
   const auto lo = static_cast<std::int64_t>(std::numeric_limits<Int>::min());
   const auto hi = static_cast<std::uint64_t>(std::numeric_limits<Int>::max());
   if (!integer_in_range(number, lo, hi, expecting, magnitude, negative, fail)) return false;
-  out = negative ? static_cast<Int>(-static_cast<std::int64_t>(magnitude - 1) - 1) : static_cast<Int>(magnitude);
+  out = negative ? static_cast<Int>(-static_cast<std::int64_t>(magnitude - 1) - 1)
+                 : static_cast<Int>(magnitude);
   return true;
 }
 
@@ -96,7 +109,8 @@ bool read_integer(TextReader& r, Int& out, std::string_view expecting) {
   if (c != '-' && (c < '0' || c > '9')) return fail_invalid_type(r, expecting);
   Value number;
   if (!r.read_number(number)) return false;
-  return number_to(number, expecting, out, [&r](const std::string& m) { return r.fail_consumed(m); });
+  return number_to(number, expecting, out,
+                   [&r](const std::string& m) { return r.fail_consumed(m); });
 }
 
 template <class Int>
@@ -110,14 +124,22 @@ bool read_integer(ValueReader& r, Int& out, std::string_view expecting) {
 
 std::string found_text(const Value& value) {
   switch (value.kind()) {
-    case Value::Kind::Null: return "null";
-    case Value::Kind::Bool: return value.as_bool() ? "boolean `true`" : "boolean `false`";
-    case Value::Kind::UInt: return "integer `" + std::to_string(value.as_u64()) + "`";
-    case Value::Kind::Int: return "integer `" + std::to_string(value.as_i64()) + "`";
-    case Value::Kind::Float: return "floating point `" + format_float(value.as_float()) + "`";
-    case Value::Kind::String: return "string " + quoted_for_message(value.as_string());
-    case Value::Kind::List: return "sequence";
-    case Value::Kind::Map: return "map";
+    case Value::Kind::Null:
+      return "null";
+    case Value::Kind::Bool:
+      return value.as_bool() ? "boolean `true`" : "boolean `false`";
+    case Value::Kind::UInt:
+      return "integer `" + std::to_string(value.as_u64()) + "`";
+    case Value::Kind::Int:
+      return "integer `" + std::to_string(value.as_i64()) + "`";
+    case Value::Kind::Float:
+      return "floating point `" + format_float(value.as_float()) + "`";
+    case Value::Kind::String:
+      return "string " + quoted_for_message(value.as_string());
+    case Value::Kind::List:
+      return "sequence";
+    case Value::Kind::Map:
+      return "map";
   }
   return "null";
 }
@@ -151,19 +173,32 @@ bool fail_invalid_type(TextReader& r, std::string_view expecting) {
   if (c == -1) return r.fail_here("EOF while parsing a value");
   Value scalar;
   switch (c) {
-    case '[': return r.fail_here(invalid_type("sequence", expecting));
-    case '{': return r.fail_here(invalid_type("map", expecting));
+    case '[':
+      return r.fail_here(invalid_type("sequence", expecting));
+    case '{':
+      return r.fail_here(invalid_type("map", expecting));
     case '"': {
       std::string s;
       if (!r.read_string(s)) return false;
       scalar = Value(std::move(s));
       break;
     }
-    case 'n': case 't': case 'f':
+    case 'n':
+    case 't':
+    case 'f':
       if (!r.read_literal(scalar)) return false;
       break;
-    case '-': case '0': case '1': case '2': case '3': case '4':
-    case '5': case '6': case '7': case '8': case '9':
+    case '-':
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9':
       if (!r.read_number(scalar)) return false;
       break;
     default:
@@ -258,7 +293,8 @@ bool read_enum(TextReader& r, std::span<const std::string_view> values, std::siz
 bool read_enum(ValueReader& r, std::span<const std::string_view> values, std::size_t& index) {
   const Value& v = r.current();
   if (v.is_string()) {
-    if (!match_variant(v.as_string(), values, index)) return r.fail(unknown_variant(v.as_string(), values));
+    if (!match_variant(v.as_string(), values, index))
+      return r.fail(unknown_variant(v.as_string(), values));
     return true;
   }
   if (v.is_object()) {
@@ -274,9 +310,13 @@ bool read_enum(ValueReader& r, std::span<const std::string_view> values, std::si
 
 // --- record messages --------------------------------------------------------
 
-std::string missing_field_message(std::string_view key) { return concat("missing field `", key, "`"); }
+std::string missing_field_message(std::string_view key) {
+  return concat("missing field `", key, "`");
+}
 
-std::string duplicate_field_message(std::string_view key) { return concat("duplicate field `", key, "`"); }
+std::string duplicate_field_message(std::string_view key) {
+  return concat("duplicate field `", key, "`");
+}
 
 std::string invalid_length_message(std::size_t count, std::string_view expecting) {
   return concat("invalid length ", std::to_string(count), ", expected ", expecting);

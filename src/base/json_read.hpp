@@ -161,7 +161,7 @@ struct MemberOf<M R::*> {
 // The description of one field: its key, its rule and the member it fills.
 template <auto Member>
 constexpr FieldSpec<typename MemberOf<decltype(Member)>::Record> field(std::string_view key,
-                                                                        FieldRule rule) {
+                                                                       FieldRule rule) {
   using R = typename MemberOf<decltype(Member)>::Record;
   return {key, rule, [](TextReader& r, R& record) { return read_field(r, record.*Member); },
           [](ValueReader& r, R& record) { return read_field(r, record.*Member); }};
@@ -207,14 +207,22 @@ Result<T> read_from_value(const Value& value) {
   return result;
 }
 
-inline Result<std::string> string_from_value(const Value& v) { return read_from_value<std::string>(v); }
+inline Result<std::string> string_from_value(const Value& v) {
+  return read_from_value<std::string>(v);
+}
 inline Result<std::optional<std::string>> optional_string_from_value(const Value& v) {
   return read_from_value<std::optional<std::string>>(v);
 }
 inline Result<bool> bool_from_value(const Value& v) { return read_from_value<bool>(v); }
-inline Result<std::uint32_t> u32_from_value(const Value& v) { return read_from_value<std::uint32_t>(v); }
-inline Result<std::int32_t> i32_from_value(const Value& v) { return read_from_value<std::int32_t>(v); }
-inline Result<std::uint64_t> u64_from_value(const Value& v) { return read_from_value<std::uint64_t>(v); }
+inline Result<std::uint32_t> u32_from_value(const Value& v) {
+  return read_from_value<std::uint32_t>(v);
+}
+inline Result<std::int32_t> i32_from_value(const Value& v) {
+  return read_from_value<std::int32_t>(v);
+}
+inline Result<std::uint64_t> u64_from_value(const Value& v) {
+  return read_from_value<std::uint64_t>(v);
+}
 inline Result<std::optional<std::uint64_t>> optional_u64_from_value(const Value& v) {
   return read_from_value<std::optional<std::uint64_t>>(v);
 }
@@ -415,7 +423,8 @@ bool read_record(ValueReader& r, const RecordSpec<R, N>& spec, R& out) {
         return r.fail(invalid_length_message(i, struct_with_elements(spec.name, N)));
       }
     }
-    if (items.size() > N) return r.fail(invalid_length_message(items.size(), "fewer elements in array"));
+    if (items.size() > N)
+      return r.fail(invalid_length_message(items.size(), "fewer elements in array"));
     return true;
   }
   return r.fail("invalid type: " + found_text(v) + ", expected struct " + std::string(spec.name));

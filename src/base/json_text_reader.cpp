@@ -3,8 +3,8 @@
 #include "base/unicode/unicode.hpp"
 
 #include <charconv>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -26,7 +26,7 @@ int hex_value(unsigned char c) {
 // (saturating): positive for huge numbers, negative for tiny ones.
 long decimal_magnitude(const char* p, const char* end) {
   if (*p == '-') ++p;
-  long int_digits = 0;  // significant digits before the point
+  long int_digits = 0;     // significant digits before the point
   long leading_zeros = 0;  // zeros after the point before the first other digit
   bool seen_nonzero = false;
   while (p != end && is_digit(static_cast<unsigned char>(*p))) {
@@ -38,8 +38,10 @@ long decimal_magnitude(const char* p, const char* end) {
     ++p;
     while (p != end && is_digit(static_cast<unsigned char>(*p))) {
       if (!seen_nonzero) {
-        if (*p != '0') seen_nonzero = true;
-        else ++leading_zeros;
+        if (*p != '0')
+          seen_nonzero = true;
+        else
+          ++leading_zeros;
       }
       ++p;
     }
@@ -86,7 +88,8 @@ TextReader::TextReader(std::string_view text)
       pending_(thread_pending_stack()) {}
 
 TextReader::~TextReader() {
-  if (pending_.empty() && pending_.capacity() > kKeptPendingCapacity) std::vector<Value>().swap(pending_);
+  if (pending_.empty() && pending_.capacity() > kKeptPendingCapacity)
+    std::vector<Value>().swap(pending_);
 }
 
 // --- faults -----------------------------------------------------------------
@@ -140,14 +143,30 @@ bool TextReader::read_escape(std::string& out) {
   if (at_end()) return fail_here("EOF while parsing a string");
   const unsigned char c = peek();
   switch (c) {
-    case '"': out.push_back('"'); break;
-    case '\\': out.push_back('\\'); break;
-    case '/': out.push_back('/'); break;
-    case 'b': out.push_back('\b'); break;
-    case 'f': out.push_back('\f'); break;
-    case 'n': out.push_back('\n'); break;
-    case 'r': out.push_back('\r'); break;
-    case 't': out.push_back('\t'); break;
+    case '"':
+      out.push_back('"');
+      break;
+    case '\\':
+      out.push_back('\\');
+      break;
+    case '/':
+      out.push_back('/');
+      break;
+    case 'b':
+      out.push_back('\b');
+      break;
+    case 'f':
+      out.push_back('\f');
+      break;
+    case 'n':
+      out.push_back('\n');
+      break;
+    case 'r':
+      out.push_back('\r');
+      break;
+    case 't':
+      out.push_back('\t');
+      break;
     case 'u': {
       auto read_hex4 = [this](std::uint32_t& unit) {
         unit = 0;
@@ -175,7 +194,8 @@ bool TextReader::read_escape(std::string& out) {
         if (low < 0xDC00 || low > 0xDFFF) return fail_consumed("invalid unicode code point");
         unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
       }
-      unicode::append_utf8(out, static_cast<char32_t>(unit));  // a scalar value: surrogates are paired above
+      unicode::append_utf8(
+          out, static_cast<char32_t>(unit));  // a scalar value: surrogates are paired above
       return true;
     }
     default:
@@ -199,7 +219,8 @@ bool TextReader::read_string_view(std::string_view& out, std::string& scratch) {
       return true;
     }
     if (c == '\\') break;
-    if (c < 0x20) return fail_here("control character (\\u0000-\\u001F) found while parsing a string");
+    if (c < 0x20)
+      return fail_here("control character (\\u0000-\\u001F) found while parsing a string");
     if (!check_utf8()) return false;
   }
   scratch.assign(start, p_);
@@ -219,7 +240,8 @@ bool TextReader::read_string_view(std::string_view& out, std::string& scratch) {
       if (!read_escape(scratch)) return false;
       continue;
     }
-    if (c < 0x20) return fail_here("control character (\\u0000-\\u001F) found while parsing a string");
+    if (c < 0x20)
+      return fail_here("control character (\\u0000-\\u001F) found while parsing a string");
     const char* seq = p_;
     if (!check_utf8()) return false;
     scratch.append(seq, p_);
@@ -230,8 +252,10 @@ bool TextReader::read_string(std::string& out) {
   std::string_view view;
   std::string scratch;
   if (!read_string_view(view, scratch)) return false;
-  if (view.data() == scratch.data()) out = std::move(scratch);
-  else out.assign(view);
+  if (view.data() == scratch.data())
+    out = std::move(scratch);
+  else
+    out.assign(view);
   return true;
 }
 
@@ -313,9 +337,18 @@ bool TextReader::read_number(Value& out) {
 bool TextReader::read_literal(Value& out) {
   std::string_view word;
   switch (peek()) {
-    case 'n': word = "null"; out = Value(); break;
-    case 't': word = "true"; out = Value(true); break;
-    default: word = "false"; out = Value(false); break;
+    case 'n':
+      word = "null";
+      out = Value();
+      break;
+    case 't':
+      word = "true";
+      out = Value(true);
+      break;
+    default:
+      word = "false";
+      out = Value(false);
+      break;
   }
   advance();
   for (std::size_t i = 1; i < word.size(); ++i) {
@@ -342,10 +375,21 @@ bool TextReader::read_value_at(Value& out) {
       out = Value(std::move(s));
       return true;
     }
-    case '-': case '0': case '1': case '2': case '3': case '4':
-    case '5': case '6': case '7': case '8': case '9':
+    case '-':
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9':
       return read_number(out);
-    case 'n': case 't': case 'f':
+    case 'n':
+    case 't':
+    case 'f':
       return read_literal(out);
     case '[':
       return read_array(out);
@@ -434,7 +478,8 @@ bool TextReader::skip_value() {
       if (c == '[' || c == '{') {
         advance();
         const int inner = peek_after_ws();
-        if (inner == -1) return fail_here(c == '[' ? "EOF while parsing a list" : "EOF while parsing an object");
+        if (inner == -1)
+          return fail_here(c == '[' ? "EOF while parsing a list" : "EOF while parsing an object");
         if (inner == (c == '[' ? ']' : '}')) {
           advance();
           next = Next::After;

@@ -75,7 +75,8 @@ class TextReader {
     }
     if (c == closer) return AfterElement::Close;
     const bool list = closer == ']';
-    if (c == -1) return fault(fail_here(list ? "EOF while parsing a list" : "EOF while parsing an object"));
+    if (c == -1)
+      return fault(fail_here(list ? "EOF while parsing a list" : "EOF while parsing an object"));
     return fault(fail_here(list ? "expected `,` or `]`" : "expected `,` or `}`"));
   }
 

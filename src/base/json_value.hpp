@@ -24,18 +24,18 @@ class Value {
   enum class Kind : std::uint8_t { Null, Bool, UInt, Int, Float, String, List, Map };
 
   Value() = default;
-  Value(std::nullptr_t) {}                                    // NOLINT
-  Value(bool b) : v_(b) {}                                    // NOLINT
-  Value(const char* s) : v_(std::string(s)) {}                // NOLINT
-  Value(std::string s) : v_(std::move(s)) {}                  // NOLINT
-  Value(std::string_view s) : v_(std::string(s)) {}           // NOLINT
-  Value(Array a) : v_(std::move(a)) {}                        // NOLINT
-  Value(Object o) : v_(std::move(o)) {}                       // NOLINT
-  Value(double d) : v_(d) {}                                  // NOLINT
-  Value(std::int64_t i) { set_int(i); }                       // NOLINT
-  Value(int i) { set_int(i); }                                // NOLINT
-  Value(std::uint64_t u) : v_(u) {}                           // NOLINT
-  Value(unsigned u) : v_(std::uint64_t{u}) {}                 // NOLINT
+  Value(std::nullptr_t) {}                           // NOLINT
+  Value(bool b) : v_(b) {}                           // NOLINT
+  Value(const char* s) : v_(std::string(s)) {}       // NOLINT
+  Value(std::string s) : v_(std::move(s)) {}         // NOLINT
+  Value(std::string_view s) : v_(std::string(s)) {}  // NOLINT
+  Value(Array a) : v_(std::move(a)) {}               // NOLINT
+  Value(Object o) : v_(std::move(o)) {}              // NOLINT
+  Value(double d) : v_(d) {}                         // NOLINT
+  Value(std::int64_t i) { set_int(i); }              // NOLINT
+  Value(int i) { set_int(i); }                       // NOLINT
+  Value(std::uint64_t u) : v_(u) {}                  // NOLINT
+  Value(unsigned u) : v_(std::uint64_t{u}) {}        // NOLINT
 
   static Value object() { return Value(Object{}); }
   static Value array() { return Value(Array{}); }
@@ -60,10 +60,14 @@ class Value {
   // Any number as a double.
   double as_number() const {
     switch (kind()) {
-      case Kind::UInt: return static_cast<double>(as_u64());
-      case Kind::Int: return static_cast<double>(as_i64());
-      case Kind::Float: return as_float();
-      default: return 0.0;
+      case Kind::UInt:
+        return static_cast<double>(as_u64());
+      case Kind::Int:
+        return static_cast<double>(as_i64());
+      case Kind::Float:
+        return as_float();
+      default:
+        return 0.0;
     }
   }
   const std::string& as_string() const { return std::get<std::string>(v_); }
@@ -108,11 +112,15 @@ class Value {
 
  private:
   void set_int(std::int64_t i) {
-    if (i >= 0) v_ = static_cast<std::uint64_t>(i);
-    else v_ = i;
+    if (i >= 0)
+      v_ = static_cast<std::uint64_t>(i);
+    else
+      v_ = i;
   }
 
-  std::variant<std::monostate, bool, std::uint64_t, std::int64_t, double, std::string, Array, Object> v_;
+  std::variant<std::monostate, bool, std::uint64_t, std::int64_t, double, std::string, Array,
+               Object>
+      v_;
 };
 
 }  // namespace korvi::json

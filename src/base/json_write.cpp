@@ -24,7 +24,9 @@ struct EscapeTable {
 };
 constexpr EscapeTable kEscapes;
 
-void append_indent(std::string& out, int depth) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
+void append_indent(std::string& out, int depth) {
+  out.append(static_cast<std::size_t>(depth) * 2, ' ');
+}
 
 template <class Int>
 void append_integer(std::string& out, Int n) {
@@ -110,12 +112,24 @@ void append_json_string(std::string& out, std::string_view text) {
 
 void append_value(std::string& out, const Value& value, bool pretty, int depth) {
   switch (value.kind()) {
-    case Value::Kind::Null: out += "null"; return;
-    case Value::Kind::Bool: out += value.as_bool() ? "true" : "false"; return;
-    case Value::Kind::UInt: append_integer(out, value.as_u64()); return;
-    case Value::Kind::Int: append_integer(out, value.as_i64()); return;
-    case Value::Kind::Float: out += format_float(value.as_float()); return;
-    case Value::Kind::String: append_json_string(out, value.as_string()); return;
+    case Value::Kind::Null:
+      out += "null";
+      return;
+    case Value::Kind::Bool:
+      out += value.as_bool() ? "true" : "false";
+      return;
+    case Value::Kind::UInt:
+      append_integer(out, value.as_u64());
+      return;
+    case Value::Kind::Int:
+      append_integer(out, value.as_i64());
+      return;
+    case Value::Kind::Float:
+      out += format_float(value.as_float());
+      return;
+    case Value::Kind::String:
+      append_json_string(out, value.as_string());
+      return;
     case Value::Kind::List: {
       const Array& items = value.as_array();
       if (items.empty()) {

@@ -54,13 +54,34 @@ class Writer {
   void value(const Value& v) { append_value(out_, v, pretty_, depth()); }
 
   // key() followed by the value.
-  void field_string(std::string_view name, std::string_view s) { key(name); string(s); }
-  void field_bool(std::string_view name, bool b) { key(name); boolean(b); }
-  void field_u64(std::string_view name, std::uint64_t n) { key(name); u64(n); }
-  void field_i64(std::string_view name, std::int64_t n) { key(name); i64(n); }
-  void field_f64(std::string_view name, double d) { key(name); f64(d); }
-  void field_null(std::string_view name) { key(name); null(); }
-  void field_value(std::string_view name, const Value& v) { key(name); value(v); }
+  void field_string(std::string_view name, std::string_view s) {
+    key(name);
+    string(s);
+  }
+  void field_bool(std::string_view name, bool b) {
+    key(name);
+    boolean(b);
+  }
+  void field_u64(std::string_view name, std::uint64_t n) {
+    key(name);
+    u64(n);
+  }
+  void field_i64(std::string_view name, std::int64_t n) {
+    key(name);
+    i64(n);
+  }
+  void field_f64(std::string_view name, double d) {
+    key(name);
+    f64(d);
+  }
+  void field_null(std::string_view name) {
+    key(name);
+    null();
+  }
+  void field_value(std::string_view name, const Value& v) {
+    key(name);
+    value(v);
+  }
 
   // The depth of the innermost open container (0 at the top).
   int depth() const { return static_cast<int>(open_.size()); }

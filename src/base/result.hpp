@@ -25,21 +25,34 @@ inline void prefix_error(std::string& message, std::string_view prefix) {
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit on purpose
+  Result(T value)
+      : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit on purpose
   Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}  // NOLINT
 
   bool ok() const { return state_.index() == 0; }
   explicit operator bool() const { return ok(); }
 
-  T& value() & { assert(ok()); return std::get<0>(state_); }
-  const T& value() const& { assert(ok()); return std::get<0>(state_); }
-  T&& value() && { assert(ok()); return std::get<0>(std::move(state_)); }
+  T& value() & {
+    assert(ok());
+    return std::get<0>(state_);
+  }
+  const T& value() const& {
+    assert(ok());
+    return std::get<0>(state_);
+  }
+  T&& value() && {
+    assert(ok());
+    return std::get<0>(std::move(state_));
+  }
   T* operator->() { return &value(); }
   const T* operator->() const { return &value(); }
   T& operator*() & { return value(); }
   const T& operator*() const& { return value(); }
 
-  const std::string& error() const { assert(!ok()); return std::get<1>(state_).message; }
+  const std::string& error() const {
+    assert(!ok());
+    return std::get<1>(state_).message;
+  }
   // The error alone, to pass it on from a function of another result type.
   Error take_error() const& { return std::get<1>(state_); }
   Error take_error() && { return std::get<1>(std::move(state_)); }
@@ -65,7 +78,10 @@ class [[nodiscard]] Result<void> {
   bool ok() const { return !failed_; }
   explicit operator bool() const { return ok(); }
   void value() const { assert(ok()); }
-  const std::string& error() const { assert(failed_); return error_; }
+  const std::string& error() const {
+    assert(failed_);
+    return error_;
+  }
   Error take_error() const& { return Error{error_}; }
   Error take_error() && { return Error{std::move(error_)}; }
 
@@ -89,9 +105,9 @@ using Status = Result<void>;
 //   std::string text = TRY(read_text_file(path).context("Failed to read manifest"));
 // A GCC/Clang statement expression (marked __extension__ for -Wpedantic), as
 // nothing in standard C++ can return from inside an expression.
-#define TRY(...)                                                 \
-  __extension__({                                                             \
-    auto korvi_try_result_ = (__VA_ARGS__);                      \
+#define TRY(...)                                                                   \
+  __extension__({                                                                  \
+    auto korvi_try_result_ = (__VA_ARGS__);                                        \
     if (!korvi_try_result_.ok()) return std::move(korvi_try_result_).take_error(); \
-    std::move(korvi_try_result_).value();                        \
+    std::move(korvi_try_result_).value();                                          \
   })

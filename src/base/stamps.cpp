@@ -17,16 +17,20 @@ std::string format_rfc3339(std::chrono::system_clock::time_point time) {
   const auto sub = static_cast<long long>(clock.subseconds().count());  // 0..999'999'999
 
   char buf[48];
-  int n = std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02lld", static_cast<int>(date.year()),
-                        static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                        static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+  int n = std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02lld",
+                        static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                        static_cast<unsigned>(date.day()), static_cast<int>(clock.hours().count()),
+                        static_cast<int>(clock.minutes().count()),
                         static_cast<long long>(clock.seconds().count()));
   std::string out(buf, static_cast<std::size_t>(n));
   // The shortest of 3, 6 or 9 digits that shows the sub-second part exactly.
   if (sub != 0) {
-    if (sub % 1'000'000 == 0) n = std::snprintf(buf, sizeof buf, ".%03lld", sub / 1'000'000);
-    else if (sub % 1'000 == 0) n = std::snprintf(buf, sizeof buf, ".%06lld", sub / 1'000);
-    else n = std::snprintf(buf, sizeof buf, ".%09lld", sub);
+    if (sub % 1'000'000 == 0)
+      n = std::snprintf(buf, sizeof buf, ".%03lld", sub / 1'000'000);
+    else if (sub % 1'000 == 0)
+      n = std::snprintf(buf, sizeof buf, ".%06lld", sub / 1'000);
+    else
+      n = std::snprintf(buf, sizeof buf, ".%09lld", sub);
     out.append(buf, static_cast<std::size_t>(n));
   }
   out += "+00:00";
@@ -35,7 +39,9 @@ std::string format_rfc3339(std::chrono::system_clock::time_point time) {
 
 std::string now_rfc3339() { return format_rfc3339(std::chrono::system_clock::now()); }
 
-std::string uuid_v4_from_bytes(std::array<std::uint8_t, 16> bytes) { return uuid_from_bytes(bytes, 4); }
+std::string uuid_v4_from_bytes(std::array<std::uint8_t, 16> bytes) {
+  return uuid_from_bytes(bytes, 4);
+}
 
 std::string uuid_from_bytes(std::array<std::uint8_t, 16> bytes, int version) {
   static constexpr char kHex[] = "0123456789abcdef";

@@ -10,8 +10,8 @@
 namespace korvi {
 
 template <class... Pieces>
-  requires(sizeof...(Pieces) > 0 && (std::is_convertible_v<const Pieces&, std::string_view> && ...))
-std::string concat(const Pieces&... pieces) {
+requires(sizeof...(Pieces) > 0 && (std::is_convertible_v<const Pieces&, std::string_view> &&
+                                   ...)) std::string concat(const Pieces&... pieces) {
   const std::string_view views[] = {std::string_view(pieces)...};
   std::size_t size = 0;
   for (std::string_view v : views) size += v.size();

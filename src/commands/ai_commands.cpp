@@ -33,8 +33,10 @@ struct ProjectEstimate {
   const char* kind;
 };
 constexpr ProjectEstimate kProjectEstimates[] = {
-    {"ai_estimate_blurb", "blurb"},           {"ai_estimate_sensitivity", "sensitivity"},
-    {"ai_estimate_consistency", "consistency"}, {"ai_estimate_bible", "bible"},
+    {"ai_estimate_blurb", "blurb"},
+    {"ai_estimate_sensitivity", "sensitivity"},
+    {"ai_estimate_consistency", "consistency"},
+    {"ai_estimate_bible", "bible"},
     {"ai_estimate_timeline", "timeline"},
 };
 
@@ -51,9 +53,11 @@ CommandRow project_review_row(std::string_view name, Op op) {
 std::vector<CommandRow> ai_command_rows() {
   std::vector<CommandRow> rows;
   // LLM settings. The page sees the stored key only as a mask.
-  rows.push_back(main_row("get_llm_config", [] { return Result(llm::llm_config_for_page(llm::load_llm_config())); }));
+  rows.push_back(main_row("get_llm_config",
+                          [] { return Result(llm::llm_config_for_page(llm::load_llm_config())); }));
   rows.push_back(main_row(
-      "save_llm_config", [](const LlmConfig& config) { return llm::save_llm_config_from_page(config); },
+      "save_llm_config",
+      [](const LlmConfig& config) { return llm::save_llm_config_from_page(config); },
       ConfigArg{"config"}));
   rows.push_back(main_row("is_llm_configured", [] { return Result(llm::is_llm_configured()); }));
 
@@ -70,7 +74,8 @@ std::vector<CommandRow> ai_command_rows() {
 
   // The manuscript as the AI assistant sees it, and what a run would cost.
   rows.push_back(main_row(
-      "ai_manuscript_stats", [](S project) { return llm::ai_manuscript_stats(project); }, StringArg{"projectPath"}));
+      "ai_manuscript_stats", [](S project) { return llm::ai_manuscript_stats(project); },
+      StringArg{"projectPath"}));
   for (const auto& e : kProjectEstimates) {
     rows.push_back(main_row(
         e.command, [kind = e.kind](S project) { return llm::estimate_for_project(project, kind); },
@@ -80,18 +85,22 @@ std::vector<CommandRow> ai_command_rows() {
       "ai_estimate_derived", [](S operation) { return Result(llm::estimate_derived(operation)); },
       StringArg{"operation"}));
   rows.push_back(main_row(
-      "ai_import_bible_entries", [](S project, S entities) { return llm::ai_import_bible_entries(project, entities); },
-      StringArg{"projectPath"},
-      StringArg{"entitiesJson"}));
+      "ai_import_bible_entries",
+      [](S project, S entities) { return llm::ai_import_bible_entries(project, entities); },
+      StringArg{"projectPath"}, StringArg{"entitiesJson"}));
 
   // Single-call commands, as background tasks.
-  rows.push_back(task_row("ai_realism_check", llm::ai_realism_check, StringArg{"passage"}, StringArg{"question"}));
-  rows.push_back(task_row("ai_generate_blurb", llm::ai_generate_blurb, OptionalStringArg{"projectPath"},
-                          StringArg{"synopsis"}, StringArg{"genre"}));
-  rows.push_back(task_row("ai_generate_keywords", llm::ai_generate_keywords, OptionalStringArg{"projectPath"},
-                          StringArg{"blurb"}, StringArg{"genre"}));
-  rows.push_back(task_row("ai_generate_categories", llm::ai_generate_categories, OptionalStringArg{"projectPath"},
-                          StringArg{"blurb"}, StringArg{"genre"}));
+  rows.push_back(task_row("ai_realism_check", llm::ai_realism_check, StringArg{"passage"},
+                          StringArg{"question"}));
+  rows.push_back(task_row("ai_generate_blurb", llm::ai_generate_blurb,
+                          OptionalStringArg{"projectPath"}, StringArg{"synopsis"},
+                          StringArg{"genre"}));
+  rows.push_back(task_row("ai_generate_keywords", llm::ai_generate_keywords,
+                          OptionalStringArg{"projectPath"}, StringArg{"blurb"},
+                          StringArg{"genre"}));
+  rows.push_back(task_row("ai_generate_categories", llm::ai_generate_categories,
+                          OptionalStringArg{"projectPath"}, StringArg{"blurb"},
+                          StringArg{"genre"}));
   rows.push_back(task_row("ai_comp_titles", llm::ai_comp_titles, OptionalStringArg{"projectPath"},
                           StringArg{"blurb"}, StringArg{"genre"}, StringArg{"themes"}));
 

@@ -14,7 +14,9 @@ Answer answer_success(std::string compact_json) { return Answer{true, std::move(
 
 // An error text may carry bytes that are no UTF-8 (a command name or a file
 // name as sent); the answer must stay valid JSON text, so they become U+FFFD.
-Answer answer_error(std::string_view text) { return Answer{false, json_string_literal(to_valid_utf8(text))}; }
+Answer answer_error(std::string_view text) {
+  return Answer{false, json_string_literal(to_valid_utf8(text))};
+}
 
 std::string answer_json(const json::Value& value) { return json::json_to_compact_string(value); }
 

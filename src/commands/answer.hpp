@@ -9,10 +9,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "commands/dispatch.hpp"
 #include "base/json_text.hpp"
 #include "base/json_value.hpp"
 #include "base/result.hpp"
+#include "commands/dispatch.hpp"
 
 namespace korvi::commands {
 

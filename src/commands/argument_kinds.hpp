@@ -11,11 +11,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "commands/call_arguments.hpp"
-#include "commands/path_arguments.hpp"
 #include "base/json_read.hpp"
 #include "base/json_value.hpp"
 #include "base/result.hpp"
+#include "commands/call_arguments.hpp"
+#include "commands/path_arguments.hpp"
 
 namespace korvi::commands {
 
@@ -57,14 +57,17 @@ struct ReadArg {
 using StringArg = ReadArg<std::string, json::string_from_value, ArgKind::String>;
 
 // A JSON string; absent or null give no value.
-using OptionalStringArg = ReadArg<std::string, json::string_from_value, ArgKind::OptionalString, true>;
+using OptionalStringArg =
+    ReadArg<std::string, json::string_from_value, ArgKind::OptionalString, true>;
 
 // A whole number 0..2^64-1 written without fraction or exponent; absent or
 // null give no value.
-using OptionalUnsignedArg = ReadArg<std::uint64_t, json::u64_from_value, ArgKind::OptionalUnsigned, true>;
+using OptionalUnsignedArg =
+    ReadArg<std::uint64_t, json::u64_from_value, ArgKind::OptionalUnsigned, true>;
 
 // A JSON array of strings (may be empty).
-using StringListArg = ReadArg<std::vector<std::string>, json::string_list_from_value, ArgKind::StringList>;
+using StringListArg =
+    ReadArg<std::vector<std::string>, json::string_list_from_value, ArgKind::StringList>;
 
 // A record or an enumeration read by the data model's own reader.
 template <class T, Result<T> (*Reader)(const json::Value&), ArgKind Kind>
@@ -98,11 +101,13 @@ Result<typename K::type> read_argument(const CallArguments& call, const K& arg) 
     if (value == nullptr || value->is_null()) return typename K::type{};
   } else {
     if (value == nullptr) {
-      return fail(invalid_args_message(arg.key, call.command(), missing_key_detail(call.command(), arg.key)));
+      return fail(invalid_args_message(arg.key, call.command(),
+                                       missing_key_detail(call.command(), arg.key)));
     }
   }
   auto converted = K::convert(*value);
-  if (!converted.ok()) return fail(invalid_args_message(arg.key, call.command(), converted.error()));
+  if (!converted.ok())
+    return fail(invalid_args_message(arg.key, call.command(), converted.error()));
   if (auto fault = path_argument_fault(arg.key, *value)) {
     return fail(invalid_args_message(arg.key, call.command(), *fault));
   }

@@ -10,10 +10,12 @@ Result<const json::Value*> CallArguments::lookup(std::string_view key) const {
   return object_->find(key);
 }
 
-std::string invalid_args_message(std::string_view key, std::string_view command, std::string_view detail) {
+std::string invalid_args_message(std::string_view key, std::string_view command,
+                                 std::string_view detail) {
   // The detail may echo the value found (a reader's "invalid type: string
   // ..."), which can be megabytes long.
-  return concat("invalid args `", key, "` for command `", command, "`: ", project::shown_message(detail));
+  return concat("invalid args `", key, "` for command `", command,
+                "`: ", project::shown_message(detail));
 }
 
 std::string missing_key_detail(std::string_view command, std::string_view key) {
@@ -21,7 +23,8 @@ std::string missing_key_detail(std::string_view command, std::string_view key) {
 }
 
 std::string bytes_payload_detail(std::string_view command, std::string_view key) {
-  return concat("command ", command, " expected a value for key ", key, " but the IPC call used a bytes payload");
+  return concat("command ", command, " expected a value for key ", key,
+                " but the IPC call used a bytes payload");
 }
 
 }  // namespace korvi::commands

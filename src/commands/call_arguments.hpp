@@ -13,7 +13,8 @@ namespace korvi::commands {
 class CallArguments {
  public:
   // `object` must outlive this view. A value that is no object has no keys.
-  CallArguments(std::string_view command, const json::Value& object) : command_(command), object_(&object) {}
+  CallArguments(std::string_view command, const json::Value& object)
+      : command_(command), object_(&object) {}
   static CallArguments bytes_payload(std::string_view command) { return CallArguments(command); }
 
   std::string_view command() const { return command_; }
@@ -30,7 +31,8 @@ class CallArguments {
 };
 
 // "invalid args `{key}` for command `{command}`: {detail}"
-std::string invalid_args_message(std::string_view key, std::string_view command, std::string_view detail);
+std::string invalid_args_message(std::string_view key, std::string_view command,
+                                 std::string_view detail);
 // "command {command} missing required key {key}"
 std::string missing_key_detail(std::string_view command, std::string_view key);
 // "command {command} expected a value for key {key} but the IPC call used a bytes payload"

@@ -47,7 +47,9 @@ struct ReadAll {
   std::optional<std::string> error;  // declared first: it stands before any value is read
   std::tuple<std::optional<typename Kinds::type>...> values;
 
-  ReadAll(const CallArguments& call, const Kinds&... kinds) : values{read_one(call, kinds)...} { (void)call; }
+  ReadAll(const CallArguments& call, const Kinds&... kinds) : values{read_one(call, kinds)...} {
+    (void)call;
+  }
 
   template <class K>
   std::optional<typename K::type> read_one(const CallArguments& call, const K& kind) {
@@ -62,21 +64,23 @@ struct ReadAll {
 };
 
 template <bool WithEvents, class Op, class... Kinds>
-std::function<Answer(const CallArguments&, const EventSink&)> reader_and_caller(Op op, Kinds... kinds) {
-  return [op = std::move(op), kinds...](const CallArguments& call, const EventSink& events) -> Answer {
-    ReadAll<Kinds...> read(call, kinds...);
-    if (read.error) return answer_error(*read.error);
-    return std::apply(
-        [&](auto&... values) -> Answer {
-          if constexpr (WithEvents) {
-            return answer_from(op(events, std::move(*values)...));
-          } else {
-            (void)events;
-            return answer_from(op(std::move(*values)...));
-          }
-        },
-        read.values);
-  };
+std::function<Answer(const CallArguments&, const EventSink&)> reader_and_caller(Op op,
+                                                                                Kinds... kinds) {
+  return
+      [op = std::move(op), kinds...](const CallArguments& call, const EventSink& events) -> Answer {
+        ReadAll<Kinds...> read(call, kinds...);
+        if (read.error) return answer_error(*read.error);
+        return std::apply(
+            [&](auto&... values) -> Answer {
+              if constexpr (WithEvents) {
+                return answer_from(op(events, std::move(*values)...));
+              } else {
+                (void)events;
+                return answer_from(op(std::move(*values)...));
+              }
+            },
+            read.values);
+      };
 }
 
 }  // namespace detail
@@ -84,13 +88,19 @@ std::function<Answer(const CallArguments&, const EventSink&)> reader_and_caller(
 // A command that runs inside the call.
 template <class Op, class... Kinds>
 CommandRow main_row(std::string_view name, Op op, Kinds... kinds) {
-  return CommandRow{name, Runs::Main, {spec_of(kinds)...}, detail::reader_and_caller<false>(std::move(op), kinds...)};
+  return CommandRow{name,
+                    Runs::Main,
+                    {spec_of(kinds)...},
+                    detail::reader_and_caller<false>(std::move(op), kinds...)};
 }
 
 // A command that runs as a background task; its arguments are read in the task.
 template <class Op, class... Kinds>
 CommandRow task_row(std::string_view name, Op op, Kinds... kinds) {
-  return CommandRow{name, Runs::Task, {spec_of(kinds)...}, detail::reader_and_caller<false>(std::move(op), kinds...)};
+  return CommandRow{name,
+                    Runs::Task,
+                    {spec_of(kinds)...},
+                    detail::reader_and_caller<false>(std::move(op), kinds...)};
 }
 
 // A background command whose operation takes the event sink first, to send
@@ -99,7 +109,9 @@ template <class Op, class... Kinds>
 CommandRow task_row_with_events(std::string_view name, Op op, Kinds... kinds) {
   static_assert(std::is_invocable_v<const Op&, const EventSink&, typename Kinds::type...>,
                 "the operation of a task with events takes the event sink first");
-  return CommandRow{name, Runs::TaskWithEvents, {spec_of(kinds)...},
+  return CommandRow{name,
+                    Runs::TaskWithEvents,
+                    {spec_of(kinds)...},
                     detail::reader_and_caller<true>(std::move(op), kinds...)};
 }
 

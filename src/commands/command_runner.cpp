@@ -30,8 +30,8 @@ Answer run_with_payload(const CommandRow& row, const json::Value& args, bool byt
 
 }  // namespace
 
-void run_command_row(const CommandRow& row, const json::Value& args, bool bytes_payload, Reply reply,
-                     EventSink events, TaskRuntime* runtime) {
+void run_command_row(const CommandRow& row, const json::Value& args, bool bytes_payload,
+                     Reply reply, EventSink events, TaskRuntime* runtime) {
   if (!events) events = [](const std::string&, const std::string&) {};
   if (row.runs == Runs::Main) {
     reply(run_with_payload(row, args, bytes_payload, events));
@@ -41,10 +41,11 @@ void run_command_row(const CommandRow& row, const json::Value& args, bool bytes_
   auto call = std::make_shared<json::Value>(bytes_payload ? json::Value() : args);
   Reply task_reply = reply;
   if (runtime == nullptr) runtime = &shared_task_runtime();
-  Status started = runtime->spawn([&row, call, bytes_payload, task_reply = std::move(task_reply), events] {
-    // Events go out from inside the work; the answer after its last event.
-    task_reply(run_with_payload(row, *call, bytes_payload, events));
-  });
+  Status started =
+      runtime->spawn([&row, call, bytes_payload, task_reply = std::move(task_reply), events] {
+        // Events go out from inside the work; the answer after its last event.
+        task_reply(run_with_payload(row, *call, bytes_payload, events));
+      });
   if (!started.ok()) reply(answer_error(started.error()));
 }
 

@@ -14,7 +14,7 @@ namespace korvi::commands {
 // row runs on `runtime` (by default the shared runtime, which the first
 // background call creates) and must outlive its task. An operation that throws
 // is answered with an error text instead of leaving the call unanswered.
-void run_command_row(const CommandRow& row, const json::Value& args, bool bytes_payload, Reply reply,
-                     EventSink events, TaskRuntime* runtime = nullptr);
+void run_command_row(const CommandRow& row, const json::Value& args, bool bytes_payload,
+                     Reply reply, EventSink events, TaskRuntime* runtime = nullptr);
 
 }  // namespace korvi::commands

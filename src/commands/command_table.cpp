@@ -11,8 +11,8 @@ namespace {
 
 std::vector<CommandRow> build_table() {
   std::vector<CommandRow> rows;
-  for (auto part : {project_command_rows, note_command_rows, snippet_command_rows, folder_command_rows,
-                    export_command_rows, ai_command_rows}) {
+  for (auto part : {project_command_rows, note_command_rows, snippet_command_rows,
+                    folder_command_rows, export_command_rows, ai_command_rows}) {
     for (auto& row : part()) rows.push_back(std::move(row));
   }
   return rows;
@@ -21,26 +21,40 @@ std::vector<CommandRow> build_table() {
 std::string_view type_of(ArgKind kind) {
   switch (kind) {
     case ArgKind::String:
-    case ArgKind::OptionalString: return "string";
-    case ArgKind::OptionalUnsigned: return "u64";
-    case ArgKind::AnyJson: return "any";
-    case ArgKind::StringList: return "list<string>";
-    case ArgKind::SpineEntryList: return "list<SpineEntry>";
-    case ArgKind::SnippetCategory: return "SnippetCategory";
-    case ArgKind::SpineEntryType: return "SpineEntryType";
-    case ArgKind::SaveNoteArgs: return "SaveNoteArgs";
-    case ArgKind::UpdateProjectMetadataArgs: return "UpdateProjectMetadataArgs";
-    case ArgKind::LlmConfig: return "LlmConfig";
-    case ArgKind::AiResults: return "AiResults";
+    case ArgKind::OptionalString:
+      return "string";
+    case ArgKind::OptionalUnsigned:
+      return "u64";
+    case ArgKind::AnyJson:
+      return "any";
+    case ArgKind::StringList:
+      return "list<string>";
+    case ArgKind::SpineEntryList:
+      return "list<SpineEntry>";
+    case ArgKind::SnippetCategory:
+      return "SnippetCategory";
+    case ArgKind::SpineEntryType:
+      return "SpineEntryType";
+    case ArgKind::SaveNoteArgs:
+      return "SaveNoteArgs";
+    case ArgKind::UpdateProjectMetadataArgs:
+      return "UpdateProjectMetadataArgs";
+    case ArgKind::LlmConfig:
+      return "LlmConfig";
+    case ArgKind::AiResults:
+      return "AiResults";
   }
   return "any";
 }
 
 std::string_view runs_text(Runs runs) {
   switch (runs) {
-    case Runs::Task: return "task";
-    case Runs::TaskWithEvents: return "task with events";
-    case Runs::Main: break;
+    case Runs::Task:
+      return "task";
+    case Runs::TaskWithEvents:
+      return "task with events";
+    case Runs::Main:
+      break;
   }
   return "main";
 }

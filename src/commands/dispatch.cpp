@@ -32,12 +32,14 @@ bool invoke_handler(std::string_view name, const json::Value& args, Reply reply,
 }
 
 void invoke(std::string_view name, const json::Value& args, Reply reply, EventSink events) {
-  if (!dispatch(name, args, false, reply, events)) reply(answer_error(command_not_found_message(name)));
+  if (!dispatch(name, args, false, reply, events))
+    reply(answer_error(command_not_found_message(name)));
 }
 
 void invoke_with_bytes_payload(std::string_view name, Reply reply, EventSink events) {
   static const json::Value none;
-  if (!dispatch(name, none, true, reply, events)) reply(answer_error(command_not_found_message(name)));
+  if (!dispatch(name, none, true, reply, events))
+    reply(answer_error(command_not_found_message(name)));
 }
 
 }  // namespace korvi::commands

@@ -20,8 +20,10 @@ std::vector<CommandRow> export_command_rows() {
       },
       StringArg{"projectPath"}, OptionalStringArg{"outputPath"}));
   // The catalogues never fail.
-  rows.push_back(main_row("get_export_formats", [] { return Result(exporter::get_export_formats()); }));
-  rows.push_back(main_row("list_export_themes", [] { return Result(exporter::list_export_themes()); }));
+  rows.push_back(
+      main_row("get_export_formats", [] { return Result(exporter::get_export_formats()); }));
+  rows.push_back(
+      main_row("list_export_themes", [] { return Result(exporter::list_export_themes()); }));
   rows.push_back(main_row("list_trim_sizes", [] { return Result(exporter::list_trim_sizes()); }));
   return rows;
 }

@@ -56,16 +56,18 @@ Status file_manager_show_item(const std::string& item_uri) {
   g_variant_builder_init(&items, G_VARIANT_TYPE("as"));
   g_variant_builder_add(&items, "s", item_uri.c_str());
   GVariant* reply = g_dbus_connection_call_sync(
-      connection, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
-      "ShowItems", g_variant_new("(ass)", &items, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, kShowItemsTimeoutMs,
-      nullptr, &error);
+      connection, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+      "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(ass)", &items, ""), nullptr,
+      G_DBUS_CALL_FLAGS_NONE, kShowItemsTimeoutMs, nullptr, &error);
   g_dbus_connection_close_sync(connection, nullptr, nullptr);
   if (reply == nullptr) return fail(take_message(error, "ShowItems failed"));
   g_variant_unref(reply);
   return {};
 }
 
-std::vector<std::string> xdg_open_argv(const std::string& folder_uri) { return {"xdg-open", folder_uri}; }
+std::vector<std::string> xdg_open_argv(const std::string& folder_uri) {
+  return {"xdg-open", folder_uri};
+}
 
 Status start_detached(const std::vector<std::string>& argv) {
   std::vector<gchar*> raw;
@@ -75,10 +77,11 @@ Status start_detached(const std::vector<std::string>& argv) {
   GError* error = nullptr;
   // Without G_SPAWN_DO_NOT_REAP_CHILD GLib reaps the child itself, so nothing
   // is left to wait for.
-  gboolean started = g_spawn_async(
-      nullptr, raw.data(), nullptr,
-      static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
-      nullptr, nullptr, nullptr, &error);
+  gboolean started =
+      g_spawn_async(nullptr, raw.data(), nullptr,
+                    static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL |
+                                             G_SPAWN_STDERR_TO_DEV_NULL),
+                    nullptr, nullptr, nullptr, &error);
   if (!started) return fail(take_message(error, "cannot start the program"));
   return {};
 }

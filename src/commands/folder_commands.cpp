@@ -7,7 +7,8 @@ namespace korvi::commands {
 std::vector<CommandRow> folder_command_rows() {
   std::vector<CommandRow> rows;
   rows.push_back(main_row(
-      "show_in_folder", [](const std::string& path) { return show_in_folder(path); }, StringArg{"path"}));
+      "show_in_folder", [](const std::string& path) { return show_in_folder(path); },
+      StringArg{"path"}));
   return rows;
 }
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/json_text.hpp"
 #include "commands/command_table.hpp"
 #include "commands/dispatch.hpp"
-#include "base/json_text.hpp"
 
 namespace {
 
@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (argc == 2 && std::string_view(argv[1]) == "--describe") {
-    std::cout << korvi::json::json_to_pretty_string(korvi::commands::describe_command_table()) << "\n";
+    std::cout << korvi::json::json_to_pretty_string(korvi::commands::describe_command_table())
+              << "\n";
     return 0;
   }
   std::string arguments_text = argc == 3 ? argv[2] : "{}";

@@ -15,12 +15,14 @@ using S = const std::string&;
 std::vector<CommandRow> note_command_rows() {
   std::vector<CommandRow> rows;
   rows.push_back(main_row(
-      "list_notes", [](S project_path) { return notes::list_notes(project_path); }, StringArg{"projectPath"}));
+      "list_notes", [](S project_path) { return notes::list_notes(project_path); },
+      StringArg{"projectPath"}));
   rows.push_back(main_row(
-      "get_note", [](S project_path, S id) { return notes::get_note(project_path, id); }, StringArg{"projectPath"},
-      StringArg{"id"}));
+      "get_note", [](S project_path, S id) { return notes::get_note(project_path, id); },
+      StringArg{"projectPath"}, StringArg{"id"}));
   rows.push_back(main_row(
-      "save_note", [](const SaveNoteArgs& args) { return notes::save_note(args); }, NoteArgs{"args"}));
+      "save_note", [](const SaveNoteArgs& args) { return notes::save_note(args); },
+      NoteArgs{"args"}));
   rows.push_back(main_row(
       "delete_note", [](S project_path, S id) { return notes::delete_note(project_path, id); },
       StringArg{"projectPath"}, StringArg{"id"}));

@@ -9,8 +9,8 @@ namespace {
 
 // Every key of the command table whose value is joined into a path, directly
 // or as a file name inside one of the store's folders.
-constexpr std::array<std::string_view, 8> path_keys{"projectPath", "path",  "sourcePath", "outputPath",
-                                                    "fileName",    "id",    "snippetId",  "noteIds"};
+constexpr std::array<std::string_view, 8> path_keys{
+    "projectPath", "path", "sourcePath", "outputPath", "fileName", "id", "snippetId", "noteIds"};
 
 // The record arguments that carry path-valued fields of their own.
 constexpr std::array<std::string_view, 1> record_keys{"args"};

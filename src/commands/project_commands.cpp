@@ -17,8 +17,8 @@ namespace korvi::commands {
 namespace {
 
 using SpineArg = ModelArg<std::vector<SpineEntry>, spine_from_value, ArgKind::SpineEntryList>;
-using MetadataArgs =
-    ModelArg<UpdateProjectMetadataArgs, update_project_metadata_args_from_value, ArgKind::UpdateProjectMetadataArgs>;
+using MetadataArgs = ModelArg<UpdateProjectMetadataArgs, update_project_metadata_args_from_value,
+                              ArgKind::UpdateProjectMetadataArgs>;
 using S = const std::string&;
 using OptS = const std::optional<std::string>&;
 using OptN = const std::optional<std::uint64_t>&;
@@ -31,8 +31,8 @@ std::vector<CommandRow> project_command_rows() {
   rows.push_back(main_row(
       "create_project",
       [](S title, S author_name, OptS path) {
-        return project::create_project(title, author_name,
-                                       path ? std::optional<std::string_view>(*path) : std::nullopt);
+        return project::create_project(
+            title, author_name, path ? std::optional<std::string_view>(*path) : std::nullopt);
       },
       StringArg{"title"}, StringArg{"authorName"}, OptionalStringArg{"path"}));
   rows.push_back(main_row(
@@ -52,7 +52,8 @@ std::vector<CommandRow> project_command_rows() {
       [](S project_path, S entry_type, S file_name, Document content) {
         return project::save_chapter(project_path, entry_type, file_name, content);
       },
-      StringArg{"projectPath"}, StringArg{"entryType"}, StringArg{"fileName"}, AnyJsonArg{"content"}));
+      StringArg{"projectPath"}, StringArg{"entryType"}, StringArg{"fileName"},
+      AnyJsonArg{"content"}));
   rows.push_back(main_row(
       "load_chapter",
       [](S project_path, S entry_type, S file_name) {
@@ -85,24 +86,30 @@ std::vector<CommandRow> project_command_rows() {
       StringArg{"projectPath"}, StringArg{"fileName"}, StringArg{"newTitle"}));
   rows.push_back(main_row(
       "reorder_spine",
-      [](S project_path, const std::vector<SpineEntry>& spine) { return project::reorder_spine(project_path, spine); },
+      [](S project_path, const std::vector<SpineEntry>& spine) {
+        return project::reorder_spine(project_path, spine);
+      },
       StringArg{"projectPath"}, SpineArg{"spine"}));
   rows.push_back(main_row(
       "update_project_metadata",
       [](const UpdateProjectMetadataArgs& args) { return project::update_project_metadata(args); },
       MetadataArgs{"args"}));
   rows.push_back(main_row(
-      "get_word_count", [](Document content) { return Result<WordStats>(project::get_word_count(content)); },
+      "get_word_count",
+      [](Document content) { return Result<WordStats>(project::get_word_count(content)); },
       AnyJsonArg{"content"}));
   rows.push_back(main_row(
       "set_cover_image",
-      [](S project_path, S source_path) { return project::set_cover_image(project_path, source_path); },
+      [](S project_path, S source_path) {
+        return project::set_cover_image(project_path, source_path);
+      },
       StringArg{"projectPath"}, StringArg{"sourcePath"}));
   rows.push_back(main_row(
       "get_cover_image", [](S project_path) { return project::get_cover_image(project_path); },
       StringArg{"projectPath"}));
   rows.push_back(main_row(
-      "remove_cover_image", [](S project_path) { return project::remove_cover_image(project_path); },
+      "remove_cover_image",
+      [](S project_path) { return project::remove_cover_image(project_path); },
       StringArg{"projectPath"}));
   return rows;
 }

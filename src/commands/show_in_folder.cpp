@@ -15,7 +15,8 @@ Status show_in_folder(const std::string& path) {
   // file; no file has such a name.
   const bool nameable = !path.empty() && path.find('\0') == std::string::npos;
   fs::file_status status = nameable ? fs::status(path, ec) : fs::file_status();
-  if (ec || !fs::exists(status)) return fail("File not found: " + project::shown_value(path, project::kShownPathBytes));
+  if (ec || !fs::exists(status))
+    return fail("File not found: " + project::shown_value(path, project::kShownPathBytes));
 
   fs::path item = fs::absolute(fs::path(path), ec);
   if (ec) return fail("File not found: " + project::shown_value(path, project::kShownPathBytes));

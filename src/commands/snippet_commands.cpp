@@ -8,7 +8,8 @@ namespace korvi::commands {
 
 namespace {
 
-using CategoryArg = ModelArg<SnippetCategory, snippet_category_from_value, ArgKind::SnippetCategory>;
+using CategoryArg =
+    ModelArg<SnippetCategory, snippet_category_from_value, ArgKind::SnippetCategory>;
 using TargetArg = ModelArg<SpineEntryType, spine_entry_type_from_value, ArgKind::SpineEntryType>;
 using S = const std::string&;
 using OptS = const std::optional<std::string>&;
@@ -25,11 +26,11 @@ std::vector<CommandRow> snippet_command_rows() {
       "save_snippet",
       [](OptS id, S title, SnippetCategory category, S description, const json::Value& content,
          SpineEntryType target) {
-        return snippets::save_snippet(id ? std::optional<std::string_view>(*id) : std::nullopt, title, category,
-                                      description, content, target);
+        return snippets::save_snippet(id ? std::optional<std::string_view>(*id) : std::nullopt,
+                                      title, category, description, content, target);
       },
-      OptionalStringArg{"id"}, StringArg{"title"}, CategoryArg{"category"}, StringArg{"description"},
-      AnyJsonArg{"content"}, TargetArg{"target"}));
+      OptionalStringArg{"id"}, StringArg{"title"}, CategoryArg{"category"},
+      StringArg{"description"}, AnyJsonArg{"content"}, TargetArg{"target"}));
   rows.push_back(main_row(
       "delete_snippet", [](S id) { return snippets::delete_snippet(id); }, StringArg{"id"}));
   rows.push_back(main_row(

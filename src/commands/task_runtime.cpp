@@ -74,7 +74,8 @@ void TaskRuntime::work(Worker* self) {
     if (queue_.empty()) {
       if (stopping_) break;
       ++idle_;
-      bool woke = wake_.wait_for(lock, options_.idle_timeout, [&] { return stopping_ || !queue_.empty(); });
+      bool woke =
+          wake_.wait_for(lock, options_.idle_timeout, [&] { return stopping_ || !queue_.empty(); });
       --idle_;
       if (!woke) {
         std::size_t alive = 0;

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "config/permission_list.hpp"
 #include "base/embedded_files.hpp"
 #include "base/json_value.hpp"
 #include "base/result.hpp"
+#include "config/permission_list.hpp"
 
 namespace korvi::config {
 

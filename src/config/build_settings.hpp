@@ -1,23 +1,32 @@
 #pragma once
-// Addresses and texts that belong to this build of the program rather than to
-// its code: the maker's services and the update signing key.
+// Addresses and keys that belong to one build of the program rather than to
+// its code: the maker's update and support services and the update signing
+// key. They are CMake cache options (KORVI_UPDATE_ENDPOINT,
+// KORVI_UPDATE_PUBKEY, KORVI_SUPPORT_BASE_URL), empty unless the build sets
+// them, and https:// whenever set (the configure step refuses anything else).
+#include <string>
 #include <string_view>
 
 namespace korvi::config {
 
 inline constexpr std::string_view kMakerName = "The Korvi authors";
 
-// The update service; the updater fills the placeholders on every check.
-inline constexpr std::string_view kUpdateEndpoint =
-    "https://updates.korvi.app/api/update/{{target}}/{{arch}}/{{current_version}}";
+// Path of the update check under the update service; the updater fills the
+// placeholders on every check.
+inline constexpr std::string_view kUpdatePathTemplate =
+    "/api/update/{{target}}/{{arch}}/{{current_version}}";
 
-// The support service that the page's help chat calls with its own fetch; the
-// page's content security policy lets it connect there and nowhere else.
-inline constexpr std::string_view kSupportServiceOrigin = "https://support.korvi.app";
+// "https://HOST[:PORT]" of the update service, or empty: no update checks.
+std::string_view update_service_base();
 
 // Base64 of the minisign public-key file (comment line and key line) whose
-// private half signs the installers. The private key never ships.
-inline constexpr std::string_view kUpdatePublicKey =
-    "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXk6IDRGN0Q1QjNBMjE5QzBFNkQKUldSdERweWhPbHQ5VDVLYVNFclRqUHd6S3dHRWZ0ZnVpVk1XR3dvR0pLQVhKK1VzbHNRTlRObVkK";
+// private half signs the updates, or empty. The private key never ships.
+std::string_view update_public_key();
+
+// The support service of the page's help chat ("https://.../api"), or empty.
+std::string_view support_base_url();
+
+// "scheme://host[:port]" of an absolute address, or empty when it has none.
+std::string origin_of(std::string_view url);
 
 }  // namespace korvi::config

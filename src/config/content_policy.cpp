@@ -11,8 +11,9 @@ std::string page_content_security_policy() {
   csp += "style-src 'self' 'unsafe-inline'; ";
   csp += "img-src 'self' data:; ";
   csp += "font-src 'self'; ";
-  csp += "connect-src 'self' ";
-  csp += kSupportServiceOrigin;
+  csp += "connect-src 'self'";
+  std::string support = origin_of(support_base_url());
+  if (!support.empty()) csp += " " + support;
   csp += "; ";
   csp += "media-src 'self'; ";
   csp += "frame-src 'none'; child-src 'none'; worker-src 'none'; object-src 'none'; ";

@@ -9,7 +9,7 @@ namespace korvi::config {
 // styles from the origin plus inline styles (the editor aligns paragraphs with
 // style attributes); images from the origin and data: URLs (cover previews);
 // no frames, no objects, no form posts; connections only to the origin and to
-// the support service of the help chat.
+// the support service of the help chat when the build has one.
 std::string page_content_security_policy();
 
 }  // namespace korvi::config

@@ -45,9 +45,8 @@ bool pattern_matches(std::string_view pattern, const UserFolders& folders, const
     std::string_view name;
     const fs::path* folder;
   };
-  const Var vars[] = {{"$HOME", &folders.home},
-                      {"$DOCUMENT", &folders.documents},
-                      {"$DESKTOP", &folders.desktop}};
+  const Var vars[] = {
+      {"$HOME", &folders.home}, {"$DOCUMENT", &folders.documents}, {"$DESKTOP", &folders.desktop}};
   for (const auto& v : vars) {
     if (pattern.substr(0, v.name.size()) != v.name) continue;
     std::string_view rest = pattern.substr(v.name.size());
@@ -56,7 +55,8 @@ bool pattern_matches(std::string_view pattern, const UserFolders& folders, const
     if (base.empty()) return false;
     if (rest.empty()) return path == base;
     constexpr std::string_view kAnyDepth = "/**";
-    if (rest.size() >= kAnyDepth.size() && rest.substr(rest.size() - kAnyDepth.size()) == kAnyDepth) {
+    if (rest.size() >= kAnyDepth.size() &&
+        rest.substr(rest.size() - kAnyDepth.size()) == kAnyDepth) {
       std::string_view sub = rest.substr(1, rest.size() - kAnyDepth.size());
       fs::path folder = sub.empty() ? base : (base / fs::path(sub)).lexically_normal();
       return is_below(path, folder);
@@ -82,8 +82,8 @@ bool scope_allows(const std::vector<const FsScope*>& scopes, const UserFolders& 
   return allowed;
 }
 
-Result<fs::path> check_fs_path(const std::vector<const FsScope*>& scopes, const UserFolders& folders,
-                               std::string_view path) {
+Result<fs::path> check_fs_path(const std::vector<const FsScope*>& scopes,
+                               const UserFolders& folders, std::string_view path) {
   auto forbidden = [&] { return fail("forbidden path: " + std::string(path)); };
   if (path.empty() || path.find('\0') != std::string_view::npos) return forbidden();
   auto canonical = canonical_path(fs::path(path));

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "config/permission_list.hpp"
 #include "base/result.hpp"
+#include "config/permission_list.hpp"
 
 namespace korvi::config {
 

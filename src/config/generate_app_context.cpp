@@ -56,11 +56,15 @@ Result<AppContext> generate_app_context(const embedded::EmbeddedFiles& assets) {
   c.security.content_security_policy = page_content_security_policy();
   c.security.extra_headers = {{"X-Content-Type-Options", "nosniff"}};
 
-  c.bundle_icons = {"icons/icon.icns",    "icons/icon.ico",     "icons/icon.png",
-                    "icons/32x32.png",    "icons/128x128.png",  "icons/128x128@2x.png"};
+  c.bundle_icons = {"icons/icon.icns", "icons/icon.ico",    "icons/icon.png",
+                    "icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png"};
 
-  c.updater.endpoints = {std::string(kUpdateEndpoint)};
-  c.updater.pubkey = std::string(kUpdatePublicKey);
+  // Without an update service the list stays empty and the updater answers
+  // every check with "no update" without going to the network.
+  if (!update_service_base().empty()) {
+    c.updater.endpoints = {std::string(update_service_base()) + std::string(kUpdatePathTemplate)};
+  }
+  c.updater.pubkey = std::string(update_public_key());
   json::Value updater;
   json::Array endpoints;
   for (const auto& e : c.updater.endpoints) endpoints.emplace_back(e);

@@ -25,10 +25,28 @@ const PluginCommands kUnscoped[] = {
     {"event", {"emit", "emit_to", "listen", "unlisten"}},
     {"image", {"from_bytes", "from_path", "new", "rgba", "size"}},
     {"menu",
-     {"append", "create_default", "get", "insert", "is_checked", "is_enabled", "items", "new",
-      "popup", "prepend", "remove", "remove_at", "set_accelerator", "set_as_app_menu",
-      "set_as_help_menu_for_nsapp", "set_as_window_menu", "set_as_windows_menu_for_nsapp",
-      "set_checked", "set_enabled", "set_icon", "set_text", "text"}},
+     {"append",
+      "create_default",
+      "get",
+      "insert",
+      "is_checked",
+      "is_enabled",
+      "items",
+      "new",
+      "popup",
+      "prepend",
+      "remove",
+      "remove_at",
+      "set_accelerator",
+      "set_as_app_menu",
+      "set_as_help_menu_for_nsapp",
+      "set_as_window_menu",
+      "set_as_windows_menu_for_nsapp",
+      "set_checked",
+      "set_enabled",
+      "set_icon",
+      "set_text",
+      "text"}},
     {"path",
      {"basename", "dirname", "extname", "is_absolute", "join", "normalize", "resolve",
       "resolve_directory"}},
@@ -39,14 +57,35 @@ const PluginCommands kUnscoped[] = {
       "set_show_menu_on_left_click", "set_temp_dir_path", "set_title", "set_tooltip",
       "set_visible"}},
     {"updater", {"check", "download", "download_and_install", "install"}},
-    {"webview", {"get_all_webviews", "internal_toggle_devtools", "webview_position", "webview_size"}},
+    {"webview",
+     {"get_all_webviews", "internal_toggle_devtools", "webview_position", "webview_size"}},
     {"window",
-     {"available_monitors", "current_monitor", "cursor_position", "get_all_windows",
-      "inner_position", "inner_size", "internal_toggle_maximize", "is_always_on_top",
-      "is_closable", "is_decorated", "is_enabled", "is_focused", "is_fullscreen",
-      "is_maximizable", "is_maximized", "is_minimizable", "is_minimized", "is_resizable",
-      "is_visible", "monitor_from_point", "outer_position", "outer_size", "primary_monitor",
-      "scale_factor", "theme", "title"}},
+     {"available_monitors",
+      "current_monitor",
+      "cursor_position",
+      "get_all_windows",
+      "inner_position",
+      "inner_size",
+      "internal_toggle_maximize",
+      "is_always_on_top",
+      "is_closable",
+      "is_decorated",
+      "is_enabled",
+      "is_focused",
+      "is_fullscreen",
+      "is_maximizable",
+      "is_maximized",
+      "is_minimizable",
+      "is_minimized",
+      "is_resizable",
+      "is_visible",
+      "monitor_from_point",
+      "outer_position",
+      "outer_size",
+      "primary_monitor",
+      "scale_factor",
+      "theme",
+      "title"}},
 };
 
 // The eleven fs permissions in their order; the number is the scope's.
@@ -56,11 +95,11 @@ struct FsPermission {
 };
 
 const FsPermission kFsPermissions[] = {
-    {1, {"read_file"}},       {2, {"write_file", "open", "write"}},
-    {3, {"read_text_file"}},  {4, {"write_text_file"}},
-    {5, {"mkdir"}},           {6, {"read_dir"}},
-    {7, {"remove"}},          {8, {"rename"}},
-    {9, {"copy_file"}},       {10, {"exists"}},
+    {1, {"read_file"}},      {2, {"write_file", "open", "write"}},
+    {3, {"read_text_file"}}, {4, {"write_text_file"}},
+    {5, {"mkdir"}},          {6, {"read_dir"}},
+    {7, {"remove"}},         {8, {"rename"}},
+    {9, {"copy_file"}},      {10, {"exists"}},
     {11, {"stat"}},
 };
 
@@ -79,7 +118,8 @@ PermissionList build_permission_list() {
   }
   for (const auto& p : kFsPermissions) {
     for (auto c : p.commands) {
-      list.allowed[full_name("fs", c)].push_back(CommandGrant{CallerContext::Local, {"*"}, p.scope});
+      list.allowed[full_name("fs", c)].push_back(
+          CommandGrant{CallerContext::Local, {"*"}, p.scope});
     }
   }
   for (int n = 1; n <= kFsScopeCount; ++n) {

@@ -18,8 +18,16 @@ WindowIcon make_window_icon() {
       bool spine = x >= 10 && x < 13 && y >= 7 && y < 25;  // its spine
       std::size_t i = static_cast<std::size_t>((y * n + x) * 4);
       unsigned char r = 0x1f, g = 0x1b, b = 0x2e;
-      if (page) { r = 0xf4; g = 0xf1; b = 0xea; }
-      if (spine) { r = 0xc2; g = 0x8b; b = 0x3c; }
+      if (page) {
+        r = 0xf4;
+        g = 0xf1;
+        b = 0xea;
+      }
+      if (spine) {
+        r = 0xc2;
+        g = 0x8b;
+        b = 0x3c;
+      }
       icon.rgba[i + 0] = r;
       icon.rgba[i + 1] = g;
       icon.rgba[i + 2] = b;

@@ -54,7 +54,8 @@ Status add_entry(zip_t* za, const char* name, std::string_view data, bool compre
     return fail(zip_error_text(za));
   }
   const auto i = static_cast<zip_uint64_t>(index);
-  if (zip_set_file_compression(za, i, compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, compress ? 1 : 0) < 0) {
+  if (zip_set_file_compression(za, i, compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, compress ? 1 : 0) <
+      0) {
     return fail(zip_error_text(za));
   }
   // A fixed time keeps two exports of the same book byte-for-byte alike
@@ -75,8 +76,8 @@ std::string guide_type_for_entry(std::string_view entry_type, std::string_view f
   struct Needle {
     std::string_view word, type;
   };
-  static constexpr std::array<Needle, 3> front{{
-      {"title", "title-page"}, {"copyright", "copyright"}, {"dedication", "dedication"}}};
+  static constexpr std::array<Needle, 3> front{
+      {{"title", "title-page"}, {"copyright", "copyright"}, {"dedication", "dedication"}}};
   static constexpr std::array<Needle, 6> back{{{"bibliograph", "bibliography"},
                                                {"glossary", "glossary"},
                                                {"acknowledg", "acknowledgements"},
@@ -98,9 +99,12 @@ std::string container_xml() {
   std::string s;
   XmlWriter w(s);
   w.declaration();
-  w.open("container", {{"version", "1.0"}, {"xmlns", "urn:oasis:names:tc:opendocument:xmlns:container"}}).newline();
+  w.open("container",
+         {{"version", "1.0"}, {"xmlns", "urn:oasis:names:tc:opendocument:xmlns:container"}})
+      .newline();
   w.indent(1).open("rootfiles").newline();
-  w.indent(2).empty("rootfile", {{"full-path", "OEBPS/content.opf"}, {"media-type", "application/oebps-package+xml"}});
+  w.indent(2).empty("rootfile", {{"full-path", "OEBPS/content.opf"},
+                                 {"media-type", "application/oebps-package+xml"}});
   w.newline();
   w.indent(1).close("rootfiles").newline();
   w.close("container").newline();
@@ -125,7 +129,9 @@ std::string package_document(const EpubBook& book) {
   s.reserve(4096 + book.pages.size() * 256);
   XmlWriter w(s);
   w.declaration();
-  w.open("package", {{"xmlns", "http://www.idpf.org/2007/opf"}, {"version", "2.0"}, {"unique-identifier", "epub-id-1"}});
+  w.open("package", {{"xmlns", "http://www.idpf.org/2007/opf"},
+                     {"version", "2.0"},
+                     {"unique-identifier", "epub-id-1"}});
   w.newline();
   w.indent(1).open("metadata", {{"xmlns:dc", "http://purl.org/dc/elements/1.1/"},
                                 {"xmlns:opf", "http://www.idpf.org/2007/opf"}});
@@ -133,10 +139,12 @@ std::string package_document(const EpubBook& book) {
   w.indent(2).element("dc:identifier", {{"id", "epub-id-1"}}, m.identifier).newline();
   w.indent(2).element("dc:title", m.title).newline();
   w.indent(2).element("dc:language", m.language).newline();
-  if (!m.author.empty()) w.indent(2).element("dc:creator", {{"opf:role", "aut"}}, m.author).newline();
+  if (!m.author.empty())
+    w.indent(2).element("dc:creator", {{"opf:role", "aut"}}, m.author).newline();
   if (!m.publisher.empty()) w.indent(2).element("dc:publisher", m.publisher).newline();
   if (!m.description.empty()) w.indent(2).element("dc:description", m.description).newline();
-  if (book.cover) w.indent(2).empty("meta", {{"name", "cover"}, {"content", "cover-image"}}).newline();
+  if (book.cover)
+    w.indent(2).empty("meta", {{"name", "cover"}, {"content", "cover-image"}}).newline();
   w.indent(1).close("metadata").newline();
   w.indent(1).open("manifest").newline();
   const auto item = [&w](std::string_view id, std::string_view href, std::string_view media_type) {
@@ -146,16 +154,20 @@ std::string package_document(const EpubBook& book) {
   item("nav", "nav.xhtml", "application/xhtml+xml");
   item("stylesheet", "stylesheet.css", "text/css");
   if (book.cover) item("cover-image", book.cover->file_name, book.cover->media_type);
-  for (const EpubResource& img : book.images) item(item_id(img.file_name), img.file_name, img.media_type);
-  for (const EpubPage& p : book.pages) item(item_id(p.file_name), p.file_name, "application/xhtml+xml");
+  for (const EpubResource& img : book.images)
+    item(item_id(img.file_name), img.file_name, img.media_type);
+  for (const EpubPage& p : book.pages)
+    item(item_id(p.file_name), p.file_name, "application/xhtml+xml");
   item("toc", "toc.xhtml", "application/xhtml+xml");
   w.indent(1).close("manifest").newline();
   w.indent(1).open("spine", {{"toc", "ncx"}}).newline();
-  for (const EpubPage& p : book.pages) w.indent(2).empty("itemref", {{"idref", item_id(p.file_name)}}).newline();
+  for (const EpubPage& p : book.pages)
+    w.indent(2).empty("itemref", {{"idref", item_id(p.file_name)}}).newline();
   w.indent(2).empty("itemref", {{"idref", "toc"}}).newline();
   w.indent(1).close("spine").newline();
   w.indent(1).open("guide").newline();
-  const auto reference = [&w](std::string_view type, std::string_view title, std::string_view href) {
+  const auto reference = [&w](std::string_view type, std::string_view title,
+                              std::string_view href) {
     w.indent(2).empty("reference", {{"type", type}, {"title", title}, {"href", href}}).newline();
   };
   reference("toc", k_toc_name, "nav.xhtml");
@@ -171,7 +183,8 @@ std::string ncx_document(const EpubBook& book) {
   s.reserve(2048 + book.pages.size() * 200);
   XmlWriter w(s);
   w.declaration();
-  w.open("ncx", {{"xmlns", "http://www.daisy.org/z3986/2005/ncx/"}, {"version", "2005-1"}}).newline();
+  w.open("ncx", {{"xmlns", "http://www.daisy.org/z3986/2005/ncx/"}, {"version", "2005-1"}})
+      .newline();
   w.indent(1).open("head").newline();
   w.indent(2).empty("meta", {{"name", "dtb:uid"}, {"content", book.metadata.identifier}}).newline();
   w.indent(2).empty("meta", {{"name", "dtb:depth"}, {"content", "1"}}).newline();
@@ -203,12 +216,18 @@ std::string toc_page(const EpubBook& book, bool navigation) {
   XmlWriter w(s);
   w.declaration();
   w.markup(k_xhtml11_doctype).newline();
-  w.open("html", {{"xmlns", "http://www.w3.org/1999/xhtml"}, {"xml:lang", book.metadata.language}}).newline();
+  w.open("html", {{"xmlns", "http://www.w3.org/1999/xhtml"}, {"xml:lang", book.metadata.language}})
+      .newline();
   w.open("head").newline();
-  w.indent(1).empty("meta", {{"http-equiv", "Content-Type"}, {"content", "text/html; charset=UTF-8"}}).newline();
-  if (navigation) w.indent(1).empty("meta", {{"name", "generator"}, {"content", "Korvi"}}).newline();
+  w.indent(1)
+      .empty("meta", {{"http-equiv", "Content-Type"}, {"content", "text/html; charset=UTF-8"}})
+      .newline();
+  if (navigation)
+    w.indent(1).empty("meta", {{"name", "generator"}, {"content", "Korvi"}}).newline();
   w.indent(1).element("title", k_toc_name).newline();
-  w.indent(1).empty("link", {{"rel", "stylesheet"}, {"type", "text/css"}, {"href", "stylesheet.css"}}).newline();
+  w.indent(1)
+      .empty("link", {{"rel", "stylesheet"}, {"type", "text/css"}, {"href", "stylesheet.css"}})
+      .newline();
   w.close("head").newline();
   w.open("body").newline();
   w.element("h1", k_toc_name).newline();
@@ -233,7 +252,8 @@ Result<std::string> build_epub_archive(const EpubBook& book) {
   }
   // The buffer outlives the archive: it holds the finished container.
   zip_source_keep(buffer);
-  const std::unique_ptr<zip_source_t, decltype(&zip_source_free)> buffer_owner(buffer, zip_source_free);
+  const std::unique_ptr<zip_source_t, decltype(&zip_source_free)> buffer_owner(buffer,
+                                                                               zip_source_free);
   ZipArchive archive;
   archive.za = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
   if (!archive.za) {
@@ -262,14 +282,18 @@ Result<std::string> build_epub_archive(const EpubBook& book) {
   entries.reserve(book.pages.size() + book.images.size() + 10);
   entries.push_back({"mimetype", "application/epub+zip", false, "Failed to add mimetype"});
   entries.push_back({"META-INF/container.xml", container, true, "Failed to add container"});
-  entries.push_back({"META-INF/com.apple.ibooks.display-options.xml", display, true, "Failed to add display options"});
+  entries.push_back({"META-INF/com.apple.ibooks.display-options.xml", display, true,
+                     "Failed to add display options"});
   entries.push_back({"OEBPS/content.opf", opf, true, "Failed to add package document"});
   entries.push_back({"OEBPS/toc.ncx", ncx, true, "Failed to add navigation"});
   entries.push_back({"OEBPS/nav.xhtml", nav, true, "Failed to add navigation"});
   entries.push_back({"OEBPS/stylesheet.css", book.stylesheet, true, "Failed to add stylesheet"});
-  if (book.cover) entries.push_back({"OEBPS/" + book.cover->file_name, book.cover->bytes, false, "Failed to add cover"});
+  if (book.cover)
+    entries.push_back(
+        {"OEBPS/" + book.cover->file_name, book.cover->bytes, false, "Failed to add cover"});
   for (const EpubResource& img : book.images) {
-    entries.push_back({"OEBPS/" + img.file_name, img.bytes, false, "Failed to add " + img.file_name});
+    entries.push_back(
+        {"OEBPS/" + img.file_name, img.bytes, false, "Failed to add " + img.file_name});
   }
   for (const EpubPage& p : book.pages) {
     entries.push_back({"OEBPS/" + p.file_name, p.xhtml, true, "Failed to add " + p.title});
@@ -277,12 +301,14 @@ Result<std::string> build_epub_archive(const EpubBook& book) {
   entries.push_back({"OEBPS/toc.xhtml", toc, true, "Failed to add toc.xhtml"});
 
   for (const Entry& e : entries) {
-    if (Status s = add_entry(za, e.name.c_str(), e.data, e.compress); !s) return fail(e.failure + ": " + s.error());
+    if (Status s = add_entry(za, e.name.c_str(), e.data, e.compress); !s)
+      return fail(e.failure + ": " + s.error());
   }
   if (zip_close(za) < 0) return fail("Failed to generate EPUB: " + zip_error_text(za));
   archive.za = nullptr;
 
-  if (zip_source_open(buffer) < 0) return fail("Failed to generate EPUB: cannot read the container");
+  if (zip_source_open(buffer) < 0)
+    return fail("Failed to generate EPUB: cannot read the container");
   zip_source_seek(buffer, 0, SEEK_END);
   const zip_int64_t size = zip_source_tell(buffer);
   zip_source_seek(buffer, 0, SEEK_SET);

@@ -16,12 +16,12 @@ namespace korvi::exporter {
 inline constexpr std::string_view k_toc_name = "Table Of Contents";
 
 struct EpubMetadata {
-  std::string identifier;  // ISBN, or a random UUID
-  std::string title;       // may be empty
-  std::string language;    // a language tag, never empty
-  std::string author;      // empty: no creator
-  std::string publisher;   // empty: left out
-  std::string description; // empty: left out
+  std::string identifier;   // ISBN, or a random UUID
+  std::string title;        // may be empty
+  std::string language;     // a language tag, never empty
+  std::string author;       // empty: no creator
+  std::string publisher;    // empty: left out
+  std::string description;  // empty: left out
 };
 
 // A file of the package below OEBPS/ (cover, pictures).
@@ -32,7 +32,7 @@ struct EpubResource {
 };
 
 struct EpubPage {
-  std::string file_name;   // "chapter_000.xhtml"
+  std::string file_name;  // "chapter_000.xhtml"
   std::string title;
   std::string guide_type;  // "text", "title-page", ...
   std::string xhtml;

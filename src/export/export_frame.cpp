@@ -6,6 +6,9 @@
 #include <system_error>
 
 #include "base/files.hpp"
+#include "base/json_text.hpp"
+#include "base/stamps.hpp"
+#include "base/unicode/unicode.hpp"
 #include "export/book_identifier.hpp"
 #include "export/epub_package.hpp"
 #include "export/output_file.hpp"
@@ -15,9 +18,6 @@
 #include "export/themes.hpp"
 #include "export/tiptap_to_xhtml.hpp"
 #include "model/document.hpp"
-#include "base/json_text.hpp"
-#include "base/stamps.hpp"
-#include "base/unicode/unicode.hpp"
 #include "project/name_checks.hpp"
 #include "project/section_folders.hpp"
 #include "project/slug.hpp"
@@ -56,7 +56,8 @@ bool ends_with_extension(const std::string& path, std::string_view extension) {
   return ascii_lower(std::string_view(path).substr(path.size() - extension.size())) == extension;
 }
 
-Result<ExportStart> shared_start(std::string_view project_path, const std::optional<std::string>& output_path,
+Result<ExportStart> shared_start(std::string_view project_path,
+                                 const std::optional<std::string>& output_path,
                                  std::string_view extension) {
   ExportStart start;
   start.project = fs::path(std::string(project_path));
@@ -69,9 +70,11 @@ Result<ExportStart> shared_start(std::string_view project_path, const std::optio
   if (output_path) {
     // The caller names the file: it must be a whole path to a file of this
     // format, so a bare or relative name never lands somewhere unexpected.
-    if (!fs::path(*output_path).is_absolute()) return fail("Output path must be absolute: " + short_prefix(*output_path));
+    if (!fs::path(*output_path).is_absolute())
+      return fail("Output path must be absolute: " + short_prefix(*output_path));
     if (!ends_with_extension(*output_path, extension)) {
-      return fail("Output path must end in " + std::string(extension) + ": " + short_prefix(*output_path));
+      return fail("Output path must end in " + std::string(extension) + ": " +
+                  short_prefix(*output_path));
     }
     start.output = *output_path;
     return start;
@@ -118,7 +121,9 @@ Result<std::optional<EpubResource>> read_cover(const fs::path& project) {
 
 }  // namespace
 
-std::string export_file_slug(std::string_view title) { return korvi::project::file_name_slug(title); }
+std::string export_file_slug(std::string_view title) {
+  return korvi::project::file_name_slug(title);
+}
 
 std::string book_language(std::string_view language) {
   // A BCP 47-shaped tag: subtags of 1 to 8 letters or digits joined by "-",
@@ -151,7 +156,8 @@ Result<json::Value> load_section_document(const fs::path& project, const SpineEn
   if (Status checked = korvi::project::check_section_file_name(entry.file); !checked) {
     return fail("Failed to read " + name + ": " + checked.error());
   }
-  const fs::path path = korvi::project::section_file_path(project, korvi::project::section_folder_of(entry.type), entry.file);
+  const fs::path path = korvi::project::section_file_path(
+      project, korvi::project::section_folder_of(entry.type), entry.file);
   auto present = is_present(path);
   if (!present) return fail("Failed to read " + name + ": " + present.error());
   if (!*present) return empty_section_document();
@@ -162,7 +168,8 @@ Result<json::Value> load_section_document(const fs::path& project, const SpineEn
   return doc;
 }
 
-Result<ExportResult> export_epub(std::string_view project_path, const std::optional<std::string>& output_path) {
+Result<ExportResult> export_epub(std::string_view project_path,
+                                 const std::optional<std::string>& output_path) {
   auto started = shared_start(project_path, output_path, ".epub");
   if (!started) return started.take_error();
   const ExportStart& s = *started;
@@ -188,7 +195,8 @@ Result<ExportResult> export_epub(std::string_view project_path, const std::optio
   context.language = meta.language;
   context.images = [&book](EmbeddedPicture picture) -> std::optional<std::string> {
     char name[48];
-    std::snprintf(name, sizeof name, "images/image_%03zu.%s", book.images.size() + 1, picture.extension.c_str());
+    std::snprintf(name, sizeof name, "images/image_%03zu.%s", book.images.size() + 1,
+                  picture.extension.c_str());
     book.images.push_back({name, std::move(picture.media_type), std::move(picture.bytes)});
     return std::string(name);
   };
@@ -204,11 +212,13 @@ Result<ExportResult> export_epub(std::string_view project_path, const std::optio
 
   auto archive = build_epub_archive(book);
   if (!archive) return archive.take_error();
-  TRY(write_output_file(s.output, *archive, {"Failed to create output file", "Failed to generate EPUB"}));
+  TRY(write_output_file(s.output, *archive,
+                        {"Failed to create output file", "Failed to generate EPUB"}));
   return finish(s.output, "epub", m);
 }
 
-Result<ExportResult> export_pdf(std::string_view project_path, const std::optional<std::string>& output_path) {
+Result<ExportResult> export_pdf(std::string_view project_path,
+                                const std::optional<std::string>& output_path) {
   auto started = shared_start(project_path, output_path, ".pdf");
   if (!started) return started.take_error();
   const ExportStart& s = *started;

@@ -6,19 +6,21 @@
 #include <string>
 #include <string_view>
 
-#include "model/export_answers.hpp"
 #include "base/json_value.hpp"
-#include "model/manifest.hpp"
 #include "base/result.hpp"
+#include "model/export_answers.hpp"
+#include "model/manifest.hpp"
 
 namespace korvi::exporter {
 
 // The book as an EPUB 2 file; without `output_path` into the project's
 // `exports` folder, named after the title.
-Result<ExportResult> export_epub(std::string_view project_path, const std::optional<std::string>& output_path);
+Result<ExportResult> export_epub(std::string_view project_path,
+                                 const std::optional<std::string>& output_path);
 
 // The book as a print PDF in the theme and trim size of the manifest.
-Result<ExportResult> export_pdf(std::string_view project_path, const std::optional<std::string>& output_path);
+Result<ExportResult> export_pdf(std::string_view project_path,
+                                const std::optional<std::string>& output_path);
 
 // The base name of the default output file: the title lower-cased, every run
 // of characters that are no letter or digit turned into one "-"; may be empty.
@@ -26,7 +28,8 @@ std::string export_file_slug(std::string_view title);
 
 // The document of a spine entry; a missing section file gives one empty
 // paragraph. The entry's `file` must be a plain file name.
-Result<json::Value> load_section_document(const std::filesystem::path& project, const SpineEntry& entry);
+Result<json::Value> load_section_document(const std::filesystem::path& project,
+                                          const SpineEntry& entry);
 
 // The language tag the book's pages and package carry: the manifest's when it
 // is a well-formed tag, else "en".

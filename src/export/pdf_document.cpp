@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "base/unicode/unicode.hpp"
 #include "export/pdf_fonts.hpp"
 #include "export/text_utils.hpp"
 #include "export/tiptap_to_pdf.hpp"
-#include "base/unicode/unicode.hpp"
 
 namespace korvi::exporter {
 namespace {
@@ -62,7 +62,8 @@ void title_page(const Theme& theme, std::string_view title, std::string_view aut
     out.emplace_back(styled(std::string(title), PdfAlign::center, title_size, true, false));
   }
   out.emplace_back(PdfGap{1.5});
-  out.emplace_back(styled(std::string(author), PdfAlign::center, theme.heading2_size, false, false));
+  out.emplace_back(
+      styled(std::string(author), PdfAlign::center, theme.heading2_size, false, false));
   out.emplace_back(PdfPageBreak{});
 }
 
@@ -107,13 +108,15 @@ void chapter_opening(const Theme& theme, std::string_view title, std::vector<Pdf
       break;
     }
     case ChapterStyleKind::left_uppercase:
-      out.emplace_back(styled(unicode::to_upper(t), PdfAlign::left, theme.heading1_size, true, false));
+      out.emplace_back(
+          styled(unicode::to_upper(t), PdfAlign::left, theme.heading1_size, true, false));
       break;
     case ChapterStyleKind::ornamented: {
       const std::string& mark = theme.chapter_style.ornament;
       out.emplace_back(ornament(mark, PdfAlign::center, theme.body_size));
       out.emplace_back(PdfGap{0.5});
-      out.emplace_back(styled(unicode::to_upper(t), PdfAlign::center, theme.heading1_size, false, false));
+      out.emplace_back(
+          styled(unicode::to_upper(t), PdfAlign::center, theme.heading1_size, false, false));
       out.emplace_back(PdfGap{0.3});
       out.emplace_back(ornament(mark, PdfAlign::center, theme.body_size));
       break;
@@ -122,7 +125,8 @@ void chapter_opening(const Theme& theme, std::string_view title, std::vector<Pdf
 }
 
 Result<PdfDocument> build_pdf_document(std::string_view title, std::string_view author,
-                                       const std::vector<PdfSection>& sections, const Theme& theme) {
+                                       const std::vector<PdfSection>& sections,
+                                       const Theme& theme) {
   if (Status fonts = load_font_family(theme.font_family); !fonts) return fonts.take_error();
 
   PdfDocument doc;
@@ -135,14 +139,15 @@ Result<PdfDocument> build_pdf_document(std::string_view title, std::string_view 
     doc.sections.push_back({doc.elements.size(), section.title});
     const std::size_t section_text = text_bytes(section.document);
     if (section_text > k_max_section_text) {
-      return fail("\u201C" + short_prefix(section.title) + "\u201D is too long to print: it holds " +
-                  megabytes(section_text) + " of text, and one section may hold at most " +
-                  megabytes(k_max_section_text) + ". Split it into several sections.");
+      return fail("\u201C" + short_prefix(section.title) +
+                  "\u201D is too long to print: it holds " + megabytes(section_text) +
+                  " of text, and one section may hold at most " + megabytes(k_max_section_text) +
+                  ". Split it into several sections.");
     }
     book_text += section_text;
     if (book_text > k_max_book_text) {
-      return fail("The book is too long to print as one PDF: it holds more than " + megabytes(k_max_book_text) +
-                  " of text.");
+      return fail("The book is too long to print as one PDF: it holds more than " +
+                  megabytes(k_max_book_text) + " of text.");
     }
     if (section.type == "chapter") {
       doc.elements.emplace_back(PdfGap{theme.chapter_space_before});

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "export/pdf_elements.hpp"
-#include "export/themes.hpp"
 #include "base/json_value.hpp"
 #include "base/result.hpp"
+#include "export/pdf_elements.hpp"
+#include "export/themes.hpp"
 
 namespace korvi::exporter {
 

@@ -34,8 +34,8 @@ struct PdfParagraph {
   std::string text;
   PdfAlign align = PdfAlign::left;
   std::optional<std::uint8_t> size;  // none: the base size
-  bool bold = false;    // the whole paragraph
-  bool italic = false;  // the whole paragraph
+  bool bold = false;                 // the whole paragraph
+  bool italic = false;               // the whole paragraph
   // A theme's ornament or rule: keeps the theme's grey, while the author's
   // text is printed in solid black.
   bool ornament = false;

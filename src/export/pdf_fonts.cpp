@@ -34,11 +34,16 @@ constexpr std::array<Face, 4> k_faces{{{"regular", "_400Regular.ttf"},
 
 std::string_view file_prefix(PdfFontFamily family) {
   switch (family) {
-    case PdfFontFamily::eb_garamond: return "EBGaramond";
-    case PdfFontFamily::cormorant_garamond: return "CormorantGaramond";
-    case PdfFontFamily::inter: return "Inter";
-    case PdfFontFamily::source_code_pro: return "SourceCodePro";
-    case PdfFontFamily::literata: return "Literata";
+    case PdfFontFamily::eb_garamond:
+      return "EBGaramond";
+    case PdfFontFamily::cormorant_garamond:
+      return "CormorantGaramond";
+    case PdfFontFamily::inter:
+      return "Inter";
+    case PdfFontFamily::source_code_pro:
+      return "SourceCodePro";
+    case PdfFontFamily::literata:
+      return "Literata";
   }
   return "EBGaramond";
 }

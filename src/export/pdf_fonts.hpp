@@ -3,8 +3,8 @@
 // (no system font folders), so that the system's fonts never change a layout.
 #include <string>
 
-#include "export/themes.hpp"
 #include "base/result.hpp"
+#include "export/themes.hpp"
 
 using PangoFontMap = struct _PangoFontMap;
 using FcConfig = struct _FcConfig;

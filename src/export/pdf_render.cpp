@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <mutex>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <thread>
 
+#include "base/unicode/unicode.hpp"
 #include "export/pdf_fonts.hpp"
 #include "export/text_utils.hpp"
-#include "base/unicode/unicode.hpp"
 
 namespace korvi::exporter {
 namespace {
@@ -42,9 +42,11 @@ struct Deleter {
   void operator()(T* p) const { Free(p); }
 };
 void unref_object(void* p) { g_object_unref(p); }
-using SurfacePtr = std::unique_ptr<cairo_surface_t, Deleter<cairo_surface_t, cairo_surface_destroy>>;
+using SurfacePtr =
+    std::unique_ptr<cairo_surface_t, Deleter<cairo_surface_t, cairo_surface_destroy>>;
 using CairoPtr = std::unique_ptr<cairo_t, Deleter<cairo_t, cairo_destroy>>;
-using FontDescPtr = std::unique_ptr<PangoFontDescription, Deleter<PangoFontDescription, pango_font_description_free>>;
+using FontDescPtr = std::unique_ptr<PangoFontDescription,
+                                    Deleter<PangoFontDescription, pango_font_description_free>>;
 using AttrListPtr = std::unique_ptr<PangoAttrList, Deleter<PangoAttrList, pango_attr_list_unref>>;
 using ObjectPtr = std::unique_ptr<void, Deleter<void, unref_object>>;
 
@@ -103,19 +105,23 @@ class ThreadFonts {
   // A layout of `text` in the paragraph's style, wrapped to `width` points.
   // Falls back to the system's fonts when an embedded face lacks a glyph;
   // null with `missing` filled when no font has one.
-  ObjectPtr layout(std::string_view text, const PdfParagraph& p, std::size_t offset, double size, double width,
-                   std::string& missing) {
-    ObjectPtr layout = make_layout(static_cast<PangoContext*>(context_.get()), text, p, offset, size, width);
-    if (pango_layout_get_unknown_glyphs_count(static_cast<PangoLayout*>(layout.get())) == 0) return layout;
+  ObjectPtr layout(std::string_view text, const PdfParagraph& p, std::size_t offset, double size,
+                   double width, std::string& missing) {
+    ObjectPtr layout =
+        make_layout(static_cast<PangoContext*>(context_.get()), text, p, offset, size, width);
+    if (pango_layout_get_unknown_glyphs_count(static_cast<PangoLayout*>(layout.get())) == 0)
+      return layout;
     if (!fallback_tried_) {
       fallback_tried_ = true;
       fallback_map_.reset(new_fallback_font_map(family_));
-      if (fallback_map_) fallback_context_ = new_context(static_cast<PangoFontMap*>(fallback_map_.get()));
+      if (fallback_map_)
+        fallback_context_ = new_context(static_cast<PangoFontMap*>(fallback_map_.get()));
     }
     if (fallback_context_) {
-      ObjectPtr second =
-          make_layout(static_cast<PangoContext*>(fallback_context_.get()), text, p, offset, size, width);
-      if (pango_layout_get_unknown_glyphs_count(static_cast<PangoLayout*>(second.get())) == 0) return second;
+      ObjectPtr second = make_layout(static_cast<PangoContext*>(fallback_context_.get()), text, p,
+                                     offset, size, width);
+      if (pango_layout_get_unknown_glyphs_count(static_cast<PangoLayout*>(second.get())) == 0)
+        return second;
       layout = std::move(second);
     }
     missing = missing_characters(static_cast<PangoLayout*>(layout.get()));
@@ -123,8 +129,8 @@ class ThreadFonts {
   }
 
  private:
-  ObjectPtr make_layout(PangoContext* ctx, std::string_view text, const PdfParagraph& p, std::size_t offset,
-                        double size, double width) {
+  ObjectPtr make_layout(PangoContext* ctx, std::string_view text, const PdfParagraph& p,
+                        std::size_t offset, double size, double width) {
     auto* layout = pango_layout_new(ctx);
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     PangoFontDescription* desc = faces_[(p.bold ? 1 : 0) | (p.italic ? 2 : 0)].get();
@@ -144,7 +150,8 @@ class ThreadFonts {
   }
 
   // The span's part within the piece [offset, offset + length).
-  static void add_span(PangoAttrList* attrs, const PdfSpan& span, std::size_t offset, std::size_t length) {
+  static void add_span(PangoAttrList* attrs, const PdfSpan& span, std::size_t offset,
+                       std::size_t length) {
     const std::size_t start = std::max<std::size_t>(span.start, offset);
     const std::size_t end = std::min<std::size_t>(span.end, offset + length);
     if (start >= end) return;
@@ -179,7 +186,8 @@ class ThreadFonts {
     for (char32_t c : found) {
       unicode::append_utf8(chars, c);
       char code[16];
-      std::snprintf(code, sizeof code, "%sU+%04X", codes.empty() ? "" : " ", static_cast<unsigned>(c));
+      std::snprintf(code, sizeof code, "%sU+%04X", codes.empty() ? "" : " ",
+                    static_cast<unsigned>(c));
       codes += code;
     }
     return chars + " (" + codes + ")";
@@ -196,7 +204,8 @@ class ThreadFonts {
 // their size's line pitch, and a page ends where a line no longer fits.
 class ChunkWriter {
  public:
-  ChunkWriter(ThreadFonts& fonts, const PdfPageSetup& page, Chunk& out) : fonts_(fonts), page_(page), out_(out) {
+  ChunkWriter(ThreadFonts& fonts, const PdfPageSetup& page, Chunk& out)
+      : fonts_(fonts), page_(page), out_(out) {
     top_ = page.margin_top * k_points_per_mm;
     bottom_ = (page.height - page.margin_bottom) * k_points_per_mm;
     left_ = page.margin_left * k_points_per_mm;
@@ -233,9 +242,11 @@ class ChunkWriter {
       const bool more = cut < text.size();
       const int keep = more && count > 1 ? count - 1 : count;
       PangoLayoutIter* iter = pango_layout_get_iter(layout);
-      for (int i = 0; i < keep; ++i, pango_layout_iter_next_line(iter)) place_line(iter, x0, pitch, p.ornament);
+      for (int i = 0; i < keep; ++i, pango_layout_iter_next_line(iter))
+        place_line(iter, x0, pitch, p.ornament);
       if (more) {
-        from = keep < count ? from + static_cast<std::size_t>(pango_layout_iter_get_line_readonly(iter)->start_index)
+        from = keep < count ? from + static_cast<std::size_t>(
+                                         pango_layout_iter_get_line_readonly(iter)->start_index)
                             : cut;
       } else {
         from = text.size();
@@ -265,7 +276,8 @@ class ChunkWriter {
     pango_layout_iter_get_line_extents(iter, nullptr, &in_layout);
     PangoRectangle own;
     pango_layout_line_get_extents(line, nullptr, &own);
-    const double ascent = static_cast<double>(pango_layout_iter_get_baseline(iter) - in_layout.y) / PANGO_SCALE;
+    const double ascent =
+        static_cast<double>(pango_layout_iter_get_baseline(iter) - in_layout.y) / PANGO_SCALE;
     const double height = static_cast<double>(in_layout.height) / PANGO_SCALE;
 
     if (y_ + pitch > bottom_ + 0.01 && line_on_page_) new_page();
@@ -347,8 +359,10 @@ void draw_chunk(cairo_t* cr, const Chunk& chunk, bool& first_page) {
       if (!source_set || line.ornament != ornament) {
         ornament = line.ornament;
         source_set = true;
-        if (ornament) cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-        else cairo_set_source_rgb(cr, 0, 0, 0);
+        if (ornament)
+          cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+        else
+          cairo_set_source_rgb(cr, 0, 0, 0);
       }
       cairo_move_to(cr, line.x, line.baseline);
       pango_cairo_show_layout_line(cr, line.line);
@@ -436,7 +450,8 @@ Result<std::string> render_pdf(const PdfDocument& doc) {
       chunks[i].layouts.clear();
     }
   }
-  if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return fail(cairo_status_to_string(cairo_status(cr.get())));
+  if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
+    return fail(cairo_status_to_string(cairo_status(cr.get())));
   cairo_surface_finish(surface.get());
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
     return fail(cairo_status_to_string(cairo_surface_status(surface.get())));

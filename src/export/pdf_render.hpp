@@ -4,8 +4,8 @@
 // fits, and the faces used are embedded as subsets.
 #include <string>
 
-#include "export/pdf_elements.hpp"
 #include "base/result.hpp"
+#include "export/pdf_elements.hpp"
 
 namespace korvi::exporter {
 

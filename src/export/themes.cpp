@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <array>
 
-#include "export/text_utils.hpp"
-#include "export/themes.hpp"
 #include "base/embedded_files.hpp"
 #include "base/unicode/unicode.hpp"
+#include "export/text_utils.hpp"
+#include "export/themes.hpp"
 
 KORVI_DECLARE_EMBEDDED(export_themes)
 
@@ -24,46 +24,117 @@ struct ThemeRow {
 
 const std::array<ThemeRow, 5>& theme_rows() {
   static const std::array<ThemeRow, 5> rows{{
-      {"classic", "classic.css",
-       {.name = "Classic", .scene_break = k_bullets, .chapter_style = {ChapterStyleKind::centered_bold, {}},
-        .page_width = 152.4, .page_height = 228.6,
-        .margin_top = 20, .margin_bottom = 20, .margin_left = 22, .margin_right = 18,
-        .line_spacing = 1.4, .paragraph_indent = 8, .paragraph_spacing = 2,
-        .chapter_space_before = 3, .blockquote_indent = 10,
-        .indent_paragraphs = true, .font_family = PdfFontFamily::eb_garamond,
-        .body_size = 11, .heading1_size = 22, .heading2_size = 16, .heading3_size = 13}},
-      {"literary", "literary.css",
-       {.name = "Literary", .scene_break = "\u2766", .chapter_style = {ChapterStyleKind::ornamented, "\u2766"},
-        .page_width = 156.0, .page_height = 234.0,
-        .margin_top = 24, .margin_bottom = 24, .margin_left = 25, .margin_right = 20,
-        .line_spacing = 1.5, .paragraph_indent = 10, .paragraph_spacing = 2,
-        .chapter_space_before = 4, .blockquote_indent = 14, .scene_break_size = 14,
-        .indent_paragraphs = true, .font_family = PdfFontFamily::cormorant_garamond,
-        .body_size = 12, .heading1_size = 20, .heading2_size = 16, .heading3_size = 13}},
-      {"modern", "modern.css",
-       {.name = "Modern", .scene_break = "\u2014", .chapter_style = {ChapterStyleKind::left_with_rule, {}},
-        .page_width = 152.4, .page_height = 228.6,
-        .margin_top = 18, .margin_bottom = 18, .margin_left = 20, .margin_right = 16,
-        .line_spacing = 1.5, .paragraph_indent = 0, .paragraph_spacing = 3,
-        .chapter_space_before = 2.5, .blockquote_indent = 12,
-        .indent_paragraphs = false, .font_family = PdfFontFamily::inter,
-        .body_size = 11, .heading1_size = 24, .heading2_size = 18, .heading3_size = 14}},
-      {"manuscript", "manuscript.css",
-       {.name = "Manuscript", .scene_break = "#", .chapter_style = {ChapterStyleKind::left_uppercase, {}},
-        .page_width = 152.4, .page_height = 228.6,
-        .margin_top = 25.4, .margin_bottom = 25.4, .margin_left = 25.4, .margin_right = 25.4,
-        .line_spacing = 2.0, .paragraph_indent = 12, .paragraph_spacing = 0,
-        .chapter_space_before = 4, .blockquote_indent = 12,
-        .indent_paragraphs = true, .font_family = PdfFontFamily::source_code_pro,
-        .body_size = 12, .heading1_size = 12, .heading2_size = 12, .heading3_size = 12}},
-      {"book-club", "book-club.css",
-       {.name = "Book Club", .scene_break = k_bullets, .chapter_style = {ChapterStyleKind::centered_italic, {}},
-        .page_width = 139.7, .page_height = 215.9,
-        .margin_top = 18, .margin_bottom = 18, .margin_left = 20, .margin_right = 16,
-        .line_spacing = 1.45, .paragraph_indent = 8, .paragraph_spacing = 2,
-        .chapter_space_before = 3, .blockquote_indent = 10,
-        .indent_paragraphs = true, .font_family = PdfFontFamily::literata,
-        .body_size = 11, .heading1_size = 20, .heading2_size = 15, .heading3_size = 12}},
+      {"classic",
+       "classic.css",
+       {.name = "Classic",
+        .scene_break = k_bullets,
+        .chapter_style = {ChapterStyleKind::centered_bold, {}},
+        .page_width = 152.4,
+        .page_height = 228.6,
+        .margin_top = 20,
+        .margin_bottom = 20,
+        .margin_left = 22,
+        .margin_right = 18,
+        .line_spacing = 1.4,
+        .paragraph_indent = 8,
+        .paragraph_spacing = 2,
+        .chapter_space_before = 3,
+        .blockquote_indent = 10,
+        .indent_paragraphs = true,
+        .font_family = PdfFontFamily::eb_garamond,
+        .body_size = 11,
+        .heading1_size = 22,
+        .heading2_size = 16,
+        .heading3_size = 13}},
+      {"literary",
+       "literary.css",
+       {.name = "Literary",
+        .scene_break = "\u2766",
+        .chapter_style = {ChapterStyleKind::ornamented, "\u2766"},
+        .page_width = 156.0,
+        .page_height = 234.0,
+        .margin_top = 24,
+        .margin_bottom = 24,
+        .margin_left = 25,
+        .margin_right = 20,
+        .line_spacing = 1.5,
+        .paragraph_indent = 10,
+        .paragraph_spacing = 2,
+        .chapter_space_before = 4,
+        .blockquote_indent = 14,
+        .scene_break_size = 14,
+        .indent_paragraphs = true,
+        .font_family = PdfFontFamily::cormorant_garamond,
+        .body_size = 12,
+        .heading1_size = 20,
+        .heading2_size = 16,
+        .heading3_size = 13}},
+      {"modern",
+       "modern.css",
+       {.name = "Modern",
+        .scene_break = "\u2014",
+        .chapter_style = {ChapterStyleKind::left_with_rule, {}},
+        .page_width = 152.4,
+        .page_height = 228.6,
+        .margin_top = 18,
+        .margin_bottom = 18,
+        .margin_left = 20,
+        .margin_right = 16,
+        .line_spacing = 1.5,
+        .paragraph_indent = 0,
+        .paragraph_spacing = 3,
+        .chapter_space_before = 2.5,
+        .blockquote_indent = 12,
+        .indent_paragraphs = false,
+        .font_family = PdfFontFamily::inter,
+        .body_size = 11,
+        .heading1_size = 24,
+        .heading2_size = 18,
+        .heading3_size = 14}},
+      {"manuscript",
+       "manuscript.css",
+       {.name = "Manuscript",
+        .scene_break = "#",
+        .chapter_style = {ChapterStyleKind::left_uppercase, {}},
+        .page_width = 152.4,
+        .page_height = 228.6,
+        .margin_top = 25.4,
+        .margin_bottom = 25.4,
+        .margin_left = 25.4,
+        .margin_right = 25.4,
+        .line_spacing = 2.0,
+        .paragraph_indent = 12,
+        .paragraph_spacing = 0,
+        .chapter_space_before = 4,
+        .blockquote_indent = 12,
+        .indent_paragraphs = true,
+        .font_family = PdfFontFamily::source_code_pro,
+        .body_size = 12,
+        .heading1_size = 12,
+        .heading2_size = 12,
+        .heading3_size = 12}},
+      {"book-club",
+       "book-club.css",
+       {.name = "Book Club",
+        .scene_break = k_bullets,
+        .chapter_style = {ChapterStyleKind::centered_italic, {}},
+        .page_width = 139.7,
+        .page_height = 215.9,
+        .margin_top = 18,
+        .margin_bottom = 18,
+        .margin_left = 20,
+        .margin_right = 16,
+        .line_spacing = 1.45,
+        .paragraph_indent = 8,
+        .paragraph_spacing = 2,
+        .chapter_space_before = 3,
+        .blockquote_indent = 10,
+        .indent_paragraphs = true,
+        .font_family = PdfFontFamily::literata,
+        .body_size = 11,
+        .heading1_size = 20,
+        .heading2_size = 15,
+        .heading3_size = 12}},
   }};
   return rows;
 }
@@ -85,11 +156,16 @@ constexpr double k_min_margin_mm = 12.7;
 
 std::string_view font_family_name(PdfFontFamily family) {
   switch (family) {
-    case PdfFontFamily::eb_garamond: return "EB Garamond";
-    case PdfFontFamily::cormorant_garamond: return "Cormorant Garamond";
-    case PdfFontFamily::inter: return "Inter";
-    case PdfFontFamily::source_code_pro: return "Source Code Pro";
-    case PdfFontFamily::literata: return "Literata";
+    case PdfFontFamily::eb_garamond:
+      return "EB Garamond";
+    case PdfFontFamily::cormorant_garamond:
+      return "Cormorant Garamond";
+    case PdfFontFamily::inter:
+      return "Inter";
+    case PdfFontFamily::source_code_pro:
+      return "Source Code Pro";
+    case PdfFontFamily::literata:
+      return "Literata";
   }
   return "EB Garamond";
 }

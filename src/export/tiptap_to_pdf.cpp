@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/unicode/unicode.hpp"
 #include "export/text_utils.hpp"
 #include "project/invisible_chars.hpp"
-#include "base/unicode/unicode.hpp"
 
 namespace korvi::exporter {
 namespace {
@@ -91,7 +91,8 @@ bool has_mark(const Value& node, std::string_view mark_type) {
 bool all_children_have_mark(const Value& node, std::string_view mark_type) {
   const json::Array* children = node.find_array("content");
   if (!children || children->empty()) return false;
-  return std::all_of(children->begin(), children->end(), [&](const Value& c) { return has_mark(c, mark_type); });
+  return std::all_of(children->begin(), children->end(),
+                     [&](const Value& c) { return has_mark(c, mark_type); });
 }
 
 PdfParagraph paragraph(std::string text, PdfAlign align = PdfAlign::left) {
@@ -151,7 +152,8 @@ struct Flow {
     }
     const bool bold = all_children_have_mark(node, "bold");
     const bool italic = all_children_have_mark(node, "italic");
-    if (!theme.indent_paragraphs && theme.paragraph_spacing > 0) gap(theme.paragraph_spacing / 10.0);
+    if (!theme.indent_paragraphs && theme.paragraph_spacing > 0)
+      gap(theme.paragraph_spacing / 10.0);
     const bool indented = theme.indent_paragraphs && indent_next;
     const auto spaces =
         static_cast<std::size_t>(std::clamp(std::floor(theme.paragraph_indent / 2.0), 2.0, 24.0));
@@ -297,7 +299,8 @@ void document_to_pdf_elements(const Value& doc, const Theme& theme, std::vector<
   if (!blocks) return;
   Flow flow{theme, out};
   std::size_t first = 0;
-  if (!opening_title.empty() && !blocks->empty() && repeats_title((*blocks)[0], opening_title)) first = 1;
+  if (!opening_title.empty() && !blocks->empty() && repeats_title((*blocks)[0], opening_title))
+    first = 1;
   for (std::size_t i = first; i < blocks->size(); ++i) flow.block((*blocks)[i]);
 }
 

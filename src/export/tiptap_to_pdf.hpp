@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/json_value.hpp"
 #include "export/pdf_elements.hpp"
 #include "export/themes.hpp"
-#include "base/json_value.hpp"
 
 namespace korvi::exporter {
 
@@ -33,8 +33,8 @@ std::string node_plain_text(const json::Value& node);
 // Appends the elements of one section document to `out`. A chapter passes
 // the title its opening prints: a first heading that says the same
 // (trimmed) is left out, so the title prints once.
-void document_to_pdf_elements(const json::Value& doc, const Theme& theme, std::vector<PdfElement>& out,
-                              std::string_view opening_title = {});
+void document_to_pdf_elements(const json::Value& doc, const Theme& theme,
+                              std::vector<PdfElement>& out, std::string_view opening_title = {});
 
 // Whether `block` is a heading whose trimmed text is the trimmed `title`.
 bool repeats_title(const json::Value& block, std::string_view title);

@@ -84,7 +84,8 @@ void render_image(const Value& node, std::string& out, const XhtmlContext& conte
 
 std::string safe_link_target(std::string_view href) {
   const std::string lower = ascii_lower(href.substr(0, 8));
-  if (!lower.starts_with("http:") && !lower.starts_with("https:") && !lower.starts_with("mailto:")) return "#";
+  if (!lower.starts_with("http:") && !lower.starts_with("https:") && !lower.starts_with("mailto:"))
+    return "#";
   static constexpr std::string_view k_unsafe = " \"<>\\^`{|}";
   std::string out;
   out.reserve(href.size());
@@ -102,8 +103,8 @@ std::string safe_link_target(std::string_view href) {
   return out;
 }
 
-std::string render_doc_xhtml(const Value& doc, std::string_view title, std::string_view stylesheet_href,
-                             const XhtmlContext& context) {
+std::string render_doc_xhtml(const Value& doc, std::string_view title,
+                             std::string_view stylesheet_href, const XhtmlContext& context) {
   std::string body;
   render_children_as_blocks(doc, body, context);
 
@@ -117,9 +118,13 @@ std::string render_doc_xhtml(const Value& doc, std::string_view title, std::stri
                   {"lang", context.language},
                   {"xml:lang", context.language}});
   w.newline().open("head").newline();
-  w.indent(1).empty("meta", {{"http-equiv", "Content-Type"}, {"content", "text/html; charset=UTF-8"}}).newline();
+  w.indent(1)
+      .empty("meta", {{"http-equiv", "Content-Type"}, {"content", "text/html; charset=UTF-8"}})
+      .newline();
   w.indent(1).element("title", title).newline();
-  w.indent(1).empty("link", {{"rel", "stylesheet"}, {"type", "text/css"}, {"href", stylesheet_href}}).newline();
+  w.indent(1)
+      .empty("link", {{"rel", "stylesheet"}, {"type", "text/css"}, {"href", stylesheet_href}})
+      .newline();
   w.close("head").newline().open("body").newline();
   page += body;  // rendered through the same writer
   w.newline().close("body").newline().close("html");
@@ -248,7 +253,8 @@ void render_inline_xhtml(const Value& node, std::string& out) {
         }
       }
     }
-    if (const std::string* text = child.find_string("text")) w.text(project::strip_invisible_chars(*text));
+    if (const std::string* text = child.find_string("text"))
+      w.text(project::strip_invisible_chars(*text));
     // Closed in the reverse order, so the tags nest.
     for (auto tag = open_tags.rbegin(); tag != open_tags.rend(); ++tag) w.close(*tag);
   }

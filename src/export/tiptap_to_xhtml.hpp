@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/json_value.hpp"
 #include "export/data_url.hpp"
 #include "export/xml_writer.hpp"
-#include "base/json_value.hpp"
 
 namespace korvi::exporter {
 
@@ -19,7 +19,7 @@ using ImageSink = std::function<std::optional<std::string>(EmbeddedPicture pictu
 
 struct XhtmlContext {
   std::string_view language = "en";  // lang and xml:lang of the page
-  ImageSink images;                   // none: pictures are left out
+  ImageSink images;                  // none: pictures are left out
 };
 
 // The whole page; `title` is escaped, `stylesheet_href` is used as given.

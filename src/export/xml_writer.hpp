@@ -26,7 +26,8 @@ class XmlName {
 
 // The document type of every XHTML 1.1 page of the book.
 inline constexpr XmlName k_xhtml11_doctype =
-    "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" \"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">";
+    "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" "
+    "\"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">";
 
 struct XmlAttribute {
   XmlName name;

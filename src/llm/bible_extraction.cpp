@@ -19,7 +19,8 @@ std::string known_entity_lines(const json::Value& reply) {
   for (const json::Value& e : reply.as_array()) {
     const std::string name = string_member_or(e, "name", "");
     if (name.empty()) continue;
-    out += concat("- ", name, " (", string_member_or(e, "category", "other"), "): ", string_member_or(e, "description", ""), "\n");
+    out += concat("- ", name, " (", string_member_or(e, "category", "other"),
+                  "): ", string_member_or(e, "description", ""), "\n");
   }
   return out;
 }
@@ -28,7 +29,8 @@ std::string summary_of(const json::Value& entries, std::uint32_t count) {
   std::string out = concat("Found ", std::to_string(count), " entities:\n");
   if (!entries.is_array()) return out;
   for (const json::Value& e : entries.as_array()) {
-    out += concat("  - ", string_member_or(e, "title", "?"), " (", string_member_or(e, "category", "other"), ")\n");
+    out += concat("  - ", string_member_or(e, "title", "?"), " (",
+                  string_member_or(e, "category", "other"), ")\n");
   }
   return out;
 }
@@ -40,7 +42,8 @@ std::string build_bible_extraction_prompt(std::string_view title, std::string_vi
   std::string out;
   if (!known_entities.empty()) {
     out = concat(
-        "## Previously Identified Entities\n(These have already been extracted from earlier chapters. Only extract "
+        "## Previously Identified Entities\n(These have already been extracted from earlier "
+        "chapters. Only extract "
         "NEW information about them from this chapter.)\n\n",
         known_entities, "\n\n---\n\n");
   }
@@ -48,7 +51,8 @@ std::string build_bible_extraction_prompt(std::string_view title, std::string_vi
   return out;
 }
 
-Result<BibleDraftResult> ai_generate_bible(const ProgressReport& progress, std::string_view project_path) {
+Result<BibleDraftResult> ai_generate_bible(const ProgressReport& progress,
+                                           std::string_view project_path) {
   auto start = start_run(project_path, false);
   if (!start.ok()) return start.take_error();
   const auto& config = start->config;
@@ -58,27 +62,31 @@ Result<BibleDraftResult> ai_generate_bible(const ProgressReport& progress, std::
   std::string log, known;
   for (std::size_t i = 0; i < sections.size(); ++i) {
     const auto& s = sections[i];
-    report_progress(progress, step_count(i) + 1, total, concat("Extracting entities: ", s.title, "..."));
-    auto reply = llm_complete_json(config, kEntityExtractionPrompt, build_bible_extraction_prompt(s.title, s.text, known));
+    report_progress(progress, step_count(i) + 1, total,
+                    concat("Extracting entities: ", s.title, "..."));
+    auto reply = llm_complete_json(config, kEntityExtractionPrompt,
+                                   build_bible_extraction_prompt(s.title, s.text, known));
     if (!reply.ok()) return reply.take_error();
     log += concat("### Chapter: \"", s.title, "\"\n```json\n", pretty_json(*reply), "\n```\n\n");
     known += known_entity_lines(*reply);
   }
 
   report_progress(progress, total, total, "Consolidating entities...");
-  auto entries = llm_complete_json(
-      config, kEntityConsolidationPrompt,
-      concat("Below are the per-chapter entity extractions. Consolidate them into deduplicated story bible "
-             "entries.\n\n---\n\n",
-             log, "\n\n---\n\nNow produce the consolidated JSON array."));
+  auto entries =
+      llm_complete_json(config, kEntityConsolidationPrompt,
+                        concat("Below are the per-chapter entity extractions. Consolidate them "
+                               "into deduplicated story bible "
+                               "entries.\n\n---\n\n",
+                               log, "\n\n---\n\nNow produce the consolidated JSON array."));
   if (!entries.ok()) return entries.take_error();
 
   BibleDraftResult result;
   result.entity_count = entries->is_array() ? step_count(entries->as_array().size()) : 0;
   result.entities_json = pretty_json(*entries);
   result.summary = summary_of(*entries, result.entity_count);
-  store_run_result(project_path,
-                   [&](AiResults& r) { r.bible_draft = saved_result_new(result.entities_json, config.model); });
+  store_run_result(project_path, [&](AiResults& r) {
+    r.bible_draft = saved_result_new(result.entities_json, config.model);
+  });
   return result;
 }
 

@@ -99,7 +99,8 @@ json::Value imported_note(const json::Value& entity, std::string_view id, std::s
     if (any) fields.push_back(field("Aliases", std::move(joined)));
   }
   const bool known = category && is_note_category(*category);
-  if (category && !known && !category->empty()) fields.push_back(field(std::string(kModelCategoryField), *category));
+  if (category && !known && !category->empty())
+    fields.push_back(field(std::string(kModelCategoryField), *category));
 
   json::Value note = json::Value::object();
   note["category"] = known ? *category : std::string("custom");
@@ -115,15 +116,18 @@ json::Value imported_note(const json::Value& entity, std::string_view id, std::s
   return note;
 }
 
-Result<std::uint32_t> ai_import_bible_entries(std::string_view project_path, std::string_view entities_json) {
+Result<std::uint32_t> ai_import_bible_entries(std::string_view project_path,
+                                              std::string_view entities_json) {
   auto entities = json::parse_json(entities_json);
   if (!entities.ok()) return fail("Invalid entities JSON: " + entities.error());
   if (!entities->is_array()) return fail("Expected a JSON array of entities");
 
   // Like every store operation that writes into a project, only into one.
-  if (auto present = project::require_project(fs::path(project_path)); !present.ok()) return present.take_error();
+  if (auto present = project::require_project(fs::path(project_path)); !present.ok())
+    return present.take_error();
   const fs::path notes_dir = fs::path(project_path) / "notes";
-  if (auto made = create_folders(notes_dir); !made.ok()) return fail("Failed to create notes dir: " + made.error());
+  if (auto made = create_folders(notes_dir); !made.ok())
+    return fail("Failed to create notes dir: " + made.error());
 
   std::uint32_t written = 0;
   for (const json::Value& entity : entities->as_array()) {

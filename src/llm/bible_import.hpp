@@ -32,6 +32,7 @@ json::Value imported_note(const json::Value& entity, std::string_view id, std::s
 // The number of notes written. "Invalid entities JSON: {}", "Expected a JSON
 // array of entities", "Failed to read project manifest: {}" (no project
 // there), "Failed to create notes dir: {}", "Failed to write note: {}".
-Result<std::uint32_t> ai_import_bible_entries(std::string_view project_path, std::string_view entities_json);
+Result<std::uint32_t> ai_import_bible_entries(std::string_view project_path,
+                                              std::string_view entities_json);
 
 }  // namespace korvi::llm

@@ -18,7 +18,8 @@ std::string build_blurb_manuscript_prompt(std::string_view manuscript, std::stri
 }
 
 Result<AiTextResponse> ai_generate_blurb_from_manuscript(const ProgressReport& progress,
-                                                         std::string_view project_path, std::string_view genre) {
+                                                         std::string_view project_path,
+                                                         std::string_view genre) {
   auto start = start_run(project_path, true);
   if (!start.ok()) return start.take_error();
   const auto& [config, digest, story_bible] = start.value();
@@ -29,8 +30,10 @@ Result<AiTextResponse> ai_generate_blurb_from_manuscript(const ProgressReport& p
     const std::uint32_t total = step_count(sections.size()) + 1;
     for (std::size_t i = 0; i < sections.size(); ++i) {
       const auto& s = sections[i];
-      report_progress(progress, step_count(i) + 1, total, concat("Summarising chapter: ", s.title, "..."));
-      auto summary = llm_complete(config, kChapterSummaryPrompt, concat("Chapter: \"", s.title, "\"\n\n", s.text));
+      report_progress(progress, step_count(i) + 1, total,
+                      concat("Summarising chapter: ", s.title, "..."));
+      auto summary = llm_complete(config, kChapterSummaryPrompt,
+                                  concat("Chapter: \"", s.title, "\"\n\n", s.text));
       if (!summary.ok()) return summary.take_error();
       if (i) manuscript += "\n\n";
       manuscript += concat("## ", s.title, "\n", *summary);

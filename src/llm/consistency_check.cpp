@@ -14,20 +14,24 @@ namespace korvi::llm {
 namespace {
 
 constexpr std::string_view kEmptyLedger =
-    "## Facts Ledger\n(This is the first chapter \xE2\x80\x94 no prior facts established.)\n\n---\n\n";
+    "## Facts Ledger\n(This is the first chapter \xE2\x80\x94 no prior facts "
+    "established.)\n\n---\n\n";
 constexpr std::string_view kSynthesisIntro =
-    "Below are all contradictions found across the manuscript, organised by chapter. Synthesise them into a final "
+    "Below are all contradictions found across the manuscript, organised by chapter. Synthesise "
+    "them into a final "
     "report.\n\n---\n\n";
 
 // Contradictions of one section's reply, as a log block (empty when none).
-std::string contradiction_block(const json::Value& reply, std::string_view title, std::size_t number) {
+std::string contradiction_block(const json::Value& reply, std::string_view title,
+                                std::size_t number) {
   const json::Array* found = reply.find_array("contradictions");
   if (!found || found->empty()) return {};
   std::string out = concat("### ", title, " (Chapter ", std::to_string(number), ")\n");
   for (const json::Value& c : *found) {
-    out += concat("- [", string_member_or(c, "severity", "medium"), "] Established: \"", string_member_or(c, "fact", ""),
-                  "\". This chapter: \"", string_member_or(c, "conflict", ""), "\". Quote: \"", string_member_or(c, "quote", ""),
-                  "\"\n");
+    out += concat("- [", string_member_or(c, "severity", "medium"), "] Established: \"",
+                  string_member_or(c, "fact", ""), "\". This chapter: \"",
+                  string_member_or(c, "conflict", ""), "\". Quote: \"",
+                  string_member_or(c, "quote", ""), "\"\n");
   }
   out += "\n";
   return out;
@@ -43,24 +47,30 @@ std::string ledger_lines(const json::Value& reply, std::string_view title) {
     const std::string subject = string_member_or(f, "subject", "");
     const std::string detail = string_member_or(f, "detail", "");
     if (subject.empty() || detail.empty()) continue;
-    out += concat("- [", string_member_or(f, "category", "other"), "] ", subject, ": ", detail, " (ch: ", title, ")\n");
+    out += concat("- [", string_member_or(f, "category", "other"), "] ", subject, ": ", detail,
+                  " (ch: ", title, ")\n");
   }
   return out;
 }
 
 }  // namespace
 
-std::string build_consistency_chapter_prompt(std::string_view title, std::string_view text, std::string_view ledger,
+std::string build_consistency_chapter_prompt(std::string_view title, std::string_view text,
+                                             std::string_view ledger,
                                              std::string_view story_bible) {
   std::string out;
-  if (!story_bible.empty()) out = concat("## Story Bible (author-defined reference)\n", story_bible, "\n\n---\n\n");
-  if (ledger.empty()) out += kEmptyLedger;
-  else out += concat("## Facts Ledger (established in earlier chapters)\n", ledger, "\n\n---\n\n");
+  if (!story_bible.empty())
+    out = concat("## Story Bible (author-defined reference)\n", story_bible, "\n\n---\n\n");
+  if (ledger.empty())
+    out += kEmptyLedger;
+  else
+    out += concat("## Facts Ledger (established in earlier chapters)\n", ledger, "\n\n---\n\n");
   out += concat("## Chapter to Analyse: \"", title, "\"\n\n", text);
   return out;
 }
 
-std::string build_consistency_synthesis_prompt(std::string_view log, const std::vector<std::string>& titles) {
+std::string build_consistency_synthesis_prompt(std::string_view log,
+                                               const std::vector<std::string>& titles) {
   std::string out = concat(kSynthesisIntro, log, "\n\n---\n\nChapter order: ");
   for (std::size_t i = 0; i < titles.size(); ++i) {
     if (i) out += ", ";
@@ -70,7 +80,8 @@ std::string build_consistency_synthesis_prompt(std::string_view log, const std::
   return out;
 }
 
-Result<AiTextResponse> ai_consistency_check(const ProgressReport& progress, std::string_view project_path) {
+Result<AiTextResponse> ai_consistency_check(const ProgressReport& progress,
+                                            std::string_view project_path) {
   auto start = start_run(project_path, true);
   if (!start.ok()) return start.take_error();
   const auto& [config, digest, story_bible] = start.value();
@@ -82,9 +93,11 @@ Result<AiTextResponse> ai_consistency_check(const ProgressReport& progress, std:
   for (std::size_t i = 0; i < sections.size(); ++i) {
     const auto& s = sections[i];
     titles.push_back(s.title);
-    report_progress(progress, step_count(i) + 1, total, concat("Checking chapter: ", s.title, "..."));
-    auto reply = llm_complete_json(config, kConsistencyChapterPrompt,
-                                   build_consistency_chapter_prompt(s.title, s.text, ledger, story_bible));
+    report_progress(progress, step_count(i) + 1, total,
+                    concat("Checking chapter: ", s.title, "..."));
+    auto reply =
+        llm_complete_json(config, kConsistencyChapterPrompt,
+                          build_consistency_chapter_prompt(s.title, s.text, ledger, story_bible));
     if (!reply.ok()) return reply.take_error();
     // A reply of another shape (an array, prose in JSON) records nothing.
     log += contradiction_block(*reply, s.title, i + 1);
@@ -96,11 +109,13 @@ Result<AiTextResponse> ai_consistency_check(const ProgressReport& progress, std:
   if (log.empty()) {
     report = kNoContradictionsReport;
   } else {
-    auto reply = llm_complete(config, kConsistencySynthesisPrompt, build_consistency_synthesis_prompt(log, titles));
+    auto reply = llm_complete(config, kConsistencySynthesisPrompt,
+                              build_consistency_synthesis_prompt(log, titles));
     if (!reply.ok()) return reply.take_error();
     report = std::move(reply).value();
   }
-  store_run_result(project_path, [&](AiResults& r) { r.consistency = saved_result_new(report, config.model); });
+  store_run_result(project_path,
+                   [&](AiResults& r) { r.consistency = saved_result_new(report, config.model); });
   return AiTextResponse{std::move(report)};
 }
 

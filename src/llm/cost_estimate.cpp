@@ -36,7 +36,8 @@ ModelRate model_rate(std::string_view model) {
   return {3, 15, 127'500};
 }
 
-CostEstimate estimate_ai_cost(const ManuscriptDigest& digest, std::string_view model, std::string_view kind) {
+CostEstimate estimate_ai_cost(const ManuscriptDigest& digest, std::string_view model,
+                              std::string_view kind) {
   const ModelRate rate = model_rate(model);
   const std::uint64_t S = digest.chapters.size();
   const std::uint64_t P = digest.total_tokens;
@@ -50,18 +51,20 @@ CostEstimate estimate_ai_cost(const ManuscriptDigest& digest, std::string_view m
   if (kind == "blurb" && P <= u) {
     input = P + 500;
     output = 1'200;
-    explanation = concat("Your full manuscript (", n(W), " words, ~", n(P),
-                         " tokens) fits in a single context window. One API call will read everything and generate "
-                         "the blurb.");
+    explanation = concat(
+        "Your full manuscript (", n(W), " words, ~", n(P),
+        " tokens) fits in a single context window. One API call will read everything and generate "
+        "the blurb.");
   } else if (kind == "blurb") {
     std::uint64_t capped = 0;
     for (const auto& c : digest.chapters) capped += std::min(u, c.token_estimate);
     input = capped + 200 * S + 500;
     output = 200 * S + 1'200;
     calls = S + 1;
-    explanation = concat("Your manuscript (", n(W), " words, ~", n(P),
-                         " tokens) exceeds the model's context window. Each chapter will be summarised first (", n(S),
-                         " calls), then the blurb will be generated from the combined summaries (1 call).");
+    explanation = concat(
+        "Your manuscript (", n(W), " words, ~", n(P),
+        " tokens) exceeds the model's context window. Each chapter will be summarised first (",
+        n(S), " calls), then the blurb will be generated from the combined summaries (1 call).");
   } else if (kind == "bible") {
     input = sum_t + 500 * S + 1'000 * S + 500;
     output = 1'000 * S + 3'000;
@@ -87,21 +90,24 @@ CostEstimate estimate_ai_cost(const ManuscriptDigest& digest, std::string_view m
                          " calls) and displayed as an interactive visual timeline.");
   } else if (kind == "consistency") {
     input = 0;
-    for (std::uint64_t i = 0; i < S; ++i) input += digest.chapters[i].token_estimate + 500 + 150 * i;
+    for (std::uint64_t i = 0; i < S; ++i)
+      input += digest.chapters[i].token_estimate + 500 + 150 * i;
     input += 200 * S + 500;
     output = 800 * S + 3'000;
     calls = S + 1;
-    explanation = concat("Each chapter is checked against an accumulating facts ledger (", n(S),
-                         " calls), then a final consistency report is generated (1 call). Input grows as facts "
-                         "accumulate across ",
-                         n(S), " chapters.");
+    explanation = concat(
+        "Each chapter is checked against an accumulating facts ledger (", n(S),
+        " calls), then a final consistency report is generated (1 call). Input grows as facts "
+        "accumulate across ",
+        n(S), " chapters.");
   } else if (kind == "sensitivity") {
     input = sum_t + 500 * S + 2'000 * S + 500;
     output = 2'000 * S + 3'000;
     calls = S + 1;
-    explanation = concat("Each chapter will be analysed individually (", n(S),
-                         " calls), then a synthesis report will be generated (1 call). Total: ", n(W),
-                         " words across ", n(S), " chapters.");
+    explanation =
+        concat("Each chapter will be analysed individually (", n(S),
+               " calls), then a synthesis report will be generated (1 call). Total: ", n(W),
+               " words across ", n(S), " chapters.");
   } else if (kind == "keywords") {
     output = 200;
   } else if (kind == "categories") {

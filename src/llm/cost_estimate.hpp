@@ -22,7 +22,8 @@ ModelRate model_rate(std::string_view model);
 
 // kind: "blurb", "bible", "digest", "timeline", "consistency", "sensitivity",
 // "keywords", "categories", "comps"; any other text is one generic call.
-CostEstimate estimate_ai_cost(const ManuscriptDigest& digest, std::string_view model, std::string_view kind);
+CostEstimate estimate_ai_cost(const ManuscriptDigest& digest, std::string_view model,
+                              std::string_view kind);
 
 // The estimate commands: the settings' model and the project's digest (or, for
 // ai_estimate_derived, the empty digest).

@@ -47,16 +47,18 @@ char32_t last_char(std::string_view text) {
 // punctuation: "(", "“" and "—" bind to what follows, "," "." "”" to what
 // precedes.
 bool binds_to_next(char32_t c) {
-  return unicode::is_whitespace(c) || c == U'"' || c == U'(' || c == U'-' || c == 0x2013 || c == 0x2014 ||
-         c == 0x201C;
+  return unicode::is_whitespace(c) || c == U'"' || c == U'(' || c == U'-' || c == 0x2013 ||
+         c == 0x2014 || c == 0x201C;
 }
 bool binds_to_previous(char32_t c) {
-  return unicode::is_whitespace(c) || c == U'!' || c == U'"' || c == U')' || c == U',' || c == U'-' || c == U'.' ||
-         c == U':' || c == U';' || c == U'?' || c == 0x2013 || c == 0x2014 || c == 0x201D;
+  return unicode::is_whitespace(c) || c == U'!' || c == U'"' || c == U')' || c == U',' ||
+         c == U'-' || c == U'.' || c == U':' || c == U';' || c == U'?' || c == 0x2013 ||
+         c == 0x2014 || c == 0x201D;
 }
 
 void append_plain_text(const json::Value& node, std::string& out) {
-  if (const std::string* text = node.find_string("text")) out += project::strip_invisible_chars(*text);
+  if (const std::string* text = node.find_string("text"))
+    out += project::strip_invisible_chars(*text);
   const json::Array* content = node.find_array("content");
   if (!content) return;
   std::string child_text;
@@ -106,7 +108,8 @@ Result<ManuscriptDigest> load_manuscript_digest(std::string_view project_path) {
     // the section folder is skipped like a missing section, so nothing from
     // elsewhere on the disk ends up in a prompt sent to the LLM service.
     if (!project::check_section_file_name(entry.file).ok()) continue;
-    const auto file = project::section_file_path(project, project::section_folder_of(entry.type), entry.file);
+    const auto file =
+        project::section_file_path(project, project::section_folder_of(entry.type), entry.file);
     auto text = read_text_file(file);
     if (!text.ok()) continue;
     auto document = json::parse_json(*text);
@@ -145,8 +148,9 @@ Result<std::string> story_bible_from_notes(std::string_view project_path) {
     if (ec) break;
     if (it->path().extension() == ".json") files.push_back(it->path());
   }
-  std::sort(files.begin(), files.end(),
-            [](const auto& a, const auto& b) { return a.filename().string() < b.filename().string(); });
+  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+    return a.filename().string() < b.filename().string();
+  });
 
   std::string out;
   for (const auto& file : files) {
@@ -156,7 +160,8 @@ Result<std::string> story_bible_from_notes(std::string_view project_path) {
     if (!note.ok()) continue;
     const std::string* title = note->find_string("title");
     const std::string* category = note->find_string("category");
-    out += concat("\n## ", title ? *title : "Untitled", " (", category ? *category : "custom", ")\n");
+    out +=
+        concat("\n## ", title ? *title : "Untitled", " (", category ? *category : "custom", ")\n");
     if (const json::Array* fields = note->find_array("fields")) {
       for (const json::Value& field : *fields) {
         const std::string* value = field.find_string("value");

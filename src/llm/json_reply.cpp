@@ -26,12 +26,13 @@ std::string strip_json_fences(std::string_view text) {
   return std::string(t);
 }
 
-Result<json::Value> llm_complete_json(const LlmConfig& config, std::string_view system, std::string_view user) {
+Result<json::Value> llm_complete_json(const LlmConfig& config, std::string_view system,
+                                      std::string_view user) {
   return llm_complete_json(config, system, user, LlmClientOptions{});
 }
 
-Result<json::Value> llm_complete_json(const LlmConfig& config, std::string_view system, std::string_view user,
-                                      const LlmClientOptions& options) {
+Result<json::Value> llm_complete_json(const LlmConfig& config, std::string_view system,
+                                      std::string_view user, const LlmClientOptions& options) {
   auto first = llm_complete(config, system, user, options);
   if (!first.ok()) return first.take_error();
   Result<json::Value> parsed = json::parse_json(strip_json_fences(*first));

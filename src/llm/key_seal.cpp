@@ -32,8 +32,8 @@ void init_sodium() {
 
 std::string to_base64(std::string_view bytes) {
   std::string out(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                    sodium_base64_VARIANT_ORIGINAL);
+  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                    bytes.size(), sodium_base64_VARIANT_ORIGINAL);
   out.resize(out.size() - 1);  // the terminating NUL
   return out;
 }
@@ -41,8 +41,9 @@ std::string to_base64(std::string_view bytes) {
 std::optional<std::string> from_base64(std::string_view text) {
   std::string out(text.size() / 4 * 3 + 3, '\0');
   std::size_t length = 0;
-  if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(), nullptr,
-                        &length, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0) {
+  if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(),
+                        text.size(), nullptr, &length, nullptr,
+                        sodium_base64_VARIANT_ORIGINAL) != 0) {
     return std::nullopt;
   }
   out.resize(length);
@@ -75,7 +76,8 @@ Result<std::string> create_key_file(const std::filesystem::path& file) {
   std::string temporary = (file.parent_path() / ".llm.key.XXXXXX").string();
   const int fd = ::mkstemp(temporary.data());  // mode 0600
   if (fd < 0) return fail(system_error_text(errno));
-  bool written = ::fchmod(fd, 0600) == 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+  bool written = ::fchmod(fd, 0600) == 0 &&
+                 ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
                  ::fsync(fd) == 0;
   const int write_error = errno;
   ::close(fd);
@@ -119,11 +121,13 @@ Result<std::string> seal_api_key(std::string_view api_key, std::string_view user
   init_sodium();
   if (api_key.empty()) return std::string();
   if (user_key.size() != kUserKeyBytes) return fail("the sealing key has the wrong size");
-  std::string sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + api_key.size(), '\0');
+  std::string sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + api_key.size(),
+                     '\0');
   auto* out = reinterpret_cast<unsigned char*>(sealed.data());
   randombytes_buf(out, crypto_secretbox_NONCEBYTES);
-  crypto_secretbox_easy(out + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(api_key.data()),
-                        api_key.size(), out, reinterpret_cast<const unsigned char*>(user_key.data()));
+  crypto_secretbox_easy(out + crypto_secretbox_NONCEBYTES,
+                        reinterpret_cast<const unsigned char*>(api_key.data()), api_key.size(), out,
+                        reinterpret_cast<const unsigned char*>(user_key.data()));
   std::string text = to_base64(sealed);
   sodium_memzero(sealed.data(), sealed.size());
   return text;
@@ -133,10 +137,12 @@ std::optional<std::string> unseal_api_key(std::string_view stored, std::string_v
   init_sodium();
   if (user_key.size() != kUserKeyBytes) return std::nullopt;
   auto sealed = from_base64(stored);
-  if (!sealed || sealed->size() < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) return std::nullopt;
+  if (!sealed || sealed->size() < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
+    return std::nullopt;
   const auto* in = reinterpret_cast<const unsigned char*>(sealed->data());
   std::string plain(sealed->size() - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
-  if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), in + crypto_secretbox_NONCEBYTES,
+  if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()),
+                                 in + crypto_secretbox_NONCEBYTES,
                                  sealed->size() - crypto_secretbox_NONCEBYTES, in,
                                  reinterpret_cast<const unsigned char*>(user_key.data())) != 0) {
     return std::nullopt;

@@ -34,7 +34,8 @@ bool holds_line_break_or_nul(std::string_view value) {
 bool is_loopback_host(std::string host) {
   for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (host == "localhost" || host == "localhost.") return true;
-  if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+    host = host.substr(1, host.size() - 2);
   in_addr v4{};
   if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
   in6_addr v6{};
@@ -72,8 +73,9 @@ Status check_address(const std::string& url, bool sends_key) {
     return request_failed(concat("the address ", url, " must begin with http:// or https://"));
   }
   if (s == "http" && sends_key && !is_loopback_host(host.text ? host.text : "")) {
-    return request_failed(concat("the API key is only sent over https to ", host.text ? host.text : "", 
-                                 "; use an https:// address (plain http is allowed for this machine only)"));
+    return request_failed(
+        concat("the API key is only sent over https to ", host.text ? host.text : "",
+               "; use an https:// address (plain http is allowed for this machine only)"));
   }
   return {};
 }
@@ -104,7 +106,8 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
   const std::string_view line(data, size * count);
   if (line.starts_with("HTTP/")) {
     const auto space = line.find(' ');
-    if (space != std::string_view::npos) t->status = std::strtol(std::string(line.substr(space + 1, 3)).c_str(), nullptr, 10);
+    if (space != std::string_view::npos)
+      t->status = std::strtol(std::string(line.substr(space + 1, 3)).c_str(), nullptr, 10);
   } else if (line == "\r\n" || line == "\n") {
     if (t->status >= 200) t->head_done = true;
   }
@@ -147,12 +150,13 @@ Result<std::string> pick_reply_text(const json::Value& reply, bool anthropic) {
 
 }  // namespace
 
-Result<std::string> llm_complete(const LlmConfig& config, std::string_view system, std::string_view user) {
+Result<std::string> llm_complete(const LlmConfig& config, std::string_view system,
+                                 std::string_view user) {
   return llm_complete(config, system, user, LlmClientOptions{});
 }
 
-Result<std::string> llm_complete(const LlmConfig& config, std::string_view system, std::string_view user,
-                                 const LlmClientOptions& options) {
+Result<std::string> llm_complete(const LlmConfig& config, std::string_view system,
+                                 std::string_view user, const LlmClientOptions& options) {
   if (!llm_config_is_usable(config)) return fail(std::string(kLlmNotConfigured));
   const bool anthropic = config.provider == LlmProvider::Anthropic;
   const LlmRequest request = build_llm_request(config, system, user);
@@ -161,10 +165,12 @@ Result<std::string> llm_complete(const LlmConfig& config, std::string_view syste
   // the settings) write headers of its own.
   for (const auto& [name, value] : request.headers) {
     if (holds_line_break_or_nul(value)) {
-      return request_failed(concat("the ", name, " header would hold a line break or NUL character; check the API key"));
+      return request_failed(concat(
+          "the ", name, " header would hold a line break or NUL character; check the API key"));
     }
   }
-  if (auto checked = check_address(request.url, !config.api_key.empty()); !checked.ok()) return checked.take_error();
+  if (auto checked = check_address(request.url, !config.api_key.empty()); !checked.ok())
+    return checked.take_error();
 
   init_curl();
   std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
@@ -195,7 +201,8 @@ Result<std::string> llm_complete(const LlmConfig& config, std::string_view syste
   if (!options.ca_file.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, options.ca_file.c_str());
   curl_easy_setopt(c, CURLOPT_NOPROXY, no_proxy.c_str());
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connect_timeout.count()));
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS,
+                   static_cast<long>(options.connect_timeout.count()));
   curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(options.total_timeout.count()));
   // Less than one byte a second for the silence time: the server has stalled.
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -214,7 +221,8 @@ Result<std::string> llm_complete(const LlmConfig& config, std::string_view syste
 
   const CURLcode rc = curl_easy_perform(c);
   if (rc != CURLE_OK) {
-    std::string why = error_buffer[0] ? std::string(error_buffer) : std::string(curl_easy_strerror(rc));
+    std::string why =
+        error_buffer[0] ? std::string(error_buffer) : std::string(curl_easy_strerror(rc));
     if (transfer.too_large || rc == CURLE_FILESIZE_EXCEEDED) {
       return fail(concat("Failed to read response: the reply is larger than ",
                          std::to_string(options.max_reply_bytes), " bytes"));
@@ -227,7 +235,8 @@ Result<std::string> llm_complete(const LlmConfig& config, std::string_view syste
   curl.reset();
 
   // The body as text; bytes that are not UTF-8 become U+FFFD.
-  const std::string body = is_valid_utf8(transfer.body) ? std::move(transfer.body) : to_valid_utf8(transfer.body);
+  const std::string body =
+      is_valid_utf8(transfer.body) ? std::move(transfer.body) : to_valid_utf8(transfer.body);
   if (status < 200 || status > 299) {
     return fail(concat("API error (", http_status_text(status), "): ", text_before_cut(body)));
   }

@@ -32,7 +32,8 @@ struct LlmRequest {
 };
 
 // The request of one call, built from the settings alone (no check is made).
-LlmRequest build_llm_request(const LlmConfig& config, std::string_view system, std::string_view user);
+LlmRequest build_llm_request(const LlmConfig& config, std::string_view system,
+                             std::string_view user);
 
 struct LlmClientOptions {
   std::chrono::milliseconds connect_timeout{30'000};
@@ -49,9 +50,10 @@ struct LlmClientOptions {
 // The reply text, unchanged; or "LLM not configured. …", "HTTP request failed: {}",
 // "Failed to read response: {}", "API error ({}): {}", "Failed to parse
 // response: {}", "Unexpected response format from API" / "… from Anthropic API".
-Result<std::string> llm_complete(const LlmConfig& config, std::string_view system, std::string_view user);
-Result<std::string> llm_complete(const LlmConfig& config, std::string_view system, std::string_view user,
-                                 const LlmClientOptions& options);
+Result<std::string> llm_complete(const LlmConfig& config, std::string_view system,
+                                 std::string_view user);
+Result<std::string> llm_complete(const LlmConfig& config, std::string_view system,
+                                 std::string_view user, const LlmClientOptions& options);
 
 // "401 Unauthorized"; a code without a standard phrase: "599 <unknown status code>".
 std::string http_status_text(long code);

@@ -9,9 +9,12 @@ namespace {
 
 std::string_view default_base_url(LlmProvider provider) {
   switch (provider) {
-    case LlmProvider::OpenAi: return "https://api.openai.com";
-    case LlmProvider::Anthropic: return "https://api.anthropic.com";
-    case LlmProvider::Custom: return "http://localhost:11434";
+    case LlmProvider::OpenAi:
+      return "https://api.openai.com";
+    case LlmProvider::Anthropic:
+      return "https://api.anthropic.com";
+    case LlmProvider::Custom:
+      return "http://localhost:11434";
   }
   return "";
 }
@@ -26,9 +29,11 @@ void write_message(json::Writer& w, std::string_view content, std::string_view r
 
 }  // namespace
 
-LlmRequest build_llm_request(const LlmConfig& config, std::string_view system, std::string_view user) {
+LlmRequest build_llm_request(const LlmConfig& config, std::string_view system,
+                             std::string_view user) {
   const bool anthropic = config.provider == LlmProvider::Anthropic;
-  std::string_view base = config.base_url.empty() ? default_base_url(config.provider) : config.base_url;
+  std::string_view base =
+      config.base_url.empty() ? default_base_url(config.provider) : config.base_url;
   while (!base.empty() && base.back() == '/') base.remove_suffix(1);
 
   LlmRequest request;
@@ -53,7 +58,8 @@ LlmRequest build_llm_request(const LlmConfig& config, std::string_view system, s
                        {"Content-Type", "application/json"}};
   } else {
     request.headers = {{"Content-Type", "application/json"}};
-    if (!config.api_key.empty()) request.headers.emplace_back("Authorization", "Bearer " + config.api_key);
+    if (!config.api_key.empty())
+      request.headers.emplace_back("Authorization", "Bearer " + config.api_key);
   }
   return request;
 }

@@ -25,17 +25,20 @@ Result<RunStart> start_run(std::string_view project_path, bool with_story_bible)
   return start;
 }
 
-void report_progress(const ProgressReport& progress, std::uint32_t step, std::uint32_t total, std::string message) {
+void report_progress(const ProgressReport& progress, std::uint32_t step, std::uint32_t total,
+                     std::string message) {
   if (progress) progress(AiProgress{step, total, std::move(message)});
 }
 
-void store_run_result(std::string_view project_path, const std::function<void(AiResults&)>& change) {
+void store_run_result(std::string_view project_path,
+                      const std::function<void(AiResults&)>& change) {
   (void)store_ai_results(project_path, change);
 }
 
 std::string pretty_json(const json::Value& value) { return json::json_to_pretty_string(value); }
 
-std::string string_member_or(const json::Value& element, std::string_view key, std::string_view fallback) {
+std::string string_member_or(const json::Value& element, std::string_view key,
+                             std::string_view fallback) {
   const std::string* s = element.find_string(key);
   return s ? *s : std::string(fallback);
 }

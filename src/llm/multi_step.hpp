@@ -33,7 +33,8 @@ struct RunStart {
 Result<RunStart> start_run(std::string_view project_path, bool with_story_bible);
 
 // Sends {step, total, message} when someone listens.
-void report_progress(const ProgressReport& progress, std::uint32_t step, std::uint32_t total, std::string message);
+void report_progress(const ProgressReport& progress, std::uint32_t step, std::uint32_t total,
+                     std::string message);
 
 // The save cycle after a successful run; a results file that cannot be
 // written does not change the answer, so its error is dropped here.
@@ -45,7 +46,8 @@ std::string pretty_json(const json::Value& value);
 
 // The string under `key` of a reply element, or `fallback` when the element is
 // no object, lacks the key or holds another type there.
-std::string string_member_or(const json::Value& element, std::string_view key, std::string_view fallback);
+std::string string_member_or(const json::Value& element, std::string_view key,
+                             std::string_view fallback);
 
 // The number of sections as a step count.
 std::uint32_t step_count(std::size_t sections);

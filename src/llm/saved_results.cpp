@@ -29,7 +29,8 @@ std::mutex& project_lock(std::string_view project_path) {
   static std::mutex table_guard;
   static std::map<std::string, std::unique_ptr<std::mutex>> table;
   std::error_code ec;
-  std::filesystem::path key = std::filesystem::weakly_canonical(std::filesystem::absolute(project_path, ec), ec);
+  std::filesystem::path key =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(project_path, ec), ec);
   if (ec) key = std::filesystem::path(project_path).lexically_normal();
   std::lock_guard guard(table_guard);
   auto& slot = table[key.string()];
@@ -54,8 +55,8 @@ Status move_unreadable_aside(const std::filesystem::path& file) {
   std::string target = base;
   for (int n = 2; path_exists(target); ++n) target = concat(base, "-", std::to_string(n));
   if (std::rename(file.c_str(), target.c_str()) != 0) {
-    return fail(concat("Failed to write AI results: the unreadable ", file.string(), " could not be kept aside: ",
-                       system_error_text(errno)));
+    return fail(concat("Failed to write AI results: the unreadable ", file.string(),
+                       " could not be kept aside: ", system_error_text(errno)));
   }
   return {};
 }
@@ -87,7 +88,8 @@ Status save_ai_results_file(std::string_view project_path, const AiResults& resu
   return {};
 }
 
-Status store_ai_results(std::string_view project_path, const std::function<void(AiResults&)>& change) {
+Status store_ai_results(std::string_view project_path,
+                        const std::function<void(AiResults&)>& change) {
   if (project_path.empty()) return fail("Failed to write AI results: no project folder was given");
   std::lock_guard hold(project_lock(project_path));
   const auto file = results_path(project_path);

@@ -30,6 +30,7 @@ Status save_ai_results_file(std::string_view project_path, const AiResults& resu
 // set its entries, write it back. An existing file that cannot be read as the
 // record is first renamed to "ai-results.json.unreadable-{UTC time}"; when
 // that fails nothing is written ("Failed to write AI results: {}").
-Status store_ai_results(std::string_view project_path, const std::function<void(AiResults&)>& change);
+Status store_ai_results(std::string_view project_path,
+                        const std::function<void(AiResults&)>& change);
 
 }  // namespace korvi::llm

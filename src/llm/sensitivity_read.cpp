@@ -13,11 +13,14 @@ namespace korvi::llm {
 namespace {
 
 constexpr std::string_view kStoryBibleIntro =
-    "## Story Bible \xE2\x80\x94 Character & World Reference\nThe author has defined the following characters, "
-    "locations, and world details. Use these as the INTENDED identities and backgrounds when evaluating "
+    "## Story Bible \xE2\x80\x94 Character & World Reference\nThe author has defined the following "
+    "characters, "
+    "locations, and world details. Use these as the INTENDED identities and backgrounds when "
+    "evaluating "
     "representation in the chapter text.\n\n";
 constexpr std::string_view kSynthesisIntro =
-    "Below are the per-chapter sensitivity analysis reports. Synthesise them into a single final report following "
+    "Below are the per-chapter sensitivity analysis reports. Synthesise them into a single final "
+    "report following "
     "the format described in your instructions.\n\n---\n\n";
 
 }  // namespace
@@ -34,13 +37,15 @@ std::string build_sensitivity_synthesis_prompt(const std::vector<std::string>& r
   std::string out(kSynthesisIntro);
   // Numbered by position among all sections, front and back matter included.
   for (std::size_t i = 0; i < reports.size(); ++i) {
-    out += concat("### Chapter ", std::to_string(i + 1), " Analysis Report\n\n", reports[i], "\n\n---\n\n");
+    out += concat("### Chapter ", std::to_string(i + 1), " Analysis Report\n\n", reports[i],
+                  "\n\n---\n\n");
   }
   out += "Now write the synthesised final sensitivity report.";
   return out;
 }
 
-Result<AiTextResponse> ai_sensitivity_read(const ProgressReport& progress, std::string_view project_path) {
+Result<AiTextResponse> ai_sensitivity_read(const ProgressReport& progress,
+                                           std::string_view project_path) {
   auto start = start_run(project_path, true);
   if (!start.ok()) return start.take_error();
   const auto& [config, digest, story_bible] = start.value();
@@ -50,7 +55,8 @@ Result<AiTextResponse> ai_sensitivity_read(const ProgressReport& progress, std::
   std::vector<std::string> reports;
   for (std::size_t i = 0; i < sections.size(); ++i) {
     const auto& s = sections[i];
-    report_progress(progress, step_count(i) + 1, total, concat("Analysing chapter: ", s.title, "..."));
+    report_progress(progress, step_count(i) + 1, total,
+                    concat("Analysing chapter: ", s.title, "..."));
     auto report = llm_complete(config, kSensitivityChapterPrompt,
                                build_sensitivity_chapter_prompt(s.title, s.text, story_bible));
     if (!report.ok()) return report.take_error();
@@ -58,9 +64,11 @@ Result<AiTextResponse> ai_sensitivity_read(const ProgressReport& progress, std::
   }
 
   report_progress(progress, total, total, "Compiling final sensitivity report...");
-  auto reply = llm_complete(config, kSensitivitySynthesisPrompt, build_sensitivity_synthesis_prompt(reports));
+  auto reply = llm_complete(config, kSensitivitySynthesisPrompt,
+                            build_sensitivity_synthesis_prompt(reports));
   if (!reply.ok()) return reply.take_error();
-  store_run_result(project_path, [&](AiResults& r) { r.sensitivity = saved_result_new(*reply, config.model); });
+  store_run_result(project_path,
+                   [&](AiResults& r) { r.sensitivity = saved_result_new(*reply, config.model); });
   return AiTextResponse{std::move(reply).value()};
 }
 

@@ -49,7 +49,8 @@ LlmConfig load_llm_config() {
     // A key that does not unseal (a hand-edited file, another machine's key)
     // is used as it stands; the next save seals it.
     if (auto user_key = user_seal_key(*dir, false); user_key.ok()) {
-      if (auto plain = unseal_api_key(config->api_key, *user_key)) config->api_key = std::move(*plain);
+      if (auto plain = unseal_api_key(config->api_key, *user_key))
+        config->api_key = std::move(*plain);
     }
   }
   return std::move(config).value();
@@ -58,7 +59,8 @@ LlmConfig load_llm_config() {
 Status save_llm_config(const LlmConfig& config) {
   auto dir = config_dir_path();
   if (!dir.ok()) return dir.take_error();
-  if (auto made = create_folders(*dir); !made.ok()) return fail(concat("Failed to create config dir: ", made.error()));
+  if (auto made = create_folders(*dir); !made.ok())
+    return fail(concat("Failed to create config dir: ", made.error()));
   if (::chmod(dir->c_str(), 0700) != 0) {
     return fail(concat("Failed to create config dir: ", system_error_text(errno)));
   }
@@ -79,12 +81,14 @@ Status save_llm_config(const LlmConfig& config) {
   if (::chmod(staged->temporary_path().c_str(), 0600) != 0) {
     return fail(concat("Failed to write config: ", system_error_text(errno)));
   }
-  if (auto put = staged->commit(); !put.ok()) return fail(concat("Failed to write config: ", put.error()));
+  if (auto put = staged->commit(); !put.ok())
+    return fail(concat("Failed to write config: ", put.error()));
   return {};
 }
 
 bool llm_config_is_usable(const LlmConfig& config) {
-  return !config.model.empty() && (config.provider == LlmProvider::Custom || !config.api_key.empty());
+  return !config.model.empty() &&
+         (config.provider == LlmProvider::Custom || !config.api_key.empty());
 }
 
 bool is_llm_configured() { return llm_config_is_usable(load_llm_config()); }

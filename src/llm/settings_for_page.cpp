@@ -9,7 +9,9 @@ namespace korvi::llm {
 namespace {
 
 // Eight bullets (U+2022).
-constexpr std::string_view kBullets = "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2";
+constexpr std::string_view kBullets =
+    "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80"
+    "\xA2";
 // Below this many characters the last four would give away too much of the key.
 constexpr std::size_t kShowTailFrom = 12;
 
@@ -43,7 +45,8 @@ Status save_llm_config_from_page(const LlmConfig& from_page) {
   LlmConfig config = from_page;
   if (!config.api_key.empty()) {
     const LlmConfig stored = load_llm_config();
-    if (!stored.api_key.empty() && config.api_key == masked_api_key(stored.api_key)) config.api_key = stored.api_key;
+    if (!stored.api_key.empty() && config.api_key == masked_api_key(stored.api_key))
+      config.api_key = stored.api_key;
   }
   return save_llm_config(config);
 }

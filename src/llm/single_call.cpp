@@ -21,8 +21,9 @@ Result<AiTextResponse> run(std::string_view system, const std::string& user,
   if (!reply.ok()) return reply.take_error();
   if (store && project_path) {
     // A results file that cannot be written does not change the answer.
-    (void)store_ai_results(*project_path,
-                           [&](AiResults& results) { store(results, saved_result_new(*reply, config.model)); });
+    (void)store_ai_results(*project_path, [&](AiResults& results) {
+      store(results, saved_result_new(*reply, config.model));
+    });
   }
   return AiTextResponse{std::move(reply).value()};
 }
@@ -31,12 +32,13 @@ Result<AiTextResponse> run(std::string_view system, const std::string& user,
 
 Result<AiTextResponse> ai_realism_check(const std::string& passage, const std::string& question) {
   return run(kRealismPrompt,
-             concat("Here is the passage from my manuscript:\n\n---\n", passage, "\n---\n\nMy question: ", question),
+             concat("Here is the passage from my manuscript:\n\n---\n", passage,
+                    "\n---\n\nMy question: ", question),
              std::nullopt, nullptr);
 }
 
-Result<AiTextResponse> ai_generate_blurb(const std::optional<std::string>& project_path, const std::string& synopsis,
-                                         const std::string& genre) {
+Result<AiTextResponse> ai_generate_blurb(const std::optional<std::string>& project_path,
+                                         const std::string& synopsis, const std::string& genre) {
   return run(kBlurbPrompt, concat("Genre: ", genre, "\n\nSynopsis:\n", synopsis), project_path,
              [&](AiResults& r, SavedResult entry) {
                r.blurb = std::move(entry);
@@ -56,9 +58,11 @@ Result<AiTextResponse> ai_generate_categories(const std::optional<std::string>& 
              [](AiResults& r, SavedResult entry) { r.categories = std::move(entry); });
 }
 
-Result<AiTextResponse> ai_comp_titles(const std::optional<std::string>& project_path, const std::string& blurb,
-                                      const std::string& genre, const std::string& themes) {
-  return run(kCompTitlesPrompt, concat("Genre: ", genre, "\n\nThemes: ", themes, "\n\nDescription:\n", blurb),
+Result<AiTextResponse> ai_comp_titles(const std::optional<std::string>& project_path,
+                                      const std::string& blurb, const std::string& genre,
+                                      const std::string& themes) {
+  return run(kCompTitlesPrompt,
+             concat("Genre: ", genre, "\n\nThemes: ", themes, "\n\nDescription:\n", blurb),
              project_path, [&](AiResults& r, SavedResult entry) {
                r.comps = std::move(entry);
                r.themes = themes;

@@ -12,13 +12,14 @@
 namespace korvi::llm {
 
 Result<AiTextResponse> ai_realism_check(const std::string& passage, const std::string& question);
-Result<AiTextResponse> ai_generate_blurb(const std::optional<std::string>& project_path, const std::string& synopsis,
-                                         const std::string& genre);
+Result<AiTextResponse> ai_generate_blurb(const std::optional<std::string>& project_path,
+                                         const std::string& synopsis, const std::string& genre);
 Result<AiTextResponse> ai_generate_keywords(const std::optional<std::string>& project_path,
                                             const std::string& blurb, const std::string& genre);
 Result<AiTextResponse> ai_generate_categories(const std::optional<std::string>& project_path,
                                               const std::string& blurb, const std::string& genre);
-Result<AiTextResponse> ai_comp_titles(const std::optional<std::string>& project_path, const std::string& blurb,
-                                      const std::string& genre, const std::string& themes);
+Result<AiTextResponse> ai_comp_titles(const std::optional<std::string>& project_path,
+                                      const std::string& blurb, const std::string& genre,
+                                      const std::string& themes);
 
 }  // namespace korvi::llm

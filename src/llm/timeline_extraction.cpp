@@ -38,7 +38,8 @@ TimelineEvent timeline_event_from_reply(const json::Value& element, std::uint64_
   if (const json::Value* order = element.find("narrativeOrder"); order && order->is_u64()) {
     e.narrative_order = static_cast<std::uint32_t>(order->as_u64());
   }
-  if (const json::Value* flashback = element.find("isFlashback"); flashback && flashback->is_bool()) {
+  if (const json::Value* flashback = element.find("isFlashback");
+      flashback && flashback->is_bool()) {
     e.is_flashback = flashback->as_bool();
   }
   if (const json::Array* characters = element.find_array("characters")) {
@@ -49,7 +50,8 @@ TimelineEvent timeline_event_from_reply(const json::Value& element, std::uint64_
   return e;
 }
 
-Result<TimelineResult> ai_generate_timeline(const ProgressReport& progress, std::string_view project_path) {
+Result<TimelineResult> ai_generate_timeline(const ProgressReport& progress,
+                                            std::string_view project_path) {
   auto start = start_run(project_path, false);
   if (!start.ok()) return start.take_error();
   const auto& config = start->config;
@@ -60,10 +62,11 @@ Result<TimelineResult> ai_generate_timeline(const ProgressReport& progress, std:
   for (std::size_t n = 0; n < chapters.size(); ++n) {
     const auto& c = chapters[n];
     result.chapter_titles.push_back(c.title);
-    report_progress(progress, step_count(n) + 1, total, concat("Extracting timeline: ", c.title, "..."));
+    report_progress(progress, step_count(n) + 1, total,
+                    concat("Extracting timeline: ", c.title, "..."));
     auto reply = llm_complete_json(config, kTimelineExtractionPrompt,
-                                   concat("## Chapter ", std::to_string(n + 1), " \xE2\x80\x94 \"", c.title,
-                                          "\"\n\n", c.text));
+                                   concat("## Chapter ", std::to_string(n + 1), " \xE2\x80\x94 \"",
+                                          c.title, "\"\n\n", c.text));
     if (!reply.ok()) return reply.take_error();
     // A reply of another shape adds no event; the chapter keeps its title.
     if (!reply->is_array()) continue;
@@ -73,7 +76,8 @@ Result<TimelineResult> ai_generate_timeline(const ProgressReport& progress, std:
   }
 
   const std::string events_text = timeline_events_to_json(result.events);
-  store_run_result(project_path, [&](AiResults& r) { r.timeline = saved_result_new(events_text, config.model); });
+  store_run_result(project_path,
+                   [&](AiResults& r) { r.timeline = saved_result_new(events_text, config.model); });
   return result;
 }
 

@@ -24,7 +24,14 @@ const SecretSchema* schema() {
       "org.korvi.LlmSealingKey",
       SECRET_SCHEMA_NONE,
       {{"purpose", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-      0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+      0,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr};
   return &s;
 }
 
@@ -62,7 +69,8 @@ std::optional<std::string> keyring_user_key() {
   return bounded<std::optional<std::string>>(
       [](GCancellable* cancellable) -> std::optional<std::string> {
         GError* error = nullptr;
-        gchar* secret = secret_password_lookup_sync(schema(), cancellable, &error, "purpose", "llm-settings", nullptr);
+        gchar* secret = secret_password_lookup_sync(schema(), cancellable, &error, "purpose",
+                                                    "llm-settings", nullptr);
         if (error) g_error_free(error);
         if (!secret) return std::nullopt;
         std::string text = secret;
@@ -76,9 +84,9 @@ bool keyring_store_user_key(const std::string& key_text) {
   return bounded<bool>(
       [&key_text](GCancellable* cancellable) {
         GError* error = nullptr;
-        const gboolean stored =
-            secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, "Korvi LLM settings key",
-                                       key_text.c_str(), cancellable, &error, "purpose", "llm-settings", nullptr);
+        const gboolean stored = secret_password_store_sync(
+            schema(), SECRET_COLLECTION_DEFAULT, "Korvi LLM settings key", key_text.c_str(),
+            cancellable, &error, "purpose", "llm-settings", nullptr);
         if (error) g_error_free(error);
         return stored == TRUE;
       },

@@ -57,7 +57,7 @@ struct BibleDraftResult {
 // One event of the story timeline.
 struct TimelineEvent {
   std::string event;
-  std::string story_time;  // `storyTime`
+  std::string story_time;             // `storyTime`
   std::uint32_t narrative_order = 0;  // `narrativeOrder`
   bool is_flashback = false;          // `isFlashback`
   std::vector<std::string> characters;

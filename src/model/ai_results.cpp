@@ -7,8 +7,8 @@
 namespace korvi {
 
 using json::FieldRule;
-using model::Use;
 using model::member;
+using model::Use;
 using Form = json::Writer::Form;
 
 template <>
@@ -39,10 +39,16 @@ const auto kAiResults = model::make_table<AiResults>(
 
 }  // namespace
 
-bool read_field(json::TextReader& r, SavedResult& out) { return model::read_record(r, kSavedResult, out); }
-bool read_field(json::ValueReader& r, SavedResult& out) { return model::read_record(r, kSavedResult, out); }
+bool read_field(json::TextReader& r, SavedResult& out) {
+  return model::read_record(r, kSavedResult, out);
+}
+bool read_field(json::ValueReader& r, SavedResult& out) {
+  return model::read_record(r, kSavedResult, out);
+}
 
-Result<AiResults> ai_results_from_json(std::string_view text) { return model::record_from_text(text, kAiResults); }
+Result<AiResults> ai_results_from_json(std::string_view text) {
+  return model::record_from_text(text, kAiResults);
+}
 Result<AiResults> ai_results_from_value(const json::Value& value) {
   return model::record_from_value(value, kAiResults);
 }
@@ -59,7 +65,9 @@ std::string to_compact_json(const AiResults& r) { return json::write_record(r, F
 std::string to_compact_json(const SavedResult& s) { return json::write_record(s, Form::Compact); }
 std::string ai_results_to_pretty_json(const AiResults& r) { return to_pretty_json(r); }
 std::string ai_results_to_json(const AiResults& r) { return to_compact_json(r); }
-std::string saved_result_to_pretty_json(const SavedResult& s) { return json::write_record(s, Form::Pretty); }
+std::string saved_result_to_pretty_json(const SavedResult& s) {
+  return json::write_record(s, Form::Pretty);
+}
 std::string saved_result_to_json(const SavedResult& s) { return to_compact_json(s); }
 
 }  // namespace korvi

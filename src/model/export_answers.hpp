@@ -12,8 +12,8 @@ class Writer;
 }
 
 struct ExportResult {
-  std::string path;    // the file written
-  std::string format;  // "epub" or "pdf"
+  std::string path;                 // the file written
+  std::string format;               // "epub" or "pdf"
   std::uint64_t size_bytes = 0;     // `sizeBytes`
   std::uint64_t chapter_count = 0;  // `chapterCount`: spine entries of type "chapter"
 };

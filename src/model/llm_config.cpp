@@ -7,8 +7,8 @@
 namespace korvi {
 
 using json::FieldRule;
-using model::Use;
 using model::member;
+using model::Use;
 using Form = json::Writer::Form;
 
 template <>
@@ -18,17 +18,24 @@ namespace {
 
 const auto kLlmConfig = model::make_table<LlmConfig>(
     Use::ReadAndWritten, member<&LlmConfig::provider>("provider", FieldRule::Required),
-    member<&LlmConfig::api_key>("apiKey", FieldRule::Required), member<&LlmConfig::model>("model", FieldRule::Required),
+    member<&LlmConfig::api_key>("apiKey", FieldRule::Required),
+    member<&LlmConfig::model>("model", FieldRule::Required),
     member<&LlmConfig::base_url>("baseUrl", FieldRule::Defaulted),
     member<&LlmConfig::max_tokens>("maxTokens", FieldRule::Defaulted));
 
 }  // namespace
 
-std::vector<model::RecordDescription> model::llm_config_records() { return {kLlmConfig.describe()}; }
+std::vector<model::RecordDescription> model::llm_config_records() {
+  return {kLlmConfig.describe()};
+}
 
-LlmConfig default_llm_config() { return LlmConfig{LlmProvider::OpenAi, "", "gpt-4o-mini", "", 2048}; }
+LlmConfig default_llm_config() {
+  return LlmConfig{LlmProvider::OpenAi, "", "gpt-4o-mini", "", 2048};
+}
 
-Result<LlmConfig> llm_config_from_json(std::string_view text) { return model::record_from_text(text, kLlmConfig); }
+Result<LlmConfig> llm_config_from_json(std::string_view text) {
+  return model::record_from_text(text, kLlmConfig);
+}
 Result<LlmConfig> llm_config_from_value(const json::Value& value) {
   return model::record_from_value(value, kLlmConfig);
 }

@@ -18,16 +18,19 @@ class Writer;
 
 enum class LlmProvider : std::uint8_t { OpenAi, Anthropic, Custom };
 
-inline constexpr std::array<std::string_view, 3> kLlmProviderValues = {"openai", "anthropic", "custom"};
+inline constexpr std::array<std::string_view, 3> kLlmProviderValues = {"openai", "anthropic",
+                                                                       "custom"};
 constexpr std::span<const std::string_view> enum_values(LlmProvider) { return kLlmProviderValues; }
 constexpr std::string_view enum_name(LlmProvider) { return "LlmProvider"; }
-constexpr std::string_view to_string(LlmProvider p) { return kLlmProviderValues[static_cast<std::size_t>(p)]; }
+constexpr std::string_view to_string(LlmProvider p) {
+  return kLlmProviderValues[static_cast<std::size_t>(p)];
+}
 
 struct LlmConfig {
   LlmProvider provider = LlmProvider::OpenAi;
-  std::string api_key;   // `apiKey`
+  std::string api_key;  // `apiKey`
   std::string model;
-  std::string base_url;  // `baseUrl`; empty: the provider's default address
+  std::string base_url;             // `baseUrl`; empty: the provider's default address
   std::uint32_t max_tokens = 2048;  // `maxTokens`
 };
 

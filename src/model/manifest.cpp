@@ -17,8 +17,8 @@ bool spine_entry_type_from_json(json::TextReader& reader, SpineEntryType& out) {
   return json::read_field(reader, out);
 }
 
-using model::Use;
 using model::member;
+using model::Use;
 
 template <>
 constexpr std::string_view model::record_name<Author> = "Author";
@@ -36,14 +36,14 @@ const auto kAuthor = model::make_table<Author>(Use::ReadAndWritten,
                                                member<&Author::bio>("bio", FieldRule::Defaulted));
 
 // `number` may be left out of an object, but the array form needs its element.
-const auto kSeries = model::make_table<Series>(Use::ReadAndWritten,
-                                               member<&Series::name>("name", FieldRule::Required),
-                                               member<&Series::number>("number", FieldRule::Optional));
+const auto kSeries = model::make_table<Series>(
+    Use::ReadAndWritten, member<&Series::name>("name", FieldRule::Required),
+    member<&Series::number>("number", FieldRule::Optional));
 
-const auto kSpineEntry = model::make_table<SpineEntry>(Use::ReadAndWritten,
-                                                       member<&SpineEntry::type>("type", FieldRule::Required),
-                                                       member<&SpineEntry::file>("file", FieldRule::Required),
-                                                       member<&SpineEntry::title>("title", FieldRule::Required));
+const auto kSpineEntry = model::make_table<SpineEntry>(
+    Use::ReadAndWritten, member<&SpineEntry::type>("type", FieldRule::Required),
+    member<&SpineEntry::file>("file", FieldRule::Required),
+    member<&SpineEntry::title>("title", FieldRule::Required));
 
 const auto kManifest = model::make_table<ProjectManifest>(
     Use::ReadAndWritten, member<&ProjectManifest::version>("version", FieldRule::Required),
@@ -66,10 +66,16 @@ bool read_field(json::TextReader& r, Author& out) { return model::read_record(r,
 bool read_field(json::ValueReader& r, Author& out) { return model::read_record(r, kAuthor, out); }
 bool read_field(json::TextReader& r, Series& out) { return model::read_record(r, kSeries, out); }
 bool read_field(json::ValueReader& r, Series& out) { return model::read_record(r, kSeries, out); }
-bool read_field(json::TextReader& r, SpineEntry& out) { return model::read_record(r, kSpineEntry, out); }
-bool read_field(json::ValueReader& r, SpineEntry& out) { return model::read_record(r, kSpineEntry, out); }
+bool read_field(json::TextReader& r, SpineEntry& out) {
+  return model::read_record(r, kSpineEntry, out);
+}
+bool read_field(json::ValueReader& r, SpineEntry& out) {
+  return model::read_record(r, kSpineEntry, out);
+}
 
-Result<ProjectManifest> manifest_from_json(std::string_view text) { return model::record_from_text(text, kManifest); }
+Result<ProjectManifest> manifest_from_json(std::string_view text) {
+  return model::record_from_text(text, kManifest);
+}
 
 Result<ProjectManifest> manifest_from_value(const json::Value& value) {
   return model::record_from_value(value, kManifest);
@@ -105,9 +111,13 @@ std::vector<model::RecordDescription> model::manifest_records() {
 using Form = json::Writer::Form;
 
 std::string to_pretty_json(const ProjectManifest& m) { return json::write_record(m, Form::Pretty); }
-std::string to_compact_json(const ProjectManifest& m) { return json::write_record(m, Form::Compact); }
+std::string to_compact_json(const ProjectManifest& m) {
+  return json::write_record(m, Form::Compact);
+}
 std::string to_compact_json(const SpineEntry& e) { return json::write_record(e, Form::Compact); }
-std::string to_compact_json(const std::vector<SpineEntry>& spine) { return json::write_list(spine, Form::Compact); }
+std::string to_compact_json(const std::vector<SpineEntry>& spine) {
+  return json::write_list(spine, Form::Compact);
+}
 
 std::string manifest_to_pretty_json(const ProjectManifest& m) { return to_pretty_json(m); }
 std::string manifest_to_json(const ProjectManifest& m) { return to_compact_json(m); }

@@ -25,9 +25,13 @@ enum class SpineEntryType : std::uint8_t { FrontMatter, Chapter, BackMatter };
 
 inline constexpr std::array<std::string_view, 3> kSpineEntryTypeValues = {"front-matter", "chapter",
                                                                           "back-matter"};
-constexpr std::span<const std::string_view> enum_values(SpineEntryType) { return kSpineEntryTypeValues; }
+constexpr std::span<const std::string_view> enum_values(SpineEntryType) {
+  return kSpineEntryTypeValues;
+}
 constexpr std::string_view enum_name(SpineEntryType) { return "SpineEntryType"; }
-constexpr std::string_view to_string(SpineEntryType t) { return kSpineEntryTypeValues[static_cast<std::size_t>(t)]; }
+constexpr std::string_view to_string(SpineEntryType t) {
+  return kSpineEntryTypeValues[static_cast<std::size_t>(t)];
+}
 
 struct Author {
   std::string name;

@@ -7,9 +7,9 @@
 namespace korvi {
 
 using json::FieldRule;
-using model::Use;
 using model::answer;
 using model::member;
+using model::Use;
 using Form = json::Writer::Form;
 
 template <>
@@ -23,20 +23,21 @@ constexpr std::string_view model::record_name<SaveNoteArgs> = "SaveNoteArgs";
 
 namespace {
 
-const auto kNoteField = model::make_table<NoteField>(Use::ReadAndWritten,
-                                                     member<&NoteField::key>("key", FieldRule::Required),
-                                                     member<&NoteField::value>("value", FieldRule::Required));
+const auto kNoteField = model::make_table<NoteField>(
+    Use::ReadAndWritten, member<&NoteField::key>("key", FieldRule::Required),
+    member<&NoteField::value>("value", FieldRule::Required));
 
-const auto kNote = model::make_table<Note>(Use::ReadAndWritten, member<&Note::id>("id", FieldRule::Required),
-                                           member<&Note::title>("title", FieldRule::Required),
-                                           member<&Note::category>("category", FieldRule::Required),
-                                           member<&Note::color>("color", FieldRule::Defaulted),
-                                           member<&Note::tags>("tags", FieldRule::Defaulted),
-                                           member<&Note::sort_order>("sortOrder", FieldRule::Defaulted),
-                                           member<&Note::fields>("fields", FieldRule::Defaulted),
-                                           member<&Note::content>("content", FieldRule::Required),
-                                           member<&Note::created>("created", FieldRule::Required),
-                                           member<&Note::modified>("modified", FieldRule::Required));
+const auto kNote =
+    model::make_table<Note>(Use::ReadAndWritten, member<&Note::id>("id", FieldRule::Required),
+                            member<&Note::title>("title", FieldRule::Required),
+                            member<&Note::category>("category", FieldRule::Required),
+                            member<&Note::color>("color", FieldRule::Defaulted),
+                            member<&Note::tags>("tags", FieldRule::Defaulted),
+                            member<&Note::sort_order>("sortOrder", FieldRule::Defaulted),
+                            member<&Note::fields>("fields", FieldRule::Defaulted),
+                            member<&Note::content>("content", FieldRule::Required),
+                            member<&Note::created>("created", FieldRule::Required),
+                            member<&Note::modified>("modified", FieldRule::Required));
 
 const auto kNoteSummary = model::make_table<NoteSummary>(
     Use::Answer, answer<&NoteSummary::id>("id"), answer<&NoteSummary::title>("title"),
@@ -48,7 +49,8 @@ const auto kNoteSummary = model::make_table<NoteSummary>(
 // nine elements.
 const auto kSaveNoteArgs = model::make_table<SaveNoteArgs>(
     Use::Argument, member<&SaveNoteArgs::project_path>("projectPath", FieldRule::Required),
-    member<&SaveNoteArgs::id>("id", FieldRule::Optional), member<&SaveNoteArgs::title>("title", FieldRule::Required),
+    member<&SaveNoteArgs::id>("id", FieldRule::Optional),
+    member<&SaveNoteArgs::title>("title", FieldRule::Required),
     member<&SaveNoteArgs::category>("category", FieldRule::Required),
     member<&SaveNoteArgs::color>("color", FieldRule::Optional),
     member<&SaveNoteArgs::tags>("tags", FieldRule::Optional),
@@ -58,15 +60,22 @@ const auto kSaveNoteArgs = model::make_table<SaveNoteArgs>(
 
 }  // namespace
 
-bool read_field(json::TextReader& r, NoteField& out) { return model::read_record(r, kNoteField, out); }
-bool read_field(json::ValueReader& r, NoteField& out) { return model::read_record(r, kNoteField, out); }
+bool read_field(json::TextReader& r, NoteField& out) {
+  return model::read_record(r, kNoteField, out);
+}
+bool read_field(json::ValueReader& r, NoteField& out) {
+  return model::read_record(r, kNoteField, out);
+}
 
 NoteSummary note_summary(const Note& note) {
-  return NoteSummary{note.id, note.title, note.category, note.color, note.tags, note.sort_order, note.modified};
+  return NoteSummary{note.id,   note.title,      note.category, note.color,
+                     note.tags, note.sort_order, note.modified};
 }
 
 Result<Note> note_from_json(std::string_view text) { return model::record_from_text(text, kNote); }
-Result<Note> note_from_value(const json::Value& value) { return model::record_from_value(value, kNote); }
+Result<Note> note_from_value(const json::Value& value) {
+  return model::record_from_value(value, kNote);
+}
 
 Result<SaveNoteArgs> save_note_args_from_value(const json::Value& value) {
   return model::record_from_value(value, kSaveNoteArgs);
@@ -83,17 +92,24 @@ void write_json(json::Writer& w, const Note& note) { model::write_record(w, kNot
 void write_json(json::Writer& w, const NoteSummary& s) { model::write_record(w, kNoteSummary, s); }
 
 std::vector<model::RecordDescription> model::note_records() {
-  return {kNote.describe(), kNoteField.describe(), kNoteSummary.describe(), kSaveNoteArgs.describe()};
+  return {kNote.describe(), kNoteField.describe(), kNoteSummary.describe(),
+          kSaveNoteArgs.describe()};
 }
 
 std::string to_pretty_json(const Note& note) { return json::write_record(note, Form::Pretty); }
 std::string to_compact_json(const Note& note) { return json::write_record(note, Form::Compact); }
 std::string to_compact_json(const NoteSummary& s) { return json::write_record(s, Form::Compact); }
-std::string to_compact_json(const std::vector<NoteSummary>& notes) { return json::write_list(notes, Form::Compact); }
+std::string to_compact_json(const std::vector<NoteSummary>& notes) {
+  return json::write_list(notes, Form::Compact);
+}
 
 std::string note_to_pretty_json(const Note& note) { return to_pretty_json(note); }
 std::string note_to_json(const Note& note) { return to_compact_json(note); }
-std::string note_list_to_json(const std::vector<NoteSummary>& notes) { return to_compact_json(notes); }
-std::string note_summaries_to_json(const std::vector<NoteSummary>& notes) { return to_compact_json(notes); }
+std::string note_list_to_json(const std::vector<NoteSummary>& notes) {
+  return to_compact_json(notes);
+}
+std::string note_summaries_to_json(const std::vector<NoteSummary>& notes) {
+  return to_compact_json(notes);
+}
 
 }  // namespace korvi

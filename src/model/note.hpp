@@ -20,13 +20,26 @@ class ValueReader;
 class Writer;
 }  // namespace json
 
-enum class NoteCategory : std::uint8_t { Character, Scene, Location, Item, Faction, Event, Theme, Custom };
+enum class NoteCategory : std::uint8_t {
+  Character,
+  Scene,
+  Location,
+  Item,
+  Faction,
+  Event,
+  Theme,
+  Custom
+};
 
 inline constexpr std::array<std::string_view, 8> kNoteCategoryValues = {
     "character", "scene", "location", "item", "faction", "event", "theme", "custom"};
-constexpr std::span<const std::string_view> enum_values(NoteCategory) { return kNoteCategoryValues; }
+constexpr std::span<const std::string_view> enum_values(NoteCategory) {
+  return kNoteCategoryValues;
+}
 constexpr std::string_view enum_name(NoteCategory) { return "NoteCategory"; }
-constexpr std::string_view to_string(NoteCategory c) { return kNoteCategoryValues[static_cast<std::size_t>(c)]; }
+constexpr std::string_view to_string(NoteCategory c) {
+  return kNoteCategoryValues[static_cast<std::size_t>(c)];
+}
 
 // One labelled detail of a note (for a character: role, age, ...).
 struct NoteField {
@@ -62,8 +75,8 @@ NoteSummary note_summary(const Note& note);
 
 // The record under `args` of save_note; none means "not given".
 struct SaveNoteArgs {
-  std::string project_path;        // `projectPath`
-  std::optional<std::string> id;   // none: a new note
+  std::string project_path;       // `projectPath`
+  std::optional<std::string> id;  // none: a new note
   std::string title;
   NoteCategory category = NoteCategory::Character;
   std::optional<std::string> color;

@@ -17,9 +17,12 @@ EnumDescription describe_enum() {
 
 std::string_view use_text(RecordUse use) {
   switch (use) {
-    case RecordUse::Answer: return "answer";
-    case RecordUse::Argument: return "argument";
-    case RecordUse::ReadAndWritten: break;
+    case RecordUse::Answer:
+      return "answer";
+    case RecordUse::Argument:
+      return "argument";
+    case RecordUse::ReadAndWritten:
+      break;
   }
   return "read-and-written";
 }
@@ -27,14 +30,15 @@ std::string_view use_text(RecordUse use) {
 }  // namespace
 
 std::vector<EnumDescription> enum_catalogue() {
-  return {describe_enum<SpineEntryType>(), describe_enum<NoteCategory>(), describe_enum<SnippetCategory>(),
-          describe_enum<LlmProvider>()};
+  return {describe_enum<SpineEntryType>(), describe_enum<NoteCategory>(),
+          describe_enum<SnippetCategory>(), describe_enum<LlmProvider>()};
 }
 
 std::vector<RecordDescription> record_catalogue() {
   std::vector<RecordDescription> all;
-  for (auto part : {manifest_records, store_answer_records, metadata_args_records, note_records, snippet_records,
-                    export_answer_records, llm_config_records, ai_results_records, ai_answer_records}) {
+  for (auto part : {manifest_records, store_answer_records, metadata_args_records, note_records,
+                    snippet_records, export_answer_records, llm_config_records, ai_results_records,
+                    ai_answer_records}) {
     for (auto& record : part()) all.push_back(std::move(record));
   }
   return all;

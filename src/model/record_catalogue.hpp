@@ -13,10 +13,10 @@ namespace korvi::model {
 
 struct FieldDescription {
   std::string_view key;
-  std::string type;        // "string", "boolean", "u32", "i32", "u64", "f64", "any", "list<T>", or a name
-  bool required;           // reading fails without it (answers: always written)
-  bool nullable;           // may hold none: null on reading, null when written
-  bool left_out_when_none; // none is written by leaving the key out
+  std::string type;  // "string", "boolean", "u32", "i32", "u64", "f64", "any", "list<T>", or a name
+  bool required;     // reading fails without it (answers: always written)
+  bool nullable;     // may hold none: null on reading, null when written
+  bool left_out_when_none;  // none is written by leaving the key out
 };
 
 enum class RecordUse { ReadAndWritten, Answer, Argument };

@@ -40,10 +40,10 @@ inline constexpr std::string_view record_name = [] {
 
 // How a member is written besides its value.
 enum class Written : std::uint8_t {
-  Always,            // written in both forms; an empty optional as null
-  LeftOutWhenNone,   // an empty optional leaves out the key (no null)
-  DefaultInFile,     // the file (pretty form) holds the member's default value;
-                     // only answers carry the record's own value
+  Always,           // written in both forms; an empty optional as null
+  LeftOutWhenNone,  // an empty optional leaves out the key (no null)
+  DefaultInFile,    // the file (pretty form) holds the member's default value;
+                    // only answers carry the record's own value
 };
 
 template <class T>
@@ -85,8 +85,10 @@ void write_value(json::Writer& w, const T& v) {
   } else if constexpr (json::Enumeration<T>) {
     w.string(enum_values(T{})[static_cast<std::size_t>(v)]);
   } else if constexpr (OptionalOf<T>::value) {
-    if (v) write_value(w, *v);
-    else w.null();
+    if (v)
+      write_value(w, *v);
+    else
+      w.null();
   } else if constexpr (ListOf<T>::value) {
     w.begin_array();
     for (const auto& item : v) {
@@ -105,17 +107,28 @@ void write_value(json::Writer& w, const T& v) {
 // description marks it nullable.
 template <class T>
 std::string type_name() {
-  if constexpr (std::is_same_v<T, std::string>) return "string";
-  else if constexpr (std::is_same_v<T, bool>) return "boolean";
-  else if constexpr (std::is_same_v<T, double>) return "f64";
-  else if constexpr (std::is_same_v<T, std::uint32_t>) return "u32";
-  else if constexpr (std::is_same_v<T, std::int32_t>) return "i32";
-  else if constexpr (std::is_same_v<T, std::uint64_t>) return "u64";
-  else if constexpr (std::is_same_v<T, json::Value>) return "any";
-  else if constexpr (json::Enumeration<T>) return std::string(enum_name(T{}));
-  else if constexpr (OptionalOf<T>::value) return type_name<typename OptionalOf<T>::type>();
-  else if constexpr (ListOf<T>::value) return "list<" + type_name<typename ListOf<T>::type>() + ">";
-  else return std::string(record_name<T>);
+  if constexpr (std::is_same_v<T, std::string>)
+    return "string";
+  else if constexpr (std::is_same_v<T, bool>)
+    return "boolean";
+  else if constexpr (std::is_same_v<T, double>)
+    return "f64";
+  else if constexpr (std::is_same_v<T, std::uint32_t>)
+    return "u32";
+  else if constexpr (std::is_same_v<T, std::int32_t>)
+    return "i32";
+  else if constexpr (std::is_same_v<T, std::uint64_t>)
+    return "u64";
+  else if constexpr (std::is_same_v<T, json::Value>)
+    return "any";
+  else if constexpr (json::Enumeration<T>)
+    return std::string(enum_name(T{}));
+  else if constexpr (OptionalOf<T>::value)
+    return type_name<typename OptionalOf<T>::type>();
+  else if constexpr (ListOf<T>::value)
+    return "list<" + type_name<typename ListOf<T>::type>() + ">";
+  else
+    return std::string(record_name<T>);
 }
 
 template <class R>
@@ -141,14 +154,16 @@ void write_member(json::Writer& w, const Field<typename MemberOf<decltype(Member
     if (!value && f.written == Written::LeftOutWhenNone) return;
   }
   w.key(f.key);
-  if (f.written == Written::DefaultInFile && w.pretty()) write_value(w, M{});
-  else write_value(w, value);
+  if (f.written == Written::DefaultInFile && w.pretty())
+    write_value(w, M{});
+  else
+    write_value(w, value);
 }
 
 // A field that is read and written.
 template <auto Member>
-constexpr Field<typename MemberOf<decltype(Member)>::Record> member(std::string_view key, json::FieldRule rule,
-                                                                   Written written = Written::Always) {
+constexpr Field<typename MemberOf<decltype(Member)>::Record> member(
+    std::string_view key, json::FieldRule rule, Written written = Written::Always) {
   using R = typename MemberOf<decltype(Member)>::Record;
   using M = typename MemberOf<decltype(Member)>::Type;
   return {key,
@@ -165,8 +180,8 @@ constexpr Field<typename MemberOf<decltype(Member)>::Record> member(std::string_
 template <auto Member>
 constexpr Field<typename MemberOf<decltype(Member)>::Record> answer(std::string_view key) {
   using M = typename MemberOf<decltype(Member)>::Type;
-  return {key, json::FieldRule::Required, Written::Always, OptionalOf<M>::value, nullptr, nullptr,
-          &write_member<Member>, &type_name<M>};
+  return {key,     json::FieldRule::Required, Written::Always, OptionalOf<M>::value, nullptr,
+          nullptr, &write_member<Member>,     &type_name<M>};
 }
 
 enum class Use : std::uint8_t {
@@ -183,13 +198,14 @@ struct RecordTable {
   json::RecordSpec<R, N> spec;  // the reading rules, for json::read_record
 
   RecordDescription describe() const {
-    RecordDescription d{name, use == Use::Argument ? RecordUse::Argument
-                              : use == Use::Answer ? RecordUse::Answer
-                                                   : RecordUse::ReadAndWritten,
+    RecordDescription d{name,
+                        use == Use::Argument ? RecordUse::Argument
+                        : use == Use::Answer ? RecordUse::Answer
+                                             : RecordUse::ReadAndWritten,
                         {}};
     for (const auto& f : fields) {
-      d.fields.push_back(FieldDescription{f.key, f.type(), f.rule == json::FieldRule::Required, f.nullable,
-                                          f.written == Written::LeftOutWhenNone});
+      d.fields.push_back(FieldDescription{f.key, f.type(), f.rule == json::FieldRule::Required,
+                                          f.nullable, f.written == Written::LeftOutWhenNone});
     }
     return d;
   }

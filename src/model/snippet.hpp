@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/json_value.hpp"
-#include "model/manifest.hpp"
 #include "base/result.hpp"
+#include "model/manifest.hpp"
 
 namespace korvi {
 
@@ -27,9 +27,11 @@ enum class SnippetCategory : std::uint8_t {
 };
 
 inline constexpr std::array<std::string_view, 9> kSnippetCategoryValues = {
-    "about-author", "also-by", "publisher", "dedication", "acknowledgements",
-    "copyright",    "epigraph", "foreword", "custom"};
-constexpr std::span<const std::string_view> enum_values(SnippetCategory) { return kSnippetCategoryValues; }
+    "about-author", "also-by",  "publisher", "dedication", "acknowledgements",
+    "copyright",    "epigraph", "foreword",  "custom"};
+constexpr std::span<const std::string_view> enum_values(SnippetCategory) {
+  return kSnippetCategoryValues;
+}
 constexpr std::string_view enum_name(SnippetCategory) { return "SnippetCategory"; }
 constexpr std::string_view to_string(SnippetCategory c) {
   return kSnippetCategoryValues[static_cast<std::size_t>(c)];

@@ -14,8 +14,8 @@ class Writer;
 struct ProjectListEntry {
   std::string path;
   std::string title;
-  std::string author;            // the author's name
-  std::uint64_t word_count = 0;  // `wordCount`
+  std::string author;               // the author's name
+  std::uint64_t word_count = 0;     // `wordCount`
   std::uint64_t chapter_count = 0;  // `chapterCount`
   std::string modified;
   bool has_cover = false;  // `hasCover`

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "base/stamps.hpp"
 #include "base/files.hpp"
+#include "base/stamps.hpp"
+#include "project/file_removal.hpp"
 #include "project/json_files.hpp"
 #include "project/name_checks.hpp"
-#include "project/record_stamps.hpp"
-#include "project/file_removal.hpp"
 #include "project/project_folder.hpp"
+#include "project/record_stamps.hpp"
 
 namespace korvi::notes {
 namespace {
@@ -24,7 +24,6 @@ fs::path note_path(const fs::path& notes_dir, std::string_view id) {
   return notes_dir / (std::string(id) + ".json");
 }
 
-
 }  // namespace
 
 Result<fs::path> ensure_notes_dir(std::string_view project_path) {
@@ -39,7 +38,8 @@ Result<fs::path> ensure_notes_dir(std::string_view project_path) {
 
 Result<std::vector<NoteSummary>> list_notes(std::string_view project_path) {
   // Listing makes the notes folder when it is missing: only in a project.
-  if (auto present = project::require_project(project_path); !present.ok()) return present.take_error();
+  if (auto present = project::require_project(project_path); !present.ok())
+    return present.take_error();
   auto dir = ensure_notes_dir(project_path);
   if (!dir.ok()) return dir.take_error();
   auto files = project::list_json_files(dir.value());
@@ -62,7 +62,8 @@ Result<std::vector<NoteSummary>> list_notes(std::string_view project_path) {
 
 Result<Note> get_note(std::string_view project_path, std::string_view id) {
   if (auto checked = check_note_id(id); !checked.ok()) return checked.take_error();
-  if (auto checked = project::check_project_path(project_path); !checked.ok()) return checked.take_error();
+  if (auto checked = project::check_project_path(project_path); !checked.ok())
+    return checked.take_error();
   auto text = read_text_file_no_follow(note_path(notes_dir_of(project_path), id));
   if (!text.ok()) return fail("Failed to read note: " + text.error());
   auto note = note_from_json(text.value());
@@ -74,7 +75,8 @@ Result<Note> save_note(const SaveNoteArgs& args) {
   if (args.id) {
     if (auto checked = check_note_id(*args.id); !checked.ok()) return checked.take_error();
   }
-  if (auto present = project::require_project(args.project_path); !present.ok()) return present.take_error();
+  if (auto present = project::require_project(args.project_path); !present.ok())
+    return present.take_error();
   auto dir = ensure_notes_dir(args.project_path);
   if (!dir.ok()) return dir.take_error();
   const std::string now = now_rfc3339();

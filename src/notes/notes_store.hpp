@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "model/note.hpp"
 #include "base/result.hpp"
+#include "model/note.hpp"
 
 namespace korvi::notes {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "base/unicode/unicode.hpp"
 #include "base/files.hpp"
+#include "base/unicode/unicode.hpp"
 #include "project/file_removal.hpp"
 #include "project/project_folder.hpp"
 #include "project/shown_text.hpp"
@@ -84,7 +84,8 @@ class OldCovers {
     if (S_ISDIR(info.st_mode)) return fail(system_error_text(EISDIR));
     // Hidden, and named like the file module's temporaries, so that opening
     // the project clears one that an interrupted call left behind.
-    auto aside = path.parent_path() / (".korvi-aside-" + std::to_string(::getpid()) + "-" + path.filename().string());
+    auto aside = path.parent_path() /
+                 (".korvi-aside-" + std::to_string(::getpid()) + "-" + path.filename().string());
     if (::rename(path.c_str(), aside.c_str()) != 0) return fail(system_error_text(errno));
     moved_.push_back({path, std::move(aside)});
     return {};
@@ -92,7 +93,8 @@ class OldCovers {
 
   // Every cover moved aside goes back to its name, the last moved first.
   void put_back() {
-    for (auto it = moved_.rbegin(); it != moved_.rend(); ++it) ::rename(it->aside.c_str(), it->original.c_str());
+    for (auto it = moved_.rbegin(); it != moved_.rend(); ++it)
+      ::rename(it->aside.c_str(), it->original.c_str());
     moved_.clear();
   }
 
@@ -115,9 +117,11 @@ class OldCovers {
 }  // namespace
 
 std::string image_data_url(std::string_view mime_type, std::string_view bytes) {
-  std::string encoded(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(encoded.data(), encoded.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                    bytes.size(), sodium_base64_VARIANT_ORIGINAL);
+  std::string encoded(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL),
+                      '\0');
+  sodium_bin2base64(encoded.data(), encoded.size(),
+                    reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                    sodium_base64_VARIANT_ORIGINAL);
   encoded.resize(encoded.size() - 1);  // the encoder's terminating NUL
   return "data:" + std::string(mime_type) + ";base64," + encoded;
 }
@@ -125,11 +129,14 @@ std::string image_data_url(std::string_view mime_type, std::string_view bytes) {
 Result<CoverImage> set_cover_image(std::string_view project_path, std::string_view source_path) {
   const std::string ending = unicode::to_lower(source_ending(source_path));
   const CoverKind* kind = cover_kind_of(ending);
-  if (!kind) return fail("Unsupported image format '." + shown_value(ending) + "'. Use JPG, PNG, or WebP.");
-  if (auto present = require_project(std::filesystem::path(project_path)); !present.ok()) return present.take_error();
+  if (!kind)
+    return fail("Unsupported image format '." + shown_value(ending) + "'. Use JPG, PNG, or WebP.");
+  if (auto present = require_project(std::filesystem::path(project_path)); !present.ok())
+    return present.take_error();
 
   const auto assets = assets_dir(project_path);
-  if (auto made = create_folders(assets); !made.ok()) return fail("Failed to create assets dir: " + made.error());
+  if (auto made = create_folders(assets); !made.ok())
+    return fail("Failed to create assets dir: " + made.error());
 
   // The new cover is copied first, under a temporary name: the source may be
   // one of the old covers, and a failed copy must leave the old cover whole.

@@ -10,10 +10,10 @@ std::size_t invisible_at(std::string_view s) {
   const auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
   if (s.size() >= 2 && at(0) == 0xC2 && at(1) == 0xAD) return 2;  // U+00AD
   if (s.size() < 3) return 0;
-  if (at(0) == 0xE1 && at(1) == 0xA0 && at(2) == 0x8E) return 3;  // U+180E
+  if (at(0) == 0xE1 && at(1) == 0xA0 && at(2) == 0x8E) return 3;                   // U+180E
   if (at(0) == 0xE2 && at(1) == 0x80 && at(2) >= 0x8B && at(2) <= 0x8F) return 3;  // U+200B..U+200F
   if (at(0) == 0xE2 && at(1) == 0x81 && at(2) >= 0xA0 && at(2) <= 0xA4) return 3;  // U+2060..U+2064
-  if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) return 3;  // U+FEFF
+  if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) return 3;                   // U+FEFF
   return 0;
 }
 

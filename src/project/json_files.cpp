@@ -2,7 +2,9 @@
 
 namespace korvi::project {
 
-bool has_json_extension(const std::filesystem::path& name) { return name.filename().extension() == ".json"; }
+bool has_json_extension(const std::filesystem::path& name) {
+  return name.filename().extension() == ".json";
+}
 
 Result<std::vector<std::filesystem::path>> list_json_files(const std::filesystem::path& folder) {
   std::error_code ec;

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <mutex>
 
-#include "project/data_folders.hpp"
 #include "base/files.hpp"
+#include "project/data_folders.hpp"
 #include "project/manifest_access.hpp"
 
 namespace korvi::project {
@@ -59,8 +59,9 @@ Result<std::vector<ProjectListEntry>> list_projects() {
     entries.push_back(std::move(entry));
   }
 
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const ProjectListEntry& a, const ProjectListEntry& b) { return a.modified > b.modified; });
+  std::stable_sort(
+      entries.begin(), entries.end(),
+      [](const ProjectListEntry& a, const ProjectListEntry& b) { return a.modified > b.modified; });
   return entries;
 }
 

@@ -1,7 +1,7 @@
 #include "project/manifest_access.hpp"
 
-#include "base/stamps.hpp"
 #include "base/files.hpp"
+#include "base/stamps.hpp"
 #include "project/project_folder.hpp"
 
 namespace korvi::project {
@@ -16,7 +16,8 @@ std::filesystem::path manifest_path(const std::filesystem::path& project) {
 }
 
 Result<ProjectManifest> read_manifest(const std::filesystem::path& project) {
-  if (auto checked = check_project_path(project.native()); !checked.ok()) return checked.take_error();
+  if (auto checked = check_project_path(project.native()); !checked.ok())
+    return checked.take_error();
   auto text = read_text_file(manifest_path(project));
   if (!text.ok()) return fail("Failed to read project manifest: " + text.error());
   auto manifest = manifest_from_json(text.value());

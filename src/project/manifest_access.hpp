@@ -7,8 +7,8 @@
 #include <mutex>
 #include <string_view>
 
-#include "model/manifest.hpp"
 #include "base/result.hpp"
+#include "model/manifest.hpp"
 
 namespace korvi::project {
 

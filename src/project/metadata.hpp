@@ -1,8 +1,8 @@
 #pragma once
 // Editing the book's descriptive fields in the manifest.
+#include "base/result.hpp"
 #include "model/manifest.hpp"
 #include "model/metadata_args.hpp"
-#include "base/result.hpp"
 
 namespace korvi::project {
 

@@ -10,8 +10,10 @@ Status check_file_name(std::string_view name, std::string_view ending, std::stri
   const auto refuse = [&](std::string_view why) {
     std::string shown;
     for (char c : shown_value(name)) {
-      if (c == '\0') shown += "\\0";
-      else shown += c;
+      if (c == '\0')
+        shown += "\\0";
+      else
+        shown += c;
     }
     return fail("Invalid " + std::string(what) + " '" + shown + "': " + std::string(why));
   };

@@ -8,19 +8,19 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <utility>
-#include <vector>
 #include <filesystem>
 #include <mutex>
+#include <utility>
+#include <vector>
 
+#include "base/files.hpp"
 #include "base/json_text.hpp"
 #include "base/stamps.hpp"
-#include "base/files.hpp"
 #include "project/data_folders.hpp"
 #include "project/manifest_access.hpp"
 #include "project/section_documents.hpp"
-#include "project/slug.hpp"
 #include "project/shown_text.hpp"
+#include "project/slug.hpp"
 
 namespace korvi::project {
 namespace {
@@ -79,14 +79,17 @@ class Skeleton {
         return skeleton;
       }
       if (errno != EEXIST) {
-        return fail("Failed to create directory " + std::string(first_sub) + ": " + system_error_text(errno));
+        return fail("Failed to create directory " + std::string(first_sub) + ": " +
+                    system_error_text(errno));
       }
     }
-    return fail("Failed to create directory " + std::string(first_sub) + ": " + system_error_text(EEXIST));
+    return fail("Failed to create directory " + std::string(first_sub) + ": " +
+                system_error_text(EEXIST));
   }
 
   Skeleton(Skeleton&& other) noexcept
-      : path_(std::exchange(other.path_, {})), made_parents_(std::exchange(other.made_parents_, {})) {}
+      : path_(std::exchange(other.path_, {})),
+        made_parents_(std::exchange(other.made_parents_, {})) {}
   Skeleton& operator=(Skeleton&&) = delete;
   ~Skeleton() { discard(); }
 
@@ -102,7 +105,8 @@ class Skeleton {
     if (moved != 0) {
       const int err = errno;
       if (err == EEXIST || err == ENOTEMPTY) {
-        return fail("Project directory already exists: " + shown_value(to_valid_utf8(target.string()), kShownPathBytes));
+        return fail("Project directory already exists: " +
+                    shown_value(to_valid_utf8(target.string()), kShownPathBytes));
       }
       return fail("Failed to create project directory: " + system_error_text(err));
     }
@@ -148,8 +152,10 @@ Result<std::string> create_project(std::string_view title, std::string_view auth
   }
 
   std::error_code ec;
-  if (std::filesystem::symlink_status(folder, ec).type() != std::filesystem::file_type::not_found && !ec) {
-    return fail("Project directory already exists: " + shown_value(to_valid_utf8(folder.string()), kShownPathBytes));
+  if (std::filesystem::symlink_status(folder, ec).type() != std::filesystem::file_type::not_found &&
+      !ec) {
+    return fail("Project directory already exists: " +
+                shown_value(to_valid_utf8(folder.string()), kShownPathBytes));
   }
 
   // The project is built in a skeleton folder beside its final place and
@@ -184,7 +190,8 @@ Result<std::string> create_project(std::string_view title, std::string_view auth
     return fail("Failed to write title page: " + written.error());
   }
 
-  const json::Value first_chapter = doc_node({heading_node("Chapter One"), paragraph_node("Start writing...")});
+  const json::Value first_chapter =
+      doc_node({heading_node("Chapter One"), paragraph_node("Start writing...")});
   if (auto written = write_file_atomic(building / "chapters" / "01-chapter-one.json",
                                        json::json_to_pretty_string(first_chapter));
       !written.ok()) {

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/files.hpp"
 #include "base/result.hpp"
 #include "base/stamps.hpp"
-#include "base/files.hpp"
 
 namespace korvi::project {
 
@@ -22,7 +22,8 @@ inline Result<std::string> given_or_new_id(std::optional<std::string_view> given
 // The `created` stamp of the record stored at `path`, read with `parse`
 // (text -> Result<Record>); `now` when there is no readable record there.
 template <class Parse>
-std::string kept_created_stamp(const std::filesystem::path& path, const std::string& now, Parse&& parse) {
+std::string kept_created_stamp(const std::filesystem::path& path, const std::string& now,
+                               Parse&& parse) {
   if (auto text = read_text_file_no_follow(path); text.ok()) {
     if (auto stored = parse(text.value()); stored.ok()) return stored->created;
   }

@@ -13,15 +13,18 @@ std::optional<std::string_view> section_folder_of(std::string_view entry_type) {
 
 std::string_view section_folder_of(SpineEntryType type) {
   switch (type) {
-    case SpineEntryType::FrontMatter: return "front-matter";
-    case SpineEntryType::BackMatter: return "back-matter";
-    case SpineEntryType::Chapter: break;
+    case SpineEntryType::FrontMatter:
+      return "front-matter";
+    case SpineEntryType::BackMatter:
+      return "back-matter";
+    case SpineEntryType::Chapter:
+      break;
   }
   return "chapters";
 }
 
-std::filesystem::path section_file_path(const std::filesystem::path& project, std::string_view folder,
-                                        std::string_view file_name) {
+std::filesystem::path section_file_path(const std::filesystem::path& project,
+                                        std::string_view folder, std::string_view file_name) {
   return project / std::filesystem::path(folder) / (std::string(file_name) + ".json");
 }
 

@@ -16,7 +16,7 @@ std::string_view section_folder_of(SpineEntryType type);
 
 // project / folder / (file_name + ".json"); ".json" is appended also when the
 // name already ends in it. The caller has checked file_name.
-std::filesystem::path section_file_path(const std::filesystem::path& project, std::string_view folder,
-                                        std::string_view file_name);
+std::filesystem::path section_file_path(const std::filesystem::path& project,
+                                        std::string_view folder, std::string_view file_name);
 
 }  // namespace korvi::project

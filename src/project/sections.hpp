@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/json_value.hpp"
-#include "model/manifest.hpp"
 #include "base/result.hpp"
+#include "model/manifest.hpp"
 
 namespace korvi::project {
 
@@ -20,8 +20,8 @@ Result<json::Value> load_chapter(std::string_view project_path, std::string_view
 // Writes the document to the section file (the folder must exist), then
 // re-stamps the manifest's `modified` under the manifest lock. A folder
 // without korvi.json gets no section file.
-Status save_chapter(std::string_view project_path, std::string_view entry_type, std::string_view file_name,
-                    const json::Value& content);
+Status save_chapter(std::string_view project_path, std::string_view entry_type,
+                    std::string_view file_name, const json::Value& content);
 
 // Adds a chapter named "NN-slug" (NN: chapters so far plus one, at least two
 // digits) behind the entry at `after_index`, or at the end.
@@ -38,10 +38,12 @@ Result<SpineEntry> create_matter_page(std::string_view project_path, std::string
 // types means chapters). A file that cannot be examined or removed is an
 // error. An entry whose file name is no plain name (a hand-edited manifest)
 // can be removed too; no file is touched for it.
-Status delete_chapter(std::string_view project_path, std::string_view file_name, std::string_view entry_type);
+Status delete_chapter(std::string_view project_path, std::string_view file_name,
+                      std::string_view entry_type);
 
 // Sets the title of the first spine entry with that file name.
-Status rename_spine_entry(std::string_view project_path, std::string_view file_name, std::string_view new_title);
+Status rename_spine_entry(std::string_view project_path, std::string_view file_name,
+                          std::string_view new_title);
 
 // Replaces the spine with `spine` as given. A file name that is no plain name
 // is refused unless the stored spine already holds that entry.

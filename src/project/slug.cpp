@@ -28,8 +28,10 @@ std::string slugify_chars(std::string_view text) {
     const std::size_t start = pos;
     char32_t cp = 0;
     unicode::next_code_point(text, pos, cp);
-    if (is_slug_char(cp)) out.append(text.substr(start, pos - start));
-    else out += '-';
+    if (is_slug_char(cp))
+      out.append(text.substr(start, pos - start));
+    else
+      out += '-';
   }
   return out;
 }

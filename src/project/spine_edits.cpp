@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <mutex>
 
-#include "base/json_text.hpp"
 #include "base/files.hpp"
+#include "base/json_text.hpp"
 #include "project/file_removal.hpp"
 #include "project/first_free_name.hpp"
 #include "project/manifest_access.hpp"
@@ -14,8 +14,8 @@
 #include "project/section_documents.hpp"
 #include "project/section_folders.hpp"
 #include "project/sections.hpp"
-#include "project/slug.hpp"
 #include "project/shown_text.hpp"
+#include "project/slug.hpp"
 
 namespace korvi::project {
 namespace {
@@ -47,7 +47,8 @@ Result<SpineEntry> create_chapter(std::string_view project_path, std::string_vie
       std::count_if(manifest.spine.begin(), manifest.spine.end(),
                     [](const SpineEntry& e) { return e.type == SpineEntryType::Chapter; }));
   const auto folder = project / "chapters";
-  const std::string name = first_free_name(folder, chapter_number(chapters + 1) + "-" + file_name_slug(title));
+  const std::string name =
+      first_free_name(folder, chapter_number(chapters + 1) + "-" + file_name_slug(title));
 
   if (auto written = write_file_atomic(folder / (name + ".json"),
                                        json::json_to_pretty_string(new_section_document(title)));
@@ -78,7 +79,8 @@ Result<SpineEntry> create_matter_page(std::string_view project_path, std::string
   if (!type) return fail("Invalid entry type: " + shown_value(entry_type));
 
   const auto folder = project / section_folder_of(*type);
-  if (auto made = create_folders(folder); !made.ok()) return fail("Failed to create directory: " + made.error());
+  if (auto made = create_folders(folder); !made.ok())
+    return fail("Failed to create directory: " + made.error());
   const std::string name = first_free_name(folder, file_name_slug(title));
   if (auto written = write_file_atomic(folder / (name + ".json"),
                                        json::json_to_pretty_string(new_section_document(title)));
@@ -101,7 +103,8 @@ Result<SpineEntry> create_matter_page(std::string_view project_path, std::string
   return entry;
 }
 
-Status delete_chapter(std::string_view project_path, std::string_view file_name, std::string_view entry_type) {
+Status delete_chapter(std::string_view project_path, std::string_view file_name,
+                      std::string_view entry_type) {
   const Status plain_name = check_section_file_name(file_name);
   const std::filesystem::path project(project_path);
   std::lock_guard guard(manifest_lock());
@@ -113,7 +116,8 @@ Status delete_chapter(std::string_view project_path, std::string_view file_name,
   // page made from the same title share a file name but not a file.
   const SpineEntryType type = matter_type_of(entry_type).value_or(SpineEntryType::Chapter);
   const std::size_t before = manifest.spine.size();
-  std::erase_if(manifest.spine, [&](const SpineEntry& e) { return e.type == type && e.file == file_name; });
+  std::erase_if(manifest.spine,
+                [&](const SpineEntry& e) { return e.type == type && e.file == file_name; });
 
   if (!plain_name.ok()) {
     // A hand-edited entry whose file is no plain name ("../x", "a/b") names no
@@ -130,7 +134,8 @@ Status delete_chapter(std::string_view project_path, std::string_view file_name,
   return write_manifest(project, manifest);
 }
 
-Status rename_spine_entry(std::string_view project_path, std::string_view file_name, std::string_view new_title) {
+Status rename_spine_entry(std::string_view project_path, std::string_view file_name,
+                          std::string_view new_title) {
   const std::filesystem::path project(project_path);
   std::lock_guard guard(manifest_lock());
   auto read = read_manifest(project);
@@ -139,7 +144,8 @@ Status rename_spine_entry(std::string_view project_path, std::string_view file_n
 
   const auto entry = std::find_if(manifest.spine.begin(), manifest.spine.end(),
                                   [&](const SpineEntry& e) { return e.file == file_name; });
-  if (entry == manifest.spine.end()) return fail("Entry '" + shown_value(file_name) + "' not found in spine");
+  if (entry == manifest.spine.end())
+    return fail("Entry '" + shown_value(file_name) + "' not found in spine");
   entry->title = std::string(new_title);
   return write_manifest(project, manifest);
 }
@@ -157,11 +163,13 @@ Status reorder_spine(std::string_view project_path, const std::vector<SpineEntry
   // author moves it: refusing it would block every reordering of the book,
   // and the export refuses it by name all the same.
   const auto stored = [&](const SpineEntry& entry) {
-    return std::any_of(manifest.spine.begin(), manifest.spine.end(),
-                       [&](const SpineEntry& e) { return e.type == entry.type && e.file == entry.file; });
+    return std::any_of(manifest.spine.begin(), manifest.spine.end(), [&](const SpineEntry& e) {
+      return e.type == entry.type && e.file == entry.file;
+    });
   };
   for (const SpineEntry& entry : spine) {
-    if (auto checked = check_section_file_name(entry.file); !checked.ok() && !stored(entry)) return checked;
+    if (auto checked = check_section_file_name(entry.file); !checked.ok() && !stored(entry))
+      return checked;
   }
   manifest.spine = spine;
   return write_manifest(project, manifest);

@@ -36,7 +36,8 @@ json::Value tiptap_doc(const std::vector<std::string>& lines) {
   return project::doc_node(lines_to_paragraphs(lines));
 }
 
-json::Value tiptap_doc_with_heading(std::string_view heading, const std::vector<std::string>& lines) {
+json::Value tiptap_doc_with_heading(std::string_view heading,
+                                    const std::vector<std::string>& lines) {
   json::Array blocks{project::heading_node(heading)};
   for (json::Value& paragraph : lines_to_paragraphs(lines)) blocks.push_back(std::move(paragraph));
   return project::doc_node(std::move(blocks));
@@ -48,28 +49,32 @@ std::vector<Snippet> builtin_snippets() {
   std::vector<Snippet> all;
   all.reserve(8);
 
-  all.push_back(builtin(
-      "copyright", "Copyright Page", C::Copyright, T::FrontMatter,
-      "Standard copyright notice with publisher info and ISBN placeholder.",
-      tiptap_doc({
-          "Copyright \u00A9 2025 [Author Name]",
-          "All rights reserved. No part of this publication may be reproduced, distributed, or transmitted in "
-          "any form or by any means, including photocopying, recording, or other electronic or mechanical "
-          "methods, without the prior written permission of the publisher, except in the case of brief "
-          "quotations embodied in critical reviews and certain other non-commercial uses permitted by "
-          "copyright law.",
-          "Published by [Publisher Name]",
-          "[Publisher Address]",
-          "ISBN: [978-X-XXXXXX-XX-X]",
-          "First Edition",
-          "Printed in [Country]",
-      })));
+  all.push_back(builtin("copyright", "Copyright Page", C::Copyright, T::FrontMatter,
+                        "Standard copyright notice with publisher info and ISBN placeholder.",
+                        tiptap_doc({
+                            "Copyright \u00A9 2025 [Author Name]",
+                            "All rights reserved. No part of this publication may be reproduced, "
+                            "distributed, or transmitted in "
+                            "any form or by any means, including photocopying, recording, or other "
+                            "electronic or mechanical "
+                            "methods, without the prior written permission of the publisher, "
+                            "except in the case of brief "
+                            "quotations embodied in critical reviews and certain other "
+                            "non-commercial uses permitted by "
+                            "copyright law.",
+                            "Published by [Publisher Name]",
+                            "[Publisher Address]",
+                            "ISBN: [978-X-XXXXXX-XX-X]",
+                            "First Edition",
+                            "Printed in [Country]",
+                        })));
 
   all.push_back(builtin("title-page", "Title Page", C::Custom, T::FrontMatter,
                         "Simple title page with book title and author name.",
                         tiptap_doc_with_heading("[Book Title]", {"by [Author Name]"})));
 
-  all.push_back(builtin("dedication", "Dedication", C::Dedication, T::FrontMatter, "A short dedication page.",
+  all.push_back(builtin("dedication", "Dedication", C::Dedication, T::FrontMatter,
+                        "A short dedication page.",
                         tiptap_doc({
                             "For [Name],",
                             "who believed in this story before anyone else did.",
@@ -82,32 +87,35 @@ std::vector<Snippet> builtin_snippets() {
                             "\u2014 [Author], [Source]",
                         })));
 
-  all.push_back(builtin(
-      "about-author", "About the Author", C::AboutAuthor, T::BackMatter,
-      "Author biography for the back of the book.",
-      tiptap_doc_with_heading(
-          "About the Author",
-          {
-              "[Author Name] is the author of [previous works or debut novel]. Their writing has appeared in "
-              "[publications/awards].",
-              "When not writing, [Author Name] can be found [hobby/interest]. They live in [Location] with "
-              "[family/pets].",
-              "Visit [website] or follow @[handle] on social media for updates on upcoming releases.",
-          })));
+  all.push_back(
+      builtin("about-author", "About the Author", C::AboutAuthor, T::BackMatter,
+              "Author biography for the back of the book.",
+              tiptap_doc_with_heading("About the Author",
+                                      {
+                                          "[Author Name] is the author of [previous works or debut "
+                                          "novel]. Their writing has appeared in "
+                                          "[publications/awards].",
+                                          "When not writing, [Author Name] can be found "
+                                          "[hobby/interest]. They live in [Location] with "
+                                          "[family/pets].",
+                                          "Visit [website] or follow @[handle] on social media for "
+                                          "updates on upcoming releases.",
+                                      })));
 
   all.push_back(builtin("also-by", "Also By", C::AlsoBy, T::BackMatter,
                         "A list of the author\u2019s other published works.",
-                        tiptap_doc_with_heading("Also by [Author Name]", {
-                                                                             "[Series Name] Series:",
-                                                                             "[Book Title 1]",
-                                                                             "[Book Title 2]",
-                                                                             "[Book Title 3]",
-                                                                             "",
-                                                                             "Standalone Novels:",
-                                                                             "[Book Title]",
-                                                                             "",
-                                                                             "Available at your favourite bookseller.",
-                                                                         })));
+                        tiptap_doc_with_heading("Also by [Author Name]",
+                                                {
+                                                    "[Series Name] Series:",
+                                                    "[Book Title 1]",
+                                                    "[Book Title 2]",
+                                                    "[Book Title 3]",
+                                                    "",
+                                                    "Standalone Novels:",
+                                                    "[Book Title]",
+                                                    "",
+                                                    "Available at your favourite bookseller.",
+                                                })));
 
   all.push_back(builtin(
       "acknowledgements", "Acknowledgements", C::Acknowledgements, T::BackMatter,
@@ -116,28 +124,33 @@ std::vector<Snippet> builtin_snippets() {
           "Acknowledgements",
           {
               "This book would not have been possible without the help and support of many people.",
-              "First and foremost, thank you to [editor/agent name] for [specific contribution]. Your "
-              "[insight/patience/guidance] shaped this story in ways I couldn\u2019t have imagined.",
-              "To my early readers \u2014 [names] \u2014 thank you for your honest feedback and encouragement "
+              "First and foremost, thank you to [editor/agent name] for [specific contribution]. "
+              "Your "
+              "[insight/patience/guidance] shaped this story in ways I couldn\u2019t have "
+              "imagined.",
+              "To my early readers \u2014 [names] \u2014 thank you for your honest feedback and "
+              "encouragement "
               "when I needed it most.",
-              "To my family and friends, who tolerated the late nights, the absent stares, and the endless "
+              "To my family and friends, who tolerated the late nights, the absent stares, and the "
+              "endless "
               "\u201Cjust one more chapter\u201D \u2014 I owe you everything.",
               "And finally, to you, the reader. Thank you for giving this story your time.",
           })));
 
   all.push_back(builtin(
-      "foreword", "Foreword", C::Foreword, T::FrontMatter, "A foreword written by someone other than the author.",
-      tiptap_doc_with_heading(
-          "Foreword",
-          {
-              "When [Author Name] first asked me to write the foreword for this book, I [reaction].",
-              "[Body of the foreword \u2014 discuss how you know the author, why this book matters, and what the "
-              "reader can expect.]",
-              "[Closing thought or endorsement.]",
-              "\u2014 [Foreword Author Name]",
-              "[Title/Credentials]",
-              "[Date]",
-          })));
+      "foreword", "Foreword", C::Foreword, T::FrontMatter,
+      "A foreword written by someone other than the author.",
+      tiptap_doc_with_heading("Foreword", {
+                                              "When [Author Name] first asked me to write the "
+                                              "foreword for this book, I [reaction].",
+                                              "[Body of the foreword \u2014 discuss how you know "
+                                              "the author, why this book matters, and what the "
+                                              "reader can expect.]",
+                                              "[Closing thought or endorsement.]",
+                                              "\u2014 [Foreword Author Name]",
+                                              "[Title/Credentials]",
+                                              "[Date]",
+                                          })));
 
   return all;
 }

@@ -15,7 +15,8 @@ namespace korvi::snippets {
 // One paragraph per line; an empty line gives an empty paragraph.
 json::Array lines_to_paragraphs(const std::vector<std::string>& lines);
 json::Value tiptap_doc(const std::vector<std::string>& lines);
-json::Value tiptap_doc_with_heading(std::string_view heading, const std::vector<std::string>& lines);
+json::Value tiptap_doc_with_heading(std::string_view heading,
+                                    const std::vector<std::string>& lines);
 
 // In their fixed order: copyright, title page, dedication, epigraph, about the
 // author, also by, acknowledgements, foreword.

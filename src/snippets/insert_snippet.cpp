@@ -2,27 +2,28 @@
 #include <algorithm>
 #include <mutex>
 
-#include "base/json_text.hpp"
 #include "base/files.hpp"
+#include "base/json_text.hpp"
 #include "project/first_free_name.hpp"
 #include "project/manifest_access.hpp"
+#include "project/project_folder.hpp"
 #include "project/section_folders.hpp"
 #include "project/slug.hpp"
 #include "snippets/snippet_library.hpp"
-#include "project/project_folder.hpp"
 
 namespace korvi::snippets {
 namespace {
 
 namespace fs = std::filesystem;
 
-void insert_entry(std::vector<SpineEntry>& spine, SpineEntry entry, std::optional<std::uint64_t> insert_at) {
+void insert_entry(std::vector<SpineEntry>& spine, SpineEntry entry,
+                  std::optional<std::uint64_t> insert_at) {
   if (insert_at && *insert_at < spine.size()) {
     spine.insert(spine.begin() + static_cast<std::ptrdiff_t>(*insert_at + 1), std::move(entry));
     return;
   }
-  const auto last_of_kind =
-      std::find_if(spine.rbegin(), spine.rend(), [&](const SpineEntry& e) { return e.type == entry.type; });
+  const auto last_of_kind = std::find_if(spine.rbegin(), spine.rend(),
+                                         [&](const SpineEntry& e) { return e.type == entry.type; });
   if (last_of_kind != spine.rend()) {
     spine.insert(last_of_kind.base(), std::move(entry));
   } else if (entry.type == SpineEntryType::FrontMatter) {
@@ -35,7 +36,8 @@ void insert_entry(std::vector<SpineEntry>& spine, SpineEntry entry, std::optiona
 
 }  // namespace
 
-Result<SpineEntry> insert_snippet_into_project(std::string_view snippet_id, std::string_view project_path,
+Result<SpineEntry> insert_snippet_into_project(std::string_view snippet_id,
+                                               std::string_view project_path,
                                                std::optional<std::uint64_t> insert_at) {
   auto snippet = get_snippet(snippet_id);
   if (!snippet.ok()) return snippet.take_error();
@@ -52,9 +54,10 @@ Result<SpineEntry> insert_snippet_into_project(std::string_view snippet_id, std:
   if (auto made = create_folders(folder); !made.ok()) {
     return fail("Failed to create directory: " + made.error());
   }
-  const std::string name = project::first_free_name(folder, project::file_name_slug(snippet->title));
+  const std::string name =
+      project::first_free_name(folder, project::file_name_slug(snippet->title));
   if (auto written = write_file_atomic(folder / (name + ".json"),
-                                                json::json_to_pretty_string(snippet->content));
+                                       json::json_to_pretty_string(snippet->content));
       !written.ok()) {
     return fail("Failed to write content: " + written.error());
   }
@@ -67,7 +70,8 @@ Result<SpineEntry> insert_snippet_into_project(std::string_view snippet_id, std:
 
   SpineEntry entry{snippet->target, name, snippet->title};
   insert_entry(manifest->spine, entry, insert_at);
-  if (auto written = project::write_manifest(project, manifest.value()); !written.ok()) return written.take_error();
+  if (auto written = project::write_manifest(project, manifest.value()); !written.ok())
+    return written.take_error();
   return entry;
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "base/stamps.hpp"
 #include "base/files.hpp"
+#include "base/stamps.hpp"
 #include "project/data_folders.hpp"
 #include "project/file_removal.hpp"
 #include "project/json_files.hpp"
@@ -16,9 +16,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-Status check_snippet_id(std::string_view id) { return project::check_file_name(id, ".json", "snippet id"); }
+Status check_snippet_id(std::string_view id) {
+  return project::check_file_name(id, ".json", "snippet id");
+}
 
-fs::path snippet_path(const fs::path& folder, std::string_view id) { return folder / (std::string(id) + ".json"); }
+fs::path snippet_path(const fs::path& folder, std::string_view id) {
+  return folder / (std::string(id) + ".json");
+}
 
 SnippetSummary summary_of(const Snippet& snippet, bool built_in) {
   SnippetSummary summary = snippet_summary(snippet);
@@ -59,8 +63,9 @@ Result<std::vector<SnippetSummary>> list_snippets() {
     // Whatever the file claims, a stored snippet is the user's own.
     own.push_back(summary_of(snippet.value(), false));
   }
-  std::stable_sort(own.begin(), own.end(),
-                   [](const SnippetSummary& a, const SnippetSummary& b) { return a.title < b.title; });
+  std::stable_sort(own.begin(), own.end(), [](const SnippetSummary& a, const SnippetSummary& b) {
+    return a.title < b.title;
+  });
 
   std::vector<SnippetSummary> all = builtin_snippet_summaries();
   all.insert(all.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
@@ -77,8 +82,9 @@ Result<Snippet> get_snippet(std::string_view id) {
   return snippet;
 }
 
-Result<Snippet> save_snippet(std::optional<std::string_view> id, std::string_view title, SnippetCategory category,
-                             std::string_view description, const json::Value& content, SpineEntryType target) {
+Result<Snippet> save_snippet(std::optional<std::string_view> id, std::string_view title,
+                             SnippetCategory category, std::string_view description,
+                             const json::Value& content, SpineEntryType target) {
   if (id) {
     if (find_builtin_snippet(*id)) return fail("Built-in snippets cannot be modified.");
     if (auto checked = check_snippet_id(*id); !checked.ok()) return checked.take_error();

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/json_value.hpp"
-#include "model/manifest.hpp"
 #include "base/result.hpp"
+#include "model/manifest.hpp"
 #include "model/snippet.hpp"
 
 namespace korvi::snippets {
@@ -28,8 +28,9 @@ Result<Snippet> get_snippet(std::string_view id);
 
 // Stores a user snippet (a new id when none is given), keeping the `created`
 // of a readable stored one. Built-in ids are refused.
-Result<Snippet> save_snippet(std::optional<std::string_view> id, std::string_view title, SnippetCategory category,
-                             std::string_view description, const json::Value& content, SpineEntryType target);
+Result<Snippet> save_snippet(std::optional<std::string_view> id, std::string_view title,
+                             SnippetCategory category, std::string_view description,
+                             const json::Value& content, SpineEntryType target);
 
 // Deletes a user snippet; a missing one is no error. Built-in ids are refused.
 Status delete_snippet(std::string_view id);
@@ -38,7 +39,8 @@ Status delete_snippet(std::string_view id);
 // slug of its title, made unique in its folder) and adds it to the spine:
 // behind the entry at `insert_at`, else behind the last entry of its kind,
 // else at the start (front matter) or the end.
-Result<SpineEntry> insert_snippet_into_project(std::string_view snippet_id, std::string_view project_path,
+Result<SpineEntry> insert_snippet_into_project(std::string_view snippet_id,
+                                               std::string_view project_path,
                                                std::optional<std::uint64_t> insert_at);
 
 }  // namespace korvi::snippets

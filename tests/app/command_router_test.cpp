@@ -6,15 +6,16 @@
 
 #include "app/plugins/plugins.hpp"
 #include "app/shell/answers.hpp"
-#include "fake_shell.hpp"
 #include "base/json_text.hpp"
+#include "fake_shell.hpp"
 
 namespace korvi::app {
 namespace {
 
 std::vector<std::string> g_invoked;
 
-void fake_invoke(std::string_view name, const json::Value&, commands::Reply reply, commands::EventSink events) {
+void fake_invoke(std::string_view name, const json::Value&, commands::Reply reply,
+                 commands::EventSink events) {
   g_invoked.emplace_back(name);
   events("ai-progress", R"({"step":1})");
   reply(ok_answer(json::Value("done")));
@@ -84,11 +85,15 @@ TEST_F(RouterTest, RefusalsAndMissingCommandsAnswerTheirTexts) {
     const char* error;
   };
   for (const auto& c : {
-           Case{"plugin:window|close", config::CallerContext::Local, "Command plugin:window|close not allowed by ACL"},
+           Case{"plugin:window|close", config::CallerContext::Local,
+                "Command plugin:window|close not allowed by ACL"},
            // Granted, but no plugin of that name is registered here.
-           Case{"plugin:menu|new", config::CallerContext::Local, "Command plugin:menu|new not found"},
-           Case{"plugin:dialog|open", config::CallerContext::Remote, "Command plugin:dialog|open not allowed by ACL"},
-           Case{"list_projects", config::CallerContext::Remote, "Command list_projects not allowed from this page"},
+           Case{"plugin:menu|new", config::CallerContext::Local,
+                "Command plugin:menu|new not found"},
+           Case{"plugin:dialog|open", config::CallerContext::Remote,
+                "Command plugin:dialog|open not allowed by ACL"},
+           Case{"list_projects", config::CallerContext::Remote,
+                "Command list_projects not allowed from this page"},
            Case{"plugin:", config::CallerContext::Local, "Command plugin: not allowed by ACL"},
        }) {
     auto r = route(c.name, c.ctx);
@@ -103,7 +108,8 @@ TEST_F(RouterTest, RefusalsAndMissingCommandsAnswerTheirTexts) {
 TEST(Envelope, WrapsValuesAndErrorsForThePage) {
   EXPECT_EQ(bridge_envelope(ok_answer(json::Value())), R"({"ok":true,"value":null})");
   EXPECT_EQ(bridge_envelope(commands::Answer{true, ""}), R"({"ok":true,"value":null})");
-  EXPECT_EQ(bridge_envelope(error_answer("Failed: \"x\"")), R"({"ok":false,"error":"Failed: \"x\""})");
+  EXPECT_EQ(bridge_envelope(error_answer("Failed: \"x\"")),
+            R"({"ok":false,"error":"Failed: \"x\""})");
   EXPECT_EQ(bridge_envelope(ok_answer(json::Value(json::Array{json::Value(1), json::Value("a")}))),
             R"({"ok":true,"value":[1,"a"]})");
 }

@@ -7,7 +7,9 @@
 namespace korvi::app {
 namespace {
 
-Result<DialogOptions> read(const char* text) { return read_dialog_options(json::parse_json(text).value()); }
+Result<DialogOptions> read(const char* text) {
+  return read_dialog_options(json::parse_json(text).value());
+}
 
 TEST(DialogOptions, ReadsTheCoverPickerOptions) {
   auto o = read(R"({"options":{"title":"Select Cover Image","multiple":false,
@@ -19,15 +21,17 @@ TEST(DialogOptions, ReadsTheCoverPickerOptions) {
   ASSERT_EQ(o.value().filters.size(), 1u);
   EXPECT_EQ(o.value().filters[0].name, "Images");
   EXPECT_EQ(filter_patterns(o.value().filters[0]),
-            (std::vector<std::string>{"*.png", "*.PNG", "*.jpg", "*.JPG", "*.jpeg", "*.JPEG", "*.webp", "*.WEBP"}));
+            (std::vector<std::string>{"*.png", "*.PNG", "*.jpg", "*.JPG", "*.jpeg", "*.JPEG",
+                                      "*.webp", "*.WEBP"}));
   EXPECT_TRUE(read("{}").ok());
   EXPECT_TRUE(read(R"({"options":null})").ok());
 }
 
 TEST(DialogOptions, RefusesMistypedOptions) {
-  for (const char* bad : {R"({"options":"x"})", R"({"options":{"title":3}})", R"({"options":{"multiple":"yes"}})",
-                          R"({"options":{"filters":{}}})", R"({"options":{"filters":[{"name":"a"}]}})",
-                          R"({"options":{"filters":[{"name":"a","extensions":[1]}]}})"}) {
+  for (const char* bad :
+       {R"({"options":"x"})", R"({"options":{"title":3}})", R"({"options":{"multiple":"yes"}})",
+        R"({"options":{"filters":{}}})", R"({"options":{"filters":[{"name":"a"}]}})",
+        R"({"options":{"filters":[{"name":"a","extensions":[1]}]}})"}) {
     EXPECT_FALSE(read(bad).ok()) << bad;
   }
 }

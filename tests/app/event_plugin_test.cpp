@@ -3,13 +3,14 @@
 #include "app/plugins/plugins.hpp"
 #include "app/shell/answers.hpp"
 #include "app/shell/event_listeners.hpp"
-#include "fake_shell.hpp"
 #include "base/json_text.hpp"
+#include "fake_shell.hpp"
 
 namespace korvi::app {
 namespace {
 
-commands::Answer call(Plugin& plugin, testing::FakeShell& shell, std::string_view command, const char* args) {
+commands::Answer call(Plugin& plugin, testing::FakeShell& shell, std::string_view command,
+                      const char* args) {
   auto parsed = json::parse_json(args);
   EXPECT_TRUE(parsed.ok()) << args;
   config::Grant grant;
@@ -23,21 +24,28 @@ commands::Answer call(Plugin& plugin, testing::FakeShell& shell, std::string_vie
 TEST(EventPlugin, ListenUnlistenAndEmit) {
   testing::FakeShell shell;
   Plugin events = event_plugin();
-  auto first = call(events, shell, "listen", R"({"event":"ai-progress","handler":4,"target":{"kind":"Any"}})");
+  auto first = call(events, shell, "listen",
+                    R"({"event":"ai-progress","handler":4,"target":{"kind":"Any"}})");
   auto second = call(events, shell, "listen", R"({"event":"ai-progress","handler":5})");
   ASSERT_TRUE(first.ok && second.ok);
   EXPECT_NE(first.json, second.json);
   ASSERT_EQ(shell.listeners().of("ai-progress").size(), 2u);
   EXPECT_EQ(shell.listeners().of("ai-progress")[0].handler, 4u);
 
-  EXPECT_TRUE(call(events, shell, "unlisten", (R"({"event":"ai-progress","eventId":)" + first.json + "}").c_str()).ok);
+  EXPECT_TRUE(call(events, shell, "unlisten",
+                   (R"({"event":"ai-progress","eventId":)" + first.json + "}").c_str())
+                  .ok);
   ASSERT_EQ(shell.listeners().of("ai-progress").size(), 1u);
   EXPECT_EQ(shell.listeners().of("ai-progress")[0].handler, 5u);
   // Removing again, or under another name, changes nothing.
-  EXPECT_TRUE(call(events, shell, "unlisten", (R"({"event":"other","eventId":)" + second.json + "}").c_str()).ok);
+  EXPECT_TRUE(call(events, shell, "unlisten",
+                   (R"({"event":"other","eventId":)" + second.json + "}").c_str())
+                  .ok);
   EXPECT_EQ(shell.listeners().of("ai-progress").size(), 1u);
 
-  EXPECT_TRUE(call(events, shell, "emit", R"({"event":"ai-progress","payload":{"step":1,"total":2,"message":"m"}})").ok);
+  EXPECT_TRUE(call(events, shell, "emit",
+                   R"({"event":"ai-progress","payload":{"step":1,"total":2,"message":"m"}})")
+                  .ok);
   ASSERT_EQ(shell.emitted.size(), 1u);
   EXPECT_EQ(shell.emitted[0].second, R"({"message":"m","step":1,"total":2})");
 }
@@ -45,12 +53,12 @@ TEST(EventPlugin, ListenUnlistenAndEmit) {
 TEST(EventPlugin, RefusesBadArguments) {
   testing::FakeShell shell;
   Plugin events = event_plugin();
-  for (auto [command, args] : {std::pair{"listen", R"({"event":"has space","handler":1})"},
-                               std::pair{"listen", R"({"event":"","handler":1})"},
-                               std::pair{"listen", R"({"event":"x","handler":-1})"},
-                               std::pair{"listen", R"({"handler":1})"},
-                               std::pair{"unlisten", R"({"event":"x"})"},
-                               std::pair{"emit", R"({"event":"a b"})"}}) {
+  for (auto [command, args] :
+       {std::pair{"listen", R"({"event":"has space","handler":1})"},
+        std::pair{"listen", R"({"event":"","handler":1})"},
+        std::pair{"listen", R"({"event":"x","handler":-1})"},
+        std::pair{"listen", R"({"handler":1})"}, std::pair{"unlisten", R"({"event":"x"})"},
+        std::pair{"emit", R"({"event":"a b"})"}}) {
     EXPECT_FALSE(call(events, shell, command, args).ok) << command << " " << args;
   }
   EXPECT_TRUE(shell.listeners().of("x").empty());
@@ -58,7 +66,7 @@ TEST(EventPlugin, RefusesBadArguments) {
   EXPECT_EQ(missing.json, "\"Command plugin:event|emit_filter not found\"");
 }
 
-TEST(ProcessAndUpdater, AnswerAsThisVersionCan) {
+TEST(ProcessAndUpdater, AnswerWithoutAnUpdateService) {
   testing::FakeShell shell;
   Plugin process = process_plugin();
   EXPECT_TRUE(call(process, shell, "restart", "{}").ok);
@@ -66,10 +74,12 @@ TEST(ProcessAndUpdater, AnswerAsThisVersionCan) {
   EXPECT_FALSE(call(process, shell, "exit", R"({"code":300})").ok);
 
   Plugin updater = updater_plugin();
-  for (const char* c : {"check", "download", "download_and_install", "install"}) {
+  // Test builds have no update service: no update, and nothing to install.
+  EXPECT_EQ(call(updater, shell, "check", "{}").json, "null");
+  for (const char* c : {"download", "download_and_install", "install"}) {
     auto a = call(updater, shell, c, "{}");
     EXPECT_FALSE(a.ok);
-    EXPECT_EQ(a.json, "\"The updater is not built into this version of Korvi\"") << c;
+    EXPECT_EQ(a.json, "\"No update has been offered\"") << c;
   }
   Plugin app = app_plugin();
   EXPECT_EQ(call(app, shell, "version", "{}").json, "\"0.3.5\"");

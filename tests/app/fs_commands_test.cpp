@@ -60,7 +60,8 @@ TEST_F(FsCommandsTest, ReadsAndWritesInsideTheScope) {
   json::Array bytes{json::Value(0), json::Value(255), json::Value(10)};
   ASSERT_TRUE(run("write_file", obj({{"path", p(file)}, {"data", json::Value(bytes)}})).ok());
   EXPECT_EQ(run("read_file", obj({{"path", p(file)}})).value(), json::Value(bytes));
-  EXPECT_EQ(run("read_text_file", obj({{"path", p(file)}})).error(), "file is not valid UTF-8: " + p(file));
+  EXPECT_EQ(run("read_text_file", obj({{"path", p(file)}})).error(),
+            "file is not valid UTF-8: " + p(file));
   EXPECT_EQ(run("exists", obj({{"path", p(file)}})).value(), json::Value(true));
   EXPECT_EQ(run("exists", obj({{"path", p(home_ / "none")}})).value(), json::Value(false));
   auto st = run("stat", obj({{"path", p(file)}}));
@@ -74,8 +75,10 @@ TEST_F(FsCommandsTest, FoldersRenameCopyRemove) {
   EXPECT_FALSE(run("mkdir", obj({{"path", p(dir)}})).ok()) << "parent missing without recursive";
   ASSERT_TRUE(run("mkdir", obj({{"path", p(dir)}, {"options", obj({{"recursive", true}})}})).ok());
   ASSERT_TRUE(run("write_text_file", obj({{"path", p(dir / "f.txt")}, {"data", "1"}})).ok());
-  ASSERT_TRUE(run("copy_file", obj({{"fromPath", p(dir / "f.txt")}, {"toPath", p(dir / "g.txt")}})).ok());
-  ASSERT_TRUE(run("rename", obj({{"oldPath", p(dir / "g.txt")}, {"newPath", p(dir / "h.txt")}})).ok());
+  ASSERT_TRUE(
+      run("copy_file", obj({{"fromPath", p(dir / "f.txt")}, {"toPath", p(dir / "g.txt")}})).ok());
+  ASSERT_TRUE(
+      run("rename", obj({{"oldPath", p(dir / "g.txt")}, {"newPath", p(dir / "h.txt")}})).ok());
   auto listing = run("read_dir", obj({{"path", p(dir)}}));
   ASSERT_TRUE(listing.ok());
   std::vector<std::string> names;
@@ -83,7 +86,9 @@ TEST_F(FsCommandsTest, FoldersRenameCopyRemove) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"f.txt", "h.txt"}));
   EXPECT_FALSE(run("remove", obj({{"path", p(home_ / "Documents" / "x")}})).ok()) << "not empty";
-  ASSERT_TRUE(run("remove", obj({{"path", p(home_ / "Documents" / "x")}, {"options", obj({{"recursive", true}})}})).ok());
+  ASSERT_TRUE(run("remove", obj({{"path", p(home_ / "Documents" / "x")},
+                                 {"options", obj({{"recursive", true}})}}))
+                  .ok());
   EXPECT_FALSE(fs::exists(home_ / "Documents" / "x"));
 }
 
@@ -102,7 +107,8 @@ TEST_F(FsCommandsTest, NothingOutsideTheScopeIsReadOrWritten) {
       {"write_text_file", obj({{"path", via_link}, {"data", "overwritten"}}), via_link},
       {"remove", obj({{"path", climbing}}), climbing},
       {"copy_file", obj({{"fromPath", via_link}, {"toPath", p(home_ / "copy.txt")}}), via_link},
-      {"rename", obj({{"oldPath", p(home_ / "Documents")}, {"newPath", p(root_ / "outside" / "d")}}),
+      {"rename",
+       obj({{"oldPath", p(home_ / "Documents")}, {"newPath", p(root_ / "outside" / "d")}}),
        p(root_ / "outside" / "d")},
       {"mkdir", obj({{"path", p(home_ / "link" / "new")}}), p(home_ / "link" / "new")},
       {"exists", obj({{"path", "relative/path"}}), "relative/path"},
@@ -120,10 +126,13 @@ TEST_F(FsCommandsTest, NothingOutsideTheScopeIsReadOrWritten) {
 
 TEST_F(FsCommandsTest, UnknownAndHandleCommandsAreNotFound) {
   for (const char* c : {"open", "write", "truncate", "watch"}) {
-    EXPECT_EQ(run(c, obj({{"path", p(home_ / "a")}})).error(), std::string("Command plugin:fs|") + c + " not found");
+    EXPECT_EQ(run(c, obj({{"path", p(home_ / "a")}})).error(),
+              std::string("Command plugin:fs|") + c + " not found");
   }
   EXPECT_FALSE(run("read_file", obj({})).ok());
-  EXPECT_FALSE(run("write_file", obj({{"path", p(home_ / "a")}, {"data", json::Value(json::Array{json::Value(256)})}})).ok());
+  EXPECT_FALSE(run("write_file", obj({{"path", p(home_ / "a")},
+                                      {"data", json::Value(json::Array{json::Value(256)})}}))
+                   .ok());
   EXPECT_FALSE(fs::exists(home_ / "a"));
 }
 
@@ -163,14 +172,16 @@ TEST_F(FsCommandsTest, FileModuleRefusalsKeepThePluginsPrefixes) {
     json::Value args;
     std::string error;
   } cases[] = {
-      {"read a pipe", "read_file", obj({{"path", p(fifo)}}), "failed to open file " + p(fifo) + ": not a regular file"},
+      {"read a pipe", "read_file", obj({{"path", p(fifo)}}),
+       "failed to open file " + p(fifo) + ": not a regular file"},
       {"read text of a pipe", "read_text_file", obj({{"path", p(fifo)}}),
        "failed to open file " + p(fifo) + ": not a regular file"},
       {"copy a pipe", "copy_file", obj({{"fromPath", p(fifo)}, {"toPath", p(docs / "copy")}}),
        "failed to copy " + p(fifo) + ": not a regular file"},
       {"write a read-only file", "write_text_file", obj({{"path", p(locked)}, {"data", "new"}}),
        "failed to write file " + p(locked) + ": the file is read-only"},
-      {"copy onto a read-only file", "copy_file", obj({{"fromPath", p(docs / "a.txt")}, {"toPath", p(locked)}}),
+      {"copy onto a read-only file", "copy_file",
+       obj({{"fromPath", p(docs / "a.txt")}, {"toPath", p(locked)}}),
        "failed to copy " + p(docs / "a.txt") + ": the file is read-only"},
   };
   for (const auto& c : cases) {
@@ -182,7 +193,8 @@ TEST_F(FsCommandsTest, FileModuleRefusalsKeepThePluginsPrefixes) {
   EXPECT_FALSE(fs::exists(docs / "copy"));
 
   // A copy goes whole or not at all, and keeps nothing but the one file.
-  ASSERT_TRUE(run("copy_file", obj({{"fromPath", p(docs / "a.txt")}, {"toPath", p(docs / "b.txt")}})).ok());
+  ASSERT_TRUE(
+      run("copy_file", obj({{"fromPath", p(docs / "a.txt")}, {"toPath", p(docs / "b.txt")}})).ok());
   EXPECT_EQ(read(docs / "b.txt"), "text");
 }
 

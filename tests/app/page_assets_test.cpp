@@ -11,9 +11,10 @@ namespace {
 std::string pack(std::string_view bytes) {
   std::string out(BrotliEncoderMaxCompressedSize(bytes.size()), '\0');
   std::size_t size = out.size();
-  EXPECT_TRUE(BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
-                                    bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                    &size, reinterpret_cast<std::uint8_t*>(out.data())));
+  EXPECT_TRUE(BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW,
+                                    BROTLI_MODE_GENERIC, bytes.size(),
+                                    reinterpret_cast<const std::uint8_t*>(bytes.data()), &size,
+                                    reinterpret_cast<std::uint8_t*>(out.data())));
   out.resize(size);
   return out;
 }
@@ -41,10 +42,10 @@ TEST_F(PageAssetsTest, ServesUnpackedFilesByExactPath) {
     const char* bytes;
     const char* mime;
   };
-  for (const auto& c : {Case{"/index.html", "<!doctype html>", "text/html"},
-                        Case{"/", "<!doctype html>", "text/html"},
-                        Case{"", "<!doctype html>", "text/html"},
-                        Case{"/assets/index.js", "console.log(1)", "text/javascript"}}) {
+  for (const auto& c :
+       {Case{"/index.html", "<!doctype html>", "text/html"},
+        Case{"/", "<!doctype html>", "text/html"}, Case{"", "<!doctype html>", "text/html"},
+        Case{"/assets/index.js", "console.log(1)", "text/javascript"}}) {
     auto f = load_page_file(table_, c.path);
     ASSERT_TRUE(f.ok()) << c.path;
     EXPECT_EQ(f.value().bytes, c.bytes);
@@ -57,7 +58,8 @@ TEST_F(PageAssetsTest, ServesUnpackedFilesByExactPath) {
 }
 
 TEST_F(PageAssetsTest, RefusesPathsThatAreNotKeys) {
-  for (const char* p : {"/assets/", "/Index.html", "/assets/../index.html", "//index.html", "/index.html?x"}) {
+  for (const char* p :
+       {"/assets/", "/Index.html", "/assets/../index.html", "//index.html", "/index.html?x"}) {
     auto f = load_page_file(table_, p);
     ASSERT_FALSE(f.ok()) << p;
     EXPECT_EQ(f.error(), std::string("not found: ") + p);
@@ -75,7 +77,8 @@ TEST_F(PageAssetsTest, CorruptOrTruncatedDataIsAnError) {
 TEST(MimeTypes, ByEnding) {
   for (auto [path, mime] : {std::pair{"a.woff2", "font/woff2"}, std::pair{"a.svg", "image/svg+xml"},
                             std::pair{"a.png", "image/png"}, std::pair{"a.mjs", "text/javascript"},
-                            std::pair{"a", "application/octet-stream"}, std::pair{"a.js.map", "application/octet-stream"}}) {
+                            std::pair{"a", "application/octet-stream"},
+                            std::pair{"a.js.map", "application/octet-stream"}}) {
     EXPECT_EQ(mime_type_for(path), mime) << path;
   }
 }

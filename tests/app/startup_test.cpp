@@ -63,12 +63,14 @@ TEST(LaunchOptions, OnlyTheExplicitFlagAllowsAutomation) {
     std::vector<std::string> argv;
     bool automation;
   };
-  for (const auto& c : {Case{{"korvi"}, false}, Case{{"korvi", "--automation"}, true},
-                        Case{{"korvi", "--automation=no"}, false}, Case{{"korvi", "x", "--automation"}, true},
-                        Case{{"korvi", "-automation"}, false}}) {
+  for (const auto& c :
+       {Case{{"korvi"}, false}, Case{{"korvi", "--automation"}, true},
+        Case{{"korvi", "--automation=no"}, false}, Case{{"korvi", "x", "--automation"}, true},
+        Case{{"korvi", "-automation"}, false}}) {
     std::vector<char*> argv;
     for (const auto& a : c.argv) argv.push_back(const_cast<char*>(a.c_str()));
-    EXPECT_EQ(parse_launch_options(static_cast<int>(argv.size()), argv.data()).automation, c.automation);
+    EXPECT_EQ(parse_launch_options(static_cast<int>(argv.size()), argv.data()).automation,
+              c.automation);
   }
 }
 

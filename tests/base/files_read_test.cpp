@@ -6,8 +6,8 @@
 
 #include "base/files.hpp"
 #include "support/files.hpp"
-#include "support/temp_home.hpp"
 #include "support/results.hpp"
+#include "support/temp_home.hpp"
 
 namespace korvi {
 namespace {
@@ -66,8 +66,11 @@ TEST_F(FileRead, TheNoFollowReadsRefuseALinkAtThePathOnly) {
 
   const std::string refused = "the file is a symbolic link, which is not followed";
   EXPECT_EQ(error_of(read_text_file_no_follow(home() / "real" / "chapters" / "two.json")), refused);
-  EXPECT_EQ(error_of(read_file_bytes_no_follow(home() / "real" / "chapters" / "two.json")), refused);
-  EXPECT_EQ(error_of(read_file_bytes(home() / "real" / "chapters" / "two.json", {.follow_links = false})), refused);
+  EXPECT_EQ(error_of(read_file_bytes_no_follow(home() / "real" / "chapters" / "two.json")),
+            refused);
+  EXPECT_EQ(
+      error_of(read_file_bytes(home() / "real" / "chapters" / "two.json", {.follow_links = false})),
+      refused);
   EXPECT_EQ(read_text_file(home() / "real" / "chapters" / "two.json").value(), "private");
   EXPECT_EQ(read_text_file_no_follow(home() / "linked" / "chapters" / "one.json").value(), "{}");
 }
@@ -94,7 +97,8 @@ TEST(Utf8, ValidationAndRepair) {
     std::string repaired;
   } cases[] = {
       {"ascii", "plain", true, "plain"},
-      {"two to four bytes", "\xC3\xA9\xE2\x80\x94\xF0\x9F\x93\x96", true, "\xC3\xA9\xE2\x80\x94\xF0\x9F\x93\x96"},
+      {"two to four bytes", "\xC3\xA9\xE2\x80\x94\xF0\x9F\x93\x96", true,
+       "\xC3\xA9\xE2\x80\x94\xF0\x9F\x93\x96"},
       {"replacement character itself", "\xEF\xBF\xBD", true, "\xEF\xBF\xBD"},
       {"overlong", "a\xC0\x80z", false, "a\xEF\xBF\xBDz"},
       {"overlong three bytes", "\xE0\x80\xAF", false, "\xEF\xBF\xBD"},

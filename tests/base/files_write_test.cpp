@@ -10,8 +10,8 @@
 #include "base/files.hpp"
 #include "support/file_size_limit.hpp"
 #include "support/files.hpp"
-#include "support/temp_home.hpp"
 #include "support/results.hpp"
+#include "support/temp_home.hpp"
 
 namespace korvi {
 namespace {
@@ -169,13 +169,13 @@ TEST_F(AtomicWrite, StaleTemporariesAreRemovedAndNothingElse) {
     const char* name;
     bool stale;
   } files[] = {
-      {".korvi-a1B2c3", true},                  // this module's form
-      {".chapter.json.4242-7.tmp", true},       // the earlier form
+      {".korvi-a1B2c3", true},             // this module's form
+      {".chapter.json.4242-7.tmp", true},  // the earlier form
       {".01-chapter-one.json.1-0.tmp", true},
       {"chapter.json", false},
       {".hidden", false},
       {"notes.tmp", false},
-      {".a.b.tmp", false},                      // no pid and counter
+      {".a.b.tmp", false},  // no pid and counter
       {".json.12-x.tmp", false},
       {"korvi-a1B2c3", false},
   };

@@ -59,7 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
         SyntaxCase{"-1e400", "number out of range at line 1 column 6"},
         SyntaxCase{"1" + std::string(400, '0'), "number out of range at line 1 column 401"},
         SyntaxCase{"0.001e312", "number out of range at line 1 column 9"},
-        SyntaxCase{"\"a\tb\"", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 3"},
+        SyntaxCase{
+            "\"a\tb\"",
+            "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 3"},
         SyntaxCase{"\"\\udc00\"", "invalid unicode code point at line 1 column 7"},
         SyntaxCase{"\"\\ud800x\"", "lone leading surrogate in hex escape at line 1 column 8"},
         SyntaxCase{"\"\\ud800\\n\"", "unexpected end of hex escape at line 1 column 9"},
@@ -152,14 +154,16 @@ TEST(Writer, EmptyContainersAndScalarsInPrettyForm) {
   auto r = parse_json(R"({"list":[],"map":{},"n":null,"t":true,"f":false,"i":-3})");
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(json_to_pretty_string(*r),
-            "{\n  \"f\": false,\n  \"i\": -3,\n  \"list\": [],\n  \"map\": {},\n  \"n\": null,\n  \"t\": true\n}");
+            "{\n  \"f\": false,\n  \"i\": -3,\n  \"list\": [],\n  \"map\": {},\n  \"n\": null,\n  "
+            "\"t\": true\n}");
   EXPECT_EQ(json_to_pretty_string(Value::array()), "[]");
   EXPECT_EQ(json_to_pretty_string(Value("x")), "\"x\"");
 }
 
 TEST(Writer, StringsAreEscapedOnlyWhereNeeded) {
   std::string out;
-  append_json_string(out, std::string("q\" b\\ \b\t\n\f\r \x01\x1f\x7f /") + "\xC3\xA9\xE2\x80\x94");
+  append_json_string(out,
+                     std::string("q\" b\\ \b\t\n\f\r \x01\x1f\x7f /") + "\xC3\xA9\xE2\x80\x94");
   EXPECT_EQ(out, "\"q\\\" b\\\\ \\b\\t\\n\\f\\r \\u0001\\u001f\x7f /\xC3\xA9\xE2\x80\x94\"");
   std::string nul;
   append_json_string(nul, std::string_view("\0", 1));
@@ -196,7 +200,8 @@ TEST(Writer, FloatLayout) {
 }
 
 TEST(Writer, FloatsReadBackExactly) {
-  const double values[] = {0.1, 1.0 / 3, 2.2250738585072014e-308, 5e-324, 123456789.125, 6.02214076e23};
+  const double values[] = {0.1,    1.0 / 3,       2.2250738585072014e-308,
+                           5e-324, 123456789.125, 6.02214076e23};
   for (double v : values) {
     auto r = parse_json(format_float(v));
     ASSERT_TRUE(r.ok()) << format_float(v);
@@ -230,13 +235,15 @@ TEST(Writer, RecordWriterLayout) {
     end_pretty_object(w);
     end_pretty_object(w);
     if (form == Writer::Form::Pretty) {
-      EXPECT_EQ(w.text(),
-                "{\n  \"id\": \"n1\",\n  \"author\": {\n    \"name\": \"A\"\n  },\n  \"tags\": [],\n"
-                "  \"list\": [\n    \"x\"\n  ],\n  \"content\": {\n    \"type\": \"doc\"\n  },\n"
-                "  \"empty\": {}\n}");
+      EXPECT_EQ(
+          w.text(),
+          "{\n  \"id\": \"n1\",\n  \"author\": {\n    \"name\": \"A\"\n  },\n  \"tags\": [],\n"
+          "  \"list\": [\n    \"x\"\n  ],\n  \"content\": {\n    \"type\": \"doc\"\n  },\n"
+          "  \"empty\": {}\n}");
     } else {
-      EXPECT_EQ(w.text(),
-                R"({"id":"n1","author":{"name":"A"},"tags":[],"list":["x"],"content":{"type":"doc"},"empty":{}})");
+      EXPECT_EQ(
+          w.text(),
+          R"({"id":"n1","author":{"name":"A"},"tags":[],"list":["x"],"content":{"type":"doc"},"empty":{}})");
     }
   }
 }

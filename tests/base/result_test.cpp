@@ -32,7 +32,8 @@ TEST(Result, TryPassesTheValueOnAndReturnsTheWrappedError) {
 TEST(Result, ContextLeavesASuccessAlone) {
   EXPECT_EQ(number(true).context("Failed to count").value(), 7);
   EXPECT_TRUE(Status().context("Failed to save").ok());
-  EXPECT_EQ(Status(fail("disk full")).context("Failed to save").error(), "Failed to save: disk full");
+  EXPECT_EQ(Status(fail("disk full")).context("Failed to save").error(),
+            "Failed to save: disk full");
 }
 
 }  // namespace

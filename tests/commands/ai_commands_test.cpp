@@ -7,8 +7,8 @@
 #include "llm/llm_client.hpp"
 #include "llm/llm_test_support.hpp"
 #include "llm/prompts.hpp"
-#include "model/ai_results.hpp"
 #include "llm/settings.hpp"
+#include "model/ai_results.hpp"
 #include "support/fake_llm_server.hpp"
 
 namespace korvi::commands {
@@ -43,12 +43,14 @@ class AiCommands : public korvi::testing::LlmTest {
 };
 
 TEST_F(AiCommands, SettingsAnswerTheDefaultsAndNeverTheKey) {
-  EXPECT_EQ(call("get_llm_config", "{}").answer.json,
-            R"({"provider":"openai","apiKey":"","model":"gpt-4o-mini","baseUrl":"","maxTokens":2048})");
+  EXPECT_EQ(
+      call("get_llm_config", "{}").answer.json,
+      R"({"provider":"openai","apiKey":"","model":"gpt-4o-mini","baseUrl":"","maxTokens":2048})");
   EXPECT_EQ(call("is_llm_configured", "{}").answer.json, "false");
 
-  auto saved = call("save_llm_config",
-                    R"({"config":{"provider":"anthropic","apiKey":"sk-ant-secret-9876","model":"claude-haiku-4-5"}})");
+  auto saved = call(
+      "save_llm_config",
+      R"({"config":{"provider":"anthropic","apiKey":"sk-ant-secret-9876","model":"claude-haiku-4-5"}})");
   EXPECT_EQ(saved.answer.json, "null");
   EXPECT_EQ(call("is_llm_configured", "{}").answer.json, "true");
   const std::string shown = call("get_llm_config", "{}").answer.json;
@@ -59,10 +61,11 @@ TEST_F(AiCommands, SettingsAnswerTheDefaultsAndNeverTheKey) {
   // The dialog saves what it was given: the mask keeps the key.
   auto parsed = testing::parse(shown);
   const std::string mask = *parsed.find_string("apiKey");
-  EXPECT_EQ(call("save_llm_config", R"({"config":{"provider":"anthropic","apiKey":)" + quoted(mask) +
-                                         R"(,"model":"claude-sonnet-4-5","maxTokens":100}})")
-                .answer.json,
-            "null");
+  EXPECT_EQ(
+      call("save_llm_config", R"({"config":{"provider":"anthropic","apiKey":)" + quoted(mask) +
+                                  R"(,"model":"claude-sonnet-4-5","maxTokens":100}})")
+          .answer.json,
+      "null");
   LlmConfig stored = llm::load_llm_config();
   EXPECT_EQ(stored.api_key, "sk-ant-secret-9876");
   EXPECT_EQ(stored.model, "claude-sonnet-4-5");
@@ -71,16 +74,21 @@ TEST_F(AiCommands, SettingsAnswerTheDefaultsAndNeverTheKey) {
 
 TEST_F(AiCommands, KeywordsAreAskedWithTheirPromptAndStored) {
   const LlmConfig config = use_fake();
-  write_file(project() / "ai-results.json",
-             R"({"blurb":{"content":"B","generatedAt":"2026-01-01T00:00:00+00:00","model":"m"},"genre":"Noir"})");
+  write_file(
+      project() / "ai-results.json",
+      R"({"blurb":{"content":"B","generatedAt":"2026-01-01T00:00:00+00:00","model":"m"},"genre":"Noir"})");
   server_.reply_text("```json\n[\"a\"]\n```");
-  auto outcome = call("ai_generate_keywords", args_with_project(R"("blurb":"A detective.","genre":"Crime")"));
+  auto outcome =
+      call("ai_generate_keywords", args_with_project(R"("blurb":"A detective.","genre":"Crime")"));
   ASSERT_TRUE(outcome.answer.ok) << outcome.answer.json;
-  EXPECT_EQ(outcome.answer.json, R"({"content":"```json\n[\"a\"]\n```"})") << "answered with its fence";
+  EXPECT_EQ(outcome.answer.json, R"({"content":"```json\n[\"a\"]\n```"})")
+      << "answered with its fence";
 
   const auto sent = server_.requests();
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].body, llm::build_llm_request(config, llm::kKeywordsPrompt, "Genre: Crime\n\nBlurb:\nA detective.").body);
+  EXPECT_EQ(sent[0].body, llm::build_llm_request(config, llm::kKeywordsPrompt,
+                                                 "Genre: Crime\n\nBlurb:\nA detective.")
+                              .body);
   EXPECT_EQ(*sent[0].header("Authorization"), "Bearer sk-fake-0123456789");
 
   korvi::AiResults results = ai_results_from_json(read_file(project() / "ai-results.json")).value();
@@ -100,20 +108,23 @@ TEST_F(AiCommands, TheFiveCommandsSendTheirMessagesAndStoreTheirEntries) {
     std::string user;
   };
   const Case cases[] = {
-      {"ai_realism_check", R"({"passage":"One.\n\nTwo.","question":"Which knot?"})", llm::kRealismPrompt,
-       "Here is the passage from my manuscript:\n\n---\nOne.\n\nTwo.\n---\n\nMy question: Which knot?"},
+      {"ai_realism_check", R"({"passage":"One.\n\nTwo.","question":"Which knot?"})",
+       llm::kRealismPrompt,
+       "Here is the passage from my manuscript:\n\n---\nOne.\n\nTwo.\n---\n\nMy question: Which "
+       "knot?"},
       {"ai_generate_blurb", args_with_project(R"("synopsis":"S","genre":"G")"), llm::kBlurbPrompt,
        "Genre: G\n\nSynopsis:\nS"},
-      {"ai_generate_categories", args_with_project(R"("blurb":"B","genre":"G")"), llm::kCategoriesPrompt,
-       "Genre: G\n\nDescription:\nB"},
-      {"ai_comp_titles", args_with_project(R"("blurb":"B","genre":"G","themes":"")"), llm::kCompTitlesPrompt,
-       "Genre: G\n\nThemes: \n\nDescription:\nB"},
+      {"ai_generate_categories", args_with_project(R"("blurb":"B","genre":"G")"),
+       llm::kCategoriesPrompt, "Genre: G\n\nDescription:\nB"},
+      {"ai_comp_titles", args_with_project(R"("blurb":"B","genre":"G","themes":"")"),
+       llm::kCompTitlesPrompt, "Genre: G\n\nThemes: \n\nDescription:\nB"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
     auto outcome = call(c.command, c.args);
     EXPECT_EQ(outcome.answer.json, R"({"content":"reply"})");
-    EXPECT_EQ(server_.requests().back().body, llm::build_llm_request(config, c.system, c.user).body);
+    EXPECT_EQ(server_.requests().back().body,
+              llm::build_llm_request(config, c.system, c.user).body);
   }
   korvi::AiResults r = ai_results_from_json(read_file(project() / "ai-results.json")).value();
   EXPECT_TRUE(r.blurb && r.categories && r.comps);
@@ -124,16 +135,18 @@ TEST_F(AiCommands, TheFiveCommandsSendTheirMessagesAndStoreTheirEntries) {
 
 TEST_F(AiCommands, WithoutAProjectNothingIsWritten) {
   use_fake();
-  for (const char* args : {R"({"blurb":"B","genre":"G"})", R"({"projectPath":null,"blurb":"B","genre":"G"})",
-                           R"({"projectPath":"","blurb":"B","genre":"G"})"}) {
+  for (const char* args :
+       {R"({"blurb":"B","genre":"G"})", R"({"projectPath":null,"blurb":"B","genre":"G"})",
+        R"({"projectPath":"","blurb":"B","genre":"G"})"}) {
     SCOPED_TRACE(args);
     auto outcome = call("ai_generate_categories", args);
     EXPECT_TRUE(outcome.answer.ok) << outcome.answer.json;
   }
   EXPECT_FALSE(std::filesystem::exists("ai-results.json"));
   // A project folder that does not exist: the reply all the same.
-  auto outcome = call("ai_generate_keywords", R"({"projectPath":)" + quoted((root() / "nowhere").string()) +
-                                                  R"(,"blurb":"B","genre":"G"})");
+  auto outcome =
+      call("ai_generate_keywords", R"({"projectPath":)" + quoted((root() / "nowhere").string()) +
+                                       R"(,"blurb":"B","genre":"G"})");
   EXPECT_EQ(outcome.answer.json, R"({"content":"fake reply"})");
   EXPECT_FALSE(std::filesystem::exists(root() / "nowhere"));
 }
@@ -147,7 +160,8 @@ TEST_F(AiCommands, AnLlmFailureLeavesTheResultsFileByteForByte) {
   EXPECT_EQ(server_.request_count(), 0u);
   use_fake();
   server_.script({FakeReply::json(500, "overloaded")});
-  auto failed = call("ai_comp_titles", args_with_project(R"("blurb":"B","genre":"G","themes":"T")"));
+  auto failed =
+      call("ai_comp_titles", args_with_project(R"("blurb":"B","genre":"G","themes":"T")"));
   EXPECT_EQ(error_text(failed.answer), "API error (500 Internal Server Error): overloaded");
   EXPECT_EQ(read_file(project() / "ai-results.json"), before);
 }
@@ -156,7 +170,8 @@ TEST_F(AiCommands, AnArgumentFaultMakesNoRequest) {
   use_fake();
   auto outcome = call("ai_realism_check", R"({"passage":"It rained."})");
   EXPECT_EQ(error_text(outcome.answer),
-            "invalid args `question` for command `ai_realism_check`: command ai_realism_check missing required key "
+            "invalid args `question` for command `ai_realism_check`: command ai_realism_check "
+            "missing required key "
             "question");
   EXPECT_EQ(server_.request_count(), 0u);
 }
@@ -171,26 +186,34 @@ TEST_F(AiCommands, SavedResultsThroughTheirCommands) {
             "null");
   EXPECT_EQ(call("load_ai_results", args_with_project("\"x\":0")).answer.json,
             R"({"blurb":{"content":"c","generatedAt":"t","model":"m"},"themes":"T"})");
-  auto missing = call("save_ai_results_data",
-                      R"({"projectPath":)" + quoted((root() / "nowhere").string()) + R"(,"data":{}})");
-  EXPECT_TRUE(error_text(missing.answer).starts_with("Failed to write AI results: ")) << missing.answer.json;
+  auto missing =
+      call("save_ai_results_data",
+           R"({"projectPath":)" + quoted((root() / "nowhere").string()) + R"(,"data":{}})");
+  EXPECT_TRUE(error_text(missing.answer).starts_with("Failed to write AI results: "))
+      << missing.answer.json;
 }
 
 TEST_F(AiCommands, StatisticsAndEstimatesOfABook) {
-  const auto book = make_book({{{SpineEntryType::Chapter, "one", "One"}, korvi::testing::paragraphs_doc({"Hello", "World"}).c_str()}});
+  const auto book = make_book({{{SpineEntryType::Chapter, "one", "One"},
+                                korvi::testing::paragraphs_doc({"Hello", "World"}).c_str()}});
   const std::string args = R"({"projectPath":)" + quoted(book.string()) + "}";
-  EXPECT_EQ(call("ai_manuscript_stats", args).answer.json,
-            R"({"chapters":[{"file":"one","title":"One","entryType":"chapter","text":"Hello World ","wordCount":2,"tokenEstimate":3}],"totalWords":2,"totalTokens":5,"needsDigest":false,"fullText":""})");
+  EXPECT_EQ(
+      call("ai_manuscript_stats", args).answer.json,
+      R"({"chapters":[{"file":"one","title":"One","entryType":"chapter","text":"Hello World ","wordCount":2,"tokenEstimate":3}],"totalWords":2,"totalTokens":5,"needsDigest":false,"fullText":""})");
   const std::pair<const char*, const char*> estimates[] = {
-      {"ai_estimate_blurb", R"("inputTokens":505,)"},   {"ai_estimate_bible", R"("inputTokens":2003,)"},
-      {"ai_estimate_timeline", R"("inputTokens":503,)"}, {"ai_estimate_consistency", R"("inputTokens":1203,)"},
+      {"ai_estimate_blurb", R"("inputTokens":505,)"},
+      {"ai_estimate_bible", R"("inputTokens":2003,)"},
+      {"ai_estimate_timeline", R"("inputTokens":503,)"},
+      {"ai_estimate_consistency", R"("inputTokens":1203,)"},
       {"ai_estimate_sensitivity", R"("inputTokens":3003,)"},
   };
   for (const auto& [command, part] : estimates) {
     auto outcome = call(command, args);
-    EXPECT_NE(outcome.answer.json.find(part), std::string::npos) << command << " " << outcome.answer.json;
+    EXPECT_NE(outcome.answer.json.find(part), std::string::npos)
+        << command << " " << outcome.answer.json;
   }
-  EXPECT_NE(call("ai_estimate_derived", R"({"operation":"comps"})").answer.json.find(R"("outputTokensEstimate":600,)"),
+  EXPECT_NE(call("ai_estimate_derived", R"({"operation":"comps"})")
+                .answer.json.find(R"("outputTokensEstimate":600,)"),
             std::string::npos);
   auto missing = call("ai_estimate_bible", R"({"projectPath":"/no/such/book"})");
   EXPECT_TRUE(error_text(missing.answer).starts_with("Failed to read project manifest: "));

@@ -25,7 +25,9 @@ using testing::error_text;
 class AiMultiStepCommands : public korvi::testing::LlmTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(llm::save_llm_config(korvi::testing::config_for(LlmProvider::OpenAi, server_.base_url())).ok());
+    ASSERT_TRUE(
+        llm::save_llm_config(korvi::testing::config_for(LlmProvider::OpenAi, server_.base_url()))
+            .ok());
   }
   std::filesystem::path two_chapters() {
     return make_book({{{SpineEntryType::Chapter, "one", "One"}, paragraphs_doc({"Alpha"}).c_str()},
@@ -43,13 +45,15 @@ TEST_F(AiMultiStepCommands, ProgressEventsReachThePageBeforeTheAnswer) {
   auto outcome = call("ai_sensitivity_read", project_args(book));
   EXPECT_EQ(outcome.answer.json, R"({"content":"report"})");
   using Event = std::pair<std::string, std::string>;
-  EXPECT_EQ(outcome.events, (std::vector<Event>{
-                                {"ai-progress", R"({"step":1,"total":3,"message":"Analysing chapter: One..."})"},
-                                {"ai-progress", R"({"step":2,"total":3,"message":"Analysing chapter: Two..."})"},
-                                {"ai-progress", R"({"step":3,"total":3,"message":"Compiling final sensitivity report..."})"},
-                            }));
-  EXPECT_EQ(outcome.order, (std::vector<std::string>{"event:ai-progress", "event:ai-progress", "event:ai-progress",
-                                                     "answer"}));
+  EXPECT_EQ(outcome.events,
+            (std::vector<Event>{
+                {"ai-progress", R"({"step":1,"total":3,"message":"Analysing chapter: One..."})"},
+                {"ai-progress", R"({"step":2,"total":3,"message":"Analysing chapter: Two..."})"},
+                {"ai-progress",
+                 R"({"step":3,"total":3,"message":"Compiling final sensitivity report..."})"},
+            }));
+  EXPECT_EQ(outcome.order, (std::vector<std::string>{"event:ai-progress", "event:ai-progress",
+                                                     "event:ai-progress", "answer"}));
 }
 
 TEST_F(AiMultiStepCommands, EachCommandAnswersItsRecord) {
@@ -63,14 +67,16 @@ TEST_F(AiMultiStepCommands, EachCommandAnswersItsRecord) {
   });
   EXPECT_EQ(call("ai_generate_bible", project_args(book)).answer.json,
             R"({"entitiesJson":"[]","summary":"Found 0 entities:\n","entityCount":0})");
-  EXPECT_EQ(call("ai_generate_timeline", project_args(book)).answer.json,
-            R"({"events":[{"event":"Fire","storyTime":"","narrativeOrder":1,"isFlashback":false,"characters":[],)"
-            R"("location":"","significance":"medium","quote":"","chapterIndex":0,"chapterTitle":"One"},)"
-            R"({"event":"Fire","storyTime":"","narrativeOrder":1,"isFlashback":false,"characters":[],)"
-            R"("location":"","significance":"medium","quote":"","chapterIndex":1,"chapterTitle":"Two"}],)"
-            R"("chapterTitles":["One","Two"]})");
-  auto blurb = call("ai_generate_blurb_from_manuscript",
-                    R"({"projectPath":)" + json_string_literal(book.string()) + R"(,"genre":"Noir"})");
+  EXPECT_EQ(
+      call("ai_generate_timeline", project_args(book)).answer.json,
+      R"({"events":[{"event":"Fire","storyTime":"","narrativeOrder":1,"isFlashback":false,"characters":[],)"
+      R"("location":"","significance":"medium","quote":"","chapterIndex":0,"chapterTitle":"One"},)"
+      R"({"event":"Fire","storyTime":"","narrativeOrder":1,"isFlashback":false,"characters":[],)"
+      R"("location":"","significance":"medium","quote":"","chapterIndex":1,"chapterTitle":"Two"}],)"
+      R"("chapterTitles":["One","Two"]})");
+  auto blurb =
+      call("ai_generate_blurb_from_manuscript",
+           R"({"projectPath":)" + json_string_literal(book.string()) + R"(,"genre":"Noir"})");
   EXPECT_EQ(blurb.answer.json, R"({"content":"[]"})");
   auto missing = call("ai_generate_blurb_from_manuscript", project_args(book));
   EXPECT_EQ(error_text(missing.answer),
@@ -105,8 +111,9 @@ TEST_F(AiMultiStepCommands, TwoRunsAtOnceBothAnswerAndBothResultsAreKept) {
 
 TEST_F(AiMultiStepCommands, ImportAnswersTheNumberOfNotesWritten) {
   const auto book = two_chapters();
-  const std::string args = R"({"projectPath":)" + json_string_literal(book.string()) +
-                           R"(,"entitiesJson":"[{\"title\":\"Mira\",\"category\":\"other\"},{\"title\":\"Mira\"}]"})";
+  const std::string args =
+      R"({"projectPath":)" + json_string_literal(book.string()) +
+      R"(,"entitiesJson":"[{\"title\":\"Mira\",\"category\":\"other\"},{\"title\":\"Mira\"}]"})";
   EXPECT_EQ(call("ai_import_bible_entries", args).answer.json, "1");
   auto listed = call("list_notes", project_args(book));
   EXPECT_NE(listed.answer.json.find(R"("title":"Mira","category":"custom")"), std::string::npos)

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/json_text.hpp"
 #include "commands/answer.hpp"
 #include "commands/command_row.hpp"
-#include "base/json_text.hpp"
 #include "commands/support/call.hpp"
 
 namespace korvi::commands {
@@ -26,7 +26,9 @@ struct Seen {
 
 std::string describe(const std::string& s) { return json_string_literal(s); }
 std::string describe(const std::optional<std::string>& s) { return s ? describe(*s) : "none"; }
-std::string describe(const std::optional<std::uint64_t>& n) { return n ? std::to_string(*n) : "none"; }
+std::string describe(const std::optional<std::uint64_t>& n) {
+  return n ? std::to_string(*n) : "none";
+}
 std::string describe(const json::Value& v) { return json::json_to_compact_string(v); }
 std::string describe(const std::vector<std::string>& list) {
   std::string out = "[";
@@ -73,36 +75,59 @@ void check_cases(Kind kind, const std::vector<Case>& cases) {
 }
 
 TEST(ArgumentKinds, String) {
-  check_cases(StringArg{"s"},
-              {
-                  {R"({"s":"abc"})", R"("abc")", true},
-                  {R"({"s":""})", R"("")", true},
-                  {R"({"s":"  kept as sent \n"})", R"("  kept as sent \n")", true},
-                  {R"({"s":"x","unread":{"deep":[1,{"a":null}]}})", R"("x")", true},
-                  {R"({})", "invalid args `s` for command `probe`: command probe missing required key s", false},
-                  {R"({"S":"x"})", "invalid args `s` for command `probe`: command probe missing required key s", false},
-                  {R"([])", "invalid args `s` for command `probe`: command probe missing required key s", false},
-                  {R"("s")", "invalid args `s` for command `probe`: command probe missing required key s", false},
-                  {R"({"s":null})", "invalid args `s` for command `probe`: invalid type: null, expected a string", false},
-                  {R"({"s":5})", "invalid args `s` for command `probe`: invalid type: integer `5`, expected a string", false},
-                  {R"({"s":-5})", "invalid args `s` for command `probe`: invalid type: integer `-5`, expected a string", false},
-                  {R"({"s":2.5})", "invalid args `s` for command `probe`: invalid type: floating point `2.5`, expected a string", false},
-                  {R"({"s":true})", "invalid args `s` for command `probe`: invalid type: boolean `true`, expected a string", false},
-                  {R"({"s":["a"]})", "invalid args `s` for command `probe`: invalid type: sequence, expected a string", false},
-                  {R"({"s":{"a":1}})", "invalid args `s` for command `probe`: invalid type: map, expected a string", false},
-              });
+  check_cases(
+      StringArg{"s"},
+      {
+          {R"({"s":"abc"})", R"("abc")", true},
+          {R"({"s":""})", R"("")", true},
+          {R"({"s":"  kept as sent \n"})", R"("  kept as sent \n")", true},
+          {R"({"s":"x","unread":{"deep":[1,{"a":null}]}})", R"("x")", true},
+          {R"({})", "invalid args `s` for command `probe`: command probe missing required key s",
+           false},
+          {R"({"S":"x"})",
+           "invalid args `s` for command `probe`: command probe missing required key s", false},
+          {R"([])", "invalid args `s` for command `probe`: command probe missing required key s",
+           false},
+          {R"("s")", "invalid args `s` for command `probe`: command probe missing required key s",
+           false},
+          {R"({"s":null})",
+           "invalid args `s` for command `probe`: invalid type: null, expected a string", false},
+          {R"({"s":5})",
+           "invalid args `s` for command `probe`: invalid type: integer `5`, expected a string",
+           false},
+          {R"({"s":-5})",
+           "invalid args `s` for command `probe`: invalid type: integer `-5`, expected a string",
+           false},
+          {R"({"s":2.5})",
+           "invalid args `s` for command `probe`: invalid type: floating point `2.5`, expected a "
+           "string",
+           false},
+          {R"({"s":true})",
+           "invalid args `s` for command `probe`: invalid type: boolean `true`, expected a string",
+           false},
+          {R"({"s":["a"]})",
+           "invalid args `s` for command `probe`: invalid type: sequence, expected a string",
+           false},
+          {R"({"s":{"a":1}})",
+           "invalid args `s` for command `probe`: invalid type: map, expected a string", false},
+      });
 }
 
 TEST(ArgumentKinds, OptionalString) {
-  check_cases(OptionalStringArg{"o"},
-              {
-                  {R"({})", "none", true},
-                  {R"({"o":null})", "none", true},
-                  {R"({"o":""})", R"("")", true},
-                  {R"({"o":"/some/path"})", R"("/some/path")", true},
-                  {R"({"o":7})", "invalid args `o` for command `probe`: invalid type: integer `7`, expected a string", false},
-                  {R"({"o":false})", "invalid args `o` for command `probe`: invalid type: boolean `false`, expected a string", false},
-              });
+  check_cases(
+      OptionalStringArg{"o"},
+      {
+          {R"({})", "none", true},
+          {R"({"o":null})", "none", true},
+          {R"({"o":""})", R"("")", true},
+          {R"({"o":"/some/path"})", R"("/some/path")", true},
+          {R"({"o":7})",
+           "invalid args `o` for command `probe`: invalid type: integer `7`, expected a string",
+           false},
+          {R"({"o":false})",
+           "invalid args `o` for command `probe`: invalid type: boolean `false`, expected a string",
+           false},
+      });
 }
 
 TEST(ArgumentKinds, OptionalUnsignedInteger) {
@@ -114,7 +139,8 @@ TEST(ArgumentKinds, OptionalUnsignedInteger) {
   static const std::string exponent = err("invalid type: floating point `100.0`, expected u64");
   static const std::string negative = err("invalid value: integer `-1`, expected u64");
   static const std::string text = err("invalid type: string \"3\", expected u64");
-  static const std::string beyond = err("invalid type: floating point `1.8446744073709552e+19`, expected u64");
+  static const std::string beyond =
+      err("invalid type: floating point `1.8446744073709552e+19`, expected u64");
   static const std::string boolean = err("invalid type: boolean `true`, expected u64");
   static const std::string list = err("invalid type: sequence, expected u64");
   check_cases(OptionalUnsignedArg{"n"},
@@ -136,41 +162,51 @@ TEST(ArgumentKinds, OptionalUnsignedInteger) {
 }
 
 TEST(ArgumentKinds, AnyJsonTakesEveryValueButAbsence) {
-  check_cases(AnyJsonArg{"content"},
-              {
-                  {R"({"content":null})", "null", true},
-                  {R"({"content":{"type":"doc","content":[{"type":"paragraph"}]}})",
-                   R"({"content":[{"type":"paragraph"}],"type":"doc"})", true},
-                  {R"({"content":[1,-2,2.5,"x",true]})", R"([1,-2,2.5,"x",true])", true},
-                  {R"({"content":""})", R"("")", true},
-                  {R"({})", "invalid args `content` for command `probe`: command probe missing required key content",
-                   false},
-              });
+  check_cases(
+      AnyJsonArg{"content"},
+      {
+          {R"({"content":null})", "null", true},
+          {R"({"content":{"type":"doc","content":[{"type":"paragraph"}]}})",
+           R"({"content":[{"type":"paragraph"}],"type":"doc"})", true},
+          {R"({"content":[1,-2,2.5,"x",true]})", R"([1,-2,2.5,"x",true])", true},
+          {R"({"content":""})", R"("")", true},
+          {R"({})",
+           "invalid args `content` for command `probe`: command probe missing required key content",
+           false},
+      });
 }
 
 TEST(ArgumentKinds, ListOfStrings) {
-  check_cases(StringListArg{"noteIds"},
-              {
-                  {R"({"noteIds":[]})", "[]", true},
-                  {R"({"noteIds":["b","a","b"]})", R"(["b","a","b"])", true},
-                  {R"({"noteIds":["a",5]})",
-                   "invalid args `noteIds` for command `probe`: invalid type: integer `5`, expected a string", false},
-                  {R"({"noteIds":null})",
-                   "invalid args `noteIds` for command `probe`: invalid type: null, expected a sequence", false},
-                  {R"({"noteIds":"a"})",
-                   "invalid args `noteIds` for command `probe`: invalid type: string \"a\", expected a sequence", false},
-                  {R"({})", "invalid args `noteIds` for command `probe`: command probe missing required key noteIds",
-                   false},
-              });
+  check_cases(
+      StringListArg{"noteIds"},
+      {
+          {R"({"noteIds":[]})", "[]", true},
+          {R"({"noteIds":["b","a","b"]})", R"(["b","a","b"])", true},
+          {R"({"noteIds":["a",5]})",
+           "invalid args `noteIds` for command `probe`: invalid type: integer `5`, expected a "
+           "string",
+           false},
+          {R"({"noteIds":null})",
+           "invalid args `noteIds` for command `probe`: invalid type: null, expected a sequence",
+           false},
+          {R"({"noteIds":"a"})",
+           "invalid args `noteIds` for command `probe`: invalid type: string \"a\", expected a "
+           "sequence",
+           false},
+          {R"({})",
+           "invalid args `noteIds` for command `probe`: command probe missing required key noteIds",
+           false},
+      });
 }
 
 TEST(ArgumentKinds, QuotesAndBackslashesInAFoundStringAreEscaped) {
-  check_cases(OptionalUnsignedArg{"n"},
-              {
-                  {R"({"n":"say \"hi\" \\ bye"})",
-                   R"(invalid args `n` for command `probe`: invalid type: string "say \"hi\" \\ bye", expected u64)",
-                   false},
-              });
+  check_cases(
+      OptionalUnsignedArg{"n"},
+      {
+          {R"({"n":"say \"hi\" \\ bye"})",
+           R"(invalid args `n` for command `probe`: invalid type: string "say \"hi\" \\ bye", expected u64)",
+           false},
+      });
 }
 
 // A row of three string arguments that notes whether it ran.
@@ -193,9 +229,12 @@ TEST(ArgumentOrder, TheFirstFaultInTableOrderIsReported) {
   const OrderCase cases[] = {
       // Every argument is at fault: the first in reading order is named,
       // whatever the order of the keys in the object.
-      {R"({"c":1,"b":2,"a":3})", "invalid args `a` for command `three`: invalid type: integer `3`, expected a string"},
-      {R"({"a":"x","c":5})", "invalid args `b` for command `three`: command three missing required key b"},
-      {R"({"a":"x","b":"y","c":null})", "invalid args `c` for command `three`: invalid type: null, expected a string"},
+      {R"({"c":1,"b":2,"a":3})",
+       "invalid args `a` for command `three`: invalid type: integer `3`, expected a string"},
+      {R"({"a":"x","c":5})",
+       "invalid args `b` for command `three`: command three missing required key b"},
+      {R"({"a":"x","b":"y","c":null})",
+       "invalid args `c` for command `three`: invalid type: null, expected a string"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -232,9 +271,13 @@ TEST(Answers, FormsOfSuccessAndRejection) {
        R"("/home/a/b \"c\"")"},
       {main_row("flag", [] { return Result<bool>(false); }), true, "false"},
       {main_row("count", [] { return Result<std::uint32_t>(7u); }), true, "7"},
-      {main_row("missing", [] { return Result<std::optional<std::string>>(std::nullopt); }), true, "null"},
-      {main_row("list", [] { return Result<std::vector<std::string>>(std::vector<std::string>{"a", "b"}); }), true,
-       R"(["a","b"])"},
+      {main_row("missing", [] { return Result<std::optional<std::string>>(std::nullopt); }), true,
+       "null"},
+      {main_row("list",
+                [] {
+                  return Result<std::vector<std::string>>(std::vector<std::string>{"a", "b"});
+                }),
+       true, R"(["a","b"])"},
       {main_row("document",
                 [] {
                   json::Value doc;
@@ -245,7 +288,9 @@ TEST(Answers, FormsOfSuccessAndRejection) {
                 }),
        true, R"({"attrs":2.5,"content":[],"type":"doc"})"},
       // An operation's error passes through unchanged, as one JSON string.
-      {main_row("failing", [] { return Status(fail("Failed to read project manifest: No such file \"x\"\n")); }),
+      {main_row(
+           "failing",
+           [] { return Status(fail("Failed to read project manifest: No such file \"x\"\n")); }),
        false, R"("Failed to read project manifest: No such file \"x\"\n")"},
   };
   for (const auto& c : cases) {

@@ -12,8 +12,8 @@
 #include "commands/command_row.hpp"
 #include "commands/command_table.hpp"
 #include "commands/progress_events.hpp"
-#include "commands/task_runtime.hpp"
 #include "commands/support/call.hpp"
+#include "commands/task_runtime.hpp"
 
 namespace korvi::commands {
 namespace {
@@ -28,7 +28,8 @@ CommandRow progress_task() {
   return task_row_with_events(
       "progress_probe",
       [](const EventSink& events, const std::string& project_path) -> Result<std::string> {
-        for (std::uint32_t step = 1; step <= 3; ++step) send_ai_progress(events, AiProgress{step, 3, "Reading \"One\""});
+        for (std::uint32_t step = 1; step <= 3; ++step)
+          send_ai_progress(events, AiProgress{step, 3, "Reading \"One\""});
         return "done with " + project_path;
       },
       StringArg{"projectPath"});
@@ -39,20 +40,23 @@ TEST(BackgroundCommands, EventsReachTheCallerBeforeTheAnswer) {
   auto outcome = call_row(progress_task(), R"({"projectPath":"/p"})", &runtime);
   EXPECT_TRUE(outcome.answer.ok);
   EXPECT_EQ(outcome.answer.json, R"("done with /p")");
-  const std::vector<std::string> order = {"event:ai-progress", "event:ai-progress", "event:ai-progress", "answer"};
+  const std::vector<std::string> order = {"event:ai-progress", "event:ai-progress",
+                                          "event:ai-progress", "answer"};
   EXPECT_EQ(outcome.order, order);
   ASSERT_EQ(outcome.events.size(), 3u);
   EXPECT_EQ(outcome.events[2].first, "ai-progress");
   EXPECT_EQ(outcome.events[2].second, R"({"step":3,"total":3,"message":"Reading \"One\""})");
-  EXPECT_NE(outcome.answer_thread, std::this_thread::get_id()) << "a background command ran on the caller's thread";
+  EXPECT_NE(outcome.answer_thread, std::this_thread::get_id())
+      << "a background command ran on the caller's thread";
 }
 
 TEST(BackgroundCommands, AProgressEventThatCannotBeDeliveredDoesNotStopTheWork) {
   TaskRuntime runtime;
-  CommandRow row = task_row_with_events(
-      "undeliverable",
-      [](const EventSink&) -> Result<std::string> {
-        EventSink broken = [](const std::string&, const std::string&) { throw std::runtime_error("page gone"); };
+  CommandRow row =
+      task_row_with_events("undeliverable", [](const EventSink&) -> Result<std::string> {
+        EventSink broken = [](const std::string&, const std::string&) {
+          throw std::runtime_error("page gone");
+        };
         send_ai_progress(broken, AiProgress{1, 1, "m"});
         send_ai_progress(EventSink{}, AiProgress{1, 1, "m"});
         return std::string("finished");
@@ -64,7 +68,8 @@ TEST(BackgroundCommands, AnArgumentFaultIsAnsweredFromTheTaskWithoutWork) {
   TaskRuntime runtime;
   auto outcome = call_row(progress_task(), R"({"projectPath":null})", &runtime);
   EXPECT_EQ(error_text(outcome.answer),
-            "invalid args `projectPath` for command `progress_probe`: invalid type: null, expected a string");
+            "invalid args `projectPath` for command `progress_probe`: invalid type: null, expected "
+            "a string");
   EXPECT_TRUE(outcome.events.empty());
   EXPECT_NE(outcome.answer_thread, std::this_thread::get_id());
 }
@@ -78,7 +83,8 @@ TEST(BackgroundCommands, AWorkThatThrowsIsStillAnswered) {
   const ThrowCase cases[] = {
       {task_row("throws_std", []() -> Status { throw std::runtime_error("out of cheese"); }),
        "Command throws_std failed unexpectedly: out of cheese"},
-      {task_row("throws_other", []() -> Status { throw 3; }), "Command throws_other failed unexpectedly"},
+      {task_row("throws_other", []() -> Status { throw 3; }),
+       "Command throws_other failed unexpectedly"},
       {task_row_with_events("throws_after_event",
                             [](const EventSink& events) -> Status {
                               events("ai-progress", "{}");
@@ -116,11 +122,12 @@ TEST(BackgroundCommands, TwoTasksRunAtOnceAndBothAnswer) {
 }
 
 TEST(BackgroundCommands, TheTenAiCommandsRunAsTasks) {
-  const std::vector<std::string_view> plain = {"ai_realism_check", "ai_generate_blurb", "ai_generate_keywords",
-                                               "ai_generate_categories", "ai_comp_titles"};
-  const std::vector<std::string_view> with_events = {"ai_generate_blurb_from_manuscript", "ai_sensitivity_read",
-                                                     "ai_consistency_check", "ai_generate_bible",
-                                                     "ai_generate_timeline"};
+  const std::vector<std::string_view> plain = {"ai_realism_check", "ai_generate_blurb",
+                                               "ai_generate_keywords", "ai_generate_categories",
+                                               "ai_comp_titles"};
+  const std::vector<std::string_view> with_events = {"ai_generate_blurb_from_manuscript",
+                                                     "ai_sensitivity_read", "ai_consistency_check",
+                                                     "ai_generate_bible", "ai_generate_timeline"};
   for (auto name : plain) {
     ASSERT_NE(find_command(name), nullptr) << name;
     EXPECT_EQ(find_command(name)->runs, Runs::Task) << name;
@@ -142,15 +149,19 @@ TEST(BackgroundCommands, AiCommandsReadTheirArgumentsInTheTask) {
   };
   const AiCase cases[] = {
       {"ai_realism_check", R"({"passage":"It rained."})",
-       "invalid args `question` for command `ai_realism_check`: command ai_realism_check missing required key "
+       "invalid args `question` for command `ai_realism_check`: command ai_realism_check missing "
+       "required key "
        "question"},
       {"ai_comp_titles", R"({"projectPath":3,"blurb":"b"})",
-       "invalid args `projectPath` for command `ai_comp_titles`: invalid type: integer `3`, expected a string"},
+       "invalid args `projectPath` for command `ai_comp_titles`: invalid type: integer `3`, "
+       "expected a string"},
       {"ai_generate_keywords", R"({"projectPath":null,"blurb":"b"})",
-       "invalid args `genre` for command `ai_generate_keywords`: command ai_generate_keywords missing required key "
+       "invalid args `genre` for command `ai_generate_keywords`: command ai_generate_keywords "
+       "missing required key "
        "genre"},
       {"ai_sensitivity_read", R"({})",
-       "invalid args `projectPath` for command `ai_sensitivity_read`: command ai_sensitivity_read missing required "
+       "invalid args `projectPath` for command `ai_sensitivity_read`: command ai_sensitivity_read "
+       "missing required "
        "key projectPath"},
   };
   for (const auto& c : cases) {

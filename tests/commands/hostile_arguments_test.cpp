@@ -14,10 +14,10 @@ namespace korvi::commands {
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::EndsWith;
-using ::testing::StartsWith;
 using testing::call;
+using ::testing::EndsWith;
 using testing::error_text;
+using ::testing::StartsWith;
 
 std::string js(const std::string& s) { return json::json_to_compact_string(json::Value(s)); }
 
@@ -56,24 +56,39 @@ TEST_F(HostileArguments, ANulInAnyPathValuedArgumentIsRefusedBeforeTheOperation)
     std::string args;
   } cases[] = {
       // Cut at the NUL, this copied the secret into the project as its cover.
-      {"set_cover_image", "sourcePath", "{\"projectPath\":" + p + ",\"sourcePath\":\"" + home_path + "/secret" + cut + ".png\"}"},
+      {"set_cover_image", "sourcePath",
+       "{\"projectPath\":" + p + ",\"sourcePath\":\"" + home_path + "/secret" + cut + ".png\"}"},
       // Cut at the NUL, this wrote a chapter to $HOME/victim.
       {"save_chapter", "projectPath",
-       "{\"projectPath\":\"" + home_path + "/victim" + cut + "\",\"entryType\":\"chapter\",\"fileName\":\"a\",\"content\":1}"},
-      {"create_project", "path", "{\"title\":\"T\",\"authorName\":\"A\",\"path\":\"" + home_path + "/new" + cut + "x\"}"},
+       "{\"projectPath\":\"" + home_path + "/victim" + cut +
+           "\",\"entryType\":\"chapter\",\"fileName\":\"a\",\"content\":1}"},
+      {"create_project", "path",
+       "{\"title\":\"T\",\"authorName\":\"A\",\"path\":\"" + home_path + "/new" + cut + "x\"}"},
       {"open_project", "path", "{\"path\":\"" + project_ + cut + "\"}"},
-      {"load_chapter", "fileName", "{\"projectPath\":" + p + ",\"entryType\":\"chapter\",\"fileName\":\"01-chapter-one" + cut + "\"}"},
-      {"delete_chapter", "fileName", "{\"projectPath\":" + p + ",\"fileName\":\"01-chapter-one" + cut + "x\",\"entryType\":\"chapter\"}"},
+      {"load_chapter", "fileName",
+       "{\"projectPath\":" + p + ",\"entryType\":\"chapter\",\"fileName\":\"01-chapter-one" + cut +
+           "\"}"},
+      {"delete_chapter", "fileName",
+       "{\"projectPath\":" + p + ",\"fileName\":\"01-chapter-one" + cut +
+           "x\",\"entryType\":\"chapter\"}"},
       {"list_notes", "projectPath", "{\"projectPath\":\"" + project_ + cut + "/x\"}"},
-      {"save_note", "args", "{\"args\":{\"projectPath\":" + p + ",\"id\":\"a" + cut + "\",\"title\":\"T\",\"category\":\"character\",\"content\":null}}"},
-      {"save_note", "args", "{\"args\":{\"projectPath\":\"" + project_ + cut + "x\",\"title\":\"T\",\"category\":\"character\",\"content\":null}}"},
+      {"save_note", "args",
+       "{\"args\":{\"projectPath\":" + p + ",\"id\":\"a" + cut +
+           "\",\"title\":\"T\",\"category\":\"character\",\"content\":null}}"},
+      {"save_note", "args",
+       "{\"args\":{\"projectPath\":\"" + project_ + cut +
+           "x\",\"title\":\"T\",\"category\":\"character\",\"content\":null}}"},
       {"delete_note", "id", "{\"projectPath\":" + p + ",\"id\":\"a" + cut + "\"}"},
-      {"reorder_notes", "noteIds", "{\"projectPath\":" + p + ",\"noteIds\":[\"a\",\"b" + cut + "\"]}"},
-      {"update_project_metadata", "args", "{\"args\":{\"projectPath\":\"" + project_ + cut + "x\",\"title\":\"T\"}}"},
+      {"reorder_notes", "noteIds",
+       "{\"projectPath\":" + p + ",\"noteIds\":[\"a\",\"b" + cut + "\"]}"},
+      {"update_project_metadata", "args",
+       "{\"args\":{\"projectPath\":\"" + project_ + cut + "x\",\"title\":\"T\"}}"},
       {"get_snippet", "id", "{\"id\":\"a" + cut + "\"}"},
-      {"insert_snippet_into_project", "snippetId", "{\"snippetId\":\"a" + cut + "\",\"projectPath\":" + p + "}"},
+      {"insert_snippet_into_project", "snippetId",
+       "{\"snippetId\":\"a" + cut + "\",\"projectPath\":" + p + "}"},
       {"show_in_folder", "path", "{\"path\":\"" + home_path + "/secret" + cut + "x\"}"},
-      {"export_epub", "outputPath", "{\"projectPath\":" + p + ",\"outputPath\":\"" + home_path + "/out" + cut + ".epub\"}"},
+      {"export_epub", "outputPath",
+       "{\"projectPath\":" + p + ",\"outputPath\":\"" + home_path + "/out" + cut + ".epub\"}"},
       {"ai_manuscript_stats", "projectPath", "{\"projectPath\":\"" + project_ + cut + "\"}"},
   };
   const auto before = tree(home());
@@ -81,9 +96,10 @@ TEST_F(HostileArguments, ANulInAnyPathValuedArgumentIsRefusedBeforeTheOperation)
     SCOPED_TRACE(c.command + std::string(" ") + c.args);
     auto outcome = call(c.command, c.args);
     ASSERT_FALSE(outcome.answer.ok) << outcome.answer.json;
+    EXPECT_THAT(error_text(outcome.answer), StartsWith(std::string("invalid args `") + c.key +
+                                                       "` for command `" + c.command + "`: "));
     EXPECT_THAT(error_text(outcome.answer),
-                StartsWith(std::string("invalid args `") + c.key + "` for command `" + c.command + "`: "));
-    EXPECT_THAT(error_text(outcome.answer), EndsWith("holds the character U+0000, which no path or file name can contain"));
+                EndsWith("holds the character U+0000, which no path or file name can contain"));
     EXPECT_EQ(tree(home()), before);
   }
   EXPECT_FALSE(fs::exists(home() / "victim"));
@@ -91,7 +107,8 @@ TEST_F(HostileArguments, ANulInAnyPathValuedArgumentIsRefusedBeforeTheOperation)
 
 TEST_F(HostileArguments, OtherTextsMayHoldNul) {
   // A title is no path: its NUL becomes a "-" in the file name.
-  auto made = call("create_chapter", "{\"projectPath\":" + js(project_) + ",\"title\":\"a\\u0000b\"}");
+  auto made =
+      call("create_chapter", "{\"projectPath\":" + js(project_) + ",\"title\":\"a\\u0000b\"}");
   ASSERT_TRUE(made.answer.ok) << made.answer.json;
   EXPECT_EQ(testing::parse(made.answer.json)["file"].as_string(), "02-a-b");
 }
@@ -108,13 +125,18 @@ TEST_F(HostileArguments, HugeValuesAreEchoedByTheirStartOnly) {
   } cases[] = {
       {"unknown command", huge, "{}", "Command zzz", "\xE2\x80\xA6 not found"},
       {"unknown variant", "save_snippet",
-       "{\"title\":\"T\",\"category\":\"" + huge + "\",\"description\":\"\",\"content\":null,\"target\":\"chapter\"}",
-       "invalid args `category` for command `save_snippet`: unknown variant `zzz", "`foreword`, `custom`"},
-      {"wrong type", "create_chapter", "{\"projectPath\":" + p + ",\"title\":\"T\",\"afterIndex\":\"" + huge + "\"}",
+       "{\"title\":\"T\",\"category\":\"" + huge +
+           "\",\"description\":\"\",\"content\":null,\"target\":\"chapter\"}",
+       "invalid args `category` for command `save_snippet`: unknown variant `zzz",
+       "`foreword`, `custom`"},
+      {"wrong type", "create_chapter",
+       "{\"projectPath\":" + p + ",\"title\":\"T\",\"afterIndex\":\"" + huge + "\"}",
        "invalid args `afterIndex` for command `create_chapter`: invalid type: string \"zzz", ""},
-      {"entry type", "load_chapter", "{\"projectPath\":" + p + ",\"entryType\":\"" + huge + "\",\"fileName\":\"a\"}",
+      {"entry type", "load_chapter",
+       "{\"projectPath\":" + p + ",\"entryType\":\"" + huge + "\",\"fileName\":\"a\"}",
        "Unknown entry type: zzz", "\xE2\x80\xA6"},
-      {"file not found", "show_in_folder", "{\"path\":\"/" + huge + "\"}", "File not found: /zzz", "\xE2\x80\xA6"},
+      {"file not found", "show_in_folder", "{\"path\":\"/" + huge + "\"}", "File not found: /zzz",
+       "\xE2\x80\xA6"},
   };
   for (const auto& c : cases) {
     auto outcome = call(c.command, c.args);

@@ -29,7 +29,8 @@ ToolRun run_tool(const std::vector<std::string>& args, const std::string& home) 
   gint wait_status = 0;
   GError* error = nullptr;
   ToolRun run;
-  if (g_spawn_sync(nullptr, argv.data(), env, G_SPAWN_DEFAULT, nullptr, nullptr, &out, &err, &wait_status, &error)) {
+  if (g_spawn_sync(nullptr, argv.data(), env, G_SPAWN_DEFAULT, nullptr, nullptr, &out, &err,
+                   &wait_status, &error)) {
     run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
     run.out = out ? out : "";
     run.err = err ? err : "";
@@ -52,16 +53,24 @@ TEST_F(KorviInvoke, AnswersAndExitStatuses) {
     const char* out;
   };
   const Case cases[] = {
-      {{"get_word_count", R"({"content":{"type":"doc","content":[{"type":"paragraph","content":[{"type":"text","text":"Two words"}]}]}})"},
-       0, "{\"words\":2,\"characters\":10,\"paragraphs\":1}\n"},
+      {{"get_word_count",
+        R"({"content":{"type":"doc","content":[{"type":"paragraph","content":[{"type":"text","text":"Two words"}]}]}})"},
+       0,
+       "{\"words\":2,\"characters\":10,\"paragraphs\":1}\n"},
       {{"list_projects"}, 0, "[]\n"},
       {{"nope", "{}"}, 1, "Command nope not found\n"},
-      {{"get_note", R"({"projectPath":5})"}, 1,
-       "invalid args `projectPath` for command `get_note`: invalid type: integer `5`, expected a string\n"},
-      {{"ai_realism_check", R"({"passage":"It rained."})"}, 1,
-       "invalid args `question` for command `ai_realism_check`: command ai_realism_check missing required key "
+      {{"get_note", R"({"projectPath":5})"},
+       1,
+       "invalid args `projectPath` for command `get_note`: invalid type: integer `5`, expected a "
+       "string\n"},
+      {{"ai_realism_check", R"({"passage":"It rained."})"},
+       1,
+       "invalid args `question` for command `ai_realism_check`: command ai_realism_check missing "
+       "required key "
        "question\n"},
-      {{"show_in_folder", R"({"path":"/no/such \"book\".epub"})"}, 1, "File not found: /no/such \"book\".epub\n"},
+      {{"show_in_folder", R"({"path":"/no/such \"book\".epub"})"},
+       1,
+       "File not found: /no/such \"book\".epub\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0]);

@@ -8,11 +8,11 @@
 #include "commands/command_row.hpp"
 #include "commands/command_table.hpp"
 #include "commands/support/call.hpp"
-#include "support/temp_home.hpp"
 #include "model/manifest.hpp"
 #include "model/metadata_args.hpp"
 #include "model/note.hpp"
 #include "model/snippet.hpp"
+#include "support/temp_home.hpp"
 
 namespace korvi::commands {
 namespace {
@@ -30,46 +30,64 @@ TEST_F(RecordArguments, FaultsThroughTheTable) {
     const char* text;
   };
   const Case cases[] = {
-      {"save_note", R"({})", "invalid args `args` for command `save_note`: command save_note missing required key args"},
+      {"save_note", R"({})",
+       "invalid args `args` for command `save_note`: command save_note missing required key args"},
       {"save_note", R"({"projectPath":"/p","title":"T"})",
        "invalid args `args` for command `save_note`: command save_note missing required key args"},
       {"save_note", R"({"args":null})",
-       "invalid args `args` for command `save_note`: invalid type: null, expected struct SaveNoteArgs"},
+       "invalid args `args` for command `save_note`: invalid type: null, expected struct "
+       "SaveNoteArgs"},
       {"save_note", R"({"args":"T"})",
-       "invalid args `args` for command `save_note`: invalid type: string \"T\", expected struct SaveNoteArgs"},
+       "invalid args `args` for command `save_note`: invalid type: string \"T\", expected struct "
+       "SaveNoteArgs"},
       {"save_note", R"({"args":{"projectPath":"/p","category":"character","content":null}})",
        "invalid args `args` for command `save_note`: missing field `title`"},
       {"save_note", R"({"args":{"projectPath":"/p","title":"T","category":"hero","content":null}})",
-       "invalid args `args` for command `save_note`: unknown variant `hero`, expected one of `character`, `scene`, "
+       "invalid args `args` for command `save_note`: unknown variant `hero`, expected one of "
+       "`character`, `scene`, "
        "`location`, `item`, `faction`, `event`, `theme`, `custom`"},
       {"update_project_metadata", R"({})",
-       "invalid args `args` for command `update_project_metadata`: command update_project_metadata missing required "
+       "invalid args `args` for command `update_project_metadata`: command update_project_metadata "
+       "missing required "
        "key args"},
       {"update_project_metadata", R"({"args":{"title":"New"}})",
        "invalid args `args` for command `update_project_metadata`: missing field `projectPath`"},
-      {"save_snippet", R"({"title":"T","category":"prologue","description":"","content":null,"target":"chapter"})",
-       "invalid args `category` for command `save_snippet`: unknown variant `prologue`, expected one of "
-       "`about-author`, `also-by`, `publisher`, `dedication`, `acknowledgements`, `copyright`, `epigraph`, "
+      {"save_snippet",
+       R"({"title":"T","category":"prologue","description":"","content":null,"target":"chapter"})",
+       "invalid args `category` for command `save_snippet`: unknown variant `prologue`, expected "
+       "one of "
+       "`about-author`, `also-by`, `publisher`, `dedication`, `acknowledgements`, `copyright`, "
+       "`epigraph`, "
        "`foreword`, `custom`"},
-      {"save_snippet", R"({"title":"T","category":"custom","description":"","content":null,"target":"Chapter"})",
-       "invalid args `target` for command `save_snippet`: unknown variant `Chapter`, expected one of "
+      {"save_snippet",
+       R"({"title":"T","category":"custom","description":"","content":null,"target":"Chapter"})",
+       "invalid args `target` for command `save_snippet`: unknown variant `Chapter`, expected one "
+       "of "
        "`front-matter`, `chapter`, `back-matter`"},
-      {"save_snippet", R"({"title":"T","category":null,"description":"","content":null,"target":"chapter"})",
-       "invalid args `category` for command `save_snippet`: invalid type: null, expected string or map"},
+      {"save_snippet",
+       R"({"title":"T","category":null,"description":"","content":null,"target":"chapter"})",
+       "invalid args `category` for command `save_snippet`: invalid type: null, expected string or "
+       "map"},
       {"save_snippet", R"({"id":5,"title":"T"})",
-       "invalid args `id` for command `save_snippet`: invalid type: integer `5`, expected a string"},
+       "invalid args `id` for command `save_snippet`: invalid type: integer `5`, expected a "
+       "string"},
       {"reorder_spine", R"({"projectPath":"/p","spine":null})",
        "invalid args `spine` for command `reorder_spine`: invalid type: null, expected a sequence"},
       {"reorder_spine", R"({"projectPath":"/p","spine":[{"type":"chapter","file":"a"}]})",
        "invalid args `spine` for command `reorder_spine`: missing field `title`"},
-      {"reorder_spine", R"({"projectPath":"/p","spine":[{"type":"chapter","file":"a","title":"A"},{"type":"part","file":"b","title":"B"}]})",
-       "invalid args `spine` for command `reorder_spine`: unknown variant `part`, expected one of `front-matter`, "
+      {"reorder_spine",
+       R"({"projectPath":"/p","spine":[{"type":"chapter","file":"a","title":"A"},{"type":"part","file":"b","title":"B"}]})",
+       "invalid args `spine` for command `reorder_spine`: unknown variant `part`, expected one of "
+       "`front-matter`, "
        "`chapter`, `back-matter`"},
       {"save_llm_config", R"({"config":{"provider":"OpenAI","apiKey":"k","model":"m"}})",
-       "invalid args `config` for command `save_llm_config`: unknown variant `OpenAI`, expected one of `openai`, "
+       "invalid args `config` for command `save_llm_config`: unknown variant `OpenAI`, expected "
+       "one of `openai`, "
        "`anthropic`, `custom`"},
-      {"save_llm_config", R"({"config":{"provider":"openai","apiKey":"k","model":"m","maxTokens":2048.0}})",
-       "invalid args `config` for command `save_llm_config`: invalid type: floating point `2048.0`, expected u32"},
+      {"save_llm_config",
+       R"({"config":{"provider":"openai","apiKey":"k","model":"m","maxTokens":2048.0}})",
+       "invalid args `config` for command `save_llm_config`: invalid type: floating point "
+       "`2048.0`, expected u32"},
       {"save_ai_results_data", R"({"projectPath":"/p","data":[]})", nullptr},
       {"save_ai_results_data", R"({"projectPath":"/p","data":{"blurb":{"content":"c"}}})",
        "invalid args `data` for command `save_ai_results_data`: missing field `generatedAt`"},
@@ -129,7 +147,8 @@ TEST(RecordForms, SpineEntriesAndEnumerationsInEitherForm) {
       ModelArg<std::vector<SpineEntry>, spine_from_value, ArgKind::SpineEntryList>{"spine"},
       ModelArg<SpineEntryType, spine_entry_type_from_value, ArgKind::SpineEntryType>{"target"});
   auto outcome = call_row(
-      row, R"({"spine":[["front-matter","title-page","Title Page"],{"title":"One","file":"01-one","type":"chapter"}],"target":{"back-matter":null}})");
+      row,
+      R"({"spine":[["front-matter","title-page","Title Page"],{"title":"One","file":"01-one","type":"chapter"}],"target":{"back-matter":null}})");
   ASSERT_TRUE(outcome.answer.ok) << outcome.answer.json;
   ASSERT_EQ(got->size(), 3u);
   EXPECT_EQ((*got)[0].type, SpineEntryType::FrontMatter);
@@ -153,7 +172,8 @@ TEST(RecordForms, MetadataArgsKeepAbsentAndNullAsNone) {
       },
       ModelArg<UpdateProjectMetadataArgs, update_project_metadata_args_from_value,
                ArgKind::UpdateProjectMetadataArgs>{"args"});
-  auto outcome = call_row(row, R"({"args":{"projectPath":"/p","title":"","subtitle":null,"authorName":"Ann"}})");
+  auto outcome = call_row(
+      row, R"({"args":{"projectPath":"/p","title":"","subtitle":null,"authorName":"Ann"}})");
   ASSERT_TRUE(outcome.answer.ok) << outcome.answer.json;
   ASSERT_EQ(got->size(), 1u);
   const auto& a = got->front();

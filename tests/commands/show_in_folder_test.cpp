@@ -45,14 +45,16 @@ class ShowInFolder : public ::testing::Test {
   // Puts a stand-in xdg-open first on PATH (and nothing else there).
   void install_fake_xdg_open() {
     fs::path script = bin_ / "xdg-open";
-    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << record_.string() << ".tmp' && /bin/mv '"
-                          << record_.string() << ".tmp' '" << record_.string() << "'\n";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << record_.string()
+                          << ".tmp' && /bin/mv '" << record_.string() << ".tmp' '"
+                          << record_.string() << "'\n";
     fs::permissions(script, fs::perms::owner_all);
   }
 
   // The lines the stand-in wrote: the number of arguments, then each one.
   std::vector<std::string> wait_for_xdg_open_args() {
-    for (int i = 0; i < 3000 && !fs::exists(record_); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 3000 && !fs::exists(record_); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(record_);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -134,7 +136,8 @@ TEST_F(ShowInFolder, ThroughTheCommandTable) {
   testing::FakeFileManager manager(bus.address());
   ASSERT_TRUE(manager.ready());
   touch(files_ / "book.pdf");
-  auto outcome = testing::call("show_in_folder", "{\"path\":\"" + (files_ / "book.pdf").string() + "\"}");
+  auto outcome =
+      testing::call("show_in_folder", "{\"path\":\"" + (files_ / "book.pdf").string() + "\"}");
   EXPECT_TRUE(outcome.answer.ok);
   EXPECT_EQ(outcome.answer.json, "null");
   ASSERT_EQ(manager.calls().size(), 1u);
@@ -159,8 +162,9 @@ TEST_F(ShowInFolder, WithoutAFileManagerOpensTheFolderWithXdgOpen) {
       bus.emplace();
       ASSERT_TRUE(bus->started());
     }
-    ScopedEnv bus_env("DBUS_SESSION_BUS_ADDRESS",
-                      private_bus ? bus->address() : "unix:path=" + (dir_.path() / "no-bus").string());
+    ScopedEnv bus_env(
+        "DBUS_SESSION_BUS_ADDRESS",
+        private_bus ? bus->address() : "unix:path=" + (dir_.path() / "no-bus").string());
     Status s = show_in_folder(book.string());
     ASSERT_TRUE(s.ok()) << s.error();
     auto args = wait_for_xdg_open_args();

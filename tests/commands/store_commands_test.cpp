@@ -7,9 +7,9 @@
 #include <map>
 #include <sstream>
 
+#include "base/json_text.hpp"
 #include "commands/support/call.hpp"
 #include "support/temp_home.hpp"
-#include "base/json_text.hpp"
 
 namespace korvi::commands {
 namespace {
@@ -34,7 +34,9 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
   return files;
 }
 
-std::string as_json_string(const std::string& s) { return json::json_to_compact_string(json::Value(s)); }
+std::string as_json_string(const std::string& s) {
+  return json::json_to_compact_string(json::Value(s));
+}
 
 class StoreCommands : public korvi::testing::TempHome {
  protected:
@@ -66,28 +68,33 @@ TEST_F(StoreCommands, NoArgumentFaultReachesTheDisk) {
   // run, it would have changed something under HOME.
   const std::vector<std::pair<std::string, std::string>> faulty = {
       {"create_project", R"({"title":"Other","authorName":7})"},
-      {"save_chapter", "{\"projectPath\":" + p_ + R"(,"entryType":"chapter","fileName":"01-chapter-one"})"},
+      {"save_chapter",
+       "{\"projectPath\":" + p_ + R"(,"entryType":"chapter","fileName":"01-chapter-one"})"},
       {"create_chapter", "{\"projectPath\":" + p_ + R"(,"title":"Two","afterIndex":-1})"},
       {"create_chapter", "{\"projectPath\":" + p_ + R"(,"title":"Two","afterIndex":2.5})"},
       {"create_matter_page", "{\"projectPath\":" + p_ + R"(,"title":"Dedication","entryType":5})"},
       {"delete_chapter", "{\"projectPath\":" + p_ + R"(,"fileName":null,"entryType":"chapter"})"},
       {"rename_spine_entry", "{\"projectPath\":" + p_ + R"(,"fileName":"01-chapter-one"})"},
-      {"reorder_spine", "{\"projectPath\":" + p_ + R"(,"spine":[{"type":"chapter","file":"01-chapter-one"}]})"},
+      {"reorder_spine",
+       "{\"projectPath\":" + p_ + R"(,"spine":[{"type":"chapter","file":"01-chapter-one"}]})"},
       {"update_project_metadata", "{\"args\":{\"projectPath\":" + p_ + R"(,"title":3}})"},
       {"remove_cover_image", R"({"projectPath":1})"},
-      {"save_note", "{\"args\":{\"projectPath\":" + p_ + R"(,"category":"character","content":null}})"},
+      {"save_note",
+       "{\"args\":{\"projectPath\":" + p_ + R"(,"category":"character","content":null}})"},
       {"delete_note", "{\"projectPath\":" + p_ + R"(,"id":null})"},
       {"reorder_notes", "{\"projectPath\":" + p_ + R"(,"noteIds":[1]})"},
-      {"save_snippet", R"({"title":"T","category":"prologue","description":"","content":null,"target":"chapter"})"},
+      {"save_snippet",
+       R"({"title":"T","category":"prologue","description":"","content":null,"target":"chapter"})"},
       {"delete_snippet", R"({"id":3})"},
-      {"insert_snippet_into_project", "{\"snippetId\":\"builtin-dedication\",\"projectPath\":" + p_ +
-                                          R"(,"insertAt":2.5})"},
+      {"insert_snippet_into_project",
+       "{\"snippetId\":\"builtin-dedication\",\"projectPath\":" + p_ + R"(,"insertAt":2.5})"},
   };
   const auto before = snapshot(home());
   for (const auto& [name, args] : faulty) {
     SCOPED_TRACE(name + " " + args);
     auto outcome = call(name, args);
-    EXPECT_EQ(error_text(outcome.answer).rfind("invalid args `", 0), 0u) << error_text(outcome.answer);
+    EXPECT_EQ(error_text(outcome.answer).rfind("invalid args `", 0), 0u)
+        << error_text(outcome.answer);
     EXPECT_EQ(snapshot(home()), before);
   }
 }
@@ -121,14 +128,20 @@ TEST_F(StoreCommands, OptionalIndexAbsentNullAndZero) {
 }
 
 TEST_F(StoreCommands, ValuesAndAnswersKeepTheirForms) {
-  const std::string section = "{\"projectPath\":" + p_ + R"(,"entryType":"chapter","fileName":"01-chapter-one")";
+  const std::string section =
+      "{\"projectPath\":" + p_ + R"(,"entryType":"chapter","fileName":"01-chapter-one")";
   // Content null is stored as null and comes back as null.
   auto saved = call("save_chapter", section + R"(,"content":null})");
   ASSERT_TRUE(saved.answer.ok) << saved.answer.json;
   EXPECT_EQ(saved.answer.json, "null");
   EXPECT_EQ(call("load_chapter", section + "}").answer.json, "null");
   // A document comes back compact, keys in byte order.
-  ASSERT_TRUE(call("save_chapter", section + R"(,"content":{"type":"doc","content":[{"type":"paragraph","attrs":{"textAlign":"center"}}]}})").answer.ok);
+  ASSERT_TRUE(
+      call(
+          "save_chapter",
+          section +
+              R"(,"content":{"type":"doc","content":[{"type":"paragraph","attrs":{"textAlign":"center"}}]}})")
+          .answer.ok);
   EXPECT_EQ(call("load_chapter", section + "}").answer.json,
             R"({"content":[{"attrs":{"textAlign":"center"},"type":"paragraph"}],"type":"doc"})");
 
@@ -143,19 +156,26 @@ TEST_F(StoreCommands, ValuesAndAnswersKeepTheirForms) {
   EXPECT_EQ(testing::parse(listed.answer.json).as_array().size(), 1u);
 
   // An empty list is passed on as a list.
-  EXPECT_EQ(call("reorder_notes", "{\"projectPath\":" + p_ + R"(,"noteIds":[]})").answer.json, "null");
+  EXPECT_EQ(call("reorder_notes", "{\"projectPath\":" + p_ + R"(,"noteIds":[]})").answer.json,
+            "null");
 
   // Word counts as a record.
-  EXPECT_EQ(call("get_word_count", R"({"content":{"type":"doc","content":[{"type":"paragraph","content":[{"type":"text","text":"Hello world"}]}]}})")
-                .answer.json,
-            R"({"words":2,"characters":12,"paragraphs":1})");
+  EXPECT_EQ(
+      call(
+          "get_word_count",
+          R"({"content":{"type":"doc","content":[{"type":"paragraph","content":[{"type":"text","text":"Hello world"}]}]}})")
+          .answer.json,
+      R"({"words":2,"characters":12,"paragraphs":1})");
 }
 
 TEST_F(StoreCommands, OperationErrorsPassThroughUnchanged) {
   const std::string missing = (home() / "no-such-project").string();
   auto opened = call("open_project", "{\"path\":" + as_json_string(missing) + "}");
-  EXPECT_EQ(error_text(opened.answer).rfind("Failed to read project manifest: ", 0), 0u) << error_text(opened.answer);
-  auto entry = call("save_chapter", "{\"projectPath\":" + p_ + R"(,"entryType":"chapters","fileName":"x","content":null})");
+  EXPECT_EQ(error_text(opened.answer).rfind("Failed to read project manifest: ", 0), 0u)
+      << error_text(opened.answer);
+  auto entry =
+      call("save_chapter",
+           "{\"projectPath\":" + p_ + R"(,"entryType":"chapters","fileName":"x","content":null})");
   EXPECT_EQ(error_text(entry.answer), "Unknown entry type: chapters");
   auto builtin = call("delete_snippet", R"({"id":"builtin-dedication"})");
   EXPECT_EQ(error_text(builtin.answer), "Built-in snippets cannot be deleted.");

@@ -62,10 +62,11 @@ TEST(TaskRuntime, WithOneThreadAtMostTasksQueueAndAllRun) {
 }
 
 TEST(TaskRuntime, IdleWorkersBeyondTheKeptOnesLeave) {
-  TaskRuntime runtime(
-      TaskRuntimeOptions{.keep_threads = 1, .max_threads = 8, .idle_timeout = std::chrono::milliseconds(20)});
+  TaskRuntime runtime(TaskRuntimeOptions{
+      .keep_threads = 1, .max_threads = 8, .idle_timeout = std::chrono::milliseconds(20)});
   std::latch all_started(4);
-  for (int i = 0; i < 4; ++i) ASSERT_TRUE(runtime.spawn([&] { all_started.arrive_and_wait(); }).ok());
+  for (int i = 0; i < 4; ++i)
+    ASSERT_TRUE(runtime.spawn([&] { all_started.arrive_and_wait(); }).ok());
   all_started.wait();
   // Poll, not time: the extra workers go once they have been idle a while.
   for (int i = 0; i < 6000 && runtime.thread_count() > 1; ++i) {

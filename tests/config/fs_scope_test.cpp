@@ -52,12 +52,12 @@ TEST_F(FsScopeTest, AllowsPathsBelowTheFolders) {
 TEST_F(FsScopeTest, RefusesWhatResolvesOutside) {
   const fs::path refused[] = {
       root_ / "outside" / "secret.txt",
-      home_ / ".." / "ann2" / "x.txt",                     // a sibling that shares the prefix
-      home_ / "Documents" / ".." / ".." / "ann2",          // climbing out with ..
-      home_ / "missing" / ".." / ".." / "ann2" / "x",      // .. after a folder that does not exist
-      home_ / "Documents" / "escape" / "secret.txt",       // a folder link pointing outside
-      home_ / "secret-link.txt",                           // a file link pointing outside
-      home_,                                               // the folder itself is not below it
+      home_ / ".." / "ann2" / "x.txt",                 // a sibling that shares the prefix
+      home_ / "Documents" / ".." / ".." / "ann2",      // climbing out with ..
+      home_ / "missing" / ".." / ".." / "ann2" / "x",  // .. after a folder that does not exist
+      home_ / "Documents" / "escape" / "secret.txt",   // a folder link pointing outside
+      home_ / "secret-link.txt",                       // a file link pointing outside
+      home_,                                           // the folder itself is not below it
       "/etc/passwd",
   };
   for (const auto& p : refused) {

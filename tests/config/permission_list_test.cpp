@@ -22,7 +22,8 @@ TEST(PermissionList, GrantsExactlyTheListedCommandsToEveryWindowOfTheOwnPage) {
   }
   ASSERT_EQ(list().scopes.size(), 11u);
   for (const auto& [n, scope] : list().scopes) {
-    EXPECT_EQ(scope.allow, (std::vector<std::string>{"$HOME/**", "$DOCUMENT/**", "$DESKTOP/**"})) << n;
+    EXPECT_EQ(scope.allow, (std::vector<std::string>{"$HOME/**", "$DOCUMENT/**", "$DESKTOP/**"}))
+        << n;
     EXPECT_TRUE(scope.deny.empty());
   }
 }
@@ -94,9 +95,10 @@ TEST(LabelPattern, MatchesStarsAndLiteralText) {
     const char* label;
     bool match;
   };
-  for (auto c : {Case{"*", "main", true}, Case{"*", "", true}, Case{"main", "main", true},
-                 Case{"main", "main2", false}, Case{"ma*", "main", true}, Case{"*n", "main", true},
-                 Case{"*x*", "main", false}, Case{"m*i*n", "main", true}, Case{"", "main", false}}) {
+  for (auto c :
+       {Case{"*", "main", true}, Case{"*", "", true}, Case{"main", "main", true},
+        Case{"main", "main2", false}, Case{"ma*", "main", true}, Case{"*n", "main", true},
+        Case{"*x*", "main", false}, Case{"m*i*n", "main", true}, Case{"", "main", false}}) {
     EXPECT_EQ(label_pattern_matches(c.pattern, c.label), c.match) << c.pattern << " " << c.label;
   }
 }

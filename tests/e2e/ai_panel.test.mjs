@@ -28,7 +28,13 @@ async function startFakeLlm() {
   const port = await waitFor(() => existsSync(portFile) && readFileSync(portFile, 'utf8').trim(), { what: 'the fake LLM service' });
   return {
     baseUrl: `http://127.0.0.1:${port}`,
-    requests: () => (existsSync(logFile) ? readFileSync(logFile, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l)) : []),
+    requests: () =>
+      existsSync(logFile)
+        ? readFileSync(logFile, 'utf8')
+            .split('\n')
+            .filter(Boolean)
+            .map((l) => JSON.parse(l))
+        : [],
     stop: () => {
       child.kill('SIGTERM');
       rmSync(dir, { recursive: true, force: true });
@@ -66,10 +72,11 @@ describe('AI tools panel', () => {
   const openCard = async (label) => {
     await clickWithText(session, label, '[data-testid="ai-tools"] section > button');
     await waitFor(
-      () => session.execute(
-        `return [...document.querySelectorAll('[data-testid="ai-tools"] section > button')].some((b) => b.textContent.includes(arguments[0]) && b.getAttribute('aria-expanded') === 'true');`,
-        label,
-      ),
+      () =>
+        session.execute(
+          `return [...document.querySelectorAll('[data-testid="ai-tools"] section > button')].some((b) => b.textContent.includes(arguments[0]) && b.getAttribute('aria-expanded') === 'true');`,
+          label,
+        ),
       { what: `card ${label} to open` },
     );
   };
@@ -77,7 +84,9 @@ describe('AI tools panel', () => {
   // The window paints a frame after the page changed; a picture taken at
   // once would show the frame before.
   const picture = async (name) => {
-    await session.executeAsync('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 100)));');
+    await session.executeAsync(
+      'const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 100)));',
+    );
     await screenshot(session, name);
   };
 
@@ -85,7 +94,10 @@ describe('AI tools panel', () => {
     llm = await startFakeLlm();
     app = await startApp();
     session = app.session;
-    state.missing = await missingCommand(session, [['is_llm_configured'], ['ai_generate_keywords', { blurb: 'b', genre: 'g', projectPath: null }]]);
+    state.missing = await missingCommand(session, [
+      ['is_llm_configured'],
+      ['ai_generate_keywords', { blurb: 'b', genre: 'g', projectPath: null }],
+    ]);
     multiStep = (await missingCommand(session, [['ai_sensitivity_read', NO_PROJECT]])) === null;
   });
   after(async () => {
@@ -108,7 +120,12 @@ describe('AI tools panel', () => {
       await invoke(session, 'save_chapter', { projectPath, entryType: 'chapter', fileName: entry.file, content: paragraph(text) });
     }
     const events = [
-      timelineEvent('Mira waits at the harbour', 0, 0, { storyTime: 'Day 1', characters: ['Mira'], location: 'Harbour', significance: 'high' }),
+      timelineEvent('Mira waits at the harbour', 0, 0, {
+        storyTime: 'Day 1',
+        characters: ['Mira'],
+        location: 'Harbour',
+        significance: 'high',
+      }),
       timelineEvent('The boats do not return', 0, 1, { storyTime: 'Day 1' }),
       timelineEvent('The storm breaks', 1, 0, { storyTime: 'Night of Day 2', significance: 'high', quote: 'The sky split.' }),
       timelineEvent('Mira remembers her father', 1, 1, { storyTime: 'Years before', isFlashback: true, significance: 'low' }),
@@ -131,7 +148,9 @@ describe('AI tools panel', () => {
     await clickWithText(session, 'Custom / Local', 'label');
     const key = await waitForElement(session, 'input[aria-label="API Key"]');
     assert.deepEqual(
-      await session.execute(`const k = document.querySelector('input[aria-label="API Key"]'); return [k.type, k.autocomplete, k.spellcheck];`),
+      await session.execute(
+        `const k = document.querySelector('input[aria-label="API Key"]'); return [k.type, k.autocomplete, k.spellcheck];`,
+      ),
       ['password', 'off', false],
     );
     await session.sendKeys(key, KEY);
@@ -141,17 +160,19 @@ describe('AI tools panel', () => {
     await clickWithText(session, 'Save', '[role="dialog"] button');
     await findWithText(session, 'Settings saved', '[role="dialog"] p');
     await clickWithText(session, 'Cancel', '[role="dialog"] button');
-    await waitFor(async () => !(await session.execute(`return document.body.textContent.includes('Add your API key to enable AI features.');`)), {
-      what: 'the not-configured notice to go',
-    });
+    await waitFor(
+      async () => !(await session.execute(`return document.body.textContent.includes('Add your API key to enable AI features.');`)),
+      {
+        what: 'the not-configured notice to go',
+      },
+    );
   });
 
   step('the reopened dialog shows the mask, never the key, and keeps the key when saved untouched', async () => {
     await click(session, 'button[title="AI Settings"]');
-    await waitFor(
-      () => session.execute(`return document.querySelector('input[aria-label="API Key"]')?.value.endsWith('9f2c') ?? false;`),
-      { what: 'the masked key' },
-    );
+    await waitFor(() => session.execute(`return document.querySelector('input[aria-label="API Key"]')?.value.endsWith('9f2c') ?? false;`), {
+      what: 'the masked key',
+    });
     await click(session, 'button[aria-label="Show key"]');
     const shown = await session.execute(`return document.querySelector('input[aria-label="API Key"]').value;`);
     assert.ok(!shown.includes('sk-local'), `the field shows ${shown}`);
@@ -163,7 +184,10 @@ describe('AI tools panel', () => {
     const r = await invokeResult(session, 'ai_realism_check', { passage: 'p', question: 'q' });
     assert.ok(r.ok, r.error);
     const sent = llm.requests().slice(before);
-    assert.ok(sent.some((q) => q.headers.some(([name, value]) => /authorization/i.test(name) && value.includes(KEY))), 'the stored key is still sent');
+    assert.ok(
+      sent.some((q) => q.headers.some(([name, value]) => /authorization/i.test(name) && value.includes(KEY))),
+      'the stored key is still sent',
+    );
   });
 
   step('the blurb card shows its estimate and runs (or shows why it cannot)', async () => {
@@ -176,7 +200,9 @@ describe('AI tools panel', () => {
     } else {
       await findWithText(session, 'not available in this build', '[data-testid="ai-card-blurb"] [role="alert"]');
     }
-    await waitFor(async () => (await cardText('keywords')).includes('Ready — using generated blurb'), { what: 'the keywords card to be ready' });
+    await waitFor(async () => (await cardText('keywords')).includes('Ready — using generated blurb'), {
+      what: 'the keywords card to be ready',
+    });
   });
 
   step('keywords run against the service and render as a numbered list', async () => {
@@ -205,7 +231,10 @@ describe('AI tools panel', () => {
     await clickWithText(session, 'Run Sensitivity Analysis', '[data-testid="ai-card-sensitivity"] button');
     await findWithText(session, 'harbour mystery', '[data-testid="ai-card-sensitivity"] [data-testid="ai-result"]', { timeoutMs: 60_000 });
     const seen = await session.execute('return window.__aiProgressSeen;');
-    assert.ok(seen.some((s) => /Step \d+ of \d+/.test(s)), `progress seen: ${JSON.stringify(seen)}`);
+    assert.ok(
+      seen.some((s) => /Step \d+ of \d+/.test(s)),
+      `progress seen: ${JSON.stringify(seen)}`,
+    );
   });
 
   step('closing and opening the panel restores the results with their times and models', async () => {

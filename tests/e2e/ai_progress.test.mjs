@@ -33,7 +33,10 @@ async function startFakeLlm() {
     baseUrl: `http://127.0.0.1:${port}`,
     requests: () =>
       existsSync(logFile)
-        ? readFileSync(logFile, 'utf8').split('\n').filter(Boolean).map((line) => JSON.parse(line))
+        ? readFileSync(logFile, 'utf8')
+            .split('\n')
+            .filter(Boolean)
+            .map((line) => JSON.parse(line))
         : [],
     stop: () => {
       child.kill('SIGTERM');
@@ -133,6 +136,10 @@ describe('AI progress', () => {
     const steps = await session.execute('return window.__stepsSeen;');
     assert.ok(steps.length >= 1, 'the progress bar showed at least one step');
     const numbers = steps.map((s) => Number(s.split(' ')[1]));
-    assert.deepEqual(numbers, [...numbers].sort((a, b) => a - b), `steps in order: ${steps.join(', ')}`);
+    assert.deepEqual(
+      numbers,
+      [...numbers].sort((a, b) => a - b),
+      `steps in order: ${steps.join(', ')}`,
+    );
   });
 });

@@ -82,11 +82,7 @@ describe('the application window', () => {
     assert.equal(readFileSync(inside, 'utf8'), 'hello');
     assert.equal(await invoke(session, 'plugin:fs|read_text_file', { path: inside }), 'hello');
 
-    const refused = [
-      '/etc/hostname',
-      join(app.home, '..', 'outside.txt'),
-      join(app.home, 'Documents', 'system', 'hostname'),
-    ];
+    const refused = ['/etc/hostname', join(app.home, '..', 'outside.txt'), join(app.home, 'Documents', 'system', 'hostname')];
     for (const path of refused) {
       const r = await invokeResult(session, 'plugin:fs|read_text_file', { path });
       assert.equal(r.error, `forbidden path: ${path}`);

@@ -45,7 +45,11 @@ describe('story bible', () => {
     async ready(started) {
       app = started;
       session = app.session;
-      state.missing = await missingCommand(session, [['list_projects'], ['list_notes', NO_PROJECT], ['delete_note', { ...NO_PROJECT, id: 'x' }]]);
+      state.missing = await missingCommand(session, [
+        ['list_projects'],
+        ['list_notes', NO_PROJECT],
+        ['delete_note', { ...NO_PROJECT, id: 'x' }],
+      ]);
     },
   });
 
@@ -150,8 +154,17 @@ describe('story bible', () => {
     const content = {
       type: 'doc',
       content: [
-        { type: 'paragraph', content: [{ type: 'text', text: 'Forged in ', marks: [] }, { type: 'text', text: 'salt', marks: [{ type: 'italic' }] }] },
-        { type: 'bulletList', content: [{ type: 'listItem', content: [{ type: 'paragraph', content: [{ type: 'text', text: 'never rusts' }] }] }] },
+        {
+          type: 'paragraph',
+          content: [
+            { type: 'text', text: 'Forged in ', marks: [] },
+            { type: 'text', text: 'salt', marks: [{ type: 'italic' }] },
+          ],
+        },
+        {
+          type: 'bulletList',
+          content: [{ type: 'listItem', content: [{ type: 'paragraph', content: [{ type: 'text', text: 'never rusts' }] }] }],
+        },
       ],
     };
     await invoke(session, 'save_note', { args: { projectPath, title: 'Iron Key', category: 'item', content } });

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 
 import { saveLog, screenshot, startApp, typeKeys, waitFor, waitForElement } from './lib/app.mjs';
 import { ELEMENT_KEY, Session } from './lib/webdriver.mjs';
-import { clickWithText, createProject, fill, findWithText, manifestOf, missingCommand, stepper } from './pages.mjs';
+import { clickWithText, createProject, fill, findWithText, manifestOf, missingCommand, stepper, inspectorField } from './pages.mjs';
 
 const slug = 'the-far-harbour';
 const LONG_TITLE = 'Harbour '.repeat(250).trim(); // about 2,000 characters
@@ -18,14 +18,7 @@ describe('dialogs', () => {
   const step = stepper(state);
   const manifest = () => manifestOf(app.home, slug);
 
-  const field = async (label) => {
-    const found = await session.execute(
-      `return [...document.querySelectorAll('[title="Click to edit"]')]
-         .find((f) => f.firstElementChild.textContent === arguments[0]) ?? null;`,
-      label,
-    );
-    return found?.[ELEMENT_KEY];
-  };
+  const field = (label) => inspectorField(session, label);
   /** Where the element is, and the window's size. */
   const box = (css) =>
     session.execute(
@@ -63,10 +56,15 @@ describe('dialogs', () => {
     assert.ok(text.length > 0, 'the error text is shown');
     await screenshot(session, 'dialogs-create-error');
     // The dialog keeps its text for another try; Escape closes it.
-    assert.equal(await session.execute('return document.querySelector(\'input[placeholder="My Great Novel"]\').value'), '\u{1F4DA}\u{1F4DA}\u{1F4DA}');
+    assert.equal(
+      await session.execute('return document.querySelector(\'input[placeholder="My Great Novel"]\').value'),
+      '\u{1F4DA}\u{1F4DA}\u{1F4DA}',
+    );
     await fill(session, 'input[placeholder="My Great Novel"]', '');
     await typeKeys(session, Session.keys.Escape);
-    await waitFor(async () => !(await session.execute('return !!document.querySelector(\'[role="dialog"]\')')), { what: 'the dialog to close' });
+    await waitFor(async () => !(await session.execute('return !!document.querySelector(\'[role="dialog"]\')')), {
+      what: 'the dialog to close',
+    });
     await createProject(session, 'The Far Harbour');
   });
 
@@ -74,9 +72,12 @@ describe('dialogs', () => {
     // Rename the first chapter through its dialog. The row's menu button
     // shows only under the pointer: it is pressed by script.
     const more = (
-      await waitFor(() => session.execute('return document.querySelector(\'[data-testid^="spine-row-chapter/"] [title="More actions"]\')'), {
-        what: 'the first chapter row',
-      })
+      await waitFor(
+        () => session.execute('return document.querySelector(\'[data-testid^="spine-row-chapter/"] [title="More actions"]\')'),
+        {
+          what: 'the first chapter row',
+        },
+      )
     )[ELEMENT_KEY];
     const pressMore = () => session.execute('arguments[0].click()', { [ELEMENT_KEY]: more });
     await pressMore();
@@ -107,12 +108,17 @@ describe('dialogs', () => {
     }
     // Escape closes without deleting and the focus returns to the row's menu button.
     await typeKeys(session, Session.keys.Escape);
-    await waitFor(async () => !(await session.execute('return !!document.querySelector(\'[role="dialog"]\')')), { what: 'the dialog to close' });
+    await waitFor(async () => !(await session.execute('return !!document.querySelector(\'[role="dialog"]\')')), {
+      what: 'the dialog to close',
+    });
     assert.ok(
       await session.execute('return document.activeElement === arguments[0]', { [ELEMENT_KEY]: more }),
       'the focus is back on "More actions"',
     );
-    assert.ok(manifest().spine.some((e) => e.title === LONG_TITLE), 'nothing was deleted');
+    assert.ok(
+      manifest().spine.some((e) => e.title === LONG_TITLE),
+      'nothing was deleted',
+    );
   });
 
   step('the export dialog of a book with a 2,000-character title keeps its width and its buttons', async () => {
@@ -129,7 +135,8 @@ describe('dialogs', () => {
     assert.ok(summary.scrollWidth <= summary.clientWidth + 1, 'the summary does not overflow sideways');
     assert.ok(dialog.bottom <= dialog.innerHeight && dialog.width <= 32 * 16 + 1, `the dialog fits: ${JSON.stringify(dialog)}`);
     await typeKeys(session, Session.keys.Escape);
-    await waitFor(async () => !(await session.execute('return !!document.querySelector(\'[role="dialog"]\')')), { what: 'the export dialog to close' });
+    await waitFor(async () => !(await session.execute('return !!document.querySelector(\'[role="dialog"]\')')), {
+      what: 'the export dialog to close',
+    });
   });
-
 });

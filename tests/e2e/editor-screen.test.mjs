@@ -35,7 +35,13 @@ async function resize(session, width, height) {
 // The number of clearly red pixels in a part of a screenshot (the web view
 // marks misspelt words with a red underline).
 function redPixels(png, { left, top, width, height }) {
-  const raw = execFileSync('convert', [png, '-crop', `${Math.round(width)}x${Math.round(height)}+${Math.round(left)}+${Math.round(top)}`, '+repage', 'rgb:-']);
+  const raw = execFileSync('convert', [
+    png,
+    '-crop',
+    `${Math.round(width)}x${Math.round(height)}+${Math.round(left)}+${Math.round(top)}`,
+    '+repage',
+    'rgb:-',
+  ]);
   let red = 0;
   for (let i = 0; i + 2 < raw.length; i += 3) if (raw[i] > 200 && raw[i] - raw[i + 1] > 80 && raw[i] - raw[i + 2] > 80) red += 1;
   return red;
@@ -60,10 +66,9 @@ describe('the editor screen', () => {
   });
 
   it('puts the caret in the text when a project opens', async () => {
-    await waitFor(
-      () => session.execute(`return document.activeElement === document.querySelector('${EDITOR}')`),
-      { what: 'the editor to have the keyboard focus' },
-    );
+    await waitFor(() => session.execute(`return document.activeElement === document.querySelector('${EDITOR}')`), {
+      what: 'the editor to have the keyboard focus',
+    });
   });
 
   for (const [width, height] of [
@@ -82,7 +87,10 @@ describe('the editor screen', () => {
       for (const box of [...seen.panels, ...seen.bars]) {
         assert.ok(box.left >= 0 && box.right <= seen.innerWidth + 0.5, `outside the window: ${JSON.stringify(box)}`);
       }
-      assert.ok(seen.panels.some((p) => p.id === 'Story Bible'), 'the story bible stays open');
+      assert.ok(
+        seen.panels.some((p) => p.id === 'Story Bible'),
+        'the story bible stays open',
+      );
     });
   }
 

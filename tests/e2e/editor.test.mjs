@@ -6,19 +6,7 @@ import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import {
-  click,
-  clickText,
-  find,
-  invoke,
-  saveLog,
-  screenshot,
-  sleep,
-  startApp,
-  typeKeys,
-  waitFor,
-  waitForElement,
-} from './lib/app.mjs';
+import { click, clickText, find, invoke, saveLog, screenshot, sleep, startApp, typeKeys, waitFor, waitForElement } from './lib/app.mjs';
 import { Session } from './lib/webdriver.mjs';
 
 const EDITOR = '.tiptap-editor';
@@ -210,9 +198,7 @@ describe('the manuscript editor', () => {
     });
     await clickLabel(session, 'Chapter One');
     await waitForElement(session, '[data-section-state="unreadable"] [role="status"]');
-    const message = await session.execute(
-      `return document.querySelector('[data-section-state="unreadable"] [role="status"]').textContent`,
-    );
+    const message = await session.execute(`return document.querySelector('[data-section-state="unreadable"] [role="status"]').textContent`);
     assert.match(message, /cannot show/);
     assert.equal(await session.execute(`return document.querySelector('${EDITOR}').getAttribute('contenteditable')`), 'false');
     await screenshot(session, 'editor-read-only');

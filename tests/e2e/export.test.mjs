@@ -24,7 +24,12 @@ describe('export dialog', () => {
     async ready(started) {
       app = started;
       session = app.session;
-      state.missing = await missingCommand(session, [['list_projects'], ['get_export_formats'], ['export_epub', NO_PROJECT], ['export_pdf', NO_PROJECT]]);
+      state.missing = await missingCommand(session, [
+        ['list_projects'],
+        ['get_export_formats'],
+        ['export_epub', NO_PROJECT],
+        ['export_pdf', NO_PROJECT],
+      ]);
     },
   });
 

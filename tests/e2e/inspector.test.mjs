@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 
 import { screenshot, sleep, useApp, waitFor, waitForElement } from './lib/app.mjs';
 import { ELEMENT_KEY } from './lib/webdriver.mjs';
-import { createProject, findWithText, manifestOf, missingCommand, NO_PROJECT, stepper } from './pages.mjs';
+import { createProject, findWithText, manifestOf, missingCommand, NO_PROJECT, stepper, inspectorField } from './pages.mjs';
 
 const slug = 'the-quiet-shore';
 // Selects the text of the focused field, so that what is typed next
@@ -19,14 +19,7 @@ describe('inspector', () => {
   const state = { missing: null };
   const step = stepper(state);
   const manifest = () => manifestOf(app.home, slug);
-  const field = async (label) => {
-    const found = await session.execute(
-      `return [...document.querySelectorAll('[title="Click to edit"]')]
-         .find((f) => f.firstElementChild.textContent === arguments[0]) ?? null;`,
-      label,
-    );
-    return found?.[ELEMENT_KEY];
-  };
+  const field = (label) => inspectorField(session, label);
   const choose = (label, value) =>
     session.execute(
       `const select = document.querySelector('select[aria-label="' + arguments[0] + '"]');
@@ -40,7 +33,11 @@ describe('inspector', () => {
     async ready(started) {
       app = started;
       session = app.session;
-      state.missing = await missingCommand(session, [['list_projects'], ['list_trim_sizes'], ['update_project_metadata', { args: NO_PROJECT }]]);
+      state.missing = await missingCommand(session, [
+        ['list_projects'],
+        ['list_trim_sizes'],
+        ['update_project_metadata', { args: NO_PROJECT }],
+      ]);
     },
   });
 
@@ -78,7 +75,8 @@ describe('inspector', () => {
     await findWithText(session, 'Cormorant Garamond', 'p');
 
     const sizes = await waitFor(
-      () => session.execute(`const s = document.querySelector('select[aria-label="Page Size (PDF)"]');
+      () =>
+        session.execute(`const s = document.querySelector('select[aria-label="Page Size (PDF)"]');
         return s && s.options.length > 1 ? [...s.options].map((o) => o.value) : null;`),
       { what: 'the trim sizes' },
     );

@@ -52,10 +52,13 @@ describe('a restart', () => {
     assert.ok(first, 'the program runs');
     await invoke(running.session, 'plugin:process|restart').catch(() => {});
     // The first program ends and a new one runs in its place...
-    const next = await waitFor(() => programsIn(home).find((pid) => pid !== first) && !programsIn(home).includes(first) && programsIn(home), {
-      timeoutMs: 20_000,
-      what: 'the restarted program',
-    });
+    const next = await waitFor(
+      () => programsIn(home).find((pid) => pid !== first) && !programsIn(home).includes(first) && programsIn(home),
+      {
+        timeoutMs: 20_000,
+        what: 'the restarted program',
+      },
+    );
     await sleep(1500);
     assert.deepEqual(programsIn(home), next, 'the restarted program keeps running');
     // ...and owns the id: one more launch hands over to it and ends.

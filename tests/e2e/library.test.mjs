@@ -34,7 +34,10 @@ describe('library and spine', () => {
   let app;
   let session;
   const manifest = () => readJson(app.home, manifestPath);
-  const chapterTitles = () => manifest().spine.filter((e) => e.type === 'chapter').map((e) => e.title);
+  const chapterTitles = () =>
+    manifest()
+      .spine.filter((e) => e.type === 'chapter')
+      .map((e) => e.title);
   const rowTitles = () =>
     session.execute(
       `return [...document.querySelectorAll('[data-testid^="spine-row-chapter/"] [data-spine-title]')]
@@ -155,9 +158,7 @@ describe('library and spine', () => {
 
   step('moves a chapter up with the keyboard and stores the order', async () => {
     const order = chapterTitles();
-    const handle = await session.findElement(
-      '[aria-label="Drag The Crossing"]',
-    );
+    const handle = await session.findElement('[aria-label="Drag The Crossing"]');
     for (const key of [SPACE, ARROW_UP, SPACE]) {
       await session.sendKeys(handle, key);
       await sleep(300);

@@ -85,3 +85,13 @@ export function fill(session, css, value) {
     value,
   );
 }
+
+/** The inspector's detail field whose label reads `label`, or undefined. */
+export async function inspectorField(session, label) {
+  const found = await session.execute(
+    `return [...document.querySelectorAll('[title="Click to edit"]')]
+       .find((f) => f.firstElementChild.textContent === arguments[0]) ?? null;`,
+    label,
+  );
+  return found?.[ELEMENT_KEY];
+}

@@ -7,7 +7,7 @@ import { cpSync, rmSync } from 'node:fs';
 
 import { click, saveLog, screenshot, sleep, startApp, typeKeys, waitFor, waitForElement } from './lib/app.mjs';
 import { ELEMENT_KEY, Session } from './lib/webdriver.mjs';
-import { clickWithText, createProject, manifestOf, missingCommand, projectFolder, stepper } from './pages.mjs';
+import { clickWithText, createProject, manifestOf, missingCommand, projectFolder, stepper, inspectorField } from './pages.mjs';
 
 const slug = 'the-near-harbour';
 
@@ -18,14 +18,7 @@ describe('saving', () => {
   const step = stepper(state);
   const manifest = () => manifestOf(app.home, slug);
 
-  const field = async (label) => {
-    const found = await session.execute(
-      `return [...document.querySelectorAll('[title="Click to edit"]')]
-         .find((f) => f.firstElementChild.textContent === arguments[0]) ?? null;`,
-      label,
-    );
-    return found?.[ELEMENT_KEY];
-  };
+  const field = (label) => inspectorField(session, label);
   /** Starts editing an inspector detail and types into it (nothing else). */
   const typeDetail = async (label, text) => {
     await session.click(await waitFor(() => field(label), { what: `the ${label} field` }));

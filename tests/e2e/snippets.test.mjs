@@ -39,7 +39,11 @@ describe('snippet library', () => {
     async ready(started) {
       app = started;
       session = app.session;
-      state.missing = await missingCommand(session, [['list_projects'], ['list_snippets'], ['insert_snippet_into_project', { ...NO_PROJECT, snippetId: 'x' }]]);
+      state.missing = await missingCommand(session, [
+        ['list_projects'],
+        ['list_snippets'],
+        ['insert_snippet_into_project', { ...NO_PROJECT, snippetId: 'x' }],
+      ]);
     },
   });
 
@@ -59,10 +63,13 @@ describe('snippet library', () => {
     const before = manifestOf(app.home, slug).spine;
     await clickWithText(session, 'Insert into Book');
     await waitFor(async () => (await session.findElements('[role="dialog"]')).length === 0, { what: 'the dialog to close' });
-    const spine = await waitFor(() => {
-      const s = manifestOf(app.home, slug).spine;
-      return s.length === before.length + 1 ? s : null;
-    }, { what: 'the manifest to gain the page' });
+    const spine = await waitFor(
+      () => {
+        const s = manifestOf(app.home, slug).spine;
+        return s.length === before.length + 1 ? s : null;
+      },
+      { what: 'the manifest to gain the page' },
+    );
     const added = spine.find((e) => !before.some((b) => b.file === e.file));
     assert.equal(added.type, 'front-matter');
     assert.match(added.title, /Dedication/);
@@ -82,19 +89,32 @@ describe('snippet library', () => {
     await session.sendKeys(title, 'Newsletter');
     // A click at the window's corner lands on the dimmed backdrop.
     await session.cmd('POST', '/actions', {
-      actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [
-        { type: 'pointerMove', x: 5, y: 5, origin: 'viewport' },
-        { type: 'pointerDown', button: 0 },
-        { type: 'pointerUp', button: 0 },
-      ] }],
+      actions: [
+        {
+          type: 'pointer',
+          id: 'mouse',
+          parameters: { pointerType: 'mouse' },
+          actions: [
+            { type: 'pointerMove', x: 5, y: 5, origin: 'viewport' },
+            { type: 'pointerDown', button: 0 },
+            { type: 'pointerUp', button: 0 },
+          ],
+        },
+      ],
     });
     await session.cmd('DELETE', '/actions');
     await sleep(200);
-    assert.equal(await session.execute(`return document.querySelector('input[placeholder="e.g. About the Author"]')?.value ?? null`), 'Newsletter');
+    assert.equal(
+      await session.execute(`return document.querySelector('input[placeholder="e.g. About the Author"]')?.value ?? null`),
+      'Newsletter',
+    );
   });
 
   step('creates an own snippet in the snippets folder', async () => {
-    await session.sendKeys(await waitForElement(session, 'input[placeholder="Brief description to help you find this snippet later"]'), 'Sign-up page');
+    await session.sendKeys(
+      await waitForElement(session, 'input[placeholder="Brief description to help you find this snippet later"]'),
+      'Sign-up page',
+    );
     const editor = await formEditor();
     await session.click(editor);
     await session.sendKeys(editor, 'Join my readers list.');

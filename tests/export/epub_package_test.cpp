@@ -53,7 +53,8 @@ TEST(EpubPackageDocument, ListsMetadataManifestSpineAndGuide) {
   const std::string opf = package_document(sample_book());
   // Identifier, title, language and creator first, in this order; no date.
   const std::string_view in_order[] = {
-      "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"2.0\" unique-identifier=\"epub-id-1\">",
+      "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"2.0\" "
+      "unique-identifier=\"epub-id-1\">",
       "<dc:identifier id=\"epub-id-1\">978-3-16-148410-0</dc:identifier>",
       "<dc:title>Tom &amp; Jerry</dc:title>",
       "<dc:language>de</dc:language>",
@@ -102,7 +103,8 @@ TEST(EpubNavigation, ListsThePagesAndTheTableOfContentsInReadingOrder) {
   EXPECT_THAT(ncx, HasSubstr("<meta name=\"dtb:totalPageCount\" content=\"0\" />"));
   EXPECT_THAT(ncx, HasSubstr("<meta name=\"dtb:maxPageNumber\" content=\"0\" />"));
   EXPECT_THAT(ncx, HasSubstr("<docTitle>\n    <text>Table Of Contents</text>"));
-  EXPECT_THAT(ncx, HasSubstr("playOrder=\"3\">\n      <navLabel>\n        <text>Table Of Contents</text>\n      </navLabel>\n"
+  EXPECT_THAT(ncx, HasSubstr("playOrder=\"3\">\n      <navLabel>\n        <text>Table Of "
+                             "Contents</text>\n      </navLabel>\n"
                              "      <content src=\"toc.xhtml\" />"));
   EXPECT_LT(ncx.find("One &amp; Two"), ncx.find("toc.xhtml"));
 
@@ -116,9 +118,12 @@ TEST(EpubNavigation, ListsThePagesAndTheTableOfContentsInReadingOrder) {
                                 "<li><a href=\"toc.xhtml\">Table Of Contents</a></li>\n"));
     EXPECT_EQ(page.find("generator") != std::string::npos, navigation);
   }
-  EXPECT_THAT(container_xml(), HasSubstr("full-path=\"OEBPS/content.opf\" media-type=\"application/oebps-package+xml\""));
-  EXPECT_THAT(display_options_xml(),
-              HasSubstr("<platform name=\"*\">\n    <option name=\"specified-fonts\">true</option>"));
+  EXPECT_THAT(
+      container_xml(),
+      HasSubstr("full-path=\"OEBPS/content.opf\" media-type=\"application/oebps-package+xml\""));
+  EXPECT_THAT(
+      display_options_xml(),
+      HasSubstr("<platform name=\"*\">\n    <option name=\"specified-fonts\">true</option>"));
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ using ::testing::StartsWith;
 
 commands::Answer call(std::string_view name, std::string_view args) {
   commands::Answer answer;
-  commands::invoke(name, parse(args), [&](commands::Answer a) { answer = std::move(a); }, nullptr);
+  commands::invoke(
+      name, parse(args), [&](commands::Answer a) { answer = std::move(a); }, nullptr);
   return answer;
 }
 
@@ -29,13 +30,16 @@ TEST_F(ExportCommandsTest, AnswerTheResultOfAnExport) {
     ASSERT_TRUE(answer.ok) << answer.json;
     const std::string path = (project / "exports" / ("night." + std::string(format))).string();
     EXPECT_EQ(answer.json, "{\"path\":\"" + path + "\",\"format\":\"" + std::string(format) +
-                               "\",\"sizeBytes\":" + std::to_string(fs::file_size(path)) + ",\"chapterCount\":1}");
+                               "\",\"sizeBytes\":" + std::to_string(fs::file_size(path)) +
+                               ",\"chapterCount\":1}");
   }
-  const commands::Answer relative = call("export_pdf", "{\"projectPath\":\"" + project.string() + "\",\"outputPath\":\"x.pdf\"}");
+  const commands::Answer relative =
+      call("export_pdf", "{\"projectPath\":\"" + project.string() + "\",\"outputPath\":\"x.pdf\"}");
   EXPECT_FALSE(relative.ok);
   EXPECT_EQ(relative.json, "\"Output path must be absolute: x.pdf\"");
   // A null output path means the default place.
-  EXPECT_TRUE(call("export_epub", "{\"projectPath\":\"" + project.string() + "\",\"outputPath\":null}").ok);
+  EXPECT_TRUE(
+      call("export_epub", "{\"projectPath\":\"" + project.string() + "\",\"outputPath\":null}").ok);
   EXPECT_FALSE(call("export_epub", "{}").ok);
 }
 
@@ -48,7 +52,8 @@ TEST_F(ExportCommandsTest, AnswerTheCatalogues) {
   EXPECT_THAT(themes.json, HasSubstr("{\"id\":\"book-club\",\"label\":\"Book Club\"}]"));
   const commands::Answer trims = call("list_trim_sizes", "{\"ignored\":1}");
   ASSERT_TRUE(trims.ok);
-  EXPECT_THAT(trims.json, StartsWith("[{\"id\":\"pocket\",\"label\":\"Pocket (5\\\" \u00d7 8\\\")\"}"));
+  EXPECT_THAT(trims.json,
+              StartsWith("[{\"id\":\"pocket\",\"label\":\"Pocket (5\\\" \u00d7 8\\\")\"}"));
 }
 
 }  // namespace

@@ -15,21 +15,22 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ExportTest;
+using testing::manifest_json;
 using testing::read_text;
 using testing::write_text;
-using testing::manifest_json;
 
 class ExportFileErrors : public ExportTest {};
 
-constexpr std::string_view k_spine = R"([{"type":"chapter","file":"01-arrival","title":"Arrival"}])";
+constexpr std::string_view k_spine =
+    R"([{"type":"chapter","file":"01-arrival","title":"Arrival"}])";
 constexpr std::string_view k_chapter =
     R"({"type":"doc","content":[{"type":"paragraph","content":[{"type":"text","text":"The cat."}]}]})";
 
 using korvi::testing::error_of;
 
 TEST_F(ExportFileErrors, EachReadAndWriteKeepsItsPrefix) {
-  const fs::path project =
-      make_project("book", manifest_json("Book", "Ann", k_spine), {{"chapters/01-arrival", k_chapter}});
+  const fs::path project = make_project("book", manifest_json("Book", "Ann", k_spine),
+                                        {{"chapters/01-arrival", k_chapter}});
   // A first export of each kind loads what the export keeps for the whole
   // run (the fonts), so that the limits below meet only the output file.
   ASSERT_TRUE(export_epub(project.string(), std::nullopt).ok());
@@ -39,7 +40,8 @@ TEST_F(ExportFileErrors, EachReadAndWriteKeepsItsPrefix) {
 
   {
     korvi::testing::FileSizeLimit limit(512);
-    EXPECT_EQ(error_of(export_epub(project.string(), epub)), "Failed to generate EPUB: File too large");
+    EXPECT_EQ(error_of(export_epub(project.string(), epub)),
+              "Failed to generate EPUB: File too large");
     EXPECT_EQ(error_of(export_pdf(project.string(), pdf)), "Failed to render PDF: File too large");
   }
   EXPECT_FALSE(fs::exists(epub));
@@ -49,15 +51,18 @@ TEST_F(ExportFileErrors, EachReadAndWriteKeepsItsPrefix) {
     write_text(out, "kept");
     fs::permissions(out, static_cast<fs::perms>(0444));
   }
-  EXPECT_EQ(error_of(export_epub(project.string(), epub)), "Failed to create output file: the file is read-only");
-  EXPECT_EQ(error_of(export_pdf(project.string(), pdf)), "Failed to render PDF: the file is read-only");
+  EXPECT_EQ(error_of(export_epub(project.string(), epub)),
+            "Failed to create output file: the file is read-only");
+  EXPECT_EQ(error_of(export_pdf(project.string(), pdf)),
+            "Failed to render PDF: the file is read-only");
   EXPECT_EQ(read_text(epub), "kept");
 
   // Files inside the project are not followed out of it.
   write_text(root_ / "secret.json", k_chapter);
   fs::remove(project / "chapters" / "01-arrival.json");
   fs::create_symlink(root_ / "secret.json", project / "chapters" / "01-arrival.json");
-  const std::string refused = "Failed to read 01-arrival: the file is a symbolic link, which is not followed";
+  const std::string refused =
+      "Failed to read 01-arrival: the file is a symbolic link, which is not followed";
   EXPECT_EQ(error_of(export_epub(project.string(), std::nullopt)), refused);
   EXPECT_EQ(error_of(export_pdf(project.string(), std::nullopt)), refused);
 }

@@ -18,7 +18,8 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
 
-constexpr std::string_view k_spine = R"([{"type":"front-matter","file":"title-page","title":"Title Page"},
+constexpr std::string_view k_spine =
+    R"([{"type":"front-matter","file":"title-page","title":"Title Page"},
   {"type":"chapter","file":"01-arrival","title":"Arrival"},
   {"type":"chapter","file":"02-gone","title":"Gone"},
   {"type":"back-matter","file":"about-the-author","title":"About"}])";
@@ -70,26 +71,34 @@ class ExportFrameTest : public ExportTest {
 
 TEST_F(ExportFrameTest, WritesIntoTheExportsFolderAndAnswersWhatItWrote) {
   const fs::path project = book();
-  for (const auto& [format, run] : {std::pair{"epub", &export_epub}, std::pair{"pdf", &export_pdf}}) {
+  for (const auto& [format, run] :
+       {std::pair{"epub", &export_epub}, std::pair{"pdf", &export_pdf}}) {
     SCOPED_TRACE(format);
     auto result = run(project.string(), std::nullopt);
     ASSERT_TRUE(result.ok()) << result.error();
-    EXPECT_EQ(result->path, (project / "exports" / (std::string("the-cat-s-tale.") + format)).string());
+    EXPECT_EQ(result->path,
+              (project / "exports" / (std::string("the-cat-s-tale.") + format)).string());
     EXPECT_EQ(result->format, format);
     EXPECT_EQ(result->size_bytes, fs::file_size(result->path));
     EXPECT_EQ(result->chapter_count, 2u);  // the missing chapter file counts too
     // Nothing but the book is left in the folder.
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(project / "exports")) names.push_back(e.path().filename());
-    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.starts_with("."); }), 0);
+    for (const auto& e : fs::directory_iterator(project / "exports"))
+      names.push_back(e.path().filename());
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [](const std::string& n) { return n.starts_with("."); }),
+              0);
   }
 }
 
 TEST_F(ExportFrameTest, NamesFilesAfterTheTitle) {
   const std::pair<std::string_view, std::string_view> cases[] = {
-      {"The Cat's Tale!", "the-cat-s-tale"}, {"  \u00dcn\u00efcode   Nights ", "\u00fcn\u00efcode-nights"},
-      {"\u0130stanbul", "i-stanbul"},   {"", ""},
-      {"!!! ???", ""},                        {"Tom\u00a0&\u00a0Jerry 2", "tom-jerry-2"},
+      {"The Cat's Tale!", "the-cat-s-tale"},
+      {"  \u00dcn\u00efcode   Nights ", "\u00fcn\u00efcode-nights"},
+      {"\u0130stanbul", "i-stanbul"},
+      {"", ""},
+      {"!!! ???", ""},
+      {"Tom\u00a0&\u00a0Jerry 2", "tom-jerry-2"},
   };
   for (const auto& [title, slug] : cases) EXPECT_EQ(export_file_slug(title), slug) << title;
 
@@ -110,7 +119,8 @@ TEST_F(ExportFrameTest, FailsWithTheStepThatFailed) {
   const fs::path folder_section = make_project("folder-section", manifest_json("T", "A", k_spine));
   fs::create_directories(folder_section / "chapters" / "01-arrival.json");
   const fs::path escaping = make_project(
-      "escaping", manifest_json("T", "A", R"([{"type":"chapter","file":"../../secret","title":"S"}])"));
+      "escaping",
+      manifest_json("T", "A", R"([{"type":"chapter","file":"../../secret","title":"S"}])"));
   write_text(root_ / "secret.json", R"({"type":"doc","content":[]})");
   const fs::path folder_cover = book();
   fs::create_directories(folder_cover / "assets" / "cover.jpg");
@@ -124,15 +134,21 @@ TEST_F(ExportFrameTest, FailsWithTheStepThatFailed) {
   };
   const std::string abs_missing_dir = (root_ / "no-such-dir" / "book").string();
   const Case cases[] = {
-      {"no manifest", missing, std::nullopt, "Failed to read manifest: ", "Failed to read manifest: "},
-      {"bad manifest", broken, std::nullopt, "Failed to parse manifest: ", "Failed to parse manifest: "},
-      {"bad section", bad_section, std::nullopt, "Failed to parse 01-arrival: ", "Failed to parse 01-arrival: "},
-      {"unreadable section", folder_section, std::nullopt, "Failed to read 01-arrival: ", "Failed to read 01-arrival: "},
+      {"no manifest", missing, std::nullopt,
+       "Failed to read manifest: ", "Failed to read manifest: "},
+      {"bad manifest", broken, std::nullopt,
+       "Failed to parse manifest: ", "Failed to parse manifest: "},
+      {"bad section", bad_section, std::nullopt,
+       "Failed to parse 01-arrival: ", "Failed to parse 01-arrival: "},
+      {"unreadable section", folder_section, std::nullopt,
+       "Failed to read 01-arrival: ", "Failed to read 01-arrival: "},
       {"section outside the project", escaping, std::nullopt,
-       "Failed to read ../../secret: Invalid file name", "Failed to read ../../secret: Invalid file name"},
+       "Failed to read ../../secret: Invalid file name",
+       "Failed to read ../../secret: Invalid file name"},
       {"relative output", bad_section, "book.epub", "Output path must be absolute: book.epub",
        "Output path must be absolute: book.epub"},
-      {"wrong extension", bad_section, "/tmp/book.txt", "Output path must end in .epub: /tmp/book.txt",
+      {"wrong extension", bad_section, "/tmp/book.txt",
+       "Output path must end in .epub: /tmp/book.txt",
        "Output path must end in .pdf: /tmp/book.txt"},
       {"output folder missing", book(), std::nullopt, "", ""},  // replaced below
   };
@@ -200,7 +216,8 @@ TEST_F(ExportFrameTest, ReplacesALinkAtTheTargetInsteadOfWritingThroughIt) {
 }
 
 TEST_F(ExportFrameTest, PackagesTheBookAsAnEpubContainer) {
-  const fs::path project = book(R"(,"isbn":"978-1-4028-9462-6","language":"fr","publisher":"P & Q","subtitle":"Sub")");
+  const fs::path project =
+      book(R"(,"isbn":"978-1-4028-9462-6","language":"fr","publisher":"P & Q","subtitle":"Sub")");
   write_text(project / "assets" / "cover.png", "\x89PNG\r\n\x1a\n");
   fs::copy_file(fs::path(KORVI_TEST_FIXTURES) / "cover.jpg", project / "assets" / "cover.jpg");
   auto result = export_epub(project.string(), std::nullopt);
@@ -210,26 +227,30 @@ TEST_F(ExportFrameTest, PackagesTheBookAsAnEpubContainer) {
   const std::string bytes = read_text(result->path);
   ASSERT_GT(bytes.size(), 58u);
   EXPECT_EQ(bytes.substr(0, 4), "PK\x03\x04");
-  EXPECT_EQ(bytes[8], 0);                               // stored
-  EXPECT_EQ(bytes[26], 8);                              // name length
-  EXPECT_EQ(bytes[28] | bytes[29], 0);                  // no extra field
+  EXPECT_EQ(bytes[8], 0);               // stored
+  EXPECT_EQ(bytes[26], 8);              // name length
+  EXPECT_EQ(bytes[28] | bytes[29], 0);  // no extra field
   EXPECT_EQ(bytes.substr(30, 28), "mimetypeapplication/epub+zip");
 
   const auto entries = read_zip(result->path);
   std::vector<std::string> names;
   for (const ZipEntry& e : entries) names.push_back(e.name);
-  EXPECT_THAT(names, ElementsAreArray({"mimetype", "META-INF/container.xml",
-                                       "META-INF/com.apple.ibooks.display-options.xml", "OEBPS/content.opf",
-                                       "OEBPS/toc.ncx", "OEBPS/nav.xhtml", "OEBPS/stylesheet.css", "OEBPS/cover.jpg",
-                                       "OEBPS/chapter_000.xhtml", "OEBPS/chapter_001.xhtml",
-                                       "OEBPS/chapter_002.xhtml", "OEBPS/chapter_003.xhtml", "OEBPS/toc.xhtml"}));
-  EXPECT_EQ(entry(entries, "OEBPS/cover.jpg"), read_text(fs::path(KORVI_TEST_FIXTURES) / "cover.jpg"));
+  EXPECT_THAT(
+      names,
+      ElementsAreArray({"mimetype", "META-INF/container.xml",
+                        "META-INF/com.apple.ibooks.display-options.xml", "OEBPS/content.opf",
+                        "OEBPS/toc.ncx", "OEBPS/nav.xhtml", "OEBPS/stylesheet.css",
+                        "OEBPS/cover.jpg", "OEBPS/chapter_000.xhtml", "OEBPS/chapter_001.xhtml",
+                        "OEBPS/chapter_002.xhtml", "OEBPS/chapter_003.xhtml", "OEBPS/toc.xhtml"}));
+  EXPECT_EQ(entry(entries, "OEBPS/cover.jpg"),
+            read_text(fs::path(KORVI_TEST_FIXTURES) / "cover.jpg"));
   EXPECT_EQ(entry(entries, "OEBPS/stylesheet.css"), theme_stylesheet("classic"));
 
   const std::string opf = entry(entries, "OEBPS/content.opf");
   for (std::string_view piece :
-       {"<dc:identifier id=\"epub-id-1\">978-1-4028-9462-6</dc:identifier>", "<dc:title>The Cat&apos;s Tale!</dc:title>",
-        "<dc:language>fr</dc:language>", "<dc:creator opf:role=\"aut\">Ann Author</dc:creator>",
+       {"<dc:identifier id=\"epub-id-1\">978-1-4028-9462-6</dc:identifier>",
+        "<dc:title>The Cat&apos;s Tale!</dc:title>", "<dc:language>fr</dc:language>",
+        "<dc:creator opf:role=\"aut\">Ann Author</dc:creator>",
         "<dc:publisher>P &amp; Q</dc:publisher>", "<dc:description>Sub</dc:description>",
         "<reference type=\"title-page\" title=\"Title Page\" href=\"chapter_000.xhtml\" />",
         "<reference type=\"text\" title=\"Arrival\" href=\"chapter_001.xhtml\" />",
@@ -273,7 +294,8 @@ TEST_F(ExportFrameTest, GivesEveryBookWithoutIsbnOneLastingIdentifier) {
   EXPECT_NE(identifier_of(make_project("other", other)), first);
 
   const fs::path plain = make_project("plain2", manifest_json("", "", "[]", R"(,"language":"")"));
-  const std::string opf = entry(read_zip(export_epub(plain.string(), std::nullopt)->path), "OEBPS/content.opf");
+  const std::string opf =
+      entry(read_zip(export_epub(plain.string(), std::nullopt)->path), "OEBPS/content.opf");
   EXPECT_THAT(opf, HasSubstr("<dc:language>en</dc:language>"));
   EXPECT_THAT(opf, HasSubstr("<dc:title>Untitled</dc:title>"));
   EXPECT_THAT(opf, Not(HasSubstr("dc:creator")));
@@ -281,9 +303,10 @@ TEST_F(ExportFrameTest, GivesEveryBookWithoutIsbnOneLastingIdentifier) {
 
 TEST(BookLanguage, KeepsWellFormedTagsOnly) {
   const std::pair<std::string_view, std::string_view> cases[] = {
-      {"en", "en"}, {"de-AT", "de-AT"}, {" fr ", "fr"},  {"zh-Hant-TW", "zh-Hant-TW"}, {"es-419", "es-419"},
-      {"", "en"},   {"english!", "en"}, {"a b", "en"},   {"-en", "en"},                {"en-", "en"},
-      {"1en", "en"}, {"toolonglanguage", "en"}, {"\"><x", "en"},
+      {"en", "en"},         {"de-AT", "de-AT"}, {" fr ", "fr"},     {"zh-Hant-TW", "zh-Hant-TW"},
+      {"es-419", "es-419"}, {"", "en"},         {"english!", "en"}, {"a b", "en"},
+      {"-en", "en"},        {"en-", "en"},      {"1en", "en"},      {"toolonglanguage", "en"},
+      {"\"><x", "en"},
   };
   for (const auto& [given, tag] : cases) EXPECT_EQ(book_language(given), tag) << given;
 }
@@ -291,9 +314,10 @@ TEST(BookLanguage, KeepsWellFormedTagsOnly) {
 TEST_F(ExportFrameTest, PrintsEveryTrimSizeWithEmbeddedSubsetFonts) {
   // Page size in points for each trim size; without one the theme's own.
   const std::pair<std::string_view, std::string_view> sizes[] = {
-      {"pocket", "360 x 576"},     {"pocket-plus", "378.142 x 576"}, {"digest", "396 x 612"},
-      {"us-trade", "432 x 648"},   {"b-format", "364.252 x 561.543"}, {"royal", "442.205 x 663.307"},
-      {"a5", "419.528 x 595.276"}, {"", "432 x 648"},
+      {"pocket", "360 x 576"},           {"pocket-plus", "378.142 x 576"},
+      {"digest", "396 x 612"},           {"us-trade", "432 x 648"},
+      {"b-format", "364.252 x 561.543"}, {"royal", "442.205 x 663.307"},
+      {"a5", "419.528 x 595.276"},       {"", "432 x 648"},
   };
   int n = 0;
   for (const auto& [trim, points] : sizes) {
@@ -316,7 +340,8 @@ TEST_F(ExportFrameTest, EmbedsSubsetsOfEveryThemesFontsAndKeepsTheTextExtractabl
     SCOPED_TRACE(std::string(theme));
     const fs::path project = make_project(
         std::string("theme-") + std::string(theme),
-        manifest_json("Fonts \u00e0 la carte", "Zo\u00eb Writer", R"([{"type":"chapter","file":"one","title":"The First"}])",
+        manifest_json("Fonts \u00e0 la carte", "Zo\u00eb Writer",
+                      R"([{"type":"chapter","file":"one","title":"The First"}])",
                       ",\"theme\":\"" + std::string(theme) + "\""),
         {{"chapters/one",
           R"({"type":"doc","content":[{"type":"paragraph","content":[{"type":"text","text":"Plain, "},{"type":"text","marks":[{"type":"bold"}],"text":"bold"}]},
@@ -342,11 +367,14 @@ TEST_F(ExportFrameTest, EmbedsSubsetsOfEveryThemesFontsAndKeepsTheTextExtractabl
     }
     EXPECT_GE(faces, 3) << fonts.output;  // regular, bold, italic at least
 
-    const CommandOutput text = run_command("pdftotext -enc UTF-8 " + shell_quoted(result->path) + " -");
+    const CommandOutput text =
+        run_command("pdftotext -enc UTF-8 " + shell_quoted(result->path) + " -");
     // Literary prints the title in capitals.
-    const std::string_view title = theme == "literary" ? "FONTS \u00c0 LA CARTE" : "Fonts \u00e0 la carte";
-    for (std::string_view piece : {title, std::string_view("Zo\u00eb Writer"), std::string_view("Plain, bold"),
-                                   std::string_view("All italic"), std::string_view("Both at once")}) {
+    const std::string_view title =
+        theme == "literary" ? "FONTS \u00c0 LA CARTE" : "Fonts \u00e0 la carte";
+    for (std::string_view piece :
+         {title, std::string_view("Zo\u00eb Writer"), std::string_view("Plain, bold"),
+          std::string_view("All italic"), std::string_view("Both at once")}) {
       EXPECT_THAT(text.output, HasSubstr(std::string(piece)));
     }
   }
@@ -357,7 +385,8 @@ TEST_F(ExportFrameTest, PrintsOnlyTheTitlePageOfABookWithoutSections) {
   auto result = export_pdf(project.string(), std::nullopt);
   ASSERT_TRUE(result.ok()) << result.error();
   EXPECT_EQ(result->chapter_count, 0u);
-  EXPECT_THAT(run_command("pdfinfo " + shell_quoted(result->path)).output, HasSubstr("Pages:           1"));
+  EXPECT_THAT(run_command("pdfinfo " + shell_quoted(result->path)).output,
+              HasSubstr("Pages:           1"));
 }
 
 }  // namespace

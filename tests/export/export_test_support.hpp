@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 
 inline json::Value parse(std::string_view text) { return korvi::testing::value_of(text); }
 
-inline void write_text(const fs::path& path, std::string_view text) { korvi::testing::write_file(path, text); }
+inline void write_text(const fs::path& path, std::string_view text) {
+  korvi::testing::write_file(path, text);
+}
 
 inline std::string read_text(const fs::path& path) { return korvi::testing::read_file(path); }
 
@@ -49,8 +51,9 @@ class ExportTest : public korvi::testing::TempHome {
  protected:
   // A project folder with `manifest` as korvi.json; `sections` maps
   // "folder/name" (without .json) to the document text.
-  fs::path make_project(std::string_view name, std::string_view manifest,
-                        std::initializer_list<std::pair<std::string_view, std::string_view>> sections = {}) {
+  fs::path make_project(
+      std::string_view name, std::string_view manifest,
+      std::initializer_list<std::pair<std::string_view, std::string_view>> sections = {}) {
     const fs::path dir = root_ / name;
     write_text(dir / "korvi.json", manifest);
     for (const auto& [file, doc] : sections) write_text(dir / (std::string(file) + ".json"), doc);
@@ -63,11 +66,12 @@ class ExportTest : public korvi::testing::TempHome {
 
 // A manifest text with the given title, author, spine entries (JSON array
 // text) and extra members (", \"key\": value" pieces).
-inline std::string manifest_json(std::string_view title, std::string_view author, std::string_view spine,
-                                 std::string_view extra = "") {
+inline std::string manifest_json(std::string_view title, std::string_view author,
+                                 std::string_view spine, std::string_view extra = "") {
   return std::string("{\"version\":\"1\",\"title\":") + "\"" + std::string(title) +
-         "\",\"author\":{\"name\":\"" + std::string(author) + "\",\"bio\":\"\"},\"series\":null,\"spine\":" +
-         std::string(spine) + ",\"created\":\"2026-01-01T00:00:00+00:00\",\"modified\":\"2026-01-01T00:00:00+00:00\"" +
+         "\",\"author\":{\"name\":\"" + std::string(author) +
+         "\",\"bio\":\"\"},\"series\":null,\"spine\":" + std::string(spine) +
+         ",\"created\":\"2026-01-01T00:00:00+00:00\",\"modified\":\"2026-01-01T00:00:00+00:00\"" +
          std::string(extra) + "}";
 }
 

@@ -4,6 +4,4 @@
 // caches for them, look lost. Only memory that fontconfig allocates is
 // excused; anything the export itself leaks is still reported.
 extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -37,13 +37,17 @@ class PdfOutput : public ExportTest {
  protected:
   // Exports a one-chapter book titled "Book" whose chapter "Chapter" holds
   // `blocks` (a JSON array text); the path of the PDF, or empty on failure.
-  std::string export_chapter(std::string_view name, std::string_view blocks, std::string* error = nullptr,
-                             std::string_view chapter_title = "Chapter", std::string_view theme = "classic") {
-    project_ = make_project(
-        name,
-        manifest_json("Book", "Ann", R"([{"type":"chapter","file":"one","title":")" + std::string(chapter_title) + "\"}]",
-                      ",\"theme\":\"" + std::string(theme) + "\""),
-        {{"chapters/one", R"({"type":"doc","content":)" + std::string(blocks) + "}"}});
+  std::string export_chapter(std::string_view name, std::string_view blocks,
+                             std::string* error = nullptr,
+                             std::string_view chapter_title = "Chapter",
+                             std::string_view theme = "classic") {
+    project_ =
+        make_project(name,
+                     manifest_json("Book", "Ann",
+                                   R"([{"type":"chapter","file":"one","title":")" +
+                                       std::string(chapter_title) + "\"}]",
+                                   ",\"theme\":\"" + std::string(theme) + "\""),
+                     {{"chapters/one", R"({"type":"doc","content":)" + std::string(blocks) + "}"}});
     auto result = export_pdf(project_.string(), std::nullopt);
     if (!result) {
       if (error) *error = result.error();
@@ -73,7 +77,8 @@ TEST_F(PdfOutput, PrintsTheAuthorsWordsAndEmphasisExactlyAsWritten) {
     {"type":"text","text":" a "},{"type":"text","marks":[{"type":"link","attrs":{"href":"https://example.invalid"}}],"text":"link"},
     {"type":"text","text":"."}]}])";
   const std::string expected =
-      "The Meridian\u2019s hull was unbelievable\u2026 The sign read closed open. \u201CGo\u201D, \u00ABallons\u00BB, "
+      "The Meridian\u2019s hull was unbelievable\u2026 The sign read closed open. \u201CGo\u201D, "
+      "\u00ABallons\u00BB, "
       "[sic] and/or a link.";
   const std::string pdf = export_chapter("marks", blocks);
   ASSERT_FALSE(pdf.empty());
@@ -82,21 +87,24 @@ TEST_F(PdfOutput, PrintsTheAuthorsWordsAndEmphasisExactlyAsWritten) {
   // The emphasised runs are set in their own faces. Literary prints its
   // title page and chapter openings in the regular face, so every other face
   // the PDF embeds comes from the paragraph's runs.
-  const std::string literary = export_chapter("marks-literary", blocks, nullptr, "Chapter", "literary");
+  const std::string literary =
+      export_chapter("marks-literary", blocks, nullptr, "Chapter", "literary");
   ASSERT_FALSE(literary.empty());
   const std::string fonts = run_command("pdffonts " + shell_quoted(literary)).output;
-  for (std::string_view face : {"CormorantGaramond-Regular", "CormorantGaramond-Bold ", "CormorantGaramond-Italic",
-                                "CormorantGaramond-BoldItalic"}) {
+  for (std::string_view face : {"CormorantGaramond-Regular", "CormorantGaramond-Bold ",
+                                "CormorantGaramond-Italic", "CormorantGaramond-BoldItalic"}) {
     EXPECT_THAT(fonts, HasSubstr(std::string(face))) << fonts;
   }
-  const std::string plain = export_chapter(
-      "plain-literary", R"([{"type":"paragraph","content":[{"type":"text","text":"No emphasis"}]}])", nullptr,
-      "Chapter", "literary");
+  const std::string plain =
+      export_chapter("plain-literary",
+                     R"([{"type":"paragraph","content":[{"type":"text","text":"No emphasis"}]}])",
+                     nullptr, "Chapter", "literary");
   EXPECT_THAT(run_command("pdffonts " + shell_quoted(plain)).output, Not(HasSubstr("Italic")));
 }
 
 TEST_F(PdfOutput, PrintsEachChapterTitleOnce) {
-  const std::string blocks = R"([{"type":"heading","attrs":{"level":1},"content":[{"type":"text","text":"The Long Road "}]},
+  const std::string blocks =
+      R"([{"type":"heading","attrs":{"level":1},"content":[{"type":"text","text":"The Long Road "}]},
     {"type":"paragraph","content":[{"type":"text","text":"They walked."}]}])";
   const std::string pdf = export_chapter("title-once", blocks, nullptr, "The Long Road");
   ASSERT_FALSE(pdf.empty());
@@ -106,7 +114,8 @@ TEST_F(PdfOutput, PrintsEachChapterTitleOnce) {
 TEST_F(PdfOutput, PrintsTheAuthorsTextSolidBlack) {
   // A page rendered in grey levels: black text reaches 0, the theme's dark
   // grey of old (10 % lighter) would not.
-  const std::string pdf = export_chapter("black", R"([{"type":"paragraph","content":[{"type":"text","text":"Dark words"}]}])");
+  const std::string pdf = export_chapter(
+      "black", R"([{"type":"paragraph","content":[{"type":"text","text":"Dark words"}]}])");
   ASSERT_FALSE(pdf.empty());
   const fs::path image = root_ / "page";
   ASSERT_EQ(run_command("pdftoppm -gray -r 200 -f 2 -l 2 -singlefile " + shell_quoted(pdf) + " " +
@@ -118,19 +127,20 @@ TEST_F(PdfOutput, PrintsTheAuthorsTextSolidBlack) {
   std::size_t header = 0;
   for (int lines = 0; lines < 3 && header < pgm.size(); ++header) lines += pgm[header] == '\n';
   ASSERT_LT(header, pgm.size());
-  const auto darkest = static_cast<unsigned char>(*std::min_element(pgm.begin() + static_cast<long>(header), pgm.end(),
-                                                                    [](char a, char b) {
-                                                                      return static_cast<unsigned char>(a) <
-                                                                             static_cast<unsigned char>(b);
-                                                                    }));
+  const auto darkest = static_cast<unsigned char>(
+      *std::min_element(pgm.begin() + static_cast<long>(header), pgm.end(), [](char a, char b) {
+        return static_cast<unsigned char>(a) < static_cast<unsigned char>(b);
+      }));
   EXPECT_EQ(darkest, 0);
 }
 
 TEST_F(PdfOutput, TextNoFontCanShowFailsTheExportAndWritesNothing) {
   // U+0378 is no character at all, so no font anywhere has a glyph for it.
   std::string error;
-  EXPECT_TRUE(export_chapter("no-glyph", R"([{"type":"paragraph","content":[{"type":"text","text":"Odd \u0378 here"}]}])",
-                             &error, "Strange")
+  EXPECT_TRUE(export_chapter(
+                  "no-glyph",
+                  R"([{"type":"paragraph","content":[{"type":"text","text":"Odd \u0378 here"}]}])",
+                  &error, "Strange")
                   .empty());
   EXPECT_THAT(error, HasSubstr("Failed to render PDF: "));
   EXPECT_THAT(error, HasSubstr("\u0378 (U+0378)"));
@@ -140,7 +150,8 @@ TEST_F(PdfOutput, TextNoFontCanShowFailsTheExportAndWritesNothing) {
   // Chinese prints with a real glyph when the system has a font for it (the
   // embedded faces have none); otherwise the export names the characters.
   const bool system_has_cjk = !run_command("fc-list ':charset=4e2d' family").output.empty();
-  const std::string cjk = R"([{"type":"paragraph","content":[{"type":"text","text":"Plain words and 中文字 here."}]}])";
+  const std::string cjk =
+      R"([{"type":"paragraph","content":[{"type":"text","text":"Plain words and 中文字 here."}]}])";
   error.clear();
   const std::string pdf = export_chapter("cjk", cjk, &error);
   if (system_has_cjk) {
@@ -176,7 +187,8 @@ TEST_F(PdfOutput, UnreadableSectionsAndCoversFailBothExportsAndWriteNothing) {
 
   // A section folder that may not be searched; root may search any folder.
   if (::geteuid() != 0) {
-    const fs::path closed = make_project("closed", manifest_json("Book", "Ann", spine), {{"chapters/one", "{}"}});
+    const fs::path closed =
+        make_project("closed", manifest_json("Book", "Ann", spine), {{"chapters/one", "{}"}});
     fs::permissions(closed / "chapters", fs::perms::none);
     auto result = export_pdf(closed.string(), std::nullopt);
     fs::permissions(closed / "chapters", fs::perms::owner_all);
@@ -202,18 +214,25 @@ TEST_F(PdfOutput, KeepsTheChaptersInSpineOrderWhenLaidOutTogether) {
   std::vector<std::pair<std::string, std::string>> files;
   for (int i = 1; i <= 24; ++i) {
     const std::string n = std::to_string(i);
-    spine += std::string(i > 1 ? "," : "") + R"({"type":"chapter","file":"c)" + n + R"(","title":"Title )" + n + "\"}";
-    files.emplace_back("chapters/c" + n, R"({"type":"doc","content":[{"type":"paragraph","content":[{"type":"text","text":"Body )" +
-                                             n + R"("}]}]})");
+    spine += std::string(i > 1 ? "," : "") + R"({"type":"chapter","file":"c)" + n +
+             R"(","title":"Title )" + n + "\"}";
+    files.emplace_back(
+        "chapters/c" + n,
+        R"({"type":"doc","content":[{"type":"paragraph","content":[{"type":"text","text":"Body )" +
+            n + R"("}]}]})");
   }
   const fs::path project = make_project("order", manifest_json("Book", "Ann", spine + "]"));
   for (const auto& [file, doc] : files) write_text(project / (file + ".json"), doc);
   auto result = export_pdf(project.string(), std::nullopt);
   ASSERT_TRUE(result.ok()) << result.error();
   std::string expected = "Book Ann";
-  for (int i = 1; i <= 24; ++i) expected += " Title " + std::to_string(i) + " Body " + std::to_string(i);
-  EXPECT_EQ(squeezed(run_command("pdftotext -enc UTF-8 " + shell_quoted(result->path) + " -").output), expected);
-  EXPECT_THAT(run_command("pdfinfo " + shell_quoted(result->path)).output, HasSubstr("Pages:           25"));
+  for (int i = 1; i <= 24; ++i)
+    expected += " Title " + std::to_string(i) + " Body " + std::to_string(i);
+  EXPECT_EQ(
+      squeezed(run_command("pdftotext -enc UTF-8 " + shell_quoted(result->path) + " -").output),
+      expected);
+  EXPECT_THAT(run_command("pdfinfo " + shell_quoted(result->path)).output,
+              HasSubstr("Pages:           25"));
 }
 
 }  // namespace

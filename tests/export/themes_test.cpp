@@ -17,7 +17,8 @@ struct ThemeRow {
   std::string_view name;
   std::string_view scene_break;
   ChapterStyleKind style;
-  double width, height, top, bottom, left, right, line_spacing, indent, spacing, space_before, quote_indent;
+  double width, height, top, bottom, left, right, line_spacing, indent, spacing, space_before,
+      quote_indent;
   std::optional<std::uint8_t> scene_break_size;
   bool indent_paragraphs;
   PdfFontFamily family;
@@ -25,16 +26,94 @@ struct ThemeRow {
 };
 
 const ThemeRow k_themes[] = {
-    {"classic", "Classic", "\u2022  \u2022  \u2022", ChapterStyleKind::centered_bold, 152.4, 228.6, 20, 20, 22, 18,
-     1.4, 8, 2, 3, 10, std::nullopt, true, PdfFontFamily::eb_garamond, 11, 22, 16, 13},
-    {"literary", "Literary", "\u2766", ChapterStyleKind::ornamented, 156.0, 234.0, 24, 24, 25, 20, 1.5, 10, 2, 4, 14,
-     14, true, PdfFontFamily::cormorant_garamond, 12, 20, 16, 13},
-    {"modern", "Modern", "\u2014", ChapterStyleKind::left_with_rule, 152.4, 228.6, 18, 18, 20, 16, 1.5, 0, 3, 2.5, 12,
-     std::nullopt, false, PdfFontFamily::inter, 11, 24, 18, 14},
-    {"manuscript", "Manuscript", "#", ChapterStyleKind::left_uppercase, 152.4, 228.6, 25.4, 25.4, 25.4, 25.4, 2.0, 12,
-     0, 4, 12, std::nullopt, true, PdfFontFamily::source_code_pro, 12, 12, 12, 12},
-    {"book-club", "Book Club", "\u2022  \u2022  \u2022", ChapterStyleKind::centered_italic, 139.7, 215.9, 18, 18, 20,
-     16, 1.45, 8, 2, 3, 10, std::nullopt, true, PdfFontFamily::literata, 11, 20, 15, 12},
+    {"classic",
+     "Classic",
+     "\u2022  \u2022  \u2022",
+     ChapterStyleKind::centered_bold,
+     152.4,
+     228.6,
+     20,
+     20,
+     22,
+     18,
+     1.4,
+     8,
+     2,
+     3,
+     10,
+     std::nullopt,
+     true,
+     PdfFontFamily::eb_garamond,
+     11,
+     22,
+     16,
+     13},
+    {"literary", "Literary",
+     "\u2766",   ChapterStyleKind::ornamented,
+     156.0,      234.0,
+     24,         24,
+     25,         20,
+     1.5,        10,
+     2,          4,
+     14,         14,
+     true,       PdfFontFamily::cormorant_garamond,
+     12,         20,
+     16,         13},
+    {"modern", "Modern",
+     "\u2014", ChapterStyleKind::left_with_rule,
+     152.4,    228.6,
+     18,       18,
+     20,       16,
+     1.5,      0,
+     3,        2.5,
+     12,       std::nullopt,
+     false,    PdfFontFamily::inter,
+     11,       24,
+     18,       14},
+    {"manuscript",
+     "Manuscript",
+     "#",
+     ChapterStyleKind::left_uppercase,
+     152.4,
+     228.6,
+     25.4,
+     25.4,
+     25.4,
+     25.4,
+     2.0,
+     12,
+     0,
+     4,
+     12,
+     std::nullopt,
+     true,
+     PdfFontFamily::source_code_pro,
+     12,
+     12,
+     12,
+     12},
+    {"book-club",
+     "Book Club",
+     "\u2022  \u2022  \u2022",
+     ChapterStyleKind::centered_italic,
+     139.7,
+     215.9,
+     18,
+     18,
+     20,
+     16,
+     1.45,
+     8,
+     2,
+     3,
+     10,
+     std::nullopt,
+     true,
+     PdfFontFamily::literata,
+     11,
+     20,
+     15,
+     12},
 };
 
 TEST(Themes, EveryThemeCarriesItsValues) {
@@ -70,26 +149,32 @@ TEST(Themes, EveryThemeCarriesItsValues) {
 
 TEST(Themes, IdsAreTrimmedAndLowerCasedAndUnknownIdsAreClassic) {
   const std::pair<std::string_view, ThemeId> cases[] = {
-      {"modern", ThemeId::modern},     {"  Modern  ", ThemeId::modern},  {"MODERN", ThemeId::modern},
-      {"\tliterary\n", ThemeId::literary}, {"bookclub", ThemeId::book_club}, {"book-club", ThemeId::book_club},
-      {"Manuscript", ThemeId::manuscript}, {"romance", ThemeId::classic},  {"thriller", ThemeId::classic},
-      {"non-fiction", ThemeId::classic}, {"nonfiction", ThemeId::classic}, {"", ThemeId::classic},
-      {"book club", ThemeId::classic},   {"classic", ThemeId::classic},
+      {"modern", ThemeId::modern},         {"  Modern  ", ThemeId::modern},
+      {"MODERN", ThemeId::modern},         {"\tliterary\n", ThemeId::literary},
+      {"bookclub", ThemeId::book_club},    {"book-club", ThemeId::book_club},
+      {"Manuscript", ThemeId::manuscript}, {"romance", ThemeId::classic},
+      {"thriller", ThemeId::classic},      {"non-fiction", ThemeId::classic},
+      {"nonfiction", ThemeId::classic},    {"", ThemeId::classic},
+      {"book club", ThemeId::classic},     {"classic", ThemeId::classic},
   };
   for (const auto& [id, expected] : cases) {
     SCOPED_TRACE(std::string(id));
     EXPECT_EQ(resolve_theme_id(id), expected);
     // The PDF theme and the EPUB sheet always belong to the same theme.
     EXPECT_EQ(theme_for_export(id, std::nullopt).name, theme_record(expected).name);
-    const std::string_view canonical[] = {"classic", "literary", "modern", "manuscript", "book-club"};
-    EXPECT_EQ(theme_stylesheet(id), theme_stylesheet(canonical[static_cast<std::size_t>(expected)]));
+    const std::string_view canonical[] = {"classic", "literary", "modern", "manuscript",
+                                          "book-club"};
+    EXPECT_EQ(theme_stylesheet(id),
+              theme_stylesheet(canonical[static_cast<std::size_t>(expected)]));
   }
 }
 
 TEST(TrimSizes, AreRecognisedLooselyButNotByGuess) {
   const std::pair<std::string_view, std::optional<std::string_view>> cases[] = {
-      {"US_Trade", "us-trade"}, {"  us-trade ", "us-trade"}, {"US-TRADE", "us-trade"}, {"a5", "a5"},
-      {"Pocket_Plus", "pocket-plus"}, {"us trade", std::nullopt}, {"6x9", std::nullopt}, {"", std::nullopt},
+      {"US_Trade", "us-trade"},       {"  us-trade ", "us-trade"},
+      {"US-TRADE", "us-trade"},       {"a5", "a5"},
+      {"Pocket_Plus", "pocket-plus"}, {"us trade", std::nullopt},
+      {"6x9", std::nullopt},          {"", std::nullopt},
   };
   for (const auto& [text, id] : cases) {
     SCOPED_TRACE(std::string(text));
@@ -107,15 +192,16 @@ TEST(TrimSizes, ScaleTheMarginsWithThePageAndKeepHalfAnInch) {
     double width, height, top, bottom, left, right;
   };
   const Case cases[] = {
-      {"classic", "pocket", 127.0, 203.2, 20 * 203.2 / 228.6, 20 * 203.2 / 228.6, 22 * 127 / 152.4, 15.0},
+      {"classic", "pocket", 127.0, 203.2, 20 * 203.2 / 228.6, 20 * 203.2 / 228.6, 22 * 127 / 152.4,
+       15.0},
       {"manuscript", "a5", 148.0, 210.0, 25.4 * 210 / 228.6, 25.4 * 210 / 228.6, 25.4 * 148 / 152.4,
        25.4 * 148 / 152.4},
       {"modern", "pocket", 127.0, 203.2, 18 * 203.2 / 228.6, 18 * 203.2 / 228.6, 20 * 127 / 152.4,
        16 * 127 / 152.4},
       // B-Format is 128.5 mm wide, not five inches; Book Club's right margin
       // of 16 mm would come out at 14.7 mm.
-      {"book-club", "b-format", 128.5, 198.1, 18 * 198.1 / 215.9, 18 * 198.1 / 215.9, 20 * 128.5 / 139.7,
-       16 * 128.5 / 139.7},
+      {"book-club", "b-format", 128.5, 198.1, 18 * 198.1 / 215.9, 18 * 198.1 / 215.9,
+       20 * 128.5 / 139.7, 16 * 128.5 / 139.7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.theme) + " on " + std::string(c.trim));
@@ -144,24 +230,52 @@ TEST(Stylesheets, HaveTheirSizeHeaderAndRulesInOrder) {
     std::vector<std::string_view> absent;
   };
   const Sheet sheets[] = {
-      {"classic", 2003, "\n/* Korvi — Classic Theme (EB Garamond) */",
-       {"@page {\n  margin: 1in 0.75in;", "font-family: \"EB Garamond\", \"Georgia\", \"Times New Roman\", serif;",
-        "h1 {", "h1:first-child {\n  margin-top: 30%;", "h2 {", "h3 {", "p {\n  margin: 0 0 0.35em;",
-        "h1 + p, h2 + p, h3 + p, hr + p, blockquote + p {\n  text-indent: 0;", "blockquote {", "ul, ol {", "li {",
-        "hr {", "hr::after {\n  content: \"\\2022\\00a0\\00a0\\2022\\00a0\\00a0\\2022\";", "a {", "code {",
-        "pre {", "figure {", "figure img {", ".underline {\n  text-decoration: underline;", ".title-page {",
+      {"classic",
+       2003,
+       "\n/* Korvi — Classic Theme (EB Garamond) */",
+       {"@page {\n  margin: 1in 0.75in;",
+        "font-family: \"EB Garamond\", \"Georgia\", \"Times New Roman\", serif;",
+        "h1 {",
+        "h1:first-child {\n  margin-top: 30%;",
+        "h2 {",
+        "h3 {",
+        "p {\n  margin: 0 0 0.35em;",
+        "h1 + p, h2 + p, h3 + p, hr + p, blockquote + p {\n  text-indent: 0;",
+        "blockquote {",
+        "ul, ol {",
+        "li {",
+        "hr {",
+        "hr::after {\n  content: \"\\2022\\00a0\\00a0\\2022\\00a0\\00a0\\2022\";",
+        "a {",
+        "code {",
+        "pre {",
+        "figure {",
+        "figure img {",
+        ".underline {\n  text-decoration: underline;",
+        ".title-page {",
         ".title-page h1 {\n  margin-top: 35%;\n  font-size: 2.5em;"},
        {}},
-      {"literary", 1747, "\n/* Korvi — Literary Theme (Cormorant Garamond) */",
-       {"margin: 1.1in 0.85in;", "hyphens: auto;", "hr::after {\n  content: \"\\2766\";", "figure {\n  margin: 2em 0;"},
+      {"literary",
+       1747,
+       "\n/* Korvi — Literary Theme (Cormorant Garamond) */",
+       {"margin: 1.1in 0.85in;", "hyphens: auto;", "hr::after {\n  content: \"\\2766\";",
+        "figure {\n  margin: 2em 0;"},
        {"pre {", ".title-page"}},
-      {"modern", 1746, "\n/* Korvi — Modern Theme (Inter) */",
+      {"modern",
+       1746,
+       "\n/* Korvi — Modern Theme (Inter) */",
        {"font-weight: 300;", "border-bottom: 1px solid #e2e8f0;", "border-radius: 4px;"},
        {"hr::after", "h1 + p", ".title-page"}},
-      {"manuscript", 1715, "\n/* Korvi — Manuscript Theme (Source Code Pro) */",
-       {"@page {\n  margin: 1in;\n}", "line-height: 2.0;", "content: \"#\";"}, {".title-page"}},
-      {"book-club", 2057, "\n/* Korvi — Book Club Theme (Literata) */",
-       {"font-family: \"Literata\"", "color: #a8a29e;", ".title-page h1 {\n  margin-top: 35%;\n  font-size: 2.2em;"},
+      {"manuscript",
+       1715,
+       "\n/* Korvi — Manuscript Theme (Source Code Pro) */",
+       {"@page {\n  margin: 1in;\n}", "line-height: 2.0;", "content: \"#\";"},
+       {".title-page"}},
+      {"book-club",
+       2057,
+       "\n/* Korvi — Book Club Theme (Literata) */",
+       {"font-family: \"Literata\"", "color: #a8a29e;",
+        ".title-page h1 {\n  margin-top: 35%;\n  font-size: 2.2em;"},
        {}},
   };
   for (const Sheet& sheet : sheets) {
@@ -175,7 +289,8 @@ TEST(Stylesheets, HaveTheirSizeHeaderAndRulesInOrder) {
       ASSERT_NE(found, std::string_view::npos) << "missing or out of order: " << piece;
       at = found + piece.size();
     }
-    for (std::string_view piece : sheet.absent) EXPECT_EQ(css.find(piece), std::string_view::npos) << piece;
+    for (std::string_view piece : sheet.absent)
+      EXPECT_EQ(css.find(piece), std::string_view::npos) << piece;
     // Every rule is closed.
     EXPECT_EQ(std::count(css.begin(), css.end(), '{'), std::count(css.begin(), css.end(), '}'));
   }
@@ -190,16 +305,21 @@ TEST(Catalogues, AnswerInThePagesOrder) {
             "{\"id\":\"b-format\",\"label\":\"B-Format (5\\\" × 7.8\\\")\"},"
             "{\"id\":\"royal\",\"label\":\"Royal (6.14\\\" × 9.21\\\")\"},"
             "{\"id\":\"a5\",\"label\":\"A5 (148 × 210 mm)\"}]");
-  EXPECT_EQ(to_compact_json(get_export_formats()),
-            "[{\"id\":\"epub\",\"name\":\"EPUB\",\"description\":\"Standard ebook format, compatible with most "
-            "e-readers\",\"extension\":\"epub\",\"available\":true},{\"id\":\"pdf\",\"name\":\"PDF\","
-            "\"description\":\"Print-ready PDF with trim sizes and margins\",\"extension\":\"pdf\",\"available\":true}]");
-  EXPECT_EQ(to_compact_json(list_export_themes()),
-            "[{\"id\":\"classic\",\"label\":\"Classic\"},{\"id\":\"literary\",\"label\":\"Literary\"},"
-            "{\"id\":\"modern\",\"label\":\"Modern\"},{\"id\":\"manuscript\",\"label\":\"Manuscript\"},"
-            "{\"id\":\"book-club\",\"label\":\"Book Club\"}]");
+  EXPECT_EQ(
+      to_compact_json(get_export_formats()),
+      "[{\"id\":\"epub\",\"name\":\"EPUB\",\"description\":\"Standard ebook format, compatible "
+      "with most "
+      "e-readers\",\"extension\":\"epub\",\"available\":true},{\"id\":\"pdf\",\"name\":\"PDF\","
+      "\"description\":\"Print-ready PDF with trim sizes and "
+      "margins\",\"extension\":\"pdf\",\"available\":true}]");
+  EXPECT_EQ(
+      to_compact_json(list_export_themes()),
+      "[{\"id\":\"classic\",\"label\":\"Classic\"},{\"id\":\"literary\",\"label\":\"Literary\"},"
+      "{\"id\":\"modern\",\"label\":\"Modern\"},{\"id\":\"manuscript\",\"label\":\"Manuscript\"},"
+      "{\"id\":\"book-club\",\"label\":\"Book Club\"}]");
   // Every trim size offered is one the export recognises.
-  for (const OptionEntry& e : list_trim_sizes()) EXPECT_TRUE(parse_trim_size(e.id).has_value()) << e.id;
+  for (const OptionEntry& e : list_trim_sizes())
+    EXPECT_TRUE(parse_trim_size(e.id).has_value()) << e.id;
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ std::string describe(const PdfElement& e) {
     if (p.align == PdfAlign::center) s << " c";
     if (p.align == PdfAlign::right) s << " r";
     if (p.size) s << " " << int(*p.size);
-    if (p.inset != PdfInset{}) s << " in " << p.inset.top << "," << p.inset.right << "," << p.inset.bottom << "," << p.inset.left;
+    if (p.inset != PdfInset{})
+      s << " in " << p.inset.top << "," << p.inset.right << "," << p.inset.bottom << ","
+        << p.inset.left;
     s << "|" << p.text;
   }
   return s.str();
@@ -41,14 +43,17 @@ std::string describe(const PdfElement& e) {
 
 std::vector<std::string> flow(std::string_view blocks, ThemeId theme = ThemeId::classic) {
   std::vector<PdfElement> out;
-  document_to_pdf_elements(parse("{\"type\":\"doc\",\"content\":" + std::string(blocks) + "}"), theme_record(theme), out);
+  document_to_pdf_elements(parse("{\"type\":\"doc\",\"content\":" + std::string(blocks) + "}"),
+                           theme_record(theme), out);
   std::vector<std::string> described;
   for (const PdfElement& e : out) described.push_back(describe(e));
   return described;
 }
 
-constexpr std::string_view k_p1 = R"({"type":"paragraph","content":[{"type":"text","text":"One."}]})";
-constexpr std::string_view k_p2 = R"({"type":"paragraph","content":[{"type":"text","text":"Two."}]})";
+constexpr std::string_view k_p1 =
+    R"({"type":"paragraph","content":[{"type":"text","text":"One."}]})";
+constexpr std::string_view k_p2 =
+    R"({"type":"paragraph","content":[{"type":"text","text":"Two."}]})";
 
 std::string blocks(std::initializer_list<std::string_view> parts) {
   std::string s = "[";
@@ -64,18 +69,22 @@ TEST(PdfText, JoinsRunsAndBreaksLines) {
   const Case cases[] = {
       {R"({"text":"a\u00adb"})", {"ab"}},
       {R"({"type":"hardBreak"})", {"", ""}},
-      {R"({"content":[{"text":"Hello"},{"text":"world","marks":[{"type":"bold"}]}]})", {"Helloworld"}},
+      {R"({"content":[{"text":"Hello"},{"text":"world","marks":[{"type":"bold"}]}]})",
+       {"Helloworld"}},
       {R"({"content":[{"text":"Hello "},{"text":"world"}]})", {"Hello world"}},
       {R"({"content":[{"text":"wor"},{"text":"ld"}]})", {"world"}},
-      {R"({"content":[{"text":"end"},{"text":"."},{"text":","},{"text":"!"},{"text":"?"},{"text":";"},{"text":":"}]})", {"end.,!?;:"}},
+      {R"({"content":[{"text":"end"},{"text":"."},{"text":","},{"text":"!"},{"text":"?"},{"text":";"},{"text":":"}]})",
+       {"end.,!?;:"}},
       {R"({"content":[{"text":"\u0028"},{"text":"x"},{"text":"\u0029"}]})", {"(x)"}},
       {R"({"content":[{"text":"\u201c"},{"text":"q"},{"text":"\u201d"}]})", {"\u201cq\u201d"}},
-      {R"({"content":[{"text":"a-"},{"text":"b"},{"text":"\u2013c"},{"text":"\u2014"},{"text":"d"}]})", {"a-b\u2013c\u2014d"}},
+      {R"({"content":[{"text":"a-"},{"text":"b"},{"text":"\u2013c"},{"text":"\u2014"},{"text":"d"}]})",
+       {"a-b\u2013c\u2014d"}},
       {R"({"content":[{"text":"\""},{"text":"q"},{"text":"\""}]})", {"\"q\""}},
       {R"({"content":[{"text":"a"},{"text":""},{"text":"b"}]})", {"ab"}},
       {R"({"content":[{"text":"a"},{"type":"hardBreak"},{"text":"b"}]})", {"a", "b"}},
       {R"({"content":[{"type":"hardBreak"},{"text":"b"}]})", {"", "b"}},
-      {R"({"content":[{"content":[{"text":"a"},{"type":"hardBreak"},{"text":"b"}]},{"text":"c"}]})", {"a", "bc"}},
+      {R"({"content":[{"content":[{"text":"a"},{"type":"hardBreak"},{"text":"b"}]},{"text":"c"}]})",
+       {"a", "bc"}},
       {R"({"content":[{"text":"bell\u0007 and \ufffe"}]})", {"bell and "}},
       {R"({"content":"not a list"})", {""}},
       {R"(42)", {""}},
@@ -83,7 +92,9 @@ TEST(PdfText, JoinsRunsAndBreaksLines) {
   for (const Case& c : cases) {
     EXPECT_EQ(collect_inline_text(parse(c.node)), c.lines) << c.node;
   }
-  EXPECT_EQ(node_plain_text(parse(R"({"content":[{"text":"a"},{"type":"hardBreak"},{"text":"b"}]})")), "a b");
+  EXPECT_EQ(
+      node_plain_text(parse(R"({"content":[{"text":"a"},{"type":"hardBreak"},{"text":"b"}]})")),
+      "a b");
 }
 
 // A run of a paragraph: its text and its one mark ("" for none).
@@ -108,16 +119,21 @@ TEST(PdfText, JoinsRunsExactlyAsTheDocumentHoldsThem) {
   // the runs joined with nothing between them.
   const std::vector<TextRun> cases[] = {
       {{"The ", ""}, {"Meridian", "italic"}, {"\u2019s hull", ""}},  // possessive
-      {{"un", ""}, {"believable", "bold"}},                            // part of a word
-      {{"Wait", "italic"}, {"\u2026 then", ""}},                      // ellipsis
+      {{"un", ""}, {"believable", "bold"}},                          // part of a word
+      {{"Wait", "italic"}, {"\u2026 then", ""}},                     // ellipsis
       {{"\u201C", ""}, {"Go", "bold"}, {"\u201D, she said", ""}},    // curly quotes
-      {{"\"", ""}, {"Go", "italic"}, {"\"", ""}},                     // straight quotes
-      {{"(", ""}, {"see", "italic"}, {")", ""}, {"[", ""}, {"sic", "italic"}, {"]", ""}},  // brackets
-      {{"\u00AB", ""}, {"Allons", "italic"}, {"\u00BB", ""}},        // guillemets
-      {{"and", ""}, {"/", ""}, {"or", "italic"}},                      // slash
-      {{"a", ""}, {" b", "bold"}, {" c", ""}},                         // spaces inside the mark
-      {{"a ", ""}, {"b", "underline"}, {" c", ""}},                    // spaces outside it
-      {{"x", "strike"}, {"y", "link"}, {"z", "code"}},                 // marks back to back
+      {{"\"", ""}, {"Go", "italic"}, {"\"", ""}},                    // straight quotes
+      {{"(", ""},
+       {"see", "italic"},
+       {")", ""},
+       {"[", ""},
+       {"sic", "italic"},
+       {"]", ""}},                                             // brackets
+      {{"\u00AB", ""}, {"Allons", "italic"}, {"\u00BB", ""}},  // guillemets
+      {{"and", ""}, {"/", ""}, {"or", "italic"}},              // slash
+      {{"a", ""}, {" b", "bold"}, {" c", ""}},                 // spaces inside the mark
+      {{"a ", ""}, {"b", "underline"}, {" c", ""}},            // spaces outside it
+      {{"x", "strike"}, {"y", "link"}, {"z", "code"}},         // marks back to back
   };
   for (const auto& runs : cases) {
     std::string expected;
@@ -136,10 +152,12 @@ TEST(PdfText, JoinsRunsExactlyAsTheDocumentHoldsThem) {
     // Every emphasised run is one span over exactly its own bytes.
     std::size_t span = 0;
     for (const TextRun& r : runs) {
-      const bool emphasised = r.mark == "bold" || r.mark == "italic" || r.mark == "underline" || r.mark == "strike";
+      const bool emphasised =
+          r.mark == "bold" || r.mark == "italic" || r.mark == "underline" || r.mark == "strike";
       if (emphasised) {
         ASSERT_LT(span, p.spans.size()) << expected;
-        EXPECT_EQ(p.text.substr(p.spans[span].start, p.spans[span].end - p.spans[span].start), r.text);
+        EXPECT_EQ(p.text.substr(p.spans[span].start, p.spans[span].end - p.spans[span].start),
+                  r.text);
         EXPECT_EQ(p.spans[span].bold, r.mark == "bold");
         EXPECT_EQ(p.spans[span].italic, r.mark == "italic");
         EXPECT_EQ(p.spans[span].underline, r.mark == "underline");
@@ -161,8 +179,8 @@ std::vector<std::string> emphasis(std::string_view blocks_json, ThemeId theme = 
     const auto* p = std::get_if<PdfParagraph>(&e);
     if (!p) continue;
     for (const PdfSpan& s : p->spans) {
-      std::string marks = std::string(s.bold ? "b" : "") + (s.italic ? "i" : "") + (s.underline ? "u" : "") +
-                          (s.strike ? "s" : "");
+      std::string marks = std::string(s.bold ? "b" : "") + (s.italic ? "i" : "") +
+                          (s.underline ? "u" : "") + (s.strike ? "s" : "");
       pieces.push_back(p->text.substr(s.start, s.end - s.start) + "[" + marks + "]");
     }
   }
@@ -176,40 +194,57 @@ TEST(PdfFlow, CarriesInlineEmphasisIntoEveryKindOfBlock) {
   // After an indent, in a heading, a block quote and a list item, the spans
   // still cover their own words.
   EXPECT_THAT(emphasis(blocks({k_p1, sign})), ElementsAre("closed[s]"));
-  EXPECT_THAT(emphasis(blocks({R"({"type":"heading","content":[{"text":"A "},{"text":"big","marks":[{"type":"italic"}]},{"text":" day"}]})"})),
-              ElementsAre("big[i]"));
-  EXPECT_THAT(emphasis(blocks({R"({"type":"blockquote","content":[{"type":"paragraph","content":[{"text":"so "},{"text":"very","marks":[{"type":"bold"}]}]}]})"})),
-              ElementsAre("very[b]"));
-  EXPECT_THAT(emphasis(blocks({R"({"type":"bulletList","content":[{"type":"listItem","content":[{"type":"paragraph","content":[{"text":"one "},{"text":"two","marks":[{"type":"underline"}]}]},{"type":"paragraph","content":[{"text":"three","marks":[{"type":"bold"},{"type":"italic"}]}]}]}]})"})),
-              ElementsAre("two[u]", "three[bi]"));
-  EXPECT_THAT(emphasis(blocks({R"({"type":"paragraph","content":[{"text":"a","marks":[{"type":"bold"}]},{"type":"hardBreak"},{"text":"b","marks":[{"type":"italic"}]}]})"})),
-              ElementsAre("a[b]", "b[i]"));
+  EXPECT_THAT(
+      emphasis(blocks(
+          {R"({"type":"heading","content":[{"text":"A "},{"text":"big","marks":[{"type":"italic"}]},{"text":" day"}]})"})),
+      ElementsAre("big[i]"));
+  EXPECT_THAT(
+      emphasis(blocks(
+          {R"({"type":"blockquote","content":[{"type":"paragraph","content":[{"text":"so "},{"text":"very","marks":[{"type":"bold"}]}]}]})"})),
+      ElementsAre("very[b]"));
+  EXPECT_THAT(
+      emphasis(blocks(
+          {R"({"type":"bulletList","content":[{"type":"listItem","content":[{"type":"paragraph","content":[{"text":"one "},{"text":"two","marks":[{"type":"underline"}]}]},{"type":"paragraph","content":[{"text":"three","marks":[{"type":"bold"},{"type":"italic"}]}]}]}]})"})),
+      ElementsAre("two[u]", "three[bi]"));
+  EXPECT_THAT(
+      emphasis(blocks(
+          {R"({"type":"paragraph","content":[{"text":"a","marks":[{"type":"bold"}]},{"type":"hardBreak"},{"text":"b","marks":[{"type":"italic"}]}]})"})),
+      ElementsAre("a[b]", "b[i]"));
   // The whole-paragraph style stays: every run bold is a bold paragraph.
-  EXPECT_THAT(flow(blocks({R"({"type":"paragraph","content":[{"text":"x","marks":[{"type":"bold"}]}]})"})),
-              ElementsAre("p b|x"));
+  EXPECT_THAT(
+      flow(blocks({R"({"type":"paragraph","content":[{"text":"x","marks":[{"type":"bold"}]}]})"})),
+      ElementsAre("p b|x"));
 }
 
 TEST(PdfChapters, PrintTheirTitleOnce) {
-  const std::string_view same = R"({"type":"heading","attrs":{"level":1},"content":[{"text":" One "}]})";
-  const std::string_view other = R"({"type":"heading","attrs":{"level":1},"content":[{"text":"Prologue"}]})";
+  const std::string_view same =
+      R"({"type":"heading","attrs":{"level":1},"content":[{"text":" One "}]})";
+  const std::string_view other =
+      R"({"type":"heading","attrs":{"level":1},"content":[{"text":"Prologue"}]})";
   const std::string_view text = R"({"type":"paragraph","content":[{"text":"t"}]})";
   auto book = [](std::string_view type, std::string_view content) {
     const std::vector<PdfSection> sections = {
-        {"One", parse(R"({"type":"doc","content":)" + std::string(content) + "}"), std::string(type)}};
+        {"One", parse(R"({"type":"doc","content":)" + std::string(content) + "}"),
+         std::string(type)}};
     auto doc = build_pdf_document("Book", "Ann", sections, theme_record(ThemeId::classic));
     EXPECT_TRUE(doc.ok());
     std::vector<std::string> described;
-    for (std::size_t i = 5; doc.ok() && i < doc->elements.size(); ++i) described.push_back(describe(doc->elements[i]));
+    for (std::size_t i = 5; doc.ok() && i < doc->elements.size(); ++i)
+      described.push_back(describe(doc->elements[i]));
     return described;
   };
-  EXPECT_THAT(book("chapter", blocks({same, text})), ElementsAre("gap 3", "p b c 22|One", "gap 1", "p|t"));
+  EXPECT_THAT(book("chapter", blocks({same, text})),
+              ElementsAre("gap 3", "p b c 22|One", "gap 1", "p|t"));
   EXPECT_THAT(book("chapter", blocks({other, text})),
-              ElementsAre("gap 3", "p b c 22|One", "gap 1", "gap 0.5", "p b 22|Prologue", "gap 0.3", "p|t"));
+              ElementsAre("gap 3", "p b c 22|One", "gap 1", "gap 0.5", "p b 22|Prologue", "gap 0.3",
+                          "p|t"));
   // Only the first block is the document's own title; a later heading of
   // the same words, and the heading of a page without an opening, print.
-  EXPECT_THAT(book("chapter", blocks({text, same})),
-              ElementsAre("gap 3", "p b c 22|One", "gap 1", "p|t", "gap 0.5", "p b 22| One ", "gap 0.3"));
-  EXPECT_THAT(book("front-matter", blocks({same})), ElementsAre("gap 2", "gap 0.5", "p b 22| One ", "gap 0.3"));
+  EXPECT_THAT(
+      book("chapter", blocks({text, same})),
+      ElementsAre("gap 3", "p b c 22|One", "gap 1", "p|t", "gap 0.5", "p b 22| One ", "gap 0.3"));
+  EXPECT_THAT(book("front-matter", blocks({same})),
+              ElementsAre("gap 2", "gap 0.5", "p b 22| One ", "gap 0.3"));
   EXPECT_FALSE(repeats_title(parse(R"({"type":"paragraph","content":[{"text":"One"}]})"), "One"));
   EXPECT_FALSE(repeats_title(parse(R"({"type":"heading","content":[]})"), "  "));
 }
@@ -219,7 +254,8 @@ TEST(PdfLimits, RefusesASectionTooLongToPrintWithoutEchoingIt) {
   std::string words;
   while (words.size() < 3 * 1024 * 1024) words += "lorem ipsum dolor sit amet ";
   const std::vector<PdfSection> sections = {
-      {huge_title, parse(R"({"type":"doc","content":[)" + paragraph_json({{words, ""}}) + "]}"), "chapter"}};
+      {huge_title, parse(R"({"type":"doc","content":[)" + paragraph_json({{words, ""}}) + "]}"),
+       "chapter"}};
   auto doc = build_pdf_document("Book", "Ann", sections, theme_record(ThemeId::classic));
   ASSERT_FALSE(doc.ok());
   EXPECT_THAT(doc.error(), ::testing::HasSubstr("is too long to print"));
@@ -230,10 +266,12 @@ TEST(PdfFlow, IndentsEveryParagraphThatFollowsAParagraph) {
   EXPECT_THAT(flow(blocks({k_p1, k_p2, k_p1})), ElementsAre("p|One.", "p|    Two.", "p|    One."));
   // Manuscript indents 6 spaces, Literary 5, Book Club 4; Modern not at all,
   // with a gap of 0.3 lines before every paragraph instead.
-  EXPECT_THAT(flow(blocks({k_p1, k_p2}), ThemeId::manuscript), ElementsAre("p|One.", "p|      Two."));
+  EXPECT_THAT(flow(blocks({k_p1, k_p2}), ThemeId::manuscript),
+              ElementsAre("p|One.", "p|      Two."));
   EXPECT_THAT(flow(blocks({k_p1, k_p2}), ThemeId::literary), ElementsAre("p|One.", "p|     Two."));
   EXPECT_THAT(flow(blocks({k_p1, k_p2}), ThemeId::book_club), ElementsAre("p|One.", "p|    Two."));
-  EXPECT_THAT(flow(blocks({k_p1, k_p2}), ThemeId::modern), ElementsAre("gap 0.3", "p|One.", "gap 0.3", "p|Two."));
+  EXPECT_THAT(flow(blocks({k_p1, k_p2}), ThemeId::modern),
+              ElementsAre("gap 0.3", "p|One.", "gap 0.3", "p|Two."));
 
   // Every block but a paragraph with text ends the run of indents.
   const std::string_view breakers[] = {
@@ -261,45 +299,65 @@ struct FlowCase {
 TEST(PdfFlow, LaysOutEveryBlock) {
   const FlowCase cases[] = {
       {"hard break: two elements, only the first indented",
-       blocks({k_p1, R"({"type":"paragraph","content":[{"text":"a"},{"type":"hardBreak"},{"text":"b"}]})"}),
+       blocks(
+           {k_p1,
+            R"({"type":"paragraph","content":[{"text":"a"},{"type":"hardBreak"},{"text":"b"}]})"}),
        {"p|One.", "p|    a", "p|b"}},
       {"leading hard break: no line indented",
-       blocks({k_p1, R"({"type":"paragraph","content":[{"type":"hardBreak"},{"text":"b"}]})"}), {"p|One.", "p|b"}},
-      {"all bold", blocks({R"({"type":"paragraph","content":[{"text":"a","marks":[{"type":"bold"}]},{"text":"b","marks":[{"type":"italic"},{"type":"bold"}]}]})"}),
+       blocks({k_p1, R"({"type":"paragraph","content":[{"type":"hardBreak"},{"text":"b"}]})"}),
+       {"p|One.", "p|b"}},
+      {"all bold",
+       blocks(
+           {R"({"type":"paragraph","content":[{"text":"a","marks":[{"type":"bold"}]},{"text":"b","marks":[{"type":"italic"},{"type":"bold"}]}]})"}),
        {"p b|ab"}},
-      {"all bold and italic", blocks({R"({"type":"paragraph","content":[{"text":"a","marks":[{"type":"bold"},{"type":"italic"}]}]})"}),
+      {"all bold and italic",
+       blocks(
+           {R"({"type":"paragraph","content":[{"text":"a","marks":[{"type":"bold"},{"type":"italic"}]}]})"}),
        {"p b i|a"}},
-      {"one bold word", blocks({R"({"type":"paragraph","content":[{"text":"a","marks":[{"type":"bold"}]},{"text":"b"}]})"}),
+      {"one bold word",
+       blocks(
+           {R"({"type":"paragraph","content":[{"text":"a","marks":[{"type":"bold"}]},{"text":"b"}]})"}),
        {"p|ab"}},
       {"a hard break clears the style",
-       blocks({R"({"type":"paragraph","content":[{"text":"a","marks":[{"type":"bold"}]},{"type":"hardBreak"},{"text":"b","marks":[{"type":"bold"}]}]})"}),
+       blocks(
+           {R"({"type":"paragraph","content":[{"text":"a","marks":[{"type":"bold"}]},{"type":"hardBreak"},{"text":"b","marks":[{"type":"bold"}]}]})"}),
        {"p|a", "p|b"}},
-      {"aligned", blocks({R"({"type":"paragraph","attrs":{"textAlign":"right"},"content":[{"text":"a"}]})",
-                          R"({"type":"paragraph","attrs":{"textAlign":"center"},"content":[{"text":"b"}]})",
-                          R"({"type":"paragraph","attrs":{"textAlign":"justify"},"content":[{"text":"c"}]})"}),
+      {"aligned",
+       blocks({R"({"type":"paragraph","attrs":{"textAlign":"right"},"content":[{"text":"a"}]})",
+               R"({"type":"paragraph","attrs":{"textAlign":"center"},"content":[{"text":"b"}]})",
+               R"({"type":"paragraph","attrs":{"textAlign":"justify"},"content":[{"text":"c"}]})"}),
        {"p r|a", "p c|    b", "p|    c"}},
       {"empty paragraph", blocks({R"({"type":"paragraph","content":[]})"}), {"gap 0.3"}},
       {"headings by level",
-       blocks({R"({"type":"heading","attrs":{"level":1},"content":[{"text":"A"}]})",
-               R"({"type":"heading","attrs":{"level":2,"textAlign":"center"},"content":[{"text":"B"}]})",
-               R"({"type":"heading","attrs":{"level":4},"content":[{"text":"C"}]})",
-               R"({"type":"heading","content":[{"text":"D"}]})",
-               R"({"type":"heading","attrs":{"level":"2"},"content":[{"text":"E"}]})"}),
-       {"gap 0.5", "p b 22|A", "gap 0.3", "gap 0.5", "p b c 16|B", "gap 0.3", "gap 0.5", "p b 13|C", "gap 0.3",
-        "gap 0.5", "p b 22|D", "gap 0.3", "gap 0.5", "p b 22|E", "gap 0.3"}},
+       blocks(
+           {R"({"type":"heading","attrs":{"level":1},"content":[{"text":"A"}]})",
+            R"({"type":"heading","attrs":{"level":2,"textAlign":"center"},"content":[{"text":"B"}]})",
+            R"({"type":"heading","attrs":{"level":4},"content":[{"text":"C"}]})",
+            R"({"type":"heading","content":[{"text":"D"}]})",
+            R"({"type":"heading","attrs":{"level":"2"},"content":[{"text":"E"}]})"}),
+       {"gap 0.5", "p b 22|A", "gap 0.3", "gap 0.5", "p b c 16|B", "gap 0.3", "gap 0.5", "p b 13|C",
+        "gap 0.3", "gap 0.5", "p b 22|D", "gap 0.3", "gap 0.5", "p b 22|E", "gap 0.3"}},
       {"block quote, empty children skipped",
-       blocks({R"({"type":"blockquote","content":[{"type":"paragraph","content":[{"text":"q"}]},{"type":"paragraph"}]})"}),
+       blocks(
+           {R"({"type":"blockquote","content":[{"type":"paragraph","content":[{"text":"q"}]},{"type":"paragraph"}]})"}),
        {"gap 0.3", "p i in 0,0,0,10|q", "gap 0.3"}},
       {"bullet list with a nested list flattened",
-       blocks({R"({"type":"bulletList","content":[{"type":"listItem","content":[{"type":"paragraph","content":[{"text":"a"}]},{"type":"bulletList","content":[{"type":"listItem","content":[{"type":"paragraph","content":[{"text":"b"}]}]}]}]}]})"}),
+       blocks(
+           {R"({"type":"bulletList","content":[{"type":"listItem","content":[{"type":"paragraph","content":[{"text":"a"}]},{"type":"bulletList","content":[{"type":"listItem","content":[{"type":"paragraph","content":[{"text":"b"}]}]}]}]}]})"}),
        {"gap 0.2", "p in 0,0,0,8|\u2022 a b", "gap 0.2"}},
       {"ordered list numbered from 1 whatever its start",
-       blocks({R"({"type":"orderedList","attrs":{"start":5},"content":[{"type":"listItem","content":[{"type":"paragraph","content":[{"text":"a"}]}]},{"type":"listItem"},{"type":"paragraph","content":[{"text":"c"}]}]})"}),
+       blocks(
+           {R"({"type":"orderedList","attrs":{"start":5},"content":[{"type":"listItem","content":[{"type":"paragraph","content":[{"text":"a"}]}]},{"type":"listItem"},{"type":"paragraph","content":[{"text":"c"}]}]})"}),
        {"gap 0.2", "p in 0,0,0,8|1. a", "p in 0,0,0,8|2. ", "p in 0,0,0,8|3. c", "gap 0.2"}},
-      {"code block", blocks({R"({"type":"codeBlock","content":[{"text":"x = 1\ny = 2"}]})"}),
+      {"code block",
+       blocks({R"({"type":"codeBlock","content":[{"text":"x = 1\ny = 2"}]})"}),
        {"gap 0.2", "p 10 in 2,2,2,6|x = 1\ny = 2", "gap 0.2"}},
-      {"scene break", blocks({R"({"type":"horizontalRule"})"}), {"gap 0.5", "p c 11|\u2022  \u2022  \u2022", "gap 0.5"}},
-      {"other nodes with text", blocks({R"({"type":"details","content":[{"text":"d"}]})", R"({"type":"image","attrs":{"src":"data:"}})"}),
+      {"scene break",
+       blocks({R"({"type":"horizontalRule"})"}),
+       {"gap 0.5", "p c 11|\u2022  \u2022  \u2022", "gap 0.5"}},
+      {"other nodes with text",
+       blocks({R"({"type":"details","content":[{"text":"d"}]})",
+               R"({"type":"image","attrs":{"src":"data:"}})"}),
        {"p|d"}},
   };
   for (const FlowCase& c : cases) {
@@ -326,17 +384,21 @@ TEST(PdfChapters, OpenByTheThemesStyle) {
   for (int i = 0; i < 20; ++i) rule += "\u2500";
   EXPECT_THAT(opening(ThemeId::classic, "Straße"), ElementsAre("p b c 22|Straße"));
   EXPECT_THAT(opening(ThemeId::book_club, "Straße"), ElementsAre("p i c 20|Straße"));
-  EXPECT_THAT(opening(ThemeId::modern, "Straße"), ElementsAre("p b 24|Straße", "gap 0.2", "p 8|" + rule));
+  EXPECT_THAT(opening(ThemeId::modern, "Straße"),
+              ElementsAre("p b 24|Straße", "gap 0.2", "p 8|" + rule));
   EXPECT_THAT(opening(ThemeId::manuscript, "Straße"), ElementsAre("p b 12|STRASSE"));
-  EXPECT_THAT(opening(ThemeId::literary, "Straße"),
-              ElementsAre("p c 12|\u2766", "gap 0.5", "p c 20|STRASSE", "gap 0.3", "p c 12|\u2766"));
+  EXPECT_THAT(
+      opening(ThemeId::literary, "Straße"),
+      ElementsAre("p c 12|\u2766", "gap 0.5", "p c 20|STRASSE", "gap 0.3", "p c 12|\u2766"));
 }
 
 class PdfBook : public ExportTest {};
 
 TEST_F(PdfBook, StartsWithTheTitlePageAndOpensEverySectionOnANewPage) {
   const std::vector<PdfSection> sections = {
-      {"Front", parse(R"({"type":"doc","content":[{"type":"paragraph","content":[{"text":"f"}]}]})"), "front-matter"},
+      {"Front",
+       parse(R"({"type":"doc","content":[{"type":"paragraph","content":[{"text":"f"}]}]})"),
+       "front-matter"},
       {"One", parse(R"({"type":"doc","content":[{"type":"paragraph"}]})"), "chapter"},
       {"Back", parse("null"), "back-matter"},
   };
@@ -344,10 +406,12 @@ TEST_F(PdfBook, StartsWithTheTitlePageAndOpensEverySectionOnANewPage) {
   ASSERT_TRUE(doc.ok()) << doc.error();
   std::vector<std::string> described;
   for (const PdfElement& e : doc->elements) described.push_back(describe(e));
-  EXPECT_THAT(described, ElementsAre("gap 4", "p b c 26|Title", "gap 1.5", "p c 16|Ann", "break",  // title page
-                                     "gap 2", "p|f",                                                // front matter
-                                     "break", "gap 3", "p b c 22|One", "gap 1", "gap 0.3",          // chapter
-                                     "break", "gap 2"));                                            // back matter
+  EXPECT_THAT(
+      described,
+      ElementsAre("gap 4", "p b c 26|Title", "gap 1.5", "p c 16|Ann", "break",  // title page
+                  "gap 2", "p|f",                                               // front matter
+                  "break", "gap 3", "p b c 22|One", "gap 1", "gap 0.3",         // chapter
+                  "break", "gap 2"));                                           // back matter
   // Literary's title is upper-cased and not bold.
   auto literary = build_pdf_document("Straße", "", {}, theme_record(ThemeId::literary));
   ASSERT_TRUE(literary.ok());

@@ -148,9 +148,10 @@ TEST(LayeringChecker, ReportsTheIncludeOfAModuleOutsideTheDependencies) {
   write(src / "export" / "e.cpp",
         "#include <vector>\n#include \"gtest/gtest.h\"\n#include \"base/x.hpp\"\n"
         "  #  include \"project/p.hpp\"\n");
-  write(src / "project" / "p.cpp", "// fine\n#include \"model/a.hpp\"\n#include \"export/e.hpp\"\n");
-  const Layers fake = {{"base", {}}, {"model", {"base"}}, {"project", {"model"}},
-                       {"export", {"model", "project"}}};
+  write(src / "project" / "p.cpp",
+        "// fine\n#include \"model/a.hpp\"\n#include \"export/e.hpp\"\n");
+  const Layers fake = {
+      {"base", {}}, {"model", {"base"}}, {"project", {"model"}}, {"export", {"model", "project"}}};
   EXPECT_EQ(lines(violations(src, fake)), "src/project/p.cpp:3: project includes export\n");
   fs::remove_all(root);
 }

@@ -19,7 +19,9 @@ class BibleImport : public testing::LlmTest {
   std::filesystem::path notes() const { return book() / "notes"; }
   void SetUp() override { make_book({}); }
 
-  Result<std::uint32_t> import(std::string_view entities) { return ai_import_bible_entries(book().string(), entities); }
+  Result<std::uint32_t> import(std::string_view entities) {
+    return ai_import_bible_entries(book().string(), entities);
+  }
 
   // Every note file's parsed value, by title.
   std::map<std::string, json::Value> stored() const {
@@ -33,9 +35,10 @@ class BibleImport : public testing::LlmTest {
 };
 
 TEST_F(BibleImport, AnEntryBecomesATaggedNoteThatTheNotesCanOpen) {
-  auto count = import(R"([{"title":"Mira","category":"character","description":"A pilot.",)"
-                      R"("fields":[{"key":"Age","value":"30"},{"key":"","value":"x"},{"value":"y"},{"key":"Rank","value":3}],)"
-                      R"("aliases":["Mi",4,"M."],"chaptersMentioned":["One"]}])");
+  auto count = import(
+      R"([{"title":"Mira","category":"character","description":"A pilot.",)"
+      R"("fields":[{"key":"Age","value":"30"},{"key":"","value":"x"},{"value":"y"},{"key":"Rank","value":3}],)"
+      R"("aliases":["Mi",4,"M."],"chaptersMentioned":["One"]}])");
   ASSERT_TRUE(count.ok()) << count.error();
   EXPECT_EQ(*count, 1u);
   auto files = std::vector<std::filesystem::path>(std::filesystem::directory_iterator(notes()), {});
@@ -45,15 +48,22 @@ TEST_F(BibleImport, AnEntryBecomesATaggedNoteThatTheNotesCanOpen) {
   const std::string id = *note.find_string("id");
   EXPECT_EQ(files[0].filename().string(), id + ".json");
   const std::string created = *note.find_string("created");
-  EXPECT_EQ(text, "{\n  \"category\": \"character\",\n  \"color\": \"#6366f1\",\n  \"content\": {\n"
-                  "    \"content\": [\n      {\n        \"content\": [\n          {\n            \"text\": \"A pilot.\",\n"
-                  "            \"type\": \"text\"\n          }\n        ],\n        \"type\": \"paragraph\"\n      }\n"
-                  "    ],\n    \"type\": \"doc\"\n  },\n  \"created\": \"" + created + "\",\n  \"fields\": [\n"
-                  "    {\n      \"key\": \"Age\",\n      \"value\": \"30\"\n    },\n"
-                  "    {\n      \"key\": \"Rank\",\n      \"value\": \"\"\n    },\n"
-                  "    {\n      \"key\": \"Aliases\",\n      \"value\": \"Mi, M.\"\n    }\n  ],\n"
-                  "  \"id\": \"" + id + "\",\n  \"modified\": \"" + created + "\",\n  \"sortOrder\": 0,\n"
-                  "  \"tags\": [\n    \"ai-generated\"\n  ],\n  \"title\": \"Mira\"\n}");
+  EXPECT_EQ(text,
+            "{\n  \"category\": \"character\",\n  \"color\": \"#6366f1\",\n  \"content\": {\n"
+            "    \"content\": [\n      {\n        \"content\": [\n          {\n            "
+            "\"text\": \"A pilot.\",\n"
+            "            \"type\": \"text\"\n          }\n        ],\n        \"type\": "
+            "\"paragraph\"\n      }\n"
+            "    ],\n    \"type\": \"doc\"\n  },\n  \"created\": \"" +
+                created +
+                "\",\n  \"fields\": [\n"
+                "    {\n      \"key\": \"Age\",\n      \"value\": \"30\"\n    },\n"
+                "    {\n      \"key\": \"Rank\",\n      \"value\": \"\"\n    },\n"
+                "    {\n      \"key\": \"Aliases\",\n      \"value\": \"Mi, M.\"\n    }\n  ],\n"
+                "  \"id\": \"" +
+                id + "\",\n  \"modified\": \"" + created +
+                "\",\n  \"sortOrder\": 0,\n"
+                "  \"tags\": [\n    \"ai-generated\"\n  ],\n  \"title\": \"Mira\"\n}");
   auto opened = notes::get_note(book().string(), id);
   ASSERT_TRUE(opened.ok()) << opened.error();
   EXPECT_EQ(opened->title, "Mira");
@@ -73,8 +83,9 @@ TEST_F(BibleImport, MissingPartsTakeTheirDefaults) {
 }
 
 TEST_F(BibleImport, CategoriesTheNotesDoNotKnowBecomeCustom) {
-  auto count = import(R"([{"title":"Crowd","category":"other"},{"title":"Mira","category":"Character"},)"
-                      R"({"title":"Inn","category":"location"},{"title":"Odd","category":7},{"title":"Blank","category":""}])");
+  auto count = import(
+      R"([{"title":"Crowd","category":"other"},{"title":"Mira","category":"Character"},)"
+      R"({"title":"Inn","category":"location"},{"title":"Odd","category":7},{"title":"Blank","category":""}])");
   ASSERT_EQ(*count, 5u);
   const auto notes_by_title = stored();
   const std::pair<const char*, const char*> expected[] = {
@@ -102,9 +113,11 @@ TEST_F(BibleImport, TitlesAlreadyInTheFolderAreSkipped) {
   write_file(notes() / "hand.json", R"({"title":"Mira","category":"character"})");
   write_file(notes() / "readme.txt", "not json at all");
   write_file(notes() / "other.data", R"({"title":"Ring"})");
-  auto count = import(R"([{"title":"Mira"},{"title":"mira"},{"title":"Ring"},{"title":"Tom"},{"title":"Tom"},{"title":" Tom"}])");
+  auto count = import(
+      R"([{"title":"Mira"},{"title":"mira"},{"title":"Ring"},{"title":"Tom"},{"title":"Tom"},{"title":" Tom"}])");
   ASSERT_TRUE(count.ok()) << count.error();
-  EXPECT_EQ(*count, 3u) << "mira, Tom and \" Tom\"; any file of the folder counts, whatever its name";
+  EXPECT_EQ(*count, 3u)
+      << "mira, Tom and \" Tom\"; any file of the folder counts, whatever its name";
   const auto notes_by_title = stored();
   EXPECT_EQ(notes_by_title.at("mira").find("sortOrder")->as_u64(), 0u);
   EXPECT_EQ(notes_by_title.at("Tom").find("sortOrder")->as_u64(), 1u);

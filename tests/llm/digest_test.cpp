@@ -11,7 +11,9 @@ namespace {
 using testing::paragraphs_doc;
 using testing::write_file;
 
-std::string text_of(const std::string& document) { return chapter_plain_text(json::parse_json(document).value()); }
+std::string text_of(const std::string& document) {
+  return chapter_plain_text(json::parse_json(document).value());
+}
 
 TEST(ChapterPlainText, JoiningRules) {
   const std::pair<std::string, std::string> cases[] = {
@@ -27,7 +29,8 @@ TEST(ChapterPlainText, JoiningRules) {
       {R"({"content":[{"type":"paragraph","content":[{"type":"text","text":"\u201c"},{"type":"text","text":"Hi"},{"type":"text","text":"\u201d"}]}]})",
        "\xE2\x80\x9CHi\xE2\x80\x9D "},
       // Soft hyphen and zero-width space leave the text before counting.
-      {R"({"content":[{"type":"paragraph","content":[{"type":"text","text":"ex\u00adam\u200bple"}]}]})", "example "},
+      {R"({"content":[{"type":"paragraph","content":[{"type":"text","text":"ex\u00adam\u200bple"}]}]})",
+       "example "},
       // Lists walk their nested blocks; hard breaks add nothing.
       {R"({"content":[{"type":"bulletList","content":[{"type":"listItem","content":[{"type":"paragraph","content":[{"type":"text","text":"a"}]}]},{"type":"listItem","content":[{"type":"paragraph","content":[{"type":"text","text":"b"},{"type":"hardBreak"},{"type":"text","text":"c"}]}]}]}]})",
        "a b c "},
@@ -37,7 +40,9 @@ TEST(ChapterPlainText, JoiningRules) {
   for (const auto& [doc, text] : cases) EXPECT_EQ(text_of(doc), text) << doc;
   EXPECT_EQ(word_count("Hel lo "), 2u);
   EXPECT_EQ(word_count("example "), 1u);
-  EXPECT_EQ(word_count(" \xE3\x80\x80 a\xC2\xA0" "b "), 2u);
+  EXPECT_EQ(word_count(" \xE3\x80\x80 a\xC2\xA0"
+                       "b "),
+            2u);
   EXPECT_EQ(token_estimate(""), 0u);
   EXPECT_EQ(token_estimate("a"), 1u);
   EXPECT_EQ(token_estimate("abcd"), 1u);
@@ -74,10 +79,14 @@ TEST_F(Digest, SectionsInSpineOrderMissingOnesLeftOut) {
 TEST_F(Digest, EmptySpineAndEmptyParagraph) {
   auto empty = load_manuscript_digest(make_book({}, "empty").string());
   ASSERT_TRUE(empty.ok());
-  EXPECT_EQ(manuscript_digest_to_json(*empty), R"({"chapters":[],"totalWords":0,"totalTokens":0,"needsDigest":false,"fullText":""})");
+  EXPECT_EQ(manuscript_digest_to_json(*empty),
+            R"({"chapters":[],"totalWords":0,"totalTokens":0,"needsDigest":false,"fullText":""})");
 
-  auto one = load_manuscript_digest(
-      make_book({{{SpineEntryType::Chapter, "c", "C"}, R"({"type":"doc","content":[{"type":"paragraph"}]})"}}, "one").string());
+  auto one =
+      load_manuscript_digest(make_book({{{SpineEntryType::Chapter, "c", "C"},
+                                         R"({"type":"doc","content":[{"type":"paragraph"}]})"}},
+                                       "one")
+                                 .string());
   ASSERT_TRUE(one.ok());
   EXPECT_EQ(one->chapters[0].text, " ");
   EXPECT_EQ(one->chapters[0].word_count, 0u);
@@ -98,12 +107,15 @@ TEST_F(Digest, AProjectThatCannotBeOpenedGivesTheStoresError) {
 TEST_F(Digest, StoryBibleFromNotesInFileNameOrder) {
   const auto book = make_book({}, "bible");
   EXPECT_EQ(story_bible_from_notes(book.string()).value(), "") << "no notes folder";
-  write_file(book / "notes" / "b.json",
-             R"({"title":"Mara","category":"character","fields":[{"key":"Age","value":"31"},{"key":"Eyes","value":""},{"value":"tall"},{"key":"x","value":3}],"content":{"type":"doc","content":[{"type":"paragraph","content":[{"type":"text","text":"  A pilot. "}]}]}})");
-  write_file(book / "notes" / "a.json", R"({"content":{"type":"doc","content":[{"type":"paragraph"}]}})");
+  write_file(
+      book / "notes" / "b.json",
+      R"({"title":"Mara","category":"character","fields":[{"key":"Age","value":"31"},{"key":"Eyes","value":""},{"value":"tall"},{"key":"x","value":3}],"content":{"type":"doc","content":[{"type":"paragraph","content":[{"type":"text","text":"  A pilot. "}]}]}})");
+  write_file(book / "notes" / "a.json",
+             R"({"content":{"type":"doc","content":[{"type":"paragraph"}]}})");
   write_file(book / "notes" / "c.JSON", R"({"title":"Capital"})");
   write_file(book / "notes" / "d.json", "{broken");
-  write_file(book / "notes" / "e.json", R"({"title":"Odd","category":"not-a-category","fields":"none"})");
+  write_file(book / "notes" / "e.json",
+             R"({"title":"Odd","category":"not-a-category","fields":"none"})");
   EXPECT_EQ(story_bible_from_notes(book.string()).value(),
             "\n## Untitled (custom)\n"
             "\n## Mara (character)\n- Age: 31\n- : tall\nA pilot.\n"

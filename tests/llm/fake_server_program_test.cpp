@@ -21,10 +21,11 @@ TEST(FakeServerProgram, ServesBothApisAndLogsRequests) {
   const std::string program = std::string(KORVI_BINARY_DIR) + "/tests/fake-llm-server";
   const std::string port_file = (dir / "port").string();
   const std::string log_file = (dir / "log").string();
-  const char* argv[] = {program.c_str(), "--port-file", port_file.c_str(), "--reply", "canned",
-                        "--log", log_file.c_str(), nullptr};
+  const char* argv[] = {program.c_str(), "--port-file", port_file.c_str(), "--reply",
+                        "canned",        "--log",       log_file.c_str(),  nullptr};
   pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+  ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ),
+            0);
   for (int i = 0; i < 200 && !std::filesystem::exists(port_file); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
   }

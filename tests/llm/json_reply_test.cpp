@@ -67,7 +67,8 @@ TEST_F(JsonReplies, ProseIsRetriedOnceWithTheSuffix) {
   const auto sent = server_.requests();
   ASSERT_EQ(sent.size(), 2u);
   const LlmRequest first = build_llm_request(config_, "sys", "the user message");
-  const LlmRequest second = build_llm_request(config_, "sys", std::string("the user message") + std::string(kJsonRetrySuffix));
+  const LlmRequest second = build_llm_request(
+      config_, "sys", std::string("the user message") + std::string(kJsonRetrySuffix));
   EXPECT_EQ(sent[0].body, first.body);
   EXPECT_EQ(sent[1].body, second.body);
   EXPECT_EQ(kJsonRetrySuffix.size(), 145u);

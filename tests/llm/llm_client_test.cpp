@@ -41,18 +41,23 @@ TEST(LlmRequest, TheBodiesAndHeadersPerProvider) {
   LlmConfig openai = config_for(LlmProvider::OpenAi, "", "sk-1");
   LlmRequest r = build_llm_request(openai, "Sys \"x\"", "Hi\n");
   EXPECT_EQ(r.url, "https://api.openai.com/v1/chat/completions");
-  EXPECT_EQ(r.body,
-            R"({"max_tokens":2048,"messages":[{"content":"Sys \"x\"","role":"system"},{"content":"Hi\n","role":"user"}],"model":"test-model"})");
-  const std::vector<std::pair<std::string, std::string>> openai_headers = {{"Content-Type", "application/json"},
-                                                                           {"Authorization", "Bearer sk-1"}};
+  EXPECT_EQ(
+      r.body,
+      R"({"max_tokens":2048,"messages":[{"content":"Sys \"x\"","role":"system"},{"content":"Hi\n","role":"user"}],"model":"test-model"})");
+  const std::vector<std::pair<std::string, std::string>> openai_headers = {
+      {"Content-Type", "application/json"}, {"Authorization", "Bearer sk-1"}};
   EXPECT_EQ(r.headers, openai_headers);
 
   LlmConfig anthropic = config_for(LlmProvider::Anthropic, "", "sk-ant");
   r = build_llm_request(anthropic, "S", "U");
   EXPECT_EQ(r.url, "https://api.anthropic.com/v1/messages");
-  EXPECT_EQ(r.body, R"({"max_tokens":2048,"messages":[{"content":"U","role":"user"}],"model":"test-model","system":"S"})");
+  EXPECT_EQ(
+      r.body,
+      R"({"max_tokens":2048,"messages":[{"content":"U","role":"user"}],"model":"test-model","system":"S"})");
   const std::vector<std::pair<std::string, std::string>> anthropic_headers = {
-      {"x-api-key", "sk-ant"}, {"anthropic-version", "2023-06-01"}, {"Content-Type", "application/json"}};
+      {"x-api-key", "sk-ant"},
+      {"anthropic-version", "2023-06-01"},
+      {"Content-Type", "application/json"}};
   EXPECT_EQ(r.headers, anthropic_headers);
 
   LlmConfig custom = config_for(LlmProvider::Custom, "", "");
@@ -92,7 +97,8 @@ TEST(LlmClient, TheRequestOnTheWire) {
     const auto sent = server.requests().back();
     const LlmRequest expected = build_llm_request(c, "system text", "user text");
     EXPECT_EQ(sent.method, "POST");
-    EXPECT_EQ(sent.path, provider == LlmProvider::Anthropic ? "/v1/messages" : "/v1/chat/completions");
+    EXPECT_EQ(sent.path,
+              provider == LlmProvider::Anthropic ? "/v1/messages" : "/v1/chat/completions");
     EXPECT_EQ(sent.body, expected.body);
     for (const auto& [name, value] : expected.headers) {
       ASSERT_NE(sent.header(name), nullptr) << name;
@@ -124,17 +130,22 @@ TEST(LlmClient, UnusableSettingsAndUnsafeRequestsAreStoppedBeforeAnythingIsSent)
   no_model.model = "";
   const Case cases[] = {
       {no_model, "LLM not configured. Go to Settings \xE2\x86\x92 AI to set up your provider."},
-      {config_for(LlmProvider::OpenAi, base, ""), "LLM not configured. Go to Settings \xE2\x86\x92 AI to set up your provider."},
-      {config_for(LlmProvider::Anthropic, base, ""), "LLM not configured. Go to Settings \xE2\x86\x92 AI to set up your provider."},
-      {config_for(LlmProvider::OpenAi, "127.0.0.1:" + std::to_string(server.port()), "k"), "HTTP request failed: …"},
+      {config_for(LlmProvider::OpenAi, base, ""),
+       "LLM not configured. Go to Settings \xE2\x86\x92 AI to set up your provider."},
+      {config_for(LlmProvider::Anthropic, base, ""),
+       "LLM not configured. Go to Settings \xE2\x86\x92 AI to set up your provider."},
+      {config_for(LlmProvider::OpenAi, "127.0.0.1:" + std::to_string(server.port()), "k"),
+       "HTTP request failed: …"},
       {config_for(LlmProvider::OpenAi, "ftp://127.0.0.1:" + std::to_string(server.port()), "k"),
        "HTTP request failed: the address ftp://…"},
       {config_for(LlmProvider::OpenAi, "http://192.0.2.10:" + std::to_string(server.port()), "k"),
        "HTTP request failed: the API key is only sent over https to 192.0.2.10…"},
       {config_for(LlmProvider::OpenAi, base, "sk-1\r\nX-Injected: yes"),
-       "HTTP request failed: the Authorization header would hold a line break or NUL character; check the API key"},
+       "HTTP request failed: the Authorization header would hold a line break or NUL character; "
+       "check the API key"},
       {config_for(LlmProvider::Anthropic, base, std::string("sk\0x", 4)),
-       "HTTP request failed: the x-api-key header would hold a line break or NUL character; check the API key"},
+       "HTTP request failed: the x-api-key header would hold a line break or NUL character; check "
+       "the API key"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);
@@ -146,7 +157,8 @@ TEST(LlmClient, UnusableSettingsAndUnsafeRequestsAreStoppedBeforeAnythingIsSent)
 TEST(LlmClient, PlainHttpWithAKeyIsFineToThisMachine) {
   FakeLlmServer server;
   for (std::string host : {"127.0.0.1", "localhost"}) {
-    LlmConfig c = config_for(LlmProvider::OpenAi, "http://" + host + ":" + std::to_string(server.port()), "k");
+    LlmConfig c = config_for(LlmProvider::OpenAi,
+                             "http://" + host + ":" + std::to_string(server.port()), "k");
     EXPECT_TRUE(llm_complete(c, "s", "u", quick()).ok()) << host;
   }
 }
@@ -167,22 +179,26 @@ TEST(LlmClient, ReplyErrorsInTheirOrder) {
   };
   const Case cases[] = {
       {unauthorized, LlmProvider::OpenAi, "API error (401 Unauthorized): " + std::string(300, 'e')},
-      {FakeReply::json(401, straddle), LlmProvider::OpenAi, "API error (401 Unauthorized): " + std::string(299, 'a')},
+      {FakeReply::json(401, straddle), LlmProvider::OpenAi,
+       "API error (401 Unauthorized): " + std::string(299, 'a')},
       {FakeReply::json(500, R"({"choices":[{"message":{"content":"x"}}]})"), LlmProvider::OpenAi,
        R"(API error (500 Internal Server Error): {"choices":[{"message":{"content":"x"}}]})"},
       {odd_code, LlmProvider::OpenAi, "API error (599 <unknown status code>): x"},
       {redirect, LlmProvider::OpenAi, "API error (302 Found): "},
       {FakeReply::json(200, "<html>"), LlmProvider::OpenAi, "Failed to parse response: …"},
-      {FakeReply::json(200, R"({"choices":[]})"), LlmProvider::OpenAi, "Unexpected response format from API"},
+      {FakeReply::json(200, R"({"choices":[]})"), LlmProvider::OpenAi,
+       "Unexpected response format from API"},
       {FakeReply::json(200, R"({"choices":[{"message":{"content":null}}]})"), LlmProvider::OpenAi,
        "Unexpected response format from API"},
       {FakeReply::json(200, R"({"content":[{"type":"tool_use"},{"type":"text","text":"later"}]})"),
        LlmProvider::Anthropic, "Unexpected response format from Anthropic API"},
       {FakeReply::json(200, R"({"content":[]})"), LlmProvider::Anthropic,
        "Unexpected response format from Anthropic API"},
-      {FakeReply::json(200, R"({"choices":[{"message":{"content":"fine"}}]} )"), LlmProvider::OpenAi, "ok: fine"},
+      {FakeReply::json(200, R"({"choices":[{"message":{"content":"fine"}}]} )"),
+       LlmProvider::OpenAi, "ok: fine"},
       {FakeReply::of(FakeReply::Kind::Drop), LlmProvider::OpenAi, "HTTP request failed: …"},
-      {FakeReply::of(FakeReply::Kind::DropMidBody), LlmProvider::OpenAi, "Failed to read response: …"},
+      {FakeReply::of(FakeReply::Kind::DropMidBody), LlmProvider::OpenAi,
+       "Failed to read response: …"},
       {FakeReply::of(FakeReply::Kind::Endless), LlmProvider::OpenAi,
        "Failed to read response: the reply is larger than 1048576 bytes"},
   };
@@ -190,8 +206,11 @@ TEST(LlmClient, ReplyErrorsInTheirOrder) {
     SCOPED_TRACE(c.expected);
     server.script({c.reply});
     const std::size_t before = server.request_count();
-    expect_text(error_of(llm_complete(config_for(c.provider, server.base_url(), "k"), "s", "u", quick())), c.expected);
-    EXPECT_EQ(server.request_count(), before + 1) << "exactly one request, nothing retried or redirected";
+    expect_text(
+        error_of(llm_complete(config_for(c.provider, server.base_url(), "k"), "s", "u", quick())),
+        c.expected);
+    EXPECT_EQ(server.request_count(), before + 1)
+        << "exactly one request, nothing retried or redirected";
   }
 }
 
@@ -201,18 +220,21 @@ TEST(LlmClient, ARefusedConnectionAndASilentServerEndWithAnError) {
     FakeLlmServer gone;
     port = gone.port();
   }
-  auto refused = llm_complete(config_for(LlmProvider::OpenAi, "http://127.0.0.1:" + std::to_string(port), "k"), "s",
-                              "u", quick());
+  auto refused =
+      llm_complete(config_for(LlmProvider::OpenAi, "http://127.0.0.1:" + std::to_string(port), "k"),
+                   "s", "u", quick());
   ASSERT_FALSE(refused.ok());
   EXPECT_TRUE(refused.error().starts_with("HTTP request failed: ")) << refused.error();
 
   FakeLlmServer server;
   server.script({FakeReply::of(FakeReply::Kind::Hang)});
   const auto start = std::chrono::steady_clock::now();
-  auto silent = llm_complete(config_for(LlmProvider::OpenAi, server.base_url(), "k"), "s", "u", quick());
+  auto silent =
+      llm_complete(config_for(LlmProvider::OpenAi, server.base_url(), "k"), "s", "u", quick());
   ASSERT_FALSE(silent.ok());
   EXPECT_TRUE(silent.error().starts_with("HTTP request failed: ")) << silent.error();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << "the call must not hang";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20))
+      << "the call must not hang";
   server.stop();
 }
 

@@ -69,7 +69,8 @@ inline std::string paragraphs_doc(const std::vector<std::string>& texts) {
   return out + "]}";
 }
 
-inline LlmConfig config_for(LlmProvider provider, const std::string& base_url, const std::string& key = "sk-test") {
+inline LlmConfig config_for(LlmProvider provider, const std::string& base_url,
+                            const std::string& key = "sk-test") {
   LlmConfig c;
   c.provider = provider;
   c.api_key = key;

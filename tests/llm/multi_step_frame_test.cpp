@@ -29,7 +29,8 @@ Result<std::string> as_json(Result<T> r) {
 }
 
 const Command kCommands[] = {
-    {"blurb", [](auto& p, auto& b) { return as_json(ai_generate_blurb_from_manuscript(p, b, "G")); }},
+    {"blurb",
+     [](auto& p, auto& b) { return as_json(ai_generate_blurb_from_manuscript(p, b, "G")); }},
     {"sensitivity", [](auto& p, auto& b) { return as_json(ai_sensitivity_read(p, b)); }},
     {"consistency", [](auto& p, auto& b) { return as_json(ai_consistency_check(p, b)); }},
     {"bible", [](auto& p, auto& b) { return as_json(ai_generate_bible(p, b)); }},
@@ -52,27 +53,38 @@ TEST_F(MultiStepFrame, AFailingCallEndsTheRunAndSavesNothing) {
   const Case cases[] = {
       {"blurb", 1, {"1/1 Reading manuscript and generating blurb..."}},
       {"sensitivity", 1, {"1/5 Analysing chapter: Preface..."}},
-      {"sensitivity", 3, {"1/5 Analysing chapter: Preface...", "2/5 Analysing chapter: One...",
-                          "3/5 Analysing chapter: Two..."}},
-      {"sensitivity", 5, {"1/5 Analysing chapter: Preface...", "2/5 Analysing chapter: One...",
-                          "3/5 Analysing chapter: Two...", "4/5 Analysing chapter: Afterword...",
-                          "5/5 Compiling final sensitivity report..."}},
+      {"sensitivity",
+       3,
+       {"1/5 Analysing chapter: Preface...", "2/5 Analysing chapter: One...",
+        "3/5 Analysing chapter: Two..."}},
+      {"sensitivity",
+       5,
+       {"1/5 Analysing chapter: Preface...", "2/5 Analysing chapter: One...",
+        "3/5 Analysing chapter: Two...", "4/5 Analysing chapter: Afterword...",
+        "5/5 Compiling final sensitivity report..."}},
       {"consistency", 2, {"1/5 Checking chapter: Preface...", "2/5 Checking chapter: One..."}},
-      {"consistency", 5, {"1/5 Checking chapter: Preface...", "2/5 Checking chapter: One...",
-                          "3/5 Checking chapter: Two...", "4/5 Checking chapter: Afterword...",
-                          "5/5 Compiling consistency report..."}},
-      {"bible", 4, {"1/5 Extracting entities: Preface...", "2/5 Extracting entities: One...",
-                    "3/5 Extracting entities: Two...", "4/5 Extracting entities: Afterword..."}},
-      {"bible", 5, {"1/5 Extracting entities: Preface...", "2/5 Extracting entities: One...",
-                    "3/5 Extracting entities: Two...", "4/5 Extracting entities: Afterword...",
-                    "5/5 Consolidating entities..."}},
+      {"consistency",
+       5,
+       {"1/5 Checking chapter: Preface...", "2/5 Checking chapter: One...",
+        "3/5 Checking chapter: Two...", "4/5 Checking chapter: Afterword...",
+        "5/5 Compiling consistency report..."}},
+      {"bible",
+       4,
+       {"1/5 Extracting entities: Preface...", "2/5 Extracting entities: One...",
+        "3/5 Extracting entities: Two...", "4/5 Extracting entities: Afterword..."}},
+      {"bible",
+       5,
+       {"1/5 Extracting entities: Preface...", "2/5 Extracting entities: One...",
+        "3/5 Extracting entities: Two...", "4/5 Extracting entities: Afterword...",
+        "5/5 Consolidating entities..."}},
       {"timeline", 2, {"1/2 Extracting timeline: One...", "2/2 Extracting timeline: Two..."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " failing at call " + std::to_string(c.fail_at));
     write_file(book / "ai-results.json", before);
-    const Command& command = *std::find_if(std::begin(kCommands), std::end(kCommands),
-                                           [&](const Command& k) { return std::string(k.name) == c.command; });
+    const Command& command =
+        *std::find_if(std::begin(kCommands), std::end(kCommands),
+                      [&](const Command& k) { return std::string(k.name) == c.command; });
     const std::size_t calls_before = server_.request_count();
     replies({std::string(c.command) == "consistency" ? consistency_reply : reply}, c.fail_at);
     const std::size_t events_before = events().size();
@@ -91,7 +103,8 @@ TEST_F(MultiStepFrame, AnInvalidJsonReplyTwiceEndsTheRun) {
   replies({"[]", "not json", "still not json"});
   auto answer = ai_generate_bible(progress(), book.string());
   ASSERT_FALSE(answer.ok());
-  EXPECT_TRUE(answer.error().starts_with("LLM returned invalid JSON after retry: ")) << answer.error();
+  EXPECT_TRUE(answer.error().starts_with("LLM returned invalid JSON after retry: "))
+      << answer.error();
   EXPECT_EQ(server_.request_count(), 3u);
   EXPECT_FALSE(std::filesystem::exists(book / "ai-results.json"));
 }
@@ -105,16 +118,21 @@ TEST_F(MultiStepFrame, ABookWithoutSections) {
     Strings users;  // the messages sent, in order
   };
   const Case cases[] = {
-      {"blurb", {"1/1 Reading manuscript and generating blurb..."}, {"Genre: G\n\n## Full Manuscript\n\n"}},
+      {"blurb",
+       {"1/1 Reading manuscript and generating blurb..."},
+       {"Genre: G\n\n## Full Manuscript\n\n"}},
       {"sensitivity",
        {"1/1 Compiling final sensitivity report..."},
-       {"Below are the per-chapter sensitivity analysis reports. Synthesise them into a single final report "
-        "following the format described in your instructions.\n\n---\n\nNow write the synthesised final sensitivity "
+       {"Below are the per-chapter sensitivity analysis reports. Synthesise them into a single "
+        "final report "
+        "following the format described in your instructions.\n\n---\n\nNow write the synthesised "
+        "final sensitivity "
         "report."}},
       {"consistency", {"1/1 Compiling consistency report..."}, {}},
       {"bible",
        {"1/1 Consolidating entities..."},
-       {"Below are the per-chapter entity extractions. Consolidate them into deduplicated story bible entries."
+       {"Below are the per-chapter entity extractions. Consolidate them into deduplicated story "
+        "bible entries."
         "\n\n---\n\n\n\n---\n\nNow produce the consolidated JSON array."}},
       {"timeline", {}, {}},
   };
@@ -122,8 +140,9 @@ TEST_F(MultiStepFrame, ABookWithoutSections) {
     SCOPED_TRACE(c.command);
     const std::size_t events_before = events().size();
     const std::size_t calls_before = server_.request_count();
-    const Command& command = *std::find_if(std::begin(kCommands), std::end(kCommands),
-                                           [&](const Command& k) { return std::string(k.name) == c.command; });
+    const Command& command =
+        *std::find_if(std::begin(kCommands), std::end(kCommands),
+                      [&](const Command& k) { return std::string(k.name) == c.command; });
     auto answer = command.run(progress(), book.string());
     ASSERT_TRUE(answer.ok()) << answer.error();
     const Strings all = events();
@@ -178,7 +197,8 @@ TEST_F(MultiStepFrame, SectionNamesThatLeadOutOfTheProjectAreNotRead) {
   replies({"r", "final"});
   auto answer = ai_sensitivity_read(progress(), book.string());
   ASSERT_TRUE(answer.ok()) << answer.error();
-  EXPECT_EQ(events(), (Strings{"1/2 Analysing chapter: One...", "2/2 Compiling final sensitivity report..."}));
+  EXPECT_EQ(events(), (Strings{"1/2 Analysing chapter: One...",
+                               "2/2 Compiling final sensitivity report..."}));
   for (const auto& user : sent_users()) EXPECT_EQ(user.find("SECRET"), std::string::npos) << user;
 }
 

@@ -57,7 +57,8 @@ class MultiStepTest : public LlmTest {
       const json::Array* messages = body->find_array("messages");
       EXPECT_TRUE(messages && messages->size() == 2) << request.body;
       if (!messages || messages->size() != 2) continue;
-      out.push_back({*(*messages)[0].find_string("content"), *(*messages)[1].find_string("content")});
+      out.push_back(
+          {*(*messages)[0].find_string("content"), *(*messages)[1].find_string("content")});
     }
     return out;
   }

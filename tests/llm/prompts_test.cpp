@@ -19,7 +19,8 @@ TEST(Prompts, ByteLengthsAndEnds) {
     EXPECT_TRUE(prompt.ends_with(end)) << prompt;
     EXPECT_FALSE(prompt.ends_with("\n"));
   }
-  EXPECT_NE(kBlurbPrompt.find("three versions of a blurb:\n\n1. **Short** (~50 words) \xE2\x80\x94 a punchy"),
+  EXPECT_NE(kBlurbPrompt.find(
+                "three versions of a blurb:\n\n1. **Short** (~50 words) \xE2\x80\x94 a punchy"),
             std::string_view::npos);
 }
 

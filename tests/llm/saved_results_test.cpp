@@ -36,8 +36,11 @@ TEST_F(SavedResults, FilesThatDoNotReadGiveTheEmptyRecord) {
 }
 
 TEST_F(SavedResults, TheCycleReplacesOneEntryAndKeepsTheRest) {
-  write_file(file(), R"({"genre":"Noir","blurb":{"content":"B","generatedAt":"any text","model":"m1"}})");
-  ASSERT_TRUE(store_ai_results(project().string(), [](AiResults& r) { r.keywords = saved_result_new("K", "m2"); }).ok());
+  write_file(file(),
+             R"({"genre":"Noir","blurb":{"content":"B","generatedAt":"any text","model":"m1"}})");
+  ASSERT_TRUE(store_ai_results(project().string(), [](AiResults& r) {
+                r.keywords = saved_result_new("K", "m2");
+              }).ok());
   const std::string text = read_file(file());
   const auto blurb = text.find("\"blurb\"");
   const auto keywords = text.find("\"keywords\"");
@@ -68,16 +71,20 @@ TEST_F(SavedResults, FiftyConcurrentSavesKeepEveryEntry) {
   }
   for (auto& t : writers) t.join();
   const std::string themes = load_ai_results_file(project().string()).themes.value_or("");
-  for (int i = 0; i < 50; ++i) EXPECT_NE(themes.find("<" + std::to_string(i) + ">"), std::string::npos) << i;
+  for (int i = 0; i < 50; ++i)
+    EXPECT_NE(themes.find("<" + std::to_string(i) + ">"), std::string::npos) << i;
 }
 
 TEST_F(SavedResults, AnUnreadableFileIsKeptAsideBeforeItIsReplaced) {
   const std::string bad = R"({"blurb":{"content":"precious","generatedAt":"t"}})";
   write_file(file(), bad);
-  ASSERT_TRUE(store_ai_results(project().string(), [](AiResults& r) { r.comps = saved_result_new("C", "m"); }).ok());
+  ASSERT_TRUE(store_ai_results(project().string(), [](AiResults& r) {
+                r.comps = saved_result_new("C", "m");
+              }).ok());
   std::vector<std::filesystem::path> aside;
   for (const auto& e : std::filesystem::directory_iterator(project())) {
-    if (e.path().filename().string().starts_with("ai-results.json.unreadable-")) aside.push_back(e.path());
+    if (e.path().filename().string().starts_with("ai-results.json.unreadable-"))
+      aside.push_back(e.path());
   }
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(read_file(aside[0]), bad);

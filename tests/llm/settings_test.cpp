@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "llm/key_seal.hpp"
+#include "llm/llm_test_support.hpp"
 #include "llm/settings.hpp"
 #include "llm/settings_for_page.hpp"
-#include "llm/llm_test_support.hpp"
 
 namespace korvi::llm {
 namespace {
@@ -51,13 +51,13 @@ TEST_F(Settings, NoFileGivesTheDefaultsAndIsNotConfigured) {
 TEST_F(Settings, FilesThatDoNotReadAsTheRecordGiveAllDefaults) {
   const char* bad[] = {
       "not json",
-      R"({"provider":"custom","model":"llama3"})",                                  // no apiKey
-      R"({"provider":"custom","apiKey":"","model":"llama3","maxTokens":-1})",       // negative
-      R"({"provider":"custom","apiKey":"","model":"llama3","maxTokens":4096.0})",   // float
-      R"({"provider":"OpenAI","apiKey":"","model":"llama3"})",                      // case
+      R"({"provider":"custom","model":"llama3"})",                                 // no apiKey
+      R"({"provider":"custom","apiKey":"","model":"llama3","maxTokens":-1})",      // negative
+      R"({"provider":"custom","apiKey":"","model":"llama3","maxTokens":4096.0})",  // float
+      R"({"provider":"OpenAI","apiKey":"","model":"llama3"})",                     // case
       R"({"provider":"custom","apiKey":"","model":"llama3","baseUrl":null})",
-      R"({"provider":"custom","apiKey":"","model":"a","model":"b"})",               // duplicate
-      "{\"provider\":\"custom\",\"apiKey\":\"\",\"model\":\"\xff\"}",               // not UTF-8
+      R"({"provider":"custom","apiKey":"","model":"a","model":"b"})",  // duplicate
+      "{\"provider\":\"custom\",\"apiKey\":\"\",\"model\":\"\xff\"}",  // not UTF-8
       R"({"provider":"custom","apiKey":"","model":"llama3"} x)",
   };
   for (const char* text : bad) {
@@ -85,25 +85,28 @@ TEST_F(Settings, WhichSettingsAreUsable) {
     bool usable;
   };
   const Case cases[] = {
-      {LlmProvider::Custom, "", "llama3", true},  {LlmProvider::OpenAi, "", "gpt-4o", false},
+      {LlmProvider::Custom, "", "llama3", true},     {LlmProvider::OpenAi, "", "gpt-4o", false},
       {LlmProvider::Anthropic, "", "claude", false}, {LlmProvider::OpenAi, "k", "gpt-4o", true},
-      {LlmProvider::Custom, "k", "", false},      {LlmProvider::Anthropic, "k", " ", true},
+      {LlmProvider::Custom, "k", "", false},         {LlmProvider::Anthropic, "k", " ", true},
   };
   for (const auto& c : cases) {
     LlmConfig config = testing::config_for(c.provider, "", c.key);
     config.model = c.model;
-    EXPECT_EQ(llm_config_is_usable(config), c.usable) << to_string(c.provider) << " '" << c.key << "' '" << c.model << "'";
+    EXPECT_EQ(llm_config_is_usable(config), c.usable)
+        << to_string(c.provider) << " '" << c.key << "' '" << c.model << "'";
   }
 }
 
 TEST_F(Settings, SavingWritesThePrettyFormOwnerOnly) {
   ASSERT_TRUE(save_llm_config(default_llm_config()).ok());
   EXPECT_EQ(read_file(settings_file()),
-            "{\n  \"provider\": \"openai\",\n  \"apiKey\": \"\",\n  \"model\": \"gpt-4o-mini\",\n  \"baseUrl\": \"\",\n"
+            "{\n  \"provider\": \"openai\",\n  \"apiKey\": \"\",\n  \"model\": \"gpt-4o-mini\",\n  "
+            "\"baseUrl\": \"\",\n"
             "  \"maxTokens\": 2048\n}");
   EXPECT_EQ(testing::mode_of(settings_dir()), 0700u);
   EXPECT_EQ(testing::mode_of(settings_file()), 0600u);
-  EXPECT_FALSE(std::filesystem::exists(settings_dir() / "llm.key")) << "no key, no sealing key needed";
+  EXPECT_FALSE(std::filesystem::exists(settings_dir() / "llm.key"))
+      << "no key, no sealing key needed";
   // Nothing is validated on saving.
   LlmConfig odd{LlmProvider::Anthropic, "", "", "not an address", 0};
   ASSERT_TRUE(save_llm_config(odd).ok());
@@ -137,17 +140,21 @@ TEST_F(Settings, AStoredKeyThatDoesNotUnsealIsTakenAsTheKey) {
   write_file(settings_file(), R"({"provider":"openai","apiKey":"sk-plain","model":"gpt-4o"})");
   EXPECT_EQ(load_llm_config().api_key, "sk-plain");
   ASSERT_TRUE(save_llm_config(load_llm_config()).ok());
-  EXPECT_EQ(read_file(settings_file()).find("sk-plain"), std::string::npos) << "the next save seals it";
+  EXPECT_EQ(read_file(settings_file()).find("sk-plain"), std::string::npos)
+      << "the next save seals it";
   EXPECT_EQ(load_llm_config().api_key, "sk-plain");
 
   const std::string foreign = seal_api_key("sk-foreign", std::string(32, 'x')).value();
-  write_file(settings_file(), R"({"provider":"openai","apiKey":")" + foreign + R"(","model":"gpt-4o"})");
+  write_file(settings_file(),
+             R"({"provider":"openai","apiKey":")" + foreign + R"(","model":"gpt-4o"})");
   EXPECT_EQ(load_llm_config().api_key, foreign);
 }
 
 TEST_F(Settings, ThePageSeesOnlyAMaskAndTheMaskKeepsTheKey) {
   EXPECT_EQ(masked_api_key(""), "");
-  const std::string bullets = "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2";
+  const std::string bullets =
+      "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80"
+      "\xA2";
   EXPECT_EQ(masked_api_key("short-key"), bullets) << "a short key shows no characters";
   EXPECT_EQ(masked_api_key("sk-abcdefghijklmnop"), bullets + "mnop");
 

@@ -23,9 +23,10 @@ TEST(Note, MinimalFileTakesDefaultsAndKeepsNullContent) {
   EXPECT_TRUE(n->fields.empty());
   EXPECT_EQ(n->sort_order, 0);
   EXPECT_TRUE(n->content.is_null());
-  EXPECT_EQ(note_to_json(*n),
-            R"({"id":"n1","title":"Mara","category":"character","color":"","tags":[],"sortOrder":0,)"
-            R"("fields":[],"content":null,"created":"c","modified":"m"})");
+  EXPECT_EQ(
+      note_to_json(*n),
+      R"({"id":"n1","title":"Mara","category":"character","color":"","tags":[],"sortOrder":0,)"
+      R"("fields":[],"content":null,"created":"c","modified":"m"})");
 }
 
 TEST(Note, FileFormMatchesGolden) {
@@ -38,7 +39,8 @@ TEST(Note, FileFormMatchesGolden) {
   n.sort_order = -5;
   n.fields = {{"Role", "Narrator"}, {"Age", ""}};
   // Keys received out of order come back sorted.
-  n.content = value_of(R"({"type":"doc","content":[{"type":"paragraph","content":[{"type":"text","text":"Tall.\tQuiet."}]}]})");
+  n.content = value_of(
+      R"({"type":"doc","content":[{"type":"paragraph","content":[{"type":"text","text":"Tall.\tQuiet."}]}]})");
   n.created = "2026-01-02T03:04:05+00:00";
   n.modified = "2026-01-02T03:04:05.000001+00:00";
   const std::string pretty = note_to_pretty_json(n);
@@ -55,8 +57,10 @@ TEST(Note, FileFormMatchesGolden) {
     const char c = pretty[i];
     if (in_string) {
       stripped += c;
-      if (c == '\\') stripped += pretty[++i];
-      else if (c == '"') in_string = false;
+      if (c == '\\')
+        stripped += pretty[++i];
+      else if (c == '"')
+        in_string = false;
     } else if (c == '"') {
       in_string = true;
       stripped += c;
@@ -96,11 +100,14 @@ TEST_P(NoteFaults, AreReportedWithPosition) {
 INSTANTIATE_TEST_SUITE_P(
     Reader, NoteFaults,
     ::testing::Values(
-        FaultCase{"no content", R"({"id":"n","title":"t","category":"item","created":"c","modified":"m"})",
+        FaultCase{"no content",
+                  R"({"id":"n","title":"t","category":"item","created":"c","modified":"m"})",
                   "missing field `content` at line 1 column 69"},
-        FaultCase{"color null", R"({"color":null})", "invalid type: null, expected a string at line 1 column 13"},
+        FaultCase{"color null", R"({"color":null})",
+                  "invalid type: null, expected a string at line 1 column 13"},
         FaultCase{"category capital", R"({"category":"Character"})",
-                  "unknown variant `Character`, expected one of `character`, `scene`, `location`, `item`, "
+                  "unknown variant `Character`, expected one of `character`, `scene`, `location`, "
+                  "`item`, "
                   "`faction`, `event`, `theme`, `custom` at line 1 column 23"},
         FaultCase{"category number", R"({"category":3})", "expected value at line 1 column 13"},
         FaultCase{"sortOrder too big", R"({"sortOrder":2147483648})",
@@ -109,32 +116,44 @@ INSTANTIATE_TEST_SUITE_P(
                   "invalid value: integer `-2147483649`, expected i32 at line 1 column 24"},
         FaultCase{"sortOrder float", R"({"sortOrder":2.0})",
                   "invalid type: floating point `2.0`, expected i32 at line 1 column 16"},
-        FaultCase{"tags null", R"({"tags":null})", "invalid type: null, expected a sequence at line 1 column 12"},
-        FaultCase{"tag number", R"({"tags":["a",1]})", "invalid type: integer `1`, expected a string at line 1 column 14"},
-        FaultCase{"field lacks value", R"({"fields":[{"key":"k"}]})", "missing field `value` at line 1 column 22"},
+        FaultCase{"tags null", R"({"tags":null})",
+                  "invalid type: null, expected a sequence at line 1 column 12"},
+        FaultCase{"tag number", R"({"tags":["a",1]})",
+                  "invalid type: integer `1`, expected a string at line 1 column 14"},
+        FaultCase{"field lacks value", R"({"fields":[{"key":"k"}]})",
+                  "missing field `value` at line 1 column 22"},
         FaultCase{"field key twice", R"({"fields":[{"key":"k","key":"k"}]})",
                   "duplicate field `key` at line 1 column 27"},
-        FaultCase{"field short array", R"({"fields":[["k"]]})",
-                  "invalid length 1, expected struct NoteField with 2 elements at line 1 column 16"},
+        FaultCase{
+            "field short array", R"({"fields":[["k"]]})",
+            "invalid length 1, expected struct NoteField with 2 elements at line 1 column 16"},
         FaultCase{"field string", R"({"fields":["k"]})",
                   "invalid type: string \"k\", expected struct NoteField at line 1 column 14"},
-        FaultCase{"Title spelled so", R"({"id":"n","Title":"t"})", "missing field `title` at line 1 column 22"},
+        FaultCase{"Title spelled so", R"({"id":"n","Title":"t"})",
+                  "missing field `title` at line 1 column 22"},
         FaultCase{"four elements", R"(["n","t","item",""])",
                   "invalid length 7, expected struct Note with 10 elements at line 1 column 19"},
         FaultCase{"eleven elements", R"(["n","t","item","",[],0,[],null,"c","m",1])",
                   "trailing characters at line 1 column 41"},
-        FaultCase{"top level null", "null", "invalid type: null, expected struct Note at line 1 column 4"},
+        FaultCase{"top level null", "null",
+                  "invalid type: null, expected struct Note at line 1 column 4"},
         FaultCase{"content too deep", R"({"content":)" + std::string(127, '['),
                   "recursion limit exceeded at line 1 column 138"},
         // Separators between list elements and members: in a read list, in the
         // record itself, and in a member of an unknown key that is skipped.
-        FaultCase{"tags trailing comma", R"({"tags":["x",]})", "trailing comma at line 1 column 14"},
-        FaultCase{"tags without comma", R"({"tags":["x" "y"]})", "expected `,` or `]` at line 1 column 14"},
-        FaultCase{"tags unclosed", R"({"tags":["x")", "EOF while parsing a list at line 1 column 12"},
+        FaultCase{"tags trailing comma", R"({"tags":["x",]})",
+                  "trailing comma at line 1 column 14"},
+        FaultCase{"tags without comma", R"({"tags":["x" "y"]})",
+                  "expected `,` or `]` at line 1 column 14"},
+        FaultCase{"tags unclosed", R"({"tags":["x")",
+                  "EOF while parsing a list at line 1 column 12"},
         FaultCase{"record trailing comma", R"({"id":"a",})", "trailing comma at line 1 column 11"},
-        FaultCase{"record without comma", R"({"id":"a" "title":"b"})", "expected `,` or `}` at line 1 column 11"},
-        FaultCase{"record ends after comma", R"({"id":"a",)", "EOF while parsing a value at line 1 column 10"},
-        FaultCase{"skipped list trailing comma", R"({"other":[1,]})", "trailing comma at line 1 column 13"},
+        FaultCase{"record without comma", R"({"id":"a" "title":"b"})",
+                  "expected `,` or `}` at line 1 column 11"},
+        FaultCase{"record ends after comma", R"({"id":"a",)",
+                  "EOF while parsing a value at line 1 column 10"},
+        FaultCase{"skipped list trailing comma", R"({"other":[1,]})",
+                  "trailing comma at line 1 column 13"},
         FaultCase{"skipped object without comma", R"({"other":{"a":1 "b":2}})",
                   "expected `,` or `}` at line 1 column 17"}));
 
@@ -143,17 +162,19 @@ TEST(Note, ArrayFormOfTenElementsIsRead) {
   ASSERT_TRUE(n.ok()) << n.error();
   EXPECT_EQ(n->category, NoteCategory::Item);
   EXPECT_EQ(n->sort_order, -5);
-  EXPECT_EQ(note_to_json(*n),
-            R"({"id":"n","title":"t","category":"item","color":"red","tags":["x"],"sortOrder":-5,)"
-            R"("fields":[{"key":"k","value":"v"}],"content":{"type":"doc"},"created":"c","modified":"m"})");
+  EXPECT_EQ(
+      note_to_json(*n),
+      R"({"id":"n","title":"t","category":"item","color":"red","tags":["x"],"sortOrder":-5,)"
+      R"("fields":[{"key":"k","value":"v"}],"content":{"type":"doc"},"created":"c","modified":"m"})");
 }
 
 TEST(Note, SummaryIsWrittenInItsOrder) {
   auto n = note_from_json(kMinimalNote);
   ASSERT_TRUE(n.ok());
   n->sort_order = -3;
-  EXPECT_EQ(note_list_to_json({note_summary(*n)}),
-            R"([{"id":"n1","title":"Mara","category":"character","color":"","tags":[],"sortOrder":-3,"modified":"m"}])");
+  EXPECT_EQ(
+      note_list_to_json({note_summary(*n)}),
+      R"([{"id":"n1","title":"Mara","category":"character","color":"","tags":[],"sortOrder":-3,"modified":"m"}])");
   EXPECT_EQ(note_list_to_json({}), "[]");
 }
 
@@ -166,18 +187,24 @@ struct ArgsCase {
 TEST(SaveNoteArgs, FromValue) {
   const ArgsCase cases[] = {
       {"required only", R"({"projectPath":"p","title":"t","category":"event","content":null})", ""},
-      {"optionals null", R"({"projectPath":"p","id":null,"title":"t","category":{"event":null},"color":null,)"
-                         R"("tags":null,"sortOrder":null,"fields":null,"content":{}})", ""},
+      {"optionals null",
+       R"({"projectPath":"p","id":null,"title":"t","category":{"event":null},"color":null,)"
+       R"("tags":null,"sortOrder":null,"fields":null,"content":{}})",
+       ""},
       {"array of nine", R"(["p",null,"t","event",null,null,null,null,null])", ""},
-      {"no content", R"({"projectPath":"p","title":"t","category":"event"})", "missing field `content`"},
+      {"no content", R"({"projectPath":"p","title":"t","category":"event"})",
+       "missing field `content`"},
       {"no title nor category", R"({"projectPath":"p","content":1})", "missing field `title`"},
       {"category and title wrong", R"({"projectPath":"p","title":5,"category":5,"content":1})",
        "invalid type: integer `5`, expected string or map"},
-      {"category empty object", R"({"category":{}})", "invalid value: map, expected map with a single key"},
+      {"category empty object", R"({"category":{}})",
+       "invalid value: map, expected map with a single key"},
       {"category unknown", R"({"category":"Theme"})",
-       "unknown variant `Theme`, expected one of `character`, `scene`, `location`, `item`, `faction`, `event`, "
+       "unknown variant `Theme`, expected one of `character`, `scene`, `location`, `item`, "
+       "`faction`, `event`, "
        "`theme`, `custom`"},
-      {"sortOrder float", R"({"sortOrder":1.5})", "invalid type: floating point `1.5`, expected i32"},
+      {"sortOrder float", R"({"sortOrder":1.5})",
+       "invalid type: floating point `1.5`, expected i32"},
       {"tags with number", R"({"tags":[1]})", "invalid type: integer `1`, expected a string"},
       {"seven elements", R"(["p",null,"t","event",null,null,null])",
        "invalid length 7, expected struct SaveNoteArgs with 9 elements"},

@@ -11,8 +11,8 @@
 namespace korvi::model {
 namespace {
 
-const FieldDescription* find_field(const std::vector<RecordDescription>& records, std::string_view record,
-                                   std::string_view key) {
+const FieldDescription* find_field(const std::vector<RecordDescription>& records,
+                                   std::string_view record, std::string_view key) {
   for (const auto& r : records) {
     if (r.name != record) continue;
     for (const auto& f : r.fields) {
@@ -28,12 +28,15 @@ TEST(RecordCatalogue, NamesEveryTypeItUsesOnce) {
   std::set<std::string, std::less<>> names;
   for (const auto& e : enums) EXPECT_TRUE(names.emplace(e.name).second) << e.name;
   for (const auto& r : records) EXPECT_TRUE(names.emplace(r.name).second) << r.name;
-  const std::set<std::string, std::less<>> primitives = {"string", "boolean", "u32", "i32", "u64", "f64", "any"};
+  const std::set<std::string, std::less<>> primitives = {"string", "boolean", "u32", "i32",
+                                                         "u64",    "f64",     "any"};
   for (const auto& r : records) {
     for (const auto& f : r.fields) {
       std::string_view type = f.type;
-      while (type.starts_with("list<") && type.ends_with('>')) type = type.substr(5, type.size() - 6);
-      EXPECT_TRUE(primitives.contains(type) || names.contains(type)) << r.name << "." << f.key << ": " << f.type;
+      while (type.starts_with("list<") && type.ends_with('>'))
+        type = type.substr(5, type.size() - 6);
+      EXPECT_TRUE(primitives.contains(type) || names.contains(type))
+          << r.name << "." << f.key << ": " << f.type;
     }
   }
 }

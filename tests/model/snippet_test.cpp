@@ -20,9 +20,10 @@ TEST(Snippet, MinimalFileTakesDefaults) {
   EXPECT_EQ(s->description, "");
   EXPECT_EQ(s->target, SpineEntryType::BackMatter);  // not derived from the category
   EXPECT_FALSE(s->built_in);
-  EXPECT_EQ(snippet_to_json(*s),
-            R"({"id":"s","title":"T","category":"dedication","description":"","content":{"content":[],"type":"doc"},)"
-            R"("target":"back-matter","created":"c","modified":"m","builtIn":false})");
+  EXPECT_EQ(
+      snippet_to_json(*s),
+      R"({"id":"s","title":"T","category":"dedication","description":"","content":{"content":[],"type":"doc"},)"
+      R"("target":"back-matter","created":"c","modified":"m","builtIn":false})");
 }
 
 TEST(Snippet, BuiltInIsFalseInTheFileOnly) {
@@ -40,8 +41,9 @@ TEST(Snippet, BuiltInIsFalseInTheFileOnly) {
             "  \"target\": \"front-matter\",\n  \"created\": \"2024-01-01T00:00:00Z\",\n"
             "  \"modified\": \"2024-01-01T00:00:00Z\",\n  \"builtIn\": false\n}");
   EXPECT_NE(snippet_to_json(s).find(R"("builtIn":true})"), std::string::npos);
-  auto read = snippet_from_json(R"({"id":"s","title":"T","category":"custom","content":null,"created":"c",)"
-                                R"("modified":"m","builtIn":true})");
+  auto read =
+      snippet_from_json(R"({"id":"s","title":"T","category":"custom","content":null,"created":"c",)"
+                        R"("modified":"m","builtIn":true})");
   ASSERT_TRUE(read.ok()) << read.error();
   EXPECT_TRUE(read->built_in);
   EXPECT_TRUE(read->content.is_null());
@@ -55,7 +57,8 @@ TEST(Snippet, ArrayForms) {
   EXPECT_FALSE(eight->built_in);
   auto five = snippet_from_json(R"(["s","T","epigraph","d",null])");
   ASSERT_FALSE(five.ok());
-  EXPECT_EQ(five.error(), "invalid length 6, expected struct Snippet with 9 elements at line 1 column 29");
+  EXPECT_EQ(five.error(),
+            "invalid length 6, expected struct Snippet with 9 elements at line 1 column 29");
   auto ten = snippet_from_json(R"(["s","T","epigraph","d",null,"chapter","c","m",false,0])");
   ASSERT_FALSE(ten.ok());
   EXPECT_EQ(ten.error(), "trailing characters at line 1 column 54");
@@ -69,19 +72,25 @@ struct FaultCase {
 
 TEST(Snippet, FileFaults) {
   const FaultCase cases[] = {
-      {"description null", R"({"description":null})", "invalid type: null, expected a string at line 1 column 19"},
-      {"builtIn null", R"({"builtIn":null})", "invalid type: null, expected a boolean at line 1 column 15"},
+      {"description null", R"({"description":null})",
+       "invalid type: null, expected a string at line 1 column 19"},
+      {"builtIn null", R"({"builtIn":null})",
+       "invalid type: null, expected a boolean at line 1 column 15"},
       {"no content", R"({"id":"s","title":"T","category":"custom","created":"c","modified":"m"})",
        "missing field `content` at line 1 column 71"},
       {"category capital", R"({"category":"Dedication"})",
-       "unknown variant `Dedication`, expected one of `about-author`, `also-by`, `publisher`, `dedication`, "
+       "unknown variant `Dedication`, expected one of `about-author`, `also-by`, `publisher`, "
+       "`dedication`, "
        "`acknowledgements`, `copyright`, `epigraph`, `foreword`, `custom` at line 1 column 24"},
       {"category number", R"({"category":3})", "expected value at line 1 column 13"},
       {"category array", R"({"category":["custom"]})", "expected value at line 1 column 13"},
       {"target capital", R"({"target":"Chapter"})",
-       "unknown variant `Chapter`, expected one of `front-matter`, `chapter`, `back-matter` at line 1 column 19"},
-      {"title twice", R"({"title":"T","title":"T"})", "duplicate field `title` at line 1 column 20"},
-      {"top-level string", R"("s")", "invalid type: string \"s\", expected struct Snippet at line 1 column 3"},
+       "unknown variant `Chapter`, expected one of `front-matter`, `chapter`, `back-matter` at "
+       "line 1 column 19"},
+      {"title twice", R"({"title":"T","title":"T"})",
+       "duplicate field `title` at line 1 column 20"},
+      {"top-level string", R"("s")",
+       "invalid type: string \"s\", expected struct Snippet at line 1 column 3"},
   };
   for (const auto& c : cases) {
     auto s = snippet_from_json(c.text);
@@ -107,7 +116,8 @@ TEST(SnippetCategoryArg, FromValue) {
       {R"(null)", "invalid type: null, expected string or map"},
       {R"(["custom"])", "invalid type: sequence, expected string or map"},
       {R"("Custom")",
-       "unknown variant `Custom`, expected one of `about-author`, `also-by`, `publisher`, `dedication`, "
+       "unknown variant `Custom`, expected one of `about-author`, `also-by`, `publisher`, "
+       "`dedication`, "
        "`acknowledgements`, `copyright`, `epigraph`, `foreword`, `custom`"},
   };
   for (const auto& c : cases) {
@@ -124,8 +134,9 @@ TEST(SnippetCategoryArg, FromValue) {
 
 TEST(Snippet, SummaryListForm) {
   SnippetSummary s{"i", "T", SnippetCategory::AlsoBy, "d", SpineEntryType::BackMatter, "m", true};
-  EXPECT_EQ(snippet_list_to_json({s}),
-            R"([{"id":"i","title":"T","category":"also-by","description":"d","target":"back-matter","modified":"m","builtIn":true}])");
+  EXPECT_EQ(
+      snippet_list_to_json({s}),
+      R"([{"id":"i","title":"T","category":"also-by","description":"d","target":"back-matter","modified":"m","builtIn":true}])");
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <chrono>
 #include <set>
 
-#include "model/document.hpp"
 #include "base/json_text.hpp"
 #include "base/stamps.hpp"
+#include "model/document.hpp"
 
 namespace korvi {
 namespace {
@@ -23,15 +23,18 @@ TEST(Stamps, FractionDigits) {
       {hours{12} + milliseconds{120}, "2026-12-16T12:00:00.120+00:00"},
       {hours{12} + microseconds{1}, "2026-12-16T12:00:00.000001+00:00"},
       {hours{12} + nanoseconds{123456700}, "2026-12-16T12:00:00.123456700+00:00"},
-      {hours{23} + minutes{59} + seconds{59} + nanoseconds{999999999}, "2026-12-16T23:59:59.999999999+00:00"},
+      {hours{23} + minutes{59} + seconds{59} + nanoseconds{999999999},
+       "2026-12-16T23:59:59.999999999+00:00"},
       {nanoseconds{0}, "2026-12-16T00:00:00+00:00"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(format_rfc3339(system_clock::time_point(duration_cast<system_clock::duration>(day.time_since_epoch() + c.since_midnight))),
+    EXPECT_EQ(format_rfc3339(system_clock::time_point(duration_cast<system_clock::duration>(
+                  day.time_since_epoch() + c.since_midnight))),
               c.text);
   }
-  EXPECT_EQ(format_rfc3339(system_clock::time_point(sys_days(year{1999} / 1 / 2).time_since_epoch())),
-            "1999-01-02T00:00:00+00:00");
+  EXPECT_EQ(
+      format_rfc3339(system_clock::time_point(sys_days(year{1999} / 1 / 2).time_since_epoch())),
+      "1999-01-02T00:00:00+00:00");
   const std::string now = now_rfc3339();
   EXPECT_GE(now.size(), 25u);
   EXPECT_EQ(now.substr(now.size() - 6), "+00:00");
@@ -65,11 +68,12 @@ TEST(Stamps, UuidShape) {
 }
 
 TEST(Document, BuildersMakeTheExactTrees) {
-  const json::Value d = document::doc({document::heading(1, "Chapter One"), document::empty_paragraph(),
-                                       document::paragraph("")});
-  EXPECT_EQ(json::json_to_compact_string(d),
-            R"({"content":[{"attrs":{"level":1},"content":[{"text":"Chapter One","type":"text"}],"type":"heading"},)"
-            R"({"content":[],"type":"paragraph"},{"content":[{"text":"","type":"text"}],"type":"paragraph"}],"type":"doc"})");
+  const json::Value d = document::doc(
+      {document::heading(1, "Chapter One"), document::empty_paragraph(), document::paragraph("")});
+  EXPECT_EQ(
+      json::json_to_compact_string(d),
+      R"({"content":[{"attrs":{"level":1},"content":[{"text":"Chapter One","type":"text"}],"type":"heading"},)"
+      R"({"content":[],"type":"paragraph"},{"content":[{"text":"","type":"text"}],"type":"paragraph"}],"type":"doc"})");
 }
 
 TEST(Document, MistypedKeysCountAsAbsent) {

@@ -66,7 +66,8 @@ TEST_F(NotesFaults, ADeleteThatCannotExamineTheNoteFails) {
   const auto book = home() / "book";
   write_file(book / "korvi.json", "{}");
   fs::create_directory_symlink("notes", book / "notes");
-  EXPECT_EQ(error_of(delete_note(book.string(), "a")), "Failed to delete note: Too many levels of symbolic links");
+  EXPECT_EQ(error_of(delete_note(book.string(), "a")),
+            "Failed to delete note: Too many levels of symbolic links");
   // Truly absent stays a success.
   fs::remove(book / "notes");
   EXPECT_TRUE(delete_note(book.string(), "a").ok());

@@ -76,16 +76,18 @@ TEST_F(NotesStore, ListOrderIsSortOrderThenTitleBytes) {
     const char* id;
     const char* title;
     int sort_order;
-  } notes[] = {{"n1", "apple", 0}, {"n2", "Zebra", 0}, {"n3", "Anna", 0}, {"n4", "Ann", 0},
+  } notes[] = {{"n1", "apple", 0}, {"n2", "Zebra", 0}, {"n3", "Anna", 0},  {"n4", "Ann", 0},
                {"n5", "Apple", 0}, {"n6", "last", 2},  {"n7", "first", -1}};
-  for (const auto& n : notes) write_file(notes_dir() / (std::string(n.id) + ".json"), note_text(n.id, n.title, n.sort_order));
+  for (const auto& n : notes)
+    write_file(notes_dir() / (std::string(n.id) + ".json"), note_text(n.id, n.title, n.sort_order));
   auto listed = list_notes(book());
   ASSERT_TRUE(listed.ok());
   std::vector<std::string> titles;
   for (const auto& n : listed.value()) titles.push_back(n.title);
   EXPECT_THAT(titles, ElementsAre("first", "Ann", "Anna", "Apple", "Zebra", "apple", "last"));
-  EXPECT_EQ(note_list_to_json({listed->front()}),
-            R"([{"id":"n7","title":"first","category":"character","color":"","tags":[],"sortOrder":-1,"modified":"2020-01-02T00:00:00+00:00"}])");
+  EXPECT_EQ(
+      note_list_to_json({listed->front()}),
+      R"([{"id":"n7","title":"first","category":"character","color":"","tags":[],"sortOrder":-1,"modified":"2020-01-02T00:00:00+00:00"}])");
 }
 
 TEST_F(NotesStore, SaveMakesNewNotesAndKeepsCreatedOnResave) {
@@ -212,7 +214,8 @@ TEST_F(NotesStore, ANoteFileThatIsALinkIsNotFollowed) {
   std::filesystem::create_symlink(home() / "secret.json", notes_dir() / "n1.json");
   auto note = get_note(book(), "n1");
   ASSERT_FALSE(note.ok());
-  EXPECT_EQ(note.error(), "Failed to read note: the file is a symbolic link, which is not followed");
+  EXPECT_EQ(note.error(),
+            "Failed to read note: the file is a symbolic link, which is not followed");
 }
 
 }  // namespace

@@ -147,7 +147,8 @@ TEST_F(Cover, RemoveDeletesEveryCoverFileAndNothingElse) {
   auto removed = remove_cover_image(book().string());
   ASSERT_FALSE(removed.ok());
   EXPECT_EQ(removed.error(), "Failed to remove cover: Is a directory");
-  EXPECT_TRUE(std::filesystem::exists(assets() / "cover.png"));  // the names after it are left alone
+  EXPECT_TRUE(
+      std::filesystem::exists(assets() / "cover.png"));  // the names after it are left alone
 }
 
 TEST(CoverDataUrl, IsStandardPaddedBase64) {

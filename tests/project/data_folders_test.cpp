@@ -14,12 +14,16 @@ class EnvVar {
  public:
   EnvVar(const char* name, std::optional<std::string> value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = std::string(old);
-    if (value) ::setenv(name, value->c_str(), 1);
-    else ::unsetenv(name);
+    if (value)
+      ::setenv(name, value->c_str(), 1);
+    else
+      ::unsetenv(name);
   }
   ~EnvVar() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
   }
   EnvVar(const EnvVar&) = delete;
   EnvVar& operator=(const EnvVar&) = delete;
@@ -39,13 +43,14 @@ struct HomeCase {
 
 TEST(DataFolders, HomeFolderRule) {
   const HomeCase cases[] = {
-      {"HOME wins", "/home/ann", "/profiles/ann", "/home/ann/.korvi/projects", "/home/ann/.korvi/snippets"},
+      {"HOME wins", "/home/ann", "/profiles/ann", "/home/ann/.korvi/projects",
+       "/home/ann/.korvi/snippets"},
       {"HOME that does not exist is used unchanged", "/no/such/home", std::nullopt,
        "/no/such/home/.korvi/projects", "/no/such/home/.korvi/snippets"},
-      {"empty HOME counts as set: relative to the current folder", "", "/profiles/ann", ".korvi/projects",
-       ".korvi/snippets"},
-      {"USERPROFILE when HOME is unset", std::nullopt, "/profiles/ann", "/profiles/ann/.korvi/projects",
-       "/profiles/ann/.korvi/snippets"},
+      {"empty HOME counts as set: relative to the current folder", "", "/profiles/ann",
+       ".korvi/projects", ".korvi/snippets"},
+      {"USERPROFILE when HOME is unset", std::nullopt, "/profiles/ann",
+       "/profiles/ann/.korvi/projects", "/profiles/ann/.korvi/snippets"},
       {"the current folder when both are unset", std::nullopt, std::nullopt, "./.korvi/projects",
        "./.korvi/snippets"},
   };

@@ -34,19 +34,34 @@ TEST_F(FileModuleErrors, EachCallerKeepsItsPrefix) {
     std::function<std::string()> run;
     std::string error;
   } cases[] = {
-      {"manifest read", [&] { fs::remove(book / "korvi.json"); ::mkfifo((book / "korvi.json").c_str(), 0600); },
-       [&] { return error_of(open_project(book.string())); }, "Failed to read project manifest: not a regular file"},
-      {"manifest write", [&] { fs::permissions(book / "korvi.json", static_cast<fs::perms>(0444)); },
+      {"manifest read",
+       [&] {
+         fs::remove(book / "korvi.json");
+         ::mkfifo((book / "korvi.json").c_str(), 0600);
+       },
+       [&] { return error_of(open_project(book.string())); },
+       "Failed to read project manifest: not a regular file"},
+      {"manifest write",
+       [&] { fs::permissions(book / "korvi.json", static_cast<fs::perms>(0444)); },
        [&] { return error_of(rename_spine_entry(book.string(), "01-chapter-one", "One")); },
        "Failed to write manifest: the file is read-only"},
-      {"section read", [&] { fs::create_symlink(home() / "secret.png", book / "chapters" / "linked.json"); },
+      {"section read",
+       [&] { fs::create_symlink(home() / "secret.png", book / "chapters" / "linked.json"); },
        [&] { return error_of(load_chapter(book.string(), "chapter", "linked")); },
        "Failed to read chapter: " + link_refused},
-      {"section write", [&] { fs::permissions(book / "chapters" / "01-chapter-one.json", static_cast<fs::perms>(0444)); },
-       [&] { return error_of(save_chapter(book.string(), "chapter", "01-chapter-one", json::Value("x"))); },
+      {"section write",
+       [&] {
+         fs::permissions(book / "chapters" / "01-chapter-one.json", static_cast<fs::perms>(0444));
+       },
+       [&] {
+         return error_of(
+             save_chapter(book.string(), "chapter", "01-chapter-one", json::Value("x")));
+       },
        "Failed to write chapter: the file is read-only"},
-      {"cover read", [&] { fs::create_symlink(home() / "secret.png", book / "assets" / "cover.png"); },
-       [&] { return error_of(get_cover_image(book.string())); }, "Failed to read cover: " + link_refused},
+      {"cover read",
+       [&] { fs::create_symlink(home() / "secret.png", book / "assets" / "cover.png"); },
+       [&] { return error_of(get_cover_image(book.string())); },
+       "Failed to read cover: " + link_refused},
       {"cover copy", [&] { ::mkfifo((home() / "pipe.png").c_str(), 0600); },
        [&] { return error_of(set_cover_image(book.string(), (home() / "pipe.png").string())); },
        "Failed to copy cover image: not a regular file"},

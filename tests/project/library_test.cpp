@@ -16,12 +16,14 @@ class Library : public korvi::testing::TempHome {
   // among two front- and one back-matter entry.
   void add_project(const std::string& folder, const std::string& title, const std::string& modified,
                    int chapters = 1) {
-    std::string spine = R"({"type":"front-matter","file":"a","title":"A"},{"type":"front-matter","file":"b","title":"B"})";
+    std::string spine =
+        R"({"type":"front-matter","file":"a","title":"A"},{"type":"front-matter","file":"b","title":"B"})";
     for (int i = 0; i < chapters; ++i) spine += R"(,{"type":"chapter","file":"c","title":"C"})";
     spine += R"(,{"type":"back-matter","file":"z","title":"Z"})";
     write_file(library() / folder / "korvi.json",
-               R"({"version":"1.0","title":")" + title + R"(","author":{"name":"Ann","bio":"not shown"},"spine":[)" +
-                   spine + R"(],"created":"c","modified":")" + modified + "\"}");
+               R"({"version":"1.0","title":")" + title +
+                   R"(","author":{"name":"Ann","bio":"not shown"},"spine":[)" + spine +
+                   R"(],"created":"c","modified":")" + modified + "\"}");
   }
 
   std::vector<std::string> titles() {
@@ -90,7 +92,8 @@ TEST_F(Library, NewestFirstComparedAsTextAndStable) {
 }
 
 TEST_F(Library, EqualTimesKeepTheFolderListingsOrder) {
-  for (const char* name : {"p1", "p2", "p3", "p4"}) add_project(name, name, "2025-01-01T00:00:00+00:00");
+  for (const char* name : {"p1", "p2", "p3", "p4"})
+    add_project(name, name, "2025-01-01T00:00:00+00:00");
   std::vector<std::string> listing_order;
   for (const auto& entry : std::filesystem::directory_iterator(library())) {
     listing_order.push_back(entry.path().filename().string());

@@ -38,8 +38,9 @@ TEST_F(ManifestAccess, ReadFailuresNameTheirStep) {
   write_file(home() / "no-title" / "korvi.json",
              R"({"version":"1.0","author":{"name":"A"},"spine":[],"created":"c","modified":"m"})");
   write_file(home() / "not-utf8" / "korvi.json", "{\"title\": \"\xff\xfe\"}");
-  write_file(home() / "bad-type" / "korvi.json",
-             R"({"version":"1.0","title":"T","author":{"name":"A"},"spine":[{"type":"Chapter","file":"f","title":"t"}],"created":"c","modified":"m"})");
+  write_file(
+      home() / "bad-type" / "korvi.json",
+      R"({"version":"1.0","title":"T","author":{"name":"A"},"spine":[{"type":"Chapter","file":"f","title":"t"}],"created":"c","modified":"m"})");
   const struct {
     const char* folder;
     const char* error_start;

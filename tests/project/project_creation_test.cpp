@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "base/json_text.hpp"
-#include "support/file_size_limit.hpp"
 #include "project/manifest_access.hpp"
+#include "support/file_size_limit.hpp"
 #include "support/temp_home.hpp"
 
 namespace korvi::project {
@@ -26,8 +26,8 @@ TEST_F(ProjectCreation, MakesTheFoldersManifestTitlePageAndFirstChapter) {
   ASSERT_TRUE(made.ok()) << made.error();
   const auto folder = library() / "my-book";
   EXPECT_EQ(made.value(), folder.string());
-  EXPECT_THAT(names_in(folder), ElementsAre("assets", "back-matter", "chapters", "exports", "front-matter",
-                                            "korvi.json", "notes", "themes"));
+  EXPECT_THAT(names_in(folder), ElementsAre("assets", "back-matter", "chapters", "exports",
+                                            "front-matter", "korvi.json", "notes", "themes"));
   EXPECT_TRUE(std::filesystem::is_directory(folder / "assets" / "images"));
 
   auto manifest = open_project(made.value());
@@ -50,11 +50,13 @@ TEST_F(ProjectCreation, MakesTheFoldersManifestTitlePageAndFirstChapter) {
   EXPECT_FALSE(manifest->created.empty());
   EXPECT_EQ(manifest->created, manifest->modified);
 
-  EXPECT_EQ(json::json_to_compact_string(parse_file(folder / "front-matter" / "title-page.json")),
-            R"({"content":[{"attrs":{"level":1},"content":[{"text":"My Book","type":"text"}],"type":"heading"}],"type":"doc"})");
-  EXPECT_EQ(json::json_to_compact_string(parse_file(folder / "chapters" / "01-chapter-one.json")),
-            R"({"content":[{"attrs":{"level":1},"content":[{"text":"Chapter One","type":"text"}],"type":"heading"},)"
-            R"({"content":[{"text":"Start writing...","type":"text"}],"type":"paragraph"}],"type":"doc"})");
+  EXPECT_EQ(
+      json::json_to_compact_string(parse_file(folder / "front-matter" / "title-page.json")),
+      R"({"content":[{"attrs":{"level":1},"content":[{"text":"My Book","type":"text"}],"type":"heading"}],"type":"doc"})");
+  EXPECT_EQ(
+      json::json_to_compact_string(parse_file(folder / "chapters" / "01-chapter-one.json")),
+      R"({"content":[{"attrs":{"level":1},"content":[{"text":"Chapter One","type":"text"}],"type":"heading"},)"
+      R"({"content":[{"text":"Start writing...","type":"text"}],"type":"paragraph"}],"type":"doc"})");
 }
 
 TEST_F(ProjectCreation, RefusesAFolderThatExists) {
@@ -64,7 +66,8 @@ TEST_F(ProjectCreation, RefusesAFolderThatExists) {
 
   auto second = create_project("My Book!", "Bob", std::nullopt);
   ASSERT_FALSE(second.ok());
-  EXPECT_EQ(second.error(), "Project directory already exists: " + (library() / "my-book").string());
+  EXPECT_EQ(second.error(),
+            "Project directory already exists: " + (library() / "my-book").string());
   EXPECT_EQ(read_file(library() / "my-book" / "korvi.json"), before);
 
   std::filesystem::create_directories(home() / "empty");
@@ -77,7 +80,8 @@ TEST_F(ProjectCreation, ATitleWithoutLettersDoesNotTurnTheLibraryIntoAProject) {
   for (const char* title : {"!!!", "", " - "}) {
     auto made = create_project(title, "Ann", std::nullopt);
     ASSERT_FALSE(made.ok()) << title;
-    EXPECT_EQ(made.error(), "The title '" + std::string(title) + "' has no letter or digit to name the project folder after");
+    EXPECT_EQ(made.error(), "The title '" + std::string(title) +
+                                "' has no letter or digit to name the project folder after");
   }
   EXPECT_FALSE(std::filesystem::exists(library()));
   auto empty_path = create_project("Book", "Ann", std::string_view());

@@ -31,15 +31,26 @@ struct Operation {
 std::vector<Operation> operations(const std::string& picture) {
   return {
       {"open_project", [](const std::string& p) { return error_of(open_project(p)); }},
-      {"load_chapter", [](const std::string& p) { return error_of(load_chapter(p, "chapter", "01-chapter-one")); }},
+      {"load_chapter",
+       [](const std::string& p) { return error_of(load_chapter(p, "chapter", "01-chapter-one")); }},
       {"save_chapter",
-       [](const std::string& p) { return error_of(save_chapter(p, "chapter", "01-chapter-one", json::Value())); }},
-      {"create_chapter", [](const std::string& p) { return error_of(create_chapter(p, "Two", std::nullopt)); }},
+       [](const std::string& p) {
+         return error_of(save_chapter(p, "chapter", "01-chapter-one", json::Value()));
+       }},
+      {"create_chapter",
+       [](const std::string& p) { return error_of(create_chapter(p, "Two", std::nullopt)); }},
       {"create_matter_page",
-       [](const std::string& p) { return error_of(create_matter_page(p, "Dedication", "front-matter")); }},
-      {"delete_chapter", [](const std::string& p) { return error_of(delete_chapter(p, "01-chapter-one", "chapter")); }},
+       [](const std::string& p) {
+         return error_of(create_matter_page(p, "Dedication", "front-matter"));
+       }},
+      {"delete_chapter",
+       [](const std::string& p) {
+         return error_of(delete_chapter(p, "01-chapter-one", "chapter"));
+       }},
       {"rename_spine_entry",
-       [](const std::string& p) { return error_of(rename_spine_entry(p, "01-chapter-one", "One")); }},
+       [](const std::string& p) {
+         return error_of(rename_spine_entry(p, "01-chapter-one", "One"));
+       }},
       {"reorder_spine", [](const std::string& p) { return error_of(reorder_spine(p, {})); }},
       {"update_project_metadata",
        [](const std::string& p) {
@@ -48,7 +59,8 @@ std::vector<Operation> operations(const std::string& picture) {
          args.title = "New";
          return error_of(update_project_metadata(args));
        }},
-      {"set_cover_image", [picture](const std::string& p) { return error_of(set_cover_image(p, picture)); }},
+      {"set_cover_image",
+       [picture](const std::string& p) { return error_of(set_cover_image(p, picture)); }},
       {"get_cover_image", [](const std::string& p) { return error_of(get_cover_image(p)); }},
       {"remove_cover_image", [](const std::string& p) { return error_of(remove_cover_image(p)); }},
   };
@@ -83,13 +95,16 @@ TEST_F(ProjectFolder, WritersMakeNothingInAFolderThatIsNoProject) {
   // A folder laid out like a project, but without korvi.json.
   const auto plain = home() / "plain";
   std::filesystem::create_directories(plain / "chapters");
-  const char* writers[] = {"save_chapter",  "create_chapter",     "create_matter_page",     "delete_chapter",
-                           "reorder_spine", "rename_spine_entry", "update_project_metadata", "set_cover_image"};
+  const char* writers[] = {
+      "save_chapter",  "create_chapter",     "create_matter_page",      "delete_chapter",
+      "reorder_spine", "rename_spine_entry", "update_project_metadata", "set_cover_image"};
   const auto ops = operations(picture());
   for (const char* name : writers) {
-    const auto op = std::find_if(ops.begin(), ops.end(), [&](const Operation& o) { return o.name == std::string(name); });
+    const auto op = std::find_if(ops.begin(), ops.end(),
+                                 [&](const Operation& o) { return o.name == std::string(name); });
     ASSERT_NE(op, ops.end()) << name;
-    EXPECT_EQ(op->run(plain.string()), "Failed to read project manifest: No such file or directory") << name;
+    EXPECT_EQ(op->run(plain.string()), "Failed to read project manifest: No such file or directory")
+        << name;
     EXPECT_EQ(names_in(plain), std::vector<std::string>{"chapters"}) << name;
     EXPECT_THAT(names_in(plain / "chapters"), IsEmpty()) << name;
   }

@@ -112,17 +112,19 @@ TEST_F(Sections, FileNamesThatLeaveTheirFolderAreRefusedBeforeAnythingIsTouched)
   write_file(book_dir() / "victim.json", "precious");
   age_manifest();
   const std::string manifest_before = read_file(book_dir() / "korvi.json");
-  const std::string names[] = {"../../victim", "../victim", "..\\victim", "C:victim", "/tmp/victim",
-                               "01-chapter-one\0/../../victim"s};
+  const std::string names[] = {"../../victim", "../victim",   "..\\victim",
+                               "C:victim",     "/tmp/victim", "01-chapter-one\0/../../victim"s};
   for (const std::string& name : names) {
     EXPECT_FALSE(load_chapter(book(), "chapter", name).ok()) << name;
     EXPECT_FALSE(save_chapter(book(), "chapter", name, json::Value("evil")).ok()) << name;
     EXPECT_FALSE(delete_chapter(book(), name, "chapter").ok()) << name;
-    EXPECT_FALSE(reorder_spine(book(), {SpineEntry{SpineEntryType::Chapter, name, "Evil"}}).ok()) << name;
+    EXPECT_FALSE(reorder_spine(book(), {SpineEntry{SpineEntryType::Chapter, name, "Evil"}}).ok())
+        << name;
   }
   auto refused = save_chapter(book(), "chapter", "../victim", json::Value("evil"));
   ASSERT_FALSE(refused.ok());
-  EXPECT_EQ(refused.error(), "Invalid file name '../victim': it must not contain '/', '\\', ':' or a NUL character");
+  EXPECT_EQ(refused.error(),
+            "Invalid file name '../victim': it must not contain '/', '\\', ':' or a NUL character");
   EXPECT_EQ(read_file(home() / "victim.json"), "precious");
   EXPECT_EQ(read_file(book_dir() / "victim.json"), "precious");
   EXPECT_EQ(read_file(book_dir() / "korvi.json"), manifest_before);

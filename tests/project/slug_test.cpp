@@ -21,14 +21,15 @@ TEST(FileNameSlug, TitlesBecomeFileNames) {
       {"snake_case", "snake-case"},
       {"Cats & Dogs", "cats-dogs"},
       {"Book II \u2014 The Return", "book-ii-the-return"},
-      {"\u00C9t\u00E9 1942", "\u00E9t\u00E9-1942"},                      // composed accents stay
-      {"E\u0301te\u0301", "e-te"},                                      // a combining acute is no letter
-      {"Stra\u00DFe", "stra\u00DFe"},                                   // no case folding
-      {"\u0130stanbul", "i-stanbul"},                                   // I with dot: i + U+0307, a separator
-      {"\u039A\u039F\u03A3\u039C\u039F\u03A3", "\u03BA\u03BF\u03C3\u03BC\u03BF\u03C2"},  // final sigma
+      {"\u00C9t\u00E9 1942", "\u00E9t\u00E9-1942"},  // composed accents stay
+      {"E\u0301te\u0301", "e-te"},                   // a combining acute is no letter
+      {"Stra\u00DFe", "stra\u00DFe"},                // no case folding
+      {"\u0130stanbul", "i-stanbul"},                // I with dot: i + U+0307, a separator
+      {"\u039A\u039F\u03A3\u039C\u039F\u03A3",
+       "\u03BA\u03BF\u03C3\u03BC\u03BF\u03C2"},  // final sigma
       {"Part \u00BD", "part-\u00BD"},
       {"x\u00B2", "x\u00B2"},
-      {"\u216B Labours", "\u217B-labours"},                             // Roman numeral, lower-cased
+      {"\u216B Labours", "\u217B-labours"},  // Roman numeral, lower-cased
       {"\u6771\u4EAC\u7269\u8A9E", "\u6771\u4EAC\u7269\u8A9E"},
       {"\u0661\u0662\u0663 Arabic-Indic", "\u0661\u0662\u0663-arabic-indic"},
       {"  Hello   World  ", "hello-world"},
@@ -75,7 +76,8 @@ TEST(StripInvisibleChars, RemovesExactlyTheInvisibleFormattingCharacters) {
       {"\U0001F468\u200D\U0001F469\u200D\U0001F467", "\U0001F468\U0001F469\U0001F467"},
       {"a\u180Eb\u200Bc\u200Cd\u200De\u200Ef\u200Fg", "abcdefg"},
       {"a\u2060b\u2061c\u2062d\u2063e\u2064f", "abcdef"},
-      {"keep\u00A0these\u2028\u202F\u2009\u200A\u2065spaces", "keep\u00A0these\u2028\u202F\u2009\u200A\u2065spaces"},
+      {"keep\u00A0these\u2028\u202F\u2009\u200A\u2065spaces",
+       "keep\u00A0these\u2028\u202F\u2009\u200A\u2065spaces"},
       {"plain text", "plain text"},
       {"", ""},
   };

@@ -22,14 +22,16 @@ TEST_F(SpineEdits, CreateChapterNumbersByChaptersAndWritesAHeadingDocument) {
   EXPECT_EQ(third->file, "03-chapter-3");
   EXPECT_EQ(third->title, "Chapter 3");
   EXPECT_EQ(third->type, T::Chapter);
-  EXPECT_EQ(to_compact_json(third.value()), R"({"type":"chapter","file":"03-chapter-3","title":"Chapter 3"})");
+  EXPECT_EQ(to_compact_json(third.value()),
+            R"({"type":"chapter","file":"03-chapter-3","title":"Chapter 3"})");
   EXPECT_NE(stored_modified(), "2000-01-01T00:00:00+00:00");
 
   auto doc = json::parse_json(read_file(book_dir() / "chapters" / "03-chapter-3.json"));
   ASSERT_TRUE(doc.ok());
-  EXPECT_EQ(json::json_to_compact_string(doc.value()),
-            R"({"content":[{"attrs":{"level":1},"content":[{"text":"Chapter 3","type":"text"}],"type":"heading"},)"
-            R"({"content":[],"type":"paragraph"}],"type":"doc"})");
+  EXPECT_EQ(
+      json::json_to_compact_string(doc.value()),
+      R"({"content":[{"attrs":{"level":1},"content":[{"text":"Chapter 3","type":"text"}],"type":"heading"},)"
+      R"({"content":[],"type":"paragraph"}],"type":"doc"})");
 }
 
 TEST_F(SpineEdits, CreateChapterPlacesBehindAfterIndexOrAtTheEnd) {
@@ -51,7 +53,8 @@ TEST_F(SpineEdits, ChapterNamesPadToTwoDigitsAndNeverOverwrite) {
   ASSERT_TRUE(hundredth.ok());
   EXPECT_EQ(hundredth->file, "100-the-end");
 
-  set_spine({{T::Chapter, "01-chapter-one", "Chapter One"}, {T::Chapter, "03-chapter-3", "Chapter 3"}});
+  set_spine(
+      {{T::Chapter, "01-chapter-one", "Chapter One"}, {T::Chapter, "03-chapter-3", "Chapter 3"}});
   write_file(book_dir() / "chapters" / "03-chapter-3.json", "\"kept\"");
   auto again = create_chapter(book(), "Chapter 3", std::nullopt);
   ASSERT_TRUE(again.ok());
@@ -88,10 +91,12 @@ TEST_F(SpineEdits, MatterPagesGoBehindTheirKindWithUniqueNames) {
   ASSERT_TRUE(empty.ok());
   EXPECT_EQ(empty->file, "");
   EXPECT_TRUE(std::filesystem::exists(book_dir() / "back-matter" / ".json"));
-  EXPECT_THAT(spine(), ElementsAre("front-matter title-page Title Page", "front-matter dedication Dedication",
-                                   "front-matter dedication-2 Dedication", "front-matter dedication-3 Dedication",
-                                   "chapter 01-chapter-one Chapter One", "back-matter about About",
-                                   "back-matter  ***"));
+  EXPECT_THAT(
+      spine(),
+      ElementsAre("front-matter title-page Title Page", "front-matter dedication Dedication",
+                  "front-matter dedication-2 Dedication", "front-matter dedication-3 Dedication",
+                  "chapter 01-chapter-one Chapter One", "back-matter about About",
+                  "back-matter  ***"));
 }
 
 TEST_F(SpineEdits, AMatterPageOfANewKindGoesFirstOrLast) {
@@ -100,8 +105,9 @@ TEST_F(SpineEdits, AMatterPageOfANewKindGoesFirstOrLast) {
   ASSERT_TRUE(create_matter_page(book(), "Afterword", "back-matter").ok());
   ASSERT_TRUE(create_matter_page(book(), "Preface", "front-matter").ok());
   EXPECT_TRUE(std::filesystem::exists(book_dir() / "front-matter" / "preface.json"));
-  EXPECT_THAT(spine(), ElementsAre("front-matter preface Preface", "chapter 01-chapter-one Chapter One",
-                                   "back-matter afterword Afterword"));
+  EXPECT_THAT(spine(),
+              ElementsAre("front-matter preface Preface", "chapter 01-chapter-one Chapter One",
+                          "back-matter afterword Afterword"));
 }
 
 TEST_F(SpineEdits, MatterPageRefusesOtherTypesAfterReadingTheManifest) {
@@ -125,7 +131,8 @@ TEST_F(SpineEdits, DeleteRemovesTheEntriesOfItsKindAndTheOneFile) {
              {T::BackMatter, "notes", "Back Notes"}});
 
   ASSERT_TRUE(delete_chapter(book(), "01-chapter-one", "chapter").ok());
-  EXPECT_THAT(spine(), ElementsAre("front-matter notes Front Notes", "back-matter notes Back Notes"));
+  EXPECT_THAT(spine(),
+              ElementsAre("front-matter notes Front Notes", "back-matter notes Back Notes"));
   EXPECT_FALSE(std::filesystem::exists(book_dir() / "chapters" / "01-chapter-one.json"));
 
   // A front-matter and a back-matter page of the same name keep each other.
@@ -138,7 +145,8 @@ TEST_F(SpineEdits, DeleteRemovesTheEntriesOfItsKindAndTheOneFile) {
 TEST_F(SpineEdits, DeleteOfNamesOutsideTheSpineOrOfMissingFilesSucceeds) {
   write_file(book_dir() / "chapters" / "stray.json", "{}");
   age_manifest();
-  ASSERT_TRUE(delete_chapter(book(), "stray", "anything-else").ok());  // any other type means chapters
+  ASSERT_TRUE(
+      delete_chapter(book(), "stray", "anything-else").ok());  // any other type means chapters
   EXPECT_FALSE(std::filesystem::exists(book_dir() / "chapters" / "stray.json"));
   EXPECT_NE(stored_modified(), "2000-01-01T00:00:00+00:00");
 

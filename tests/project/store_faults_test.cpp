@@ -7,10 +7,10 @@
 #include "base/json_value.hpp"
 #include "project/book_fixture.hpp"
 #include "project/cover_image.hpp"
-#include "support/file_size_limit.hpp"
 #include "project/name_checks.hpp"
 #include "project/sections.hpp"
 #include "project/shown_text.hpp"
+#include "support/file_size_limit.hpp"
 
 namespace korvi::project {
 namespace {
@@ -44,10 +44,12 @@ TEST_F(StoreFaults, AHandEditedSpineEntryCanBeDeletedAndMovedButNoFileIsTouched)
              SpineEntry{SpineEntryType::Chapter, "01-chapter-one", "Chapter One"}});
 
   // Reordering with the odd entry in it works; a new odd entry is refused.
-  ASSERT_TRUE(reorder_spine(book(), {SpineEntry{SpineEntryType::Chapter, "01-chapter-one", "Chapter One"},
-                                     SpineEntry{SpineEntryType::Chapter, "../../outside", "Odd"}})
-                  .ok());
-  EXPECT_THAT(spine(), ElementsAre("chapter 01-chapter-one Chapter One", "chapter ../../outside Odd"));
+  ASSERT_TRUE(
+      reorder_spine(book(), {SpineEntry{SpineEntryType::Chapter, "01-chapter-one", "Chapter One"},
+                             SpineEntry{SpineEntryType::Chapter, "../../outside", "Odd"}})
+          .ok());
+  EXPECT_THAT(spine(),
+              ElementsAre("chapter 01-chapter-one Chapter One", "chapter ../../outside Odd"));
   auto added = reorder_spine(book(), {SpineEntry{SpineEntryType::Chapter, "../elsewhere", "New"}});
   ASSERT_FALSE(added.ok());
   EXPECT_THAT(added.error(), StartsWith("Invalid file name '../elsewhere'"));
@@ -105,11 +107,13 @@ TEST_F(CreationFaults, AFailedCreationLeavesNothingAndTheSameTitleWorksAfter) {
     fs::path project;
     fs::path left_alone;  // must hold nothing of the failed project
   } cases[] = {
-      {"library", std::nullopt, fs::path(".korvi") / "projects" / "full-disk", fs::path(".korvi") / "projects"},
+      {"library", std::nullopt, fs::path(".korvi") / "projects" / "full-disk",
+       fs::path(".korvi") / "projects"},
       {"deep path", fs::path("a") / "b" / "book", fs::path("a") / "b" / "book", fs::path()},
   };
   for (const auto& c : cases) {
-    const auto path = c.path ? std::optional<std::string>((home() / *c.path).string()) : std::nullopt;
+    const auto path =
+        c.path ? std::optional<std::string>((home() / *c.path).string()) : std::nullopt;
     const auto path_view = path ? std::optional<std::string_view>(*path) : std::nullopt;
     Result<std::string> cut = fail("");
     {
@@ -130,8 +134,8 @@ TEST_F(CreationFaults, AFailedCreationLeavesNothingAndTheSameTitleWorksAfter) {
     ASSERT_TRUE(again.ok()) << c.name << ": " << again.error();
     EXPECT_TRUE(fs::exists(home() / c.project / "chapters" / "01-chapter-one.json")) << c.name;
     EXPECT_THAT(names_in(home() / c.project),
-                ElementsAre("assets", "back-matter", "chapters", "exports", "front-matter", "korvi.json", "notes",
-                            "themes"))
+                ElementsAre("assets", "back-matter", "chapters", "exports", "front-matter",
+                            "korvi.json", "notes", "themes"))
         << c.name;
   }
 }
@@ -148,8 +152,10 @@ TEST_F(StoreFaults, LongValuesAreEchoedByTheirStartOnly) {
       {"file name", error_of(check_section_file_name("a/" + huge)), "Invalid file name 'a/yyy"},
       {"not in spine", error_of(rename_spine_entry(book(), title, "t")), "Entry 'xxx"},
       {"matter type", error_of(create_matter_page(book(), "T", title)), "Invalid entry type: xxx"},
-      {"no letters", error_of(create_project(std::string(2000, '!'), "A", std::nullopt)), "The title '!!!"},
-      {"image format", error_of(set_cover_image(book(), "a." + huge)), "Unsupported image format '.yyy"},
+      {"no letters", error_of(create_project(std::string(2000, '!'), "A", std::nullopt)),
+       "The title '!!!"},
+      {"image format", error_of(set_cover_image(book(), "a." + huge)),
+       "Unsupported image format '.yyy"},
   };
   for (const auto& c : cases) {
     EXPECT_THAT(c.error, StartsWith(c.starts)) << c.name;

@@ -21,7 +21,8 @@ struct CountCase {
 
 TEST(WordCount, CountsWordsCharactersAndTopLevelParagraphs) {
   const CountCase cases[] = {
-      {"one paragraph", R"({"type":"doc","content":[{"type":"paragraph","content":[{"type":"text","text":"Hello world"}]}]})",
+      {"one paragraph",
+       R"({"type":"doc","content":[{"type":"paragraph","content":[{"type":"text","text":"Hello world"}]}]})",
        2, 12, 1},
       {"marks split a word into runs",
        R"({"type":"doc","content":[{"type":"paragraph","content":[{"type":"text","text":"Hel"},
@@ -43,7 +44,8 @@ TEST(WordCount, CountsWordsCharactersAndTopLevelParagraphs) {
       {"a block quote adds its own space",
        R"({"type":"doc","content":[{"type":"blockquote","content":[{"type":"paragraph","content":[{"type":"text","text":"q"}]}]}]})",
        1, 3, 0},
-      {"three empty paragraphs", R"({"type":"doc","content":[{"type":"paragraph"},{"type":"paragraph","content":[]},
+      {"three empty paragraphs",
+       R"({"type":"doc","content":[{"type":"paragraph"},{"type":"paragraph","content":[]},
            {"type":"paragraph","content":null}]})",
        0, 3, 3},
       {"empty document", R"({"type":"doc","content":[]})", 0, 0, 0},
@@ -52,16 +54,21 @@ TEST(WordCount, CountsWordsCharactersAndTopLevelParagraphs) {
       {"a number", "42", 0, 0, 0},
       {"a string", R"("some words here")", 0, 0, 0},
       {"text of the wrong type and a type in capitals count as absent",
-       R"({"type":"doc","content":[{"type":"Paragraph","content":[{"type":"text","text":7}]}]})", 0, 0, 0},
-      {"punctuation does not split", R"({"content":[{"type":"paragraph","content":[{"text":"well-known Hello,world \u2014"}]}]})",
+       R"({"type":"doc","content":[{"type":"Paragraph","content":[{"type":"text","text":7}]}]})", 0,
+       0, 0},
+      {"punctuation does not split",
+       R"({"content":[{"type":"paragraph","content":[{"text":"well-known Hello,world \u2014"}]}]})",
        3, 25, 1},
-      {"no-break space separates", R"({"content":[{"type":"paragraph","content":[{"text":"a\u00A0b"}]}]})", 2, 4, 1},
-      {"zero-width space does not", R"({"content":[{"type":"paragraph","content":[{"text":"a\u200Bb"}]}]})", 1, 4, 1},
+      {"no-break space separates",
+       R"({"content":[{"type":"paragraph","content":[{"text":"a\u00A0b"}]}]})", 2, 4, 1},
+      {"zero-width space does not",
+       R"({"content":[{"type":"paragraph","content":[{"text":"a\u200Bb"}]}]})", 1, 4, 1},
       {"every Unicode white space separates",
        R"({"content":[{"type":"paragraph","content":[{"text":"a\tb\u000Bc\u000Cd\re\u0085f\u1680g\u2000h\u200Ai\u2028j\u2029k\u202Fl\u205Fm\u3000n"}]}]})",
        14, 28, 1},
       {"characters are code points, not bytes",
-       R"({"content":[{"type":"paragraph","content":[{"text":"\u00E9t\u00E9 \ud83d\ude00 \u6771"}]}]})", 3, 8, 1},
+       R"({"content":[{"type":"paragraph","content":[{"text":"\u00E9t\u00E9 \ud83d\ude00 \u6771"}]}]})",
+       3, 8, 1},
       {"runs of white space and white space at the ends make no words",
        R"({"content":[{"type":"paragraph","content":[{"text":"  two   words  "}]}]})", 2, 16, 1},
   };
@@ -74,7 +81,8 @@ TEST(WordCount, CountsWordsCharactersAndTopLevelParagraphs) {
 }
 
 TEST(WordCount, PlainTextJoinsRunsAndSpacesBlocks) {
-  const auto doc = parse(R"({"type":"doc","content":[{"type":"heading","content":[{"type":"text","text":"Title"}]},
+  const auto doc = parse(
+      R"({"type":"doc","content":[{"type":"heading","content":[{"type":"text","text":"Title"}]},
       {"type":"paragraph","content":[{"type":"text","text":"a"},{"type":"text","text":"b"}]},
       {"type":"horizontalRule"},{"type":"codeBlock","content":[{"type":"text","text":"x"}]}]})");
   EXPECT_EQ(document_plain_text(doc), "Title ab x");

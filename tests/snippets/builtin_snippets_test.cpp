@@ -21,7 +21,8 @@ TEST(BuiltinSnippets, TheEightRecordsInOrder) {
     SpineEntryType target;
     const char* description;
   } expected[] = {
-      {"builtin-copyright", "Copyright Page", SnippetCategory::Copyright, SpineEntryType::FrontMatter,
+      {"builtin-copyright", "Copyright Page", SnippetCategory::Copyright,
+       SpineEntryType::FrontMatter,
        "Standard copyright notice with publisher info and ISBN placeholder."},
       {"builtin-title-page", "Title Page", SnippetCategory::Custom, SpineEntryType::FrontMatter,
        "Simple title page with book title and author name."},
@@ -29,8 +30,8 @@ TEST(BuiltinSnippets, TheEightRecordsInOrder) {
        "A short dedication page."},
       {"builtin-epigraph", "Epigraph", SnippetCategory::Epigraph, SpineEntryType::FrontMatter,
        "An opening quotation that sets the tone for the book."},
-      {"builtin-about-author", "About the Author", SnippetCategory::AboutAuthor, SpineEntryType::BackMatter,
-       "Author biography for the back of the book."},
+      {"builtin-about-author", "About the Author", SnippetCategory::AboutAuthor,
+       SpineEntryType::BackMatter, "Author biography for the back of the book."},
       {"builtin-also-by", "Also By", SnippetCategory::AlsoBy, SpineEntryType::BackMatter,
        "A list of the author\u2019s other published works."},
       {"builtin-acknowledgements", "Acknowledgements", SnippetCategory::Acknowledgements,
@@ -65,7 +66,8 @@ TEST(BuiltinSnippets, DocumentsMatchTheFixtureExactly) {
   for (const Snippet& snippet : builtin_snippets()) {
     const json::Value* expected = fixture->find(snippet.id);
     ASSERT_NE(expected, nullptr) << snippet.id;
-    EXPECT_EQ(json::json_to_pretty_string(snippet.content), json::json_to_pretty_string(*expected)) << snippet.id;
+    EXPECT_EQ(json::json_to_pretty_string(snippet.content), json::json_to_pretty_string(*expected))
+        << snippet.id;
   }
 }
 
@@ -90,9 +92,10 @@ TEST(BuiltinSnippets, DocumentShapes) {
   // node's as text, type.
   const auto title = find_builtin_snippet("builtin-title-page");
   ASSERT_TRUE(title.has_value());
-  EXPECT_EQ(json::json_to_compact_string(title->content),
-            R"({"content":[{"attrs":{"level":1},"content":[{"text":"[Book Title]","type":"text"}],"type":"heading"},)"
-            R"({"content":[{"text":"by [Author Name]","type":"text"}],"type":"paragraph"}],"type":"doc"})");
+  EXPECT_EQ(
+      json::json_to_compact_string(title->content),
+      R"({"content":[{"attrs":{"level":1},"content":[{"text":"[Book Title]","type":"text"}],"type":"heading"},)"
+      R"({"content":[{"text":"by [Author Name]","type":"text"}],"type":"paragraph"}],"type":"doc"})");
 }
 
 TEST(BuiltinSnippets, FindMatchesIdsExactly) {
@@ -109,11 +112,13 @@ TEST(BuiltinSnippets, EveryCallGivesFreshValues) {
 }
 
 TEST(BuiltinSnippets, BuildersMakeParagraphsPerLine) {
-  EXPECT_EQ(json::json_to_compact_string(tiptap_doc({"a", ""})),
-            R"({"content":[{"content":[{"text":"a","type":"text"}],"type":"paragraph"},{"content":[],"type":"paragraph"}],"type":"doc"})");
+  EXPECT_EQ(
+      json::json_to_compact_string(tiptap_doc({"a", ""})),
+      R"({"content":[{"content":[{"text":"a","type":"text"}],"type":"paragraph"},{"content":[],"type":"paragraph"}],"type":"doc"})");
   EXPECT_EQ(lines_to_paragraphs({}).size(), 0u);
-  EXPECT_EQ(json::json_to_compact_string(tiptap_doc_with_heading("H", {})),
-            R"({"content":[{"attrs":{"level":1},"content":[{"text":"H","type":"text"}],"type":"heading"}],"type":"doc"})");
+  EXPECT_EQ(
+      json::json_to_compact_string(tiptap_doc_with_heading("H", {})),
+      R"({"content":[{"attrs":{"level":1},"content":[{"text":"H","type":"text"}],"type":"heading"}],"type":"doc"})");
 }
 
 }  // namespace

@@ -47,10 +47,11 @@ TEST_F(SnippetLibrary, ListingCreatesTheFolderAndStartsWithTheBuiltIns) {
   EXPECT_EQ(listed->front().id, "builtin-copyright");
   EXPECT_EQ(listed->back().id, "builtin-foreword");
   for (const auto& s : listed.value()) EXPECT_TRUE(s.built_in) << s.id;
-  EXPECT_EQ(snippet_summaries_to_json({listed->front()}),
-            R"([{"id":"builtin-copyright","title":"Copyright Page","category":"copyright","description":)"
-            R"("Standard copyright notice with publisher info and ISBN placeholder.","target":"front-matter",)"
-            R"("modified":"2025-01-01T00:00:00Z","builtIn":true}])");
+  EXPECT_EQ(
+      snippet_summaries_to_json({listed->front()}),
+      R"([{"id":"builtin-copyright","title":"Copyright Page","category":"copyright","description":)"
+      R"("Standard copyright notice with publisher info and ISBN placeholder.","target":"front-matter",)"
+      R"("modified":"2025-01-01T00:00:00Z","builtIn":true}])");
 }
 
 TEST_F(SnippetLibrary, UserSnippetsFollowByTitleBytesAndOnlyValidJsonFilesCount) {
@@ -92,7 +93,8 @@ TEST_F(SnippetLibrary, GetPrefersBuiltInsAndReportsFileErrors) {
 }
 
 TEST_F(SnippetLibrary, SaveKeepsCreatedAndWritesTheFileForm) {
-  const json::Value content = *json::parse_json(R"({"type":"doc","content":[{"type":"paragraph"}]})");
+  const json::Value content =
+      *json::parse_json(R"({"type":"doc","content":[{"type":"paragraph"}]})");
   auto made = save_snippet(std::nullopt, "Mine", SnippetCategory::Publisher, "desc", content,
                            SpineEntryType::FrontMatter);
   ASSERT_TRUE(made.ok()) << made.error();
@@ -102,7 +104,8 @@ TEST_F(SnippetLibrary, SaveKeepsCreatedAndWritesTheFileForm) {
   EXPECT_EQ(read_file(folder() / (made->id + ".json")), to_pretty_json(made.value()));
 
   std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  auto again = save_snippet(made->id, "Mine 2", SnippetCategory::Custom, "", json::Value(), SpineEntryType::Chapter);
+  auto again = save_snippet(made->id, "Mine 2", SnippetCategory::Custom, "", json::Value(),
+                            SpineEntryType::Chapter);
   ASSERT_TRUE(again.ok());
   EXPECT_EQ(again->created, made->created);
   EXPECT_GT(again->modified, made->modified);
@@ -170,7 +173,8 @@ TEST_F(InsertSnippet, ABuiltInTitlePageGoesBehindTheFrontMatterUnderAFreeName) {
   auto entry = insert_snippet_into_project("builtin-title-page", book(), std::nullopt);
   ASSERT_TRUE(entry.ok()) << entry.error();
   EXPECT_EQ(entry->file, "title-page-2");
-  EXPECT_THAT(spine(), ElementsAre("front-matter title-page Title Page", "front-matter title-page-2 Title Page",
+  EXPECT_THAT(spine(), ElementsAre("front-matter title-page Title Page",
+                                   "front-matter title-page-2 Title Page",
                                    "chapter 01-chapter-one Chapter One"));
   auto builtin = find_builtin_snippet("builtin-title-page");
   EXPECT_EQ(read_file(book_dir() / "front-matter" / "title-page-2.json"),
@@ -179,13 +183,18 @@ TEST_F(InsertSnippet, ABuiltInTitlePageGoesBehindTheFrontMatterUnderAFreeName) {
 
 TEST_F(InsertSnippet, PlacesByInsertAtOrByKind) {
   ASSERT_TRUE(insert_snippet_into_project("builtin-about-author", book(), std::nullopt).ok());
-  EXPECT_THAT(spine(), ElementsAre("front-matter title-page Title Page", "chapter 01-chapter-one Chapter One",
+  EXPECT_THAT(spine(), ElementsAre("front-matter title-page Title Page",
+                                   "chapter 01-chapter-one Chapter One",
                                    "back-matter about-the-author About the Author"));
   ASSERT_TRUE(insert_snippet_into_project("builtin-dedication", book(), 0).ok());
-  ASSERT_TRUE(insert_snippet_into_project(user_snippet("Interlude", SpineEntryType::Chapter), book(), 4).ok());
-  EXPECT_THAT(spine(), ElementsAre("front-matter title-page Title Page", "front-matter dedication Dedication",
-                                   "chapter 01-chapter-one Chapter One", "chapter interlude Interlude",
-                                   "back-matter about-the-author About the Author"));
+  ASSERT_TRUE(
+      insert_snippet_into_project(user_snippet("Interlude", SpineEntryType::Chapter), book(), 4)
+          .ok());
+  EXPECT_THAT(
+      spine(),
+      ElementsAre("front-matter title-page Title Page", "front-matter dedication Dedication",
+                  "chapter 01-chapter-one Chapter One", "chapter interlude Interlude",
+                  "back-matter about-the-author About the Author"));
 }
 
 TEST_F(InsertSnippet, FrontMatterIntoABookWithoutFrontMatterGoesFirst) {
@@ -193,8 +202,8 @@ TEST_F(InsertSnippet, FrontMatterIntoABookWithoutFrontMatterGoesFirst) {
              {SpineEntryType::BackMatter, "end", "End"}});
   std::filesystem::remove_all(book_dir() / "front-matter");
   ASSERT_TRUE(insert_snippet_into_project("builtin-epigraph", book(), std::nullopt).ok());
-  EXPECT_THAT(spine(), ElementsAre("front-matter epigraph Epigraph", "chapter 01-chapter-one Chapter One",
-                                   "back-matter end End"));
+  EXPECT_THAT(spine(), ElementsAre("front-matter epigraph Epigraph",
+                                   "chapter 01-chapter-one Chapter One", "back-matter end End"));
 }
 
 TEST_F(InsertSnippet, ATitleWithoutLettersGivesDotJsonThenDashTwo) {
@@ -210,12 +219,14 @@ TEST_F(InsertSnippet, ATitleWithoutLettersGivesDotJsonThenDashTwo) {
 TEST_F(InsertSnippet, AFolderWithoutManifestGetsNothing) {
   const auto not_a_project = home() / "not-a-project";
   std::filesystem::create_directories(not_a_project);
-  auto entry = insert_snippet_into_project("builtin-foreword", not_a_project.string(), std::nullopt);
+  auto entry =
+      insert_snippet_into_project("builtin-foreword", not_a_project.string(), std::nullopt);
   ASSERT_FALSE(entry.ok());
   EXPECT_EQ(entry.error(), "Failed to read manifest: No such file or directory");
   EXPECT_TRUE(names_in(not_a_project).empty());
 
-  auto missing = insert_snippet_into_project("builtin-foreword", (home() / "nowhere").string(), std::nullopt);
+  auto missing =
+      insert_snippet_into_project("builtin-foreword", (home() / "nowhere").string(), std::nullopt);
   ASSERT_FALSE(missing.ok());
   EXPECT_FALSE(std::filesystem::exists(home() / "nowhere"));
 }
@@ -249,7 +260,8 @@ TEST_F(SnippetLibrary, ASnippetFileThatIsALinkIsNotFollowed) {
   std::filesystem::create_symlink(home() / "secret.json", folder() / "s1.json");
   auto snippet = get_snippet("s1");
   ASSERT_FALSE(snippet.ok());
-  EXPECT_EQ(snippet.error(), "Failed to read snippet: the file is a symbolic link, which is not followed");
+  EXPECT_EQ(snippet.error(),
+            "Failed to read snippet: the file is a symbolic link, which is not followed");
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ namespace {
 
 bool same_name(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
          });
 }
 
@@ -101,13 +102,15 @@ bool read_request(Connection& c, RecordedRequest& request) {
   while (line_end != std::string_view::npos && line_end < head.size()) {
     const std::size_t start = line_end + 2;
     line_end = head.find("\r\n", start);
-    std::string_view line = head.substr(start, line_end == std::string_view::npos ? head.size() - start : line_end - start);
+    std::string_view line = head.substr(
+        start, line_end == std::string_view::npos ? head.size() - start : line_end - start);
     const auto colon = line.find(':');
     if (colon == std::string_view::npos) continue;
     std::string_view value = line.substr(colon + 1);
     while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
     request.headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
-    if (same_name(request.headers.back().first, "Content-Length")) content_length = std::stoul(std::string(value));
+    if (same_name(request.headers.back().first, "Content-Length"))
+      content_length = std::stoul(std::string(value));
   }
   request.body = data.substr(head_end + 4);
   while (request.body.size() < content_length) {
@@ -119,7 +122,8 @@ bool read_request(Connection& c, RecordedRequest& request) {
 }
 
 std::string status_line_and_headers(const FakeReply& reply, std::string_view length_header) {
-  std::string head = "HTTP/1.1 " + std::to_string(reply.status) + (reply.reason.empty() ? "" : " " + reply.reason) + "\r\n";
+  std::string head = "HTTP/1.1 " + std::to_string(reply.status) +
+                     (reply.reason.empty() ? "" : " " + reply.reason) + "\r\n";
   for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
   head += length_header;
   head += "Connection: close\r\n\r\n";
@@ -151,12 +155,16 @@ FakeReply FakeReply::of(Kind kind) {
 
 FakeReply canned_reply(const RecordedRequest& request, std::string_view text) {
   if (request.path.ends_with("/v1/chat/completions")) {
-    return FakeReply::json(200, R"({"id":"fake","object":"chat.completion","choices":[{"index":0,"message":{"role":"assistant","content":)" +
-                                    quoted(text) + R"(},"finish_reason":"stop"}]})");
+    return FakeReply::json(
+        200,
+        R"({"id":"fake","object":"chat.completion","choices":[{"index":0,"message":{"role":"assistant","content":)" +
+            quoted(text) + R"(},"finish_reason":"stop"}]})");
   }
   if (request.path.ends_with("/v1/messages")) {
-    return FakeReply::json(200, R"({"id":"fake","type":"message","role":"assistant","content":[{"type":"text","text":)" +
-                                    quoted(text) + R"(}],"stop_reason":"end_turn"})");
+    return FakeReply::json(
+        200,
+        R"({"id":"fake","type":"message","role":"assistant","content":[{"type":"text","text":)" +
+            quoted(text) + R"(}],"stop_reason":"end_turn"})");
   }
   FakeReply r = FakeReply::json(404, R"({"error":"no such path"})");
   r.reason = "Not Found";
@@ -169,7 +177,8 @@ FakeLlmServer::FakeLlmServer(Tls tls) {
   if (!tls.certificate_file.empty()) {
     tls_ = std::make_unique<TlsContext>();
     tls_->ctx = SSL_CTX_new(TLS_server_method());
-    if (!tls_->ctx || SSL_CTX_use_certificate_chain_file(tls_->ctx, tls.certificate_file.c_str()) != 1 ||
+    if (!tls_->ctx ||
+        SSL_CTX_use_certificate_chain_file(tls_->ctx, tls.certificate_file.c_str()) != 1 ||
         SSL_CTX_use_PrivateKey_file(tls_->ctx, tls.key_file.c_str(), SSL_FILETYPE_PEM) != 1) {
       throw std::runtime_error("fake LLM server: cannot load the TLS certificate");
     }
@@ -181,7 +190,8 @@ FakeLlmServer::FakeLlmServer(Tls tls) {
   addr.sin_port = 0;
   socklen_t len = sizeof addr;
   if (listen_fd_ < 0 || ::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::listen(listen_fd_, 64) != 0 || ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+      ::listen(listen_fd_, 64) != 0 ||
+      ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
     throw std::runtime_error("fake LLM server: cannot listen on 127.0.0.1");
   }
   port_ = ntohs(addr.sin_port);
@@ -280,7 +290,8 @@ void FakeLlmServer::serve(int fd) {
       FakeReply reply = next_reply(request);
       switch (reply.kind) {
         case FakeReply::Kind::Respond:
-          c.write(status_line_and_headers(reply, "Content-Length: " + std::to_string(reply.body.size()) + "\r\n") +
+          c.write(status_line_and_headers(
+                      reply, "Content-Length: " + std::to_string(reply.body.size()) + "\r\n") +
                   reply.body);
           break;
         case FakeReply::Kind::Hang: {
@@ -291,7 +302,8 @@ void FakeLlmServer::serve(int fd) {
         case FakeReply::Kind::Drop:
           break;
         case FakeReply::Kind::DropMidBody:
-          c.write(status_line_and_headers(reply, "Content-Length: 100000\r\n") + R"({"choices":[{"mess)");
+          c.write(status_line_and_headers(reply, "Content-Length: 100000\r\n") +
+                  R"({"choices":[{"mess)");
           break;
         case FakeReply::Kind::Endless: {
           if (!c.write(status_line_and_headers(reply, ""))) break;
@@ -317,8 +329,10 @@ FakeLlmServer::Tls make_self_signed_certificate(const std::string& folder) {
   const std::string cert = folder + "/cert.pem";
   const std::string key = folder + "/key.pem";
   const std::string command =
-      "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=127.0.0.1 "
-      "-addext subjectAltName=IP:127.0.0.1,DNS:localhost -keyout '" + key + "' -out '" + cert + "' >/dev/null 2>&1";
+      "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj "
+      "/CN=127.0.0.1 "
+      "-addext subjectAltName=IP:127.0.0.1,DNS:localhost -keyout '" +
+      key + "' -out '" + cert + "' >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0 || !std::filesystem::exists(cert)) return {};
   return {cert, key};
 }

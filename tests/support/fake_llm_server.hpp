@@ -30,11 +30,11 @@ struct RecordedRequest {
 
 struct FakeReply {
   enum class Kind {
-    Respond,   // send status, headers and body
-    Hang,      // read the request, then send nothing until the server stops
-    Drop,      // read the request, then close the connection without a reply
+    Respond,      // send status, headers and body
+    Hang,         // read the request, then send nothing until the server stops
+    Drop,         // read the request, then close the connection without a reply
     DropMidBody,  // send the head and part of the body, then close
-    Endless,   // send the head, then body bytes without end
+    Endless,      // send the head, then body bytes without end
   };
   Kind kind = Kind::Respond;
   int status = 200;

@@ -50,10 +50,14 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) return usage();
-    if (arg == "--port-file") port_file = argv[++i];
-    else if (arg == "--reply") reply = argv[++i];
-    else if (arg == "--log") log_file = argv[++i];
-    else return usage();
+    if (arg == "--port-file")
+      port_file = argv[++i];
+    else if (arg == "--reply")
+      reply = argv[++i];
+    else if (arg == "--log")
+      log_file = argv[++i];
+    else
+      return usage();
   }
   if (port_file.empty()) return usage();
 

@@ -56,7 +56,9 @@ class TempHome : public ::testing::Test {
   static void write_file(const std::filesystem::path& path, std::string_view bytes) {
     korvi::testing::write_file(path, bytes);
   }
-  static std::string read_file(const std::filesystem::path& path) { return korvi::testing::read_file(path); }
+  static std::string read_file(const std::filesystem::path& path) {
+    return korvi::testing::read_file(path);
+  }
   static std::vector<std::string> names_in(const std::filesystem::path& folder) {
     return korvi::testing::names_in(folder);
   }

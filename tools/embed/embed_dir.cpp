@@ -70,9 +70,10 @@ int main(int argc, char** argv) {
     const std::string label = symbol + "_" + std::to_string(i);
     out << "// " << fs::relative(files[i], folder).generic_string() << " size "
         << fs::file_size(files[i]) << " sum " << std::hex << checksum(files[i]) << std::dec << "\n"
-        << "__asm__(\".section .rodata\\n.balign 16\\n" << label << "_begin:\\n.incbin \\\""
-        << escape(escape(files[i].generic_string())) << "\\\"\\n" << label
-        << "_end:\\n.byte 0\\n.previous\\n\");\n"
+        << "__asm__(\".section .rodata\\n.balign 16\\n"
+        << label << "_begin:\\n.incbin \\\"" << escape(escape(files[i].generic_string()))
+        << "\\\"\\n"
+        << label << "_end:\\n.byte 0\\n.previous\\n\");\n"
         << "extern \"C\" const char " << label << "_begin[];\n"
         << "extern \"C\" const char " << label << "_end[];\n";
   }

@@ -49,9 +49,12 @@ std::string ts_field(const FieldDescription& f, RecordUse use) {
 
 std::string_view use_comment(RecordUse use) {
   switch (use) {
-    case RecordUse::Answer: return "/** Answered by the native side; never read back. */\n";
-    case RecordUse::Argument: return "/** Sent by the page; never written by the native side. */\n";
-    case RecordUse::ReadAndWritten: break;
+    case RecordUse::Answer:
+      return "/** Answered by the native side; never read back. */\n";
+    case RecordUse::Argument:
+      return "/** Sent by the page; never written by the native side. */\n";
+    case RecordUse::ReadAndWritten:
+      break;
   }
   return "";
 }
@@ -75,7 +78,8 @@ int main() {
     out += "\n" + (one_line.size() + 1 <= 100 ? one_line : many_lines) + ";\n";
   }
   for (const RecordDescription& r : korvi::model::record_catalogue()) {
-    out += "\n" + std::string(use_comment(r.use)) + "export interface " + std::string(r.name) + " {\n";
+    out +=
+        "\n" + std::string(use_comment(r.use)) + "export interface " + std::string(r.name) + " {\n";
     for (const auto& f : r.fields) out += ts_field(f, r.use);
     out += "}\n";
   }

@@ -3,7 +3,6 @@ import App from './App';
 import { resetAppStore, useAppStore } from './store/appStore';
 import { fakeBackend, manifestWith } from './test/fakeBackend';
 
-
 beforeEach(() => resetAppStore());
 
 describe('App', () => {

@@ -13,7 +13,8 @@ Result<DialogOptions> read_dialog_options(const json::Value& args) {
   auto read_bool = [&](const char* key, bool& out) -> Status {
     const json::Value* v = options->find(key);
     if (!v || v->is_null()) return {};
-    if (!v->is_bool()) return fail(std::string("dialog option `") + key + "` must be true or false");
+    if (!v->is_bool())
+      return fail(std::string("dialog option `") + key + "` must be true or false");
     out = v->as_bool();
     return {};
   };

@@ -26,8 +26,10 @@ void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
       g_free(f->data);
     }
     g_slist_free(files);
-    if (pending->multiple) answer = json::Value(std::move(paths));
-    else if (!paths.empty()) answer = paths.front();
+    if (pending->multiple)
+      answer = json::Value(std::move(paths));
+    else if (!paths.empty())
+      answer = paths.front();
   }
   pending->reply(ok_answer(answer));
   delete pending;

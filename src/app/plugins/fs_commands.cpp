@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "app/plugins/plugins.hpp"
-#include "base/files.hpp"
 #include "app/shell/answers.hpp"
+#include "base/files.hpp"
 
 namespace korvi::app {
 
@@ -46,7 +46,8 @@ json::Value stat_value(const fs::path& p, const fs::file_status& st) {
   v["isDirectory"] = fs::is_directory(st);
   v["isSymlink"] = fs::is_symlink(fs::symlink_status(p));
   std::error_code ec;
-  v["size"] = fs::is_regular_file(st) ? static_cast<std::uint64_t>(fs::file_size(p, ec)) : std::uint64_t{0};
+  v["size"] =
+      fs::is_regular_file(st) ? static_cast<std::uint64_t>(fs::file_size(p, ec)) : std::uint64_t{0};
   auto t = fs::last_write_time(p, ec);
   if (!ec) {
     auto sys = std::chrono::file_clock::to_sys(t);
@@ -81,7 +82,8 @@ Result<json::Value> run(const FsCall& c) {
     auto bytes = read_whole(p.value());
     if (!bytes.ok()) return bytes.take_error();
     if (cmd == "read_text_file") {
-      if (!is_valid_utf8(bytes.value())) return fail("file is not valid UTF-8: " + p.value().string());
+      if (!is_valid_utf8(bytes.value()))
+        return fail("file is not valid UTF-8: " + p.value().string());
       return json::Value(std::move(bytes.value()));
     }
     json::Array out;
@@ -111,7 +113,8 @@ Result<json::Value> run(const FsCall& c) {
     bool made = c.option("recursive") ? fs::create_directories(p.value(), ec)
                                       : fs::create_directory(p.value(), ec);
     if (ec) return fail(system_error_text("failed to create directory", p.value(), ec));
-    if (!made && !c.option("recursive")) return fail("directory already exists: " + p.value().string());
+    if (!made && !c.option("recursive"))
+      return fail("directory already exists: " + p.value().string());
     return json::Value();
   }
   if (cmd == "read_dir") {
@@ -132,9 +135,12 @@ Result<json::Value> run(const FsCall& c) {
   if (cmd == "remove") {
     auto p = c.path("path");
     if (!p.ok()) return p.take_error();
-    if (!fs::exists(fs::symlink_status(p.value()))) return fail("no such file or directory: " + p.value().string());
-    if (c.option("recursive")) fs::remove_all(p.value(), ec);
-    else fs::remove(p.value(), ec);
+    if (!fs::exists(fs::symlink_status(p.value())))
+      return fail("no such file or directory: " + p.value().string());
+    if (c.option("recursive"))
+      fs::remove_all(p.value(), ec);
+    else
+      fs::remove(p.value(), ec);
     if (ec) return fail(system_error_text("failed to remove", p.value(), ec));
     return json::Value();
   }
@@ -148,7 +154,8 @@ Result<json::Value> run(const FsCall& c) {
       // Staged like every other write: a failed copy leaves the old file at
       // the target whole, and only a regular file is copied (never a pipe or
       // a device that would fill the disk).
-      auto staged = TRY(StagedFile::copy_of(from.value(), to.value()).context("failed to copy " + from.value().string()));
+      auto staged = TRY(StagedFile::copy_of(from.value(), to.value())
+                            .context("failed to copy " + from.value().string()));
       TRY(staged.commit().context("failed to copy " + from.value().string()));
       return json::Value();
     }

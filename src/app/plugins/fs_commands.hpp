@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "config/fs_scope.hpp"
 #include "base/json_value.hpp"
 #include "base/result.hpp"
+#include "config/fs_scope.hpp"
 
 namespace korvi::app {
 

@@ -19,7 +19,8 @@ config::UserFolders current_user_folders() {
 }
 
 void handle(const PluginCall& call, commands::Reply reply) {
-  reply(answer_from(run_fs_command(call.command, call.args, call.grant.scopes, current_user_folders())));
+  reply(answer_from(
+      run_fs_command(call.command, call.args, call.grant.scopes, current_user_folders())));
 }
 
 }  // namespace

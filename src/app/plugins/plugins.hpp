@@ -7,7 +7,7 @@ namespace korvi::app {
 
 Plugin dialog_plugin();   // native open and save dialogs
 Plugin fs_plugin();       // file access within the permitted folders
-Plugin updater_plugin();  // self-update; not built into this version
+Plugin updater_plugin();  // update check, signature check, download and install
 Plugin process_plugin();  // restart and exit
 Plugin event_plugin();    // listen, unlisten, emit
 Plugin app_plugin();      // the application's name, version and identifier

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "commands/dispatch.hpp"
 #include "base/json_value.hpp"
 #include "base/result.hpp"
+#include "commands/dispatch.hpp"
 
 namespace korvi::app {
 

@@ -23,12 +23,14 @@ void CommandRouter::route(std::string_view name, const json::Value& args,
   if (name.substr(0, kPluginPrefix.size()) != kPluginPrefix) {
     // The program's own commands: always accepted from its own page, and
     // from nowhere else.
-    if (context != config::CallerContext::Local) return reply(error_answer(remote_caller_refused(name)));
+    if (context != config::CallerContext::Local)
+      return reply(error_answer(remote_caller_refused(name)));
     if (!invoke_) return reply(error_answer(command_not_found(name)));
     invoke_(name, args, std::move(reply), std::move(events));
     return;
   }
-  auto grant = config::check_plugin_command(shell.context().permissions, name, window_label, context);
+  auto grant =
+      config::check_plugin_command(shell.context().permissions, name, window_label, context);
   if (!grant.ok()) return reply(error_answer(grant.error()));
 
   std::string_view rest = name.substr(kPluginPrefix.size());

@@ -11,7 +11,7 @@
 namespace korvi::app {
 
 struct EventListener {
-  std::uint64_t id = 0;       // answered to "listen", named by "unlisten"
+  std::uint64_t id = 0;  // answered to "listen", named by "unlisten"
   std::string event;
   std::uint64_t handler = 0;  // the page's callback number
 };

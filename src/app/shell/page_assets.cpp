@@ -38,21 +38,11 @@ std::string mime_type_for(std::string_view path) {
     std::string_view type;
   };
   static constexpr Entry kTypes[] = {
-      {".html", "text/html"},
-      {".js", "text/javascript"},
-      {".mjs", "text/javascript"},
-      {".css", "text/css"},
-      {".json", "application/json"},
-      {".svg", "image/svg+xml"},
-      {".png", "image/png"},
-      {".jpg", "image/jpeg"},
-      {".jpeg", "image/jpeg"},
-      {".webp", "image/webp"},
-      {".ico", "image/x-icon"},
-      {".woff2", "font/woff2"},
-      {".woff", "font/woff"},
-      {".ttf", "font/ttf"},
-      {".txt", "text/plain"},
+      {".html", "text/html"},  {".js", "text/javascript"},    {".mjs", "text/javascript"},
+      {".css", "text/css"},    {".json", "application/json"}, {".svg", "image/svg+xml"},
+      {".png", "image/png"},   {".jpg", "image/jpeg"},        {".jpeg", "image/jpeg"},
+      {".webp", "image/webp"}, {".ico", "image/x-icon"},      {".woff2", "font/woff2"},
+      {".woff", "font/woff"},  {".ttf", "font/ttf"},          {".txt", "text/plain"},
   };
   for (const auto& e : kTypes) {
     if (path.size() >= e.ending.size() && path.substr(path.size() - e.ending.size()) == e.ending) {

@@ -47,7 +47,8 @@ gboolean on_script_message_signal(WebKitUserContentManager*, JSCValue* message,
 
 // The page names the open book's language; a text that is no language tag
 // leaves American English in place.
-void on_spell_language_signal(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer context) {
+void on_spell_language_signal(WebKitUserContentManager*, WebKitJavascriptResult* message,
+                              gpointer context) {
   JSCValue* value = webkit_javascript_result_get_js_value(message);
   if (!jsc_value_is_string(value)) return;
   gchar* language = jsc_value_to_string(value);
@@ -101,7 +102,9 @@ gboolean on_delete_event(GtkWidget*, GdkEvent*, gpointer self) {
   return TRUE;  // the close sequence destroys the window once the page has saved
 }
 
-void on_view_close(WebKitWebView*, gpointer self) { static_cast<Shell*>(self)->request_close(false); }
+void on_view_close(WebKitWebView*, gpointer self) {
+  static_cast<Shell*>(self)->request_close(false);
+}
 
 void on_destroy(GtkWidget*, gpointer self) { static_cast<Shell*>(self)->quit(); }
 
@@ -123,8 +126,8 @@ gboolean on_close_timeout(gpointer self) {
 
 void on_close_saved(GObject* view, GAsyncResult* result, gpointer self) {
   GError* error = nullptr;
-  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view),
-                                                                          result, &error);
+  JSCValue* value =
+      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
   if (value) g_object_unref(value);
   if (error) g_error_free(error);  // a page that cannot save still lets the window close
   static_cast<Shell*>(self)->finish_close();
@@ -138,8 +141,8 @@ struct PendingReply {
 // Replies to the page; the references are taken and released on the main
 // thread only, whatever thread the command answers on.
 commands::Reply page_reply(WebKitScriptMessageReply* reply, JSCContext* js) {
-  auto* pending = new PendingReply{webkit_script_message_reply_ref(reply),
-                                   JSC_CONTEXT(g_object_ref(js))};
+  auto* pending =
+      new PendingReply{webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(js))};
   return [pending](commands::Answer answer) {
     post_to_main_thread([pending, answer = std::move(answer)] {
       std::string text = bridge_envelope(answer);
@@ -156,7 +159,8 @@ commands::Reply page_reply(WebKitScriptMessageReply* reply, JSCContext* js) {
 }  // namespace
 
 Result<Shell*> ShellBuilder::build(config::AppContext context, LaunchOptions options) {
-  if (!config::find_window(context.config, kMainLabel)) return fail("no window \"main\" configured");
+  if (!config::find_window(context.config, kMainLabel))
+    return fail("no window \"main\" configured");
   if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open the display");
   // The shell's own core plugins come after the registered ones.
   router_.add_plugin(event_plugin());
@@ -167,7 +171,9 @@ Result<Shell*> ShellBuilder::build(config::AppContext context, LaunchOptions opt
 }
 
 Shell::Shell(config::AppContext context, CommandRouter router, LaunchOptions options)
-    : context_(std::move(context)), router_(std::move(router)), options_(options),
+    : context_(std::move(context)),
+      router_(std::move(router)),
+      options_(options),
       token_(random_token()) {}
 
 Status Shell::prepare_web_context() {
@@ -175,12 +181,13 @@ Status Shell::prepare_web_context() {
   register_page_scheme(web_context_, context_);
   if (options_.automation) {
     webkit_web_context_set_automation_allowed(web_context_, TRUE);
-    g_signal_connect(web_context_, "automation-started", G_CALLBACK(on_automation_started_signal), this);
+    g_signal_connect(web_context_, "automation-started", G_CALLBACK(on_automation_started_signal),
+                     this);
   }
   enable_spell_checking(web_context_);
   content_ = webkit_user_content_manager_new();
-  g_signal_connect(content_, "script-message-received::korviSpellLanguage", G_CALLBACK(on_spell_language_signal),
-                   web_context_);
+  g_signal_connect(content_, "script-message-received::korviSpellLanguage",
+                   G_CALLBACK(on_spell_language_signal), web_context_);
   webkit_user_content_manager_register_script_message_handler(content_, "korviSpellLanguage");
   const char* allow[] = {"korvi://app/*", nullptr};
   WebKitUserScript* script = webkit_user_script_new(
@@ -190,8 +197,8 @@ Status Shell::prepare_web_context() {
   webkit_user_script_unref(script);
   g_signal_connect(content_, "script-message-with-reply-received::korvi",
                    G_CALLBACK(on_script_message_signal), this);
-  if (!webkit_user_content_manager_register_script_message_handler_with_reply(content_, kBridgeHandler,
-                                                                              nullptr)) {
+  if (!webkit_user_content_manager_register_script_message_handler_with_reply(
+          content_, kBridgeHandler, nullptr)) {
     return fail("cannot register the command bridge");
   }
   return {};
@@ -234,9 +241,9 @@ Status Shell::create_window() {
   // The tests read the page's console in the program's output.
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, options_.automation);
 
-  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_,
-                                       "user-content-manager", content_, "settings", settings,
-                                       "is-controlled-by-automation", options_.automation, nullptr));
+  view_ = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_, "user-content-manager", content_,
+      "settings", settings, "is-controlled-by-automation", options_.automation, nullptr));
   g_object_unref(settings);
   // The page's own background (#faf8f5) from the first frame, before the page has loaded.
   const GdkRGBA page_background{250.0 / 255, 248.0 / 255, 245.0 / 255, 1.0};

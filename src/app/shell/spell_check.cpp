@@ -15,9 +15,10 @@ const char* usual_region(const std::string& lang) {
     const char* lang;
     const char* region;
   };
-  static constexpr Pair kPairs[] = {{"en", "US"}, {"da", "DK"}, {"sv", "SE"}, {"cs", "CZ"}, {"el", "GR"},
-                                    {"uk", "UA"}, {"he", "IL"}, {"ar", "SA"}, {"nb", "NO"}, {"nn", "NO"},
-                                    {"ca", "ES"}, {"gl", "ES"}, {"eu", "ES"}, {"sl", "SI"}, {"et", "EE"}};
+  static constexpr Pair kPairs[] = {{"en", "US"}, {"da", "DK"}, {"sv", "SE"}, {"cs", "CZ"},
+                                    {"el", "GR"}, {"uk", "UA"}, {"he", "IL"}, {"ar", "SA"},
+                                    {"nb", "NO"}, {"nn", "NO"}, {"ca", "ES"}, {"gl", "ES"},
+                                    {"eu", "ES"}, {"sl", "SI"}, {"et", "EE"}};
   for (const auto& p : kPairs) {
     if (lang == p.lang) return p.region;
   }

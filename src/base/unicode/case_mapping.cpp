@@ -15,8 +15,9 @@ constexpr char32_t small_final_sigma = 0x03C2;
 
 char32_t map_simple(const tables::CaseTable& table, char32_t cp) {
   const tables::CaseRun* end = table.runs + table.count;
-  const tables::CaseRun* it = std::lower_bound(
-      table.runs, end, cp, [](const tables::CaseRun& run, char32_t value) { return run.last < value; });
+  const tables::CaseRun* it =
+      std::lower_bound(table.runs, end, cp,
+                       [](const tables::CaseRun& run, char32_t value) { return run.last < value; });
   if (it == end || it->first > cp || (cp - it->first) % it->stride != 0) return cp;
   return static_cast<char32_t>(static_cast<std::int32_t>(cp) + it->delta);
 }
@@ -24,7 +25,8 @@ char32_t map_simple(const tables::CaseTable& table, char32_t cp) {
 const tables::SpecialCase* find_special(const tables::SpecialCaseTable& table, char32_t cp) {
   const tables::SpecialCase* end = table.entries + table.count;
   const tables::SpecialCase* it = std::lower_bound(
-      table.entries, end, cp, [](const tables::SpecialCase& entry, char32_t value) { return entry.from < value; });
+      table.entries, end, cp,
+      [](const tables::SpecialCase& entry, char32_t value) { return entry.from < value; });
   return it != end && it->from == cp ? it : nullptr;
 }
 
@@ -82,7 +84,8 @@ std::string to_lower(std::string_view text) {
     }
     next_code_point(text, pos, cp);
     if (cp == capital_sigma) {
-      append_utf8(out, after_cased && !cased_letter_follows(text, pos) ? small_final_sigma : small_sigma);
+      append_utf8(
+          out, after_cased && !cased_letter_follows(text, pos) ? small_final_sigma : small_sigma);
     } else if (cp < 0x80) {
       out.push_back(ascii_lower(b));
     } else {

@@ -62,7 +62,9 @@ bool next_code_point(std::string_view text, std::size_t& pos, char32_t& cp) {
 
 void append_utf8(std::string& out, char32_t cp) {
   if (cp >= 0xD800 && (cp <= 0xDFFF || cp > 0x10FFFF)) cp = replacement_character;
-  auto byte = [&out](char32_t b) { out.push_back(static_cast<char>(static_cast<unsigned char>(b))); };
+  auto byte = [&out](char32_t b) {
+    out.push_back(static_cast<char>(static_cast<unsigned char>(b)));
+  };
   if (cp < 0x80) {
     byte(cp);
   } else if (cp < 0x800) {

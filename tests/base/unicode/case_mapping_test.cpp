@@ -23,14 +23,23 @@ TEST(ToLower, FullDefaultLowerCasing) {
       {"plain I is not Turkish", "I", "i"},
       {"composed accents stay composed", "\xC3\x89T\xC3\x89", "\xC3\xA9t\xC3\xA9"},
       {"decomposed accent stays", "E\xCC\x81", "e\xCC\x81"},
-      {"sharp s is not folded", "Stra\xC3\x9F" "e", "stra\xC3\x9F" "e"},
+      {"sharp s is not folded",
+       "Stra\xC3\x9F"
+       "e",
+       "stra\xC3\x9F"
+       "e"},
       {"capital sharp s", "\xE1\xBA\x9E", "\xC3\x9F"},
       {"titlecase digraph", "\xC7\x85", "\xC7\x86"},
       {"roman numeral twelve", "\xE2\x85\xAB Labours", "\xE2\x85\xBB labours"},
       {"deseret, four bytes", "\xF0\x90\x90\x80", "\xF0\x90\x90\xA8"},
       {"cyrillic", "\xD0\x9C\xD0\x98\xD0\xA0", "\xD0\xBC\xD0\xB8\xD1\x80"},
-      {"uncased scripts unchanged", "\xE6\x9D\xB1\xE4\xBA\xAC \xD9\xA0", "\xE6\x9D\xB1\xE4\xBA\xAC \xD9\xA0"},
-      {"ill-formed bytes become U+FFFD", "A\xFF" "B\xE2\x82", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"},
+      {"uncased scripts unchanged", "\xE6\x9D\xB1\xE4\xBA\xAC \xD9\xA0",
+       "\xE6\x9D\xB1\xE4\xBA\xAC \xD9\xA0"},
+      {"ill-formed bytes become U+FFFD",
+       "A\xFF"
+       "B\xE2\x82",
+       "a\xEF\xBF\xBD"
+       "b\xEF\xBF\xBD"},
       // Added in Unicode 16.0.
       {"garay capital a", "\xF0\x90\xB5\x90", "\xF0\x90\xB5\xB0"},
       {"cyrillic capital tje", "\xE1\xB2\x89", "\xE1\xB2\x8A"},
@@ -77,8 +86,13 @@ TEST(ToUpper, FullDefaultUpperCasing) {
   const CaseCase cases[] = {
       {"empty", "", ""},
       {"ascii", "Chapter one, 1st", "CHAPTER ONE, 1ST"},
-      {"sharp s gives SS", "Stra\xC3\x9F" "e", "STRASSE"},
-      {"n preceded by apostrophe", "\xC5\x89", "\xCA\xBC" "N"},
+      {"sharp s gives SS",
+       "Stra\xC3\x9F"
+       "e",
+       "STRASSE"},
+      {"n preceded by apostrophe", "\xC5\x89",
+       "\xCA\xBC"
+       "N"},
       {"fi ligature", "\xEF\xAC\x81", "FI"},
       {"ffi ligature", "\xEF\xAC\x83", "FFI"},
       {"iota with dialytika and tonos, three code points", "\xCE\x90", "\xCE\x99\xCC\x88\xCC\x81"},
@@ -110,21 +124,14 @@ TEST(SimpleCase, OneCodePointToOne) {
     char32_t upper;
   };
   const Case cases[] = {
-      {U'A', U'a', U'A'},
-      {U'z', U'z', U'Z'},
-      {U'1', U'1', U'1'},
-      {0x00DF, 0x00DF, 0x00DF},  // ß: upper-cases only in full to "SS"
-      {0x0130, U'i', 0x0130},    // İ: simple lower is i alone
-      {0x1E9E, 0x00DF, 0x1E9E},
-      {0x0100, 0x0101, 0x0100},  // alternating capital/small pairs
-      {0x0101, 0x0101, 0x0100},
-      {0x0178, 0x00FF, 0x0178},
-      {0x03A3, 0x03C3, 0x03A3},
-      {0x03C2, 0x03C2, 0x03A3},
-      {0x01C5, 0x01C6, 0x01C4},
-      {0x10D50, 0x10D70, 0x10D50},
-      {0x16EBB, 0x16EBB, 0x16EA0},
-      {0x10FFFF, 0x10FFFF, 0x10FFFF},
+      {U'A', U'a', U'A'},          {U'z', U'z', U'Z'},
+      {U'1', U'1', U'1'},          {0x00DF, 0x00DF, 0x00DF},  // ß: upper-cases only in full to "SS"
+      {0x0130, U'i', 0x0130},                                 // İ: simple lower is i alone
+      {0x1E9E, 0x00DF, 0x1E9E},    {0x0100, 0x0101, 0x0100},  // alternating capital/small pairs
+      {0x0101, 0x0101, 0x0100},    {0x0178, 0x00FF, 0x0178},
+      {0x03A3, 0x03C3, 0x03A3},    {0x03C2, 0x03C2, 0x03A3},
+      {0x01C5, 0x01C6, 0x01C4},    {0x10D50, 0x10D70, 0x10D50},
+      {0x16EBB, 0x16EBB, 0x16EA0}, {0x10FFFF, 0x10FFFF, 0x10FFFF},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<unsigned>(c.cp));

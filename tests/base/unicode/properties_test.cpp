@@ -86,10 +86,9 @@ TEST(Properties, LettersAndDigitsOfEveryScript) {
 }
 
 TEST(Properties, WhiteSpaceIsExactlyTheTwentyFiveCodePoints) {
-  const char32_t white[] = {0x0009, 0x000A, 0x000B, 0x000C, 0x000D, 0x0020, 0x0085,
-                            0x00A0, 0x1680, 0x2000, 0x2001, 0x2002, 0x2003, 0x2004,
-                            0x2005, 0x2006, 0x2007, 0x2008, 0x2009, 0x200A, 0x2028,
-                            0x2029, 0x202F, 0x205F, 0x3000};
+  const char32_t white[] = {0x0009, 0x000A, 0x000B, 0x000C, 0x000D, 0x0020, 0x0085, 0x00A0, 0x1680,
+                            0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006, 0x2007, 0x2008,
+                            0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
   std::size_t found = 0;
   for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
     if (is_whitespace(cp)) ++found;
@@ -146,10 +145,10 @@ TEST(Properties, TrimWhitespaceRemovesUnicodeSpacesAtBothEndsOnly) {
       {"", ""},
       {" \t\n ", ""},
       {"  a  b  ", "a  b"},
-      {"\xE3\x80\x80title\xC2\x85", "title"},          // U+3000 before, U+0085 after
-      {"\xC2\xA0x\xE2\x80\xAF", "x"},                  // U+00A0 and U+202F
+      {"\xE3\x80\x80title\xC2\x85", "title"},                      // U+3000 before, U+0085 after
+      {"\xC2\xA0x\xE2\x80\xAF", "x"},                              // U+00A0 and U+202F
       {"\xE2\x80\x8Bx\xEF\xBB\xBF", "\xE2\x80\x8Bx\xEF\xBB\xBF"},  // U+200B, U+FEFF stay
-      {"\xFF ", "\xFF"},                               // a bad byte is not white space
+      {"\xFF ", "\xFF"},                                           // a bad byte is not white space
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

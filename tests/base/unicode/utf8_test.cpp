@@ -34,14 +34,20 @@ TEST(Utf8Decode, WellFormedAndIllFormedSequences) {
       {"four bytes", "\xF0\x90\x90\x80", {0x10400}},
       {"largest scalar", "\xF4\x8F\xBF\xBF", {0x10FFFF}},
       {"U+FFFD itself", "\xEF\xBF\xBD", {0xFFFD}},
-      {"stray continuation", "a\x80" "b", {U'a', R, U'b'}},
+      {"stray continuation",
+       "a\x80"
+       "b",
+       {U'a', R, U'b'}},
       {"overlong two-byte lead", "\xC0\x80", {R, R}},
       {"overlong three-byte form", "\xE0\x80\x80", {R, R, R}},
       {"surrogate", "\xED\xA0\x80", {R, R, R}},
       {"past U+10FFFF", "\xF4\x90\x80\x80", {R, R, R, R}},
       {"never a lead byte", "\xF5\xFF\xFE", {R, R, R}},
       {"cut short at the end", "ab\xE2\x82", {U'a', U'b', R}},
-      {"cut short before ascii", "\xE2\x82" "A", {R, U'A'}},
+      {"cut short before ascii",
+       "\xE2\x82"
+       "A",
+       {R, U'A'}},
       {"four-byte form cut short", "\xF0\x9F\x98x", {R, U'x'}},
       {"new lead interrupts", "\xE2\xC3\xA9", {R, 0xE9}},
   };
@@ -106,10 +112,12 @@ TEST(Utf8Count, CountsCodePointsNotBytes) {
   const Case cases[] = {
       {"", 0},
       {"Hello world ", 12},
-      {"\xE6\x9D\xB1\xE4\xBA\xAC", 2},        // 東京
-      {"\xF0\x9F\x98\x80", 1},                // one emoji outside the BMP
-      {"a\xFF" "b", 3},                       // a bad byte counts as its U+FFFD
-      {"\xE2\x82", 1},                        // a cut-short sequence is one U+FFFD
+      {"\xE6\x9D\xB1\xE4\xBA\xAC", 2},  // 東京
+      {"\xF0\x9F\x98\x80", 1},          // one emoji outside the BMP
+      {"a\xFF"
+       "b",
+       3},              // a bad byte counts as its U+FFFD
+      {"\xE2\x82", 1},  // a cut-short sequence is one U+FFFD
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

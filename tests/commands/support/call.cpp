@@ -7,8 +7,8 @@
 #include <memory>
 #include <mutex>
 
-#include "commands/command_runner.hpp"
 #include "base/json_text.hpp"
+#include "commands/command_runner.hpp"
 
 namespace korvi::commands::testing {
 

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/json_value.hpp"
 #include "commands/command_row.hpp"
 #include "commands/dispatch.hpp"
 #include "commands/task_runtime.hpp"
-#include "base/json_value.hpp"
 
 namespace korvi::commands::testing {
 

@@ -12,7 +12,8 @@ namespace korvi::commands::testing {
 
 namespace {
 
-constexpr const char* kBusConfig = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+constexpr const char* kBusConfig =
+    R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
@@ -48,7 +49,8 @@ const std::string kDbusDaemon = [] {
 PrivateBus::PrivateBus() {
   std::string config = (dir_.path() / "bus.conf").string();
   std::ofstream(config) << kBusConfig;
-  std::string command = kDbusDaemon + " --config-file=" + config + " --fork --print-address=1 --print-pid=1";
+  std::string command =
+      kDbusDaemon + " --config-file=" + config + " --fork --print-address=1 --print-pid=1";
   FILE* out = popen(command.c_str(), "r");
   if (out == nullptr) return;
   char line[1024];
@@ -82,7 +84,8 @@ void on_method_call(GDBusConnection*, const gchar*, const gchar*, const gchar*, 
                     GVariant* parameters, GDBusMethodInvocation* invocation, gpointer user_data) {
   auto* state = static_cast<FakeFileManager::State*>(user_data);
   if (g_strcmp0(method, "ShowItems") != 0) {
-    g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.UnknownMethod", "no");
+    g_dbus_method_invocation_return_dbus_error(invocation,
+                                               "org.freedesktop.DBus.Error.UnknownMethod", "no");
     return;
   }
   GVariantIter* iter = nullptr;
@@ -113,14 +116,15 @@ void serve(std::shared_ptr<FakeFileManager::State> state, std::string address) {
   if (ok) {
     node = g_dbus_node_info_new_for_xml(kFileManagerXml, nullptr);
     static const GDBusInterfaceVTable vtable = {on_method_call, nullptr, nullptr, {}};
-    ok = g_dbus_connection_register_object(connection, "/org/freedesktop/FileManager1", node->interfaces[0], &vtable,
-                                           state.get(), nullptr, nullptr) != 0;
+    ok = g_dbus_connection_register_object(connection, "/org/freedesktop/FileManager1",
+                                           node->interfaces[0], &vtable, state.get(), nullptr,
+                                           nullptr) != 0;
   }
   if (ok) {
     GVariant* reply = g_dbus_connection_call_sync(
-        connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-        g_variant_new("(su)", "org.freedesktop.FileManager1", 4u /* do not queue */), G_VARIANT_TYPE("(u)"),
-        G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+        connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "RequestName", g_variant_new("(su)", "org.freedesktop.FileManager1", 4u /* do not queue */),
+        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
     guint32 result = 0;
     if (reply) {
       g_variant_get(reply, "(u)", &result);
@@ -151,7 +155,8 @@ void serve(std::shared_ptr<FakeFileManager::State> state, std::string address) {
 
 }  // namespace
 
-FakeFileManager::FakeFileManager(const std::string& bus_address) : state_(std::make_shared<State>()) {
+FakeFileManager::FakeFileManager(const std::string& bus_address)
+    : state_(std::make_shared<State>()) {
   thread_ = std::thread(serve, state_, bus_address);
   std::unique_lock lock(state_->mutex);
   state_->cv.wait_for(lock, std::chrono::seconds(30), [&] { return state_->ready; });

@@ -73,10 +73,7 @@ export function makeHome() {
   for (const d of Object.values(dirs)) mkdirSync(d, { recursive: true });
   chmodSync(dirs.XDG_RUNTIME_DIR, 0o700);
   for (const d of ['Documents', 'Desktop']) mkdirSync(join(home, d));
-  writeFileSync(
-    join(dirs.XDG_CONFIG_HOME, 'user-dirs.dirs'),
-    'XDG_DOCUMENTS_DIR="$HOME/Documents"\nXDG_DESKTOP_DIR="$HOME/Desktop"\n',
-  );
+  writeFileSync(join(dirs.XDG_CONFIG_HOME, 'user-dirs.dirs'), 'XDG_DOCUMENTS_DIR="$HOME/Documents"\nXDG_DESKTOP_DIR="$HOME/Desktop"\n');
   return { home, env: dirs };
 }
 
@@ -255,8 +252,7 @@ export function waitForMountedPage(session, timeoutMs = 20_000) {
   return waitFor(
     () =>
       session.execute(
-        "const r = document.getElementById('root');" +
-          "return document.readyState === 'complete' && !!r && r.childElementCount > 0;",
+        "const r = document.getElementById('root');" + "return document.readyState === 'complete' && !!r && r.childElementCount > 0;",
       ),
     { timeoutMs, what: 'the page to mount' },
   );

@@ -79,9 +79,12 @@ const COPIED_MS = 2000;
 export function AiResultCard({ content, generatedAt, model }: { content: string; generatedAt: string | null; model: string | null }) {
   const [copied, setCopied] = useState(false);
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
-  useEffect(() => () => {
-    if (timer.current) clearTimeout(timer.current);
-  }, []);
+  useEffect(
+    () => () => {
+      if (timer.current) clearTimeout(timer.current);
+    },
+    [],
+  );
 
   const copy = async () => {
     try {

@@ -95,8 +95,7 @@ export function AiSettingsDialog({ onClose, deps = pageAiDeps() }: { onClose: ()
     setError(null);
   };
 
-  const chooseProvider = (provider: LlmProvider) =>
-    change({ provider, model: MODEL_PRESETS[provider][0]?.value ?? '' });
+  const chooseProvider = (provider: LlmProvider) => change({ provider, model: MODEL_PRESETS[provider][0]?.value ?? '' });
 
   const save = async () => {
     setSaving(true);

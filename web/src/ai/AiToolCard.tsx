@@ -41,7 +41,17 @@ export function AiToolCard({ id, icon: Icon, label, description, expanded, hasRe
   );
 }
 
-export function RunButton({ label = 'Generate', loading, disabled, onRun }: { label?: string; loading: boolean; disabled: boolean; onRun: () => void }) {
+export function RunButton({
+  label = 'Generate',
+  loading,
+  disabled,
+  onRun,
+}: {
+  label?: string;
+  loading: boolean;
+  disabled: boolean;
+  onRun: () => void;
+}) {
   return (
     <button
       type="button"
@@ -113,7 +123,10 @@ export function CardWarning({ children }: { children: ReactNode }) {
 
 export function CardError({ children }: { children: string }) {
   return (
-    <p role="alert" className="max-h-40 overflow-y-auto rounded-md border border-red-200 bg-red-50 px-2.5 py-2 text-xs whitespace-pre-wrap [overflow-wrap:anywhere] text-red-700">
+    <p
+      role="alert"
+      className="max-h-40 overflow-y-auto rounded-md border border-red-200 bg-red-50 px-2.5 py-2 text-xs whitespace-pre-wrap [overflow-wrap:anywhere] text-red-700"
+    >
       {children}
     </p>
   );

@@ -24,7 +24,13 @@ type Fakes = Parameters<typeof fakeAiDeps>[0];
 function mount(over: Fakes = {}, saved: AiResults = {}) {
   const commands = {
     isLlmConfigured: vi.fn(async () => true),
-    aiManuscriptStats: vi.fn(async () => ({ chapters: [{}, {}, {}], totalWords: 12500, totalTokens: 16250, needsDigest: false, fullText: '' })),
+    aiManuscriptStats: vi.fn(async () => ({
+      chapters: [{}, {}, {}],
+      totalWords: 12500,
+      totalTokens: 16250,
+      needsDigest: false,
+      fullText: '',
+    })),
     loadAiResults: vi.fn(async () => saved),
     aiEstimateSensitivity: vi.fn(async () => estimate()),
     aiEstimateBlurb: vi.fn(async () => estimate({ needsDigest: true, llmCalls: 1 })),
@@ -48,7 +54,10 @@ beforeEach(() => {
 describe('AI panel: configuration, stats and estimates', () => {
   it('offers the settings when AI is not configured and asks again after the dialog closes', async () => {
     const isLlmConfigured = vi.fn().mockResolvedValueOnce(false).mockRejectedValue('broken');
-    mount({ isLlmConfigured, getLlmConfig: vi.fn(async () => ({ provider: 'openai', apiKey: '', model: '', baseUrl: '', maxTokens: 2048 })) });
+    mount({
+      isLlmConfigured,
+      getLlmConfig: vi.fn(async () => ({ provider: 'openai', apiKey: '', model: '', baseUrl: '', maxTokens: 2048 })),
+    });
     await screen.findByText('Add your API key to enable AI features.');
     await userEvent.click(screen.getByRole('button', { name: 'Open Settings →' }));
     await screen.findByRole('dialog', { name: 'AI Settings' });
@@ -59,7 +68,9 @@ describe('AI panel: configuration, stats and estimates', () => {
 
   it('shows the book size with grouping', async () => {
     mount();
-    expect(await screen.findByTestId('ai-stats')).toHaveTextContent(`${(12500).toLocaleString()} words · ~${(16250).toLocaleString()} tokens · 3 sections`);
+    expect(await screen.findByTestId('ai-stats')).toHaveTextContent(
+      `${(12500).toLocaleString()} words · ~${(16250).toLocaleString()} tokens · 3 sections`,
+    );
   });
 
   it('asks an estimate once per panel, none for derived cards, and shows its plural and digest line', async () => {
@@ -143,7 +154,11 @@ describe('AI panel: runs and progress', () => {
   it('imports the extracted entries once and reports the count; the button is off while importing', async () => {
     const done = deferred<number>();
     const aiImportBibleEntries = vi.fn(() => done.promise);
-    mount({ aiGenerateBible: vi.fn(async () => ({ entitiesJson: '[]', summary: 'Found 5 entities', entityCount: 5 })), aiImportBibleEntries, aiEstimateBible: vi.fn(async () => estimate()) });
+    mount({
+      aiGenerateBible: vi.fn(async () => ({ entitiesJson: '[]', summary: 'Found 5 entities', entityCount: 5 })),
+      aiImportBibleEntries,
+      aiEstimateBible: vi.fn(async () => estimate()),
+    });
     await userEvent.click(header('Story Bible Generator'));
     await userEvent.click(card('bible').getByRole('button', { name: 'Generate Story Bible' }));
     const importButton = await card('bible').findByRole('button', { name: 'Import 5 Entries to Story Bible' });
@@ -162,8 +177,16 @@ describe('AI panel: saved results', () => {
   const hoursAgo = (h: number) => new Date(Date.now() - h * 3_600_000).toISOString();
   const saved: AiResults = {
     blurb: { content: 'A harbour tale.', generatedAt: hoursAgo(3), model: 'gpt-4o-mini' },
-    comps: { content: JSON.stringify([{ title: { x: 1 }, author: 'Ann Lee', year: 2019, reason: 'Same sea.' }]), generatedAt: 'garbage', model: 'm1' },
-    categories: { content: JSON.stringify([{ category: 'Fiction > Mystery', bisac: 'FIC022000', reason: null }]), generatedAt: hoursAgo(1), model: '' },
+    comps: {
+      content: JSON.stringify([{ title: { x: 1 }, author: 'Ann Lee', year: 2019, reason: 'Same sea.' }]),
+      generatedAt: 'garbage',
+      model: 'm1',
+    },
+    categories: {
+      content: JSON.stringify([{ category: 'Fiction > Mystery', bisac: 'FIC022000', reason: null }]),
+      generatedAt: hoursAgo(1),
+      model: '',
+    },
     consistency: { content: JSON.stringify([{ issue: 'Eye colour', where: [1, 2] }]), generatedAt: hoursAgo(1), model: '' },
     timeline: {
       content: JSON.stringify([
@@ -203,7 +226,11 @@ describe('AI panel: saved results', () => {
     await userEvent.click(await card('timeline').findByRole('button', { name: 'View Visual Timeline (2 events)' }));
     const dialog = await screen.findByRole('dialog', { name: 'Story Timeline' });
     expect(within(dialog).getByTestId('timeline-summary')).toHaveTextContent('2 events across 2 chapters · 1 key moment');
-    expect(within(dialog).getAllByTestId('timeline-group').map((g) => g.firstElementChild!.textContent)).toEqual(['Ch. 1 — One', 'Ch. 3 — Three']);
+    expect(
+      within(dialog)
+        .getAllByTestId('timeline-group')
+        .map((g) => g.firstElementChild!.textContent),
+    ).toEqual(['Ch. 1 — One', 'Ch. 3 — Three']);
     await userEvent.click(within(dialog).getByRole('button', { name: 'Medium' }));
     expect(within(dialog).getByText('No events match the current filter.')).toBeInTheDocument();
     await userEvent.click(within(dialog).getByRole('button', { name: 'High' }));

@@ -65,15 +65,72 @@ const NEEDS_BLURB = 'Generate a blurb first';
 const READY = 'Ready — using generated blurb';
 
 const TOOLS: readonly ToolInfo[] = [
-  { id: 'blurb', label: 'Blurb Generator', description: 'Generate from your full manuscript', icon: BookOpen, run: 'Generate Blurb from Manuscript' },
-  { id: 'keywords', label: 'KDP Keywords', description: '', icon: Key, run: 'Generate Keywords', needsBlurb: 'keywords are derived from it.' },
-  { id: 'categories', label: 'Amazon Categories', description: '', icon: FolderTree, run: 'Generate Categories', needsBlurb: 'categories are derived from it.' },
-  { id: 'comps', label: 'Comp Titles', description: '', icon: Library, run: 'Generate Comp Titles', needsBlurb: 'comp titles are derived from it.' },
-  { id: 'sensitivity', label: 'Sensitivity Reader', description: 'Full manuscript analysis for representation issues', icon: Shield, run: 'Run Sensitivity Analysis' },
-  { id: 'consistency', label: 'Consistency Checker', description: 'Detect contradictions across your manuscript', icon: GitCompare, run: 'Run Consistency Check' },
-  { id: 'bible', label: 'Story Bible Generator', description: 'Extract characters, locations, items from your manuscript', icon: BookMarked, run: 'Generate Story Bible' },
-  { id: 'timeline', label: 'Timeline Tracker', description: 'Build a chronological timeline of story events', icon: CalendarClock, run: 'Generate Timeline' },
-  { id: 'realism', label: 'Realism Check', description: 'Get accurate terminology and details for any scene', icon: Microscope, run: 'Generate' },
+  {
+    id: 'blurb',
+    label: 'Blurb Generator',
+    description: 'Generate from your full manuscript',
+    icon: BookOpen,
+    run: 'Generate Blurb from Manuscript',
+  },
+  {
+    id: 'keywords',
+    label: 'KDP Keywords',
+    description: '',
+    icon: Key,
+    run: 'Generate Keywords',
+    needsBlurb: 'keywords are derived from it.',
+  },
+  {
+    id: 'categories',
+    label: 'Amazon Categories',
+    description: '',
+    icon: FolderTree,
+    run: 'Generate Categories',
+    needsBlurb: 'categories are derived from it.',
+  },
+  {
+    id: 'comps',
+    label: 'Comp Titles',
+    description: '',
+    icon: Library,
+    run: 'Generate Comp Titles',
+    needsBlurb: 'comp titles are derived from it.',
+  },
+  {
+    id: 'sensitivity',
+    label: 'Sensitivity Reader',
+    description: 'Full manuscript analysis for representation issues',
+    icon: Shield,
+    run: 'Run Sensitivity Analysis',
+  },
+  {
+    id: 'consistency',
+    label: 'Consistency Checker',
+    description: 'Detect contradictions across your manuscript',
+    icon: GitCompare,
+    run: 'Run Consistency Check',
+  },
+  {
+    id: 'bible',
+    label: 'Story Bible Generator',
+    description: 'Extract characters, locations, items from your manuscript',
+    icon: BookMarked,
+    run: 'Generate Story Bible',
+  },
+  {
+    id: 'timeline',
+    label: 'Timeline Tracker',
+    description: 'Build a chronological timeline of story events',
+    icon: CalendarClock,
+    run: 'Generate Timeline',
+  },
+  {
+    id: 'realism',
+    label: 'Realism Check',
+    description: 'Get accurate terminology and details for any scene',
+    icon: Microscope,
+    run: 'Generate',
+  },
 ];
 
 const DIGEST_NOTE: Partial<Record<ToolId, string>> = {
@@ -325,7 +382,11 @@ export function AiToolsPanel({ deps: given }: { deps?: AiDeps } = {}) {
   };
 
   return (
-    <aside aria-label="AI Tools" className="flex h-full w-80 max-w-full shrink-0 flex-col border-l border-korvi-200 bg-korvi-50" data-testid="ai-tools">
+    <aside
+      aria-label="AI Tools"
+      className="flex h-full w-80 max-w-full shrink-0 flex-col border-l border-korvi-200 bg-korvi-50"
+      data-testid="ai-tools"
+    >
       <header className="flex shrink-0 items-center gap-2 border-b border-korvi-200 px-4 py-3">
         <Sparkles className="h-4 w-4 text-indigo-600" aria-hidden="true" />
         <h2 className="flex-1 text-sm font-semibold text-korvi-900">AI Tools</h2>

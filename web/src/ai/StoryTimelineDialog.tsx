@@ -17,14 +17,7 @@ import {
 import { useState } from 'react';
 import { Dialog, DialogButton, DialogCloseButton, DialogFooter } from '../common/Dialog';
 import type { TimelineEvent } from '../types';
-import {
-  eventKey,
-  filterEvents,
-  groupEvents,
-  timelineSummary,
-  type SignificanceFilter,
-  type TimelineView,
-} from './timelineGroups';
+import { eventKey, filterEvents, groupEvents, timelineSummary, type SignificanceFilter, type TimelineView } from './timelineGroups';
 
 const COLOURS: Record<string, { dot: string; ring: string; fill: string }> = {
   high: { dot: 'border-amber-500', ring: 'ring-amber-200', fill: 'bg-amber-500' },

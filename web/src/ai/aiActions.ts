@@ -18,16 +18,7 @@ import type {
 } from '../types';
 import { chapterTitlesOf, parseSavedTimeline, readTimelineEvents } from './resultFormat';
 
-export type ToolId =
-  | 'blurb'
-  | 'keywords'
-  | 'categories'
-  | 'comps'
-  | 'sensitivity'
-  | 'consistency'
-  | 'bible'
-  | 'timeline'
-  | 'realism';
+export type ToolId = 'blurb' | 'keywords' | 'categories' | 'comps' | 'sensitivity' | 'consistency' | 'bible' | 'timeline' | 'realism';
 
 export type EstimatedTool = 'blurb' | 'sensitivity' | 'consistency' | 'bible' | 'timeline';
 
@@ -240,7 +231,11 @@ export async function loadSavedResults(projectPath: string, { commands }: Pick<A
 }
 
 /** Imports the extracted entities as notes; answers how many were new. */
-export async function importBibleEntries(projectPath: string, extraction: BibleDraftResult, { commands }: Pick<AiDeps, 'commands'>): Promise<number> {
+export async function importBibleEntries(
+  projectPath: string,
+  extraction: BibleDraftResult,
+  { commands }: Pick<AiDeps, 'commands'>,
+): Promise<number> {
   try {
     return await commands.aiImportBibleEntries(projectPath, extraction.entitiesJson);
   } catch (error) {

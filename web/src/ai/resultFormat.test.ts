@@ -65,7 +65,11 @@ const ev = (over: Partial<TimelineEvent>): TimelineEvent => ({
 
 describe('saved timeline', () => {
   it('takes the title of the last event of each chapter, chapters ascending', () => {
-    const events = [ev({ chapterIndex: 2, chapterTitle: 'Old' }), ev({ chapterIndex: 0, chapterTitle: 'A' }), ev({ chapterIndex: 2, chapterTitle: 'C' })];
+    const events = [
+      ev({ chapterIndex: 2, chapterTitle: 'Old' }),
+      ev({ chapterIndex: 0, chapterTitle: 'A' }),
+      ev({ chapterIndex: 2, chapterTitle: 'C' }),
+    ];
     expect(chapterTitlesOf(events)).toEqual(['A', 'C']);
   });
 
@@ -75,9 +79,18 @@ describe('saved timeline', () => {
 
   it('turns fields of the wrong type into their text or a safe default', () => {
     const [e] = parseSavedTimeline(
-      JSON.stringify([{ event: { what: 'x' }, characters: ['Ann', 7], chapterIndex: 'two', narrativeOrder: 3, isFlashback: 'yes', significance: null }]),
+      JSON.stringify([
+        { event: { what: 'x' }, characters: ['Ann', 7], chapterIndex: 'two', narrativeOrder: 3, isFlashback: 'yes', significance: null },
+      ]),
     )!;
-    expect(e).toMatchObject({ event: '{"what":"x"}', characters: ['Ann', '7'], chapterIndex: 0, narrativeOrder: 3, isFlashback: false, significance: '' });
+    expect(e).toMatchObject({
+      event: '{"what":"x"}',
+      characters: ['Ann', '7'],
+      chapterIndex: 0,
+      narrativeOrder: 3,
+      isFlashback: false,
+      significance: '',
+    });
   });
 
   it('restores cards, blurb and texts; an unreadable timeline becomes the card error', () => {
@@ -91,15 +104,25 @@ describe('saved timeline', () => {
     expect(restored.blurb).toBe('A tale.');
     expect(restored.genre).toBe('mystery');
     expect(restored.themes).toBeNull();
-    expect(restored.cards.blurb).toEqual({ loading: false, error: null, result: 'A tale.', generatedAt: '2026-03-10T11:00:00Z', model: 'gpt-4o' });
+    expect(restored.cards.blurb).toEqual({
+      loading: false,
+      error: null,
+      result: 'A tale.',
+      generatedAt: '2026-03-10T11:00:00Z',
+      model: 'gpt-4o',
+    });
     expect(restored.cards.timeline).toMatchObject({ result: null, error: 'The saved timeline could not be read.' });
     expect(restored.events).toEqual([]);
   });
 });
 
 describe('timeline groups', () => {
-  it('groups by story time, ordered by each group\'s first event', () => {
-    const events = [ev({ event: 'a', storyTime: 'Day 1' }), ev({ event: 'b', narrativeOrder: 1 }), ev({ event: 'c', chapterIndex: 1, storyTime: 'Day 1' })];
+  it("groups by story time, ordered by each group's first event", () => {
+    const events = [
+      ev({ event: 'a', storyTime: 'Day 1' }),
+      ev({ event: 'b', narrativeOrder: 1 }),
+      ev({ event: 'c', chapterIndex: 1, storyTime: 'Day 1' }),
+    ];
     const groups = groupEvents(filterEvents(events, 'all'), 'chronological');
     expect(groups.map((g) => [g.label, g.events.map((e) => e.event)])).toEqual([
       ['Day 1', ['a', 'c']],
@@ -114,7 +137,11 @@ describe('timeline groups', () => {
       ev({ event: 'flash', chapterIndex: 3, storyTime: '1990', isFlashback: true, chapterTitle: 'Four' }),
     ];
     const shuffled = [events[2], events[0], events[1]];
-    expect(groupEvents(filterEvents(shuffled, 'all'), 'narrative').map((g) => g.label)).toEqual(['Ch. 1 — One', 'Ch. 2 — Two', 'Ch. 4 — Four']);
+    expect(groupEvents(filterEvents(shuffled, 'all'), 'narrative').map((g) => g.label)).toEqual([
+      'Ch. 1 — One',
+      'Ch. 2 — Two',
+      'Ch. 4 — Four',
+    ]);
     expect(groupEvents(filterEvents(shuffled, 'all'), 'chronological').map((g) => [g.label, g.events.map((e) => e.event)])).toEqual([
       ['1990', ['early', 'flash']],
       ['2020', ['now']],
@@ -122,7 +149,11 @@ describe('timeline groups', () => {
   });
 
   it('filters by exact significance and keeps input order on ties', () => {
-    const events = [ev({ event: 'x', significance: 'critical' }), ev({ event: 'y', significance: 'high' }), ev({ event: 'z', significance: 'high' })];
+    const events = [
+      ev({ event: 'x', significance: 'critical' }),
+      ev({ event: 'y', significance: 'high' }),
+      ev({ event: 'z', significance: 'high' }),
+    ];
     expect(filterEvents(events, 'high').map((e) => e.event)).toEqual(['y', 'z']);
     expect(filterEvents(events, 'low')).toEqual([]);
     expect(filterEvents(events, 'all').map((e) => e.event)).toEqual(['x', 'y', 'z']);

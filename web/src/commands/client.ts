@@ -60,8 +60,7 @@ export function createCommandClient(invoke: Invoke) {
 
   return {
     // Library and projects
-    createProject: (title: string, authorName: string, path?: string) =>
-      call<string>('create_project', { title, authorName, path }),
+    createProject: (title: string, authorName: string, path?: string) => call<string>('create_project', { title, authorName, path }),
     openProject: (path: string) => call<ProjectManifest>('open_project', { path }),
     listProjects: () => call<ProjectListEntry[]>('list_projects'),
 
@@ -78,17 +77,13 @@ export function createCommandClient(invoke: Invoke) {
       call<null>('delete_chapter', { projectPath, fileName, entryType }),
     renameSpineEntry: (projectPath: string, fileName: string, newTitle: string) =>
       call<null>('rename_spine_entry', { projectPath, fileName, newTitle }),
-    reorderSpine: (projectPath: string, spine: SpineEntry[]) =>
-      call<null>('reorder_spine', { projectPath, spine }),
-    updateProjectMetadata: (args: UpdateProjectMetadataArgs) =>
-      call<ProjectManifest>('update_project_metadata', { args }, ['args']),
+    reorderSpine: (projectPath: string, spine: SpineEntry[]) => call<null>('reorder_spine', { projectPath, spine }),
+    updateProjectMetadata: (args: UpdateProjectMetadataArgs) => call<ProjectManifest>('update_project_metadata', { args }, ['args']),
     getWordCount: (content: unknown) => call<WordStats>('get_word_count', { content }),
 
     // Cover
-    setCoverImage: (projectPath: string, sourcePath: string) =>
-      call<CoverImage>('set_cover_image', { projectPath, sourcePath }),
-    getCoverImage: (projectPath: string) =>
-      call<CoverImage | null>('get_cover_image', { projectPath }),
+    setCoverImage: (projectPath: string, sourcePath: string) => call<CoverImage>('set_cover_image', { projectPath, sourcePath }),
+    getCoverImage: (projectPath: string) => call<CoverImage | null>('get_cover_image', { projectPath }),
     removeCoverImage: (projectPath: string) => call<null>('remove_cover_image', { projectPath }),
 
     // Notes
@@ -96,8 +91,7 @@ export function createCommandClient(invoke: Invoke) {
     getNote: (projectPath: string, id: string) => call<Note>('get_note', { projectPath, id }),
     saveNote: (args: SaveNoteArgs) => call<Note>('save_note', { args }, ['args']),
     deleteNote: (projectPath: string, id: string) => call<null>('delete_note', { projectPath, id }),
-    reorderNotes: (projectPath: string, noteIds: string[]) =>
-      call<null>('reorder_notes', { projectPath, noteIds }),
+    reorderNotes: (projectPath: string, noteIds: string[]) => call<null>('reorder_notes', { projectPath, noteIds }),
 
     // Snippets (save_snippet is the one command whose fields travel at the top level)
     listSnippets: () => call<SnippetSummary[]>('list_snippets'),
@@ -117,10 +111,8 @@ export function createCommandClient(invoke: Invoke) {
 
     // Files and export
     showInFolder: (path: string) => call<null>('show_in_folder', { path }),
-    exportEpub: (projectPath: string, outputPath?: string) =>
-      call<ExportResult>('export_epub', { projectPath, outputPath }),
-    exportPdf: (projectPath: string, outputPath?: string) =>
-      call<ExportResult>('export_pdf', { projectPath, outputPath }),
+    exportEpub: (projectPath: string, outputPath?: string) => call<ExportResult>('export_epub', { projectPath, outputPath }),
+    exportPdf: (projectPath: string, outputPath?: string) => call<ExportResult>('export_pdf', { projectPath, outputPath }),
     getExportFormats: () => call<ExportFormat[]>('get_export_formats'),
     listExportThemes: () => call<OptionEntry[]>('list_export_themes'),
     listTrimSizes: () => call<OptionEntry[]>('list_trim_sizes'),
@@ -130,31 +122,22 @@ export function createCommandClient(invoke: Invoke) {
     saveLlmConfig: (config: LlmConfig) => call<null>('save_llm_config', { config }, ['config']),
     isLlmConfigured: () => call<boolean>('is_llm_configured'),
     loadAiResults: (projectPath: string) => call<AiResults>('load_ai_results', { projectPath }),
-    saveAiResultsData: (projectPath: string, data: AiResults) =>
-      call<null>('save_ai_results_data', { projectPath, data }, ['data']),
+    saveAiResultsData: (projectPath: string, data: AiResults) => call<null>('save_ai_results_data', { projectPath, data }, ['data']),
 
     // AI estimates and digest
-    aiManuscriptStats: (projectPath: string) =>
-      call<ManuscriptDigest>('ai_manuscript_stats', { projectPath }),
-    aiEstimateBlurb: (projectPath: string) =>
-      call<CostEstimate>('ai_estimate_blurb', { projectPath }),
-    aiEstimateSensitivity: (projectPath: string) =>
-      call<CostEstimate>('ai_estimate_sensitivity', { projectPath }),
-    aiEstimateConsistency: (projectPath: string) =>
-      call<CostEstimate>('ai_estimate_consistency', { projectPath }),
-    aiEstimateBible: (projectPath: string) =>
-      call<CostEstimate>('ai_estimate_bible', { projectPath }),
-    aiEstimateTimeline: (projectPath: string) =>
-      call<CostEstimate>('ai_estimate_timeline', { projectPath }),
-    aiEstimateDerived: (operation: string) =>
-      call<CostEstimate>('ai_estimate_derived', { operation }),
+    aiManuscriptStats: (projectPath: string) => call<ManuscriptDigest>('ai_manuscript_stats', { projectPath }),
+    aiEstimateBlurb: (projectPath: string) => call<CostEstimate>('ai_estimate_blurb', { projectPath }),
+    aiEstimateSensitivity: (projectPath: string) => call<CostEstimate>('ai_estimate_sensitivity', { projectPath }),
+    aiEstimateConsistency: (projectPath: string) => call<CostEstimate>('ai_estimate_consistency', { projectPath }),
+    aiEstimateBible: (projectPath: string) => call<CostEstimate>('ai_estimate_bible', { projectPath }),
+    aiEstimateTimeline: (projectPath: string) => call<CostEstimate>('ai_estimate_timeline', { projectPath }),
+    aiEstimateDerived: (operation: string) => call<CostEstimate>('ai_estimate_derived', { operation }),
     aiImportBibleEntries: (projectPath: string, entitiesJson: string) =>
       call<number>('ai_import_bible_entries', { projectPath, entitiesJson }),
 
     // AI tasks. The optional project of the single-call tools travels as
     // null when no project is given, never as an absent key.
-    aiRealismCheck: (passage: string, question: string) =>
-      call<AiTextResponse>('ai_realism_check', { passage, question }),
+    aiRealismCheck: (passage: string, question: string) => call<AiTextResponse>('ai_realism_check', { passage, question }),
     aiGenerateBlurb: (synopsis: string, genre: string, projectPath?: string | null) =>
       call<AiTextResponse>('ai_generate_blurb', {
         projectPath: projectPath ?? null,
@@ -182,14 +165,10 @@ export function createCommandClient(invoke: Invoke) {
       }),
     aiGenerateBlurbFromManuscript: (projectPath: string, genre: string) =>
       call<AiTextResponse>('ai_generate_blurb_from_manuscript', { projectPath, genre }),
-    aiSensitivityRead: (projectPath: string) =>
-      call<AiTextResponse>('ai_sensitivity_read', { projectPath }),
-    aiConsistencyCheck: (projectPath: string) =>
-      call<AiTextResponse>('ai_consistency_check', { projectPath }),
-    aiGenerateBible: (projectPath: string) =>
-      call<BibleDraftResult>('ai_generate_bible', { projectPath }),
-    aiGenerateTimeline: (projectPath: string) =>
-      call<TimelineResult>('ai_generate_timeline', { projectPath }),
+    aiSensitivityRead: (projectPath: string) => call<AiTextResponse>('ai_sensitivity_read', { projectPath }),
+    aiConsistencyCheck: (projectPath: string) => call<AiTextResponse>('ai_consistency_check', { projectPath }),
+    aiGenerateBible: (projectPath: string) => call<BibleDraftResult>('ai_generate_bible', { projectPath }),
+    aiGenerateTimeline: (projectPath: string) => call<TimelineResult>('ai_generate_timeline', { projectPath }),
   };
 }
 

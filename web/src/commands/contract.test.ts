@@ -166,7 +166,9 @@ const samples: Samples = {
   listNotes: { minimal: ['/p'] },
   getNote: { minimal: ['/p', 'n1'] },
   saveNote: {
-    minimal: [{ projectPath: '/p', id: undefined, title: 'N', category: 'character', color: undefined, tags: undefined, fields: [], content: doc }],
+    minimal: [
+      { projectPath: '/p', id: undefined, title: 'N', category: 'character', color: undefined, tags: undefined, fields: [], content: doc },
+    ],
     full: [
       {
         projectPath: '/p',
@@ -203,7 +205,21 @@ const samples: Samples = {
   loadAiResults: { minimal: ['/p'] },
   saveAiResultsData: {
     minimal: ['/p', { genre: 'g', themes: undefined }],
-    full: ['/p', { blurb: saved, keywords: saved, categories: saved, comps: saved, sensitivity: saved, consistency: saved, bibleDraft: saved, timeline: saved, genre: 'g', themes: 't' }],
+    full: [
+      '/p',
+      {
+        blurb: saved,
+        keywords: saved,
+        categories: saved,
+        comps: saved,
+        sensitivity: saved,
+        consistency: saved,
+        bibleDraft: saved,
+        timeline: saved,
+        genre: 'g',
+        themes: 't',
+      },
+    ],
   },
   aiManuscriptStats: { minimal: ['/p'] },
   aiEstimateBlurb: { minimal: ['/p'] },
@@ -232,7 +248,7 @@ interface Recorded {
 
 function recordingClient() {
   const sent: Recorded[] = [];
-  const client = createCommandClient(<T,>(cmd: string, args?: Record<string, unknown>) => {
+  const client = createCommandClient(<T>(cmd: string, args?: Record<string, unknown>) => {
     sent.push({ cmd, args });
     return Promise.resolve(null as T);
   });

@@ -251,7 +251,10 @@ export function DialogFooter({ children, className = 'border-t border-korvi-200 
 export function DialogError({ children }: { children: ReactNode }) {
   if (children === null || children === undefined || children === '') return null;
   return (
-    <p role="alert" className="mt-3 max-h-32 overflow-y-auto rounded-md border border-red-200 bg-red-50 px-3 py-2 text-xs whitespace-pre-wrap [overflow-wrap:anywhere] text-red-700">
+    <p
+      role="alert"
+      className="mt-3 max-h-32 overflow-y-auto rounded-md border border-red-200 bg-red-50 px-3 py-2 text-xs whitespace-pre-wrap [overflow-wrap:anywhere] text-red-700"
+    >
       {children}
     </p>
   );

@@ -21,7 +21,6 @@ const sources = import.meta.glob(['../spine/*.tsx', '../library/*.tsx', '!../**/
   eager: true,
 }) as Record<string, string>;
 
-
 function luminance(hex: string): number {
   const [r, g, b] = [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16) / 255);
   const lin = (c: number) => (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4);

@@ -25,7 +25,16 @@ const cases: { name: string; role?: 'dialog' | 'alertdialog'; make: Make }[] = [
   {
     name: 'New Project',
     make: (close) => (
-      <NewProjectDialog title="" authorName="" onTitleChange={noop} onAuthorNameChange={noop} busy={false} error="" onCreate={noop} onCancel={close} />
+      <NewProjectDialog
+        title=""
+        authorName=""
+        onTitleChange={noop}
+        onAuthorNameChange={noop}
+        busy={false}
+        error=""
+        onCreate={noop}
+        onCancel={close}
+      />
     ),
   },
   { name: 'Rename', make: (close) => <RenameDialog initialTitle="One" busy={false} error="" onCommit={noop} onCancel={close} /> },
@@ -36,7 +45,15 @@ const cases: { name: string; role?: 'dialog' | 'alertdialog'; make: Make }[] = [
   {
     name: 'Delete "Elara"?',
     make: (close) => (
-      <ConfirmDialog heading='Delete "Elara"?' text="Gone for good." confirmLabel="Delete" busy={false} error="" onConfirm={noop} onCancel={close} />
+      <ConfirmDialog
+        heading='Delete "Elara"?'
+        text="Gone for good."
+        confirmLabel="Delete"
+        busy={false}
+        error=""
+        onConfirm={noop}
+        onCancel={close}
+      />
     ),
   },
   { name: 'Export Book', make: (close) => <ExportDialog onClose={close} /> },

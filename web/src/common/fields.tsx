@@ -1,12 +1,7 @@
 // The labelled form fields of the page's dialogs (new project, rename, note
 // editor, snippet form): one look and one behaviour, so the forms cannot
 // drift apart.
-import type {
-  InputHTMLAttributes,
-  ReactNode,
-  SelectHTMLAttributes,
-  TextareaHTMLAttributes,
-} from 'react';
+import type { InputHTMLAttributes, ReactNode, Ref, SelectHTMLAttributes, TextareaHTMLAttributes } from 'react';
 
 const inputLook =
   'rounded-md border border-korvi-200 bg-white px-2.5 py-1.5 text-sm text-korvi-900 placeholder:text-korvi-400 focus:border-korvi-500 focus:ring-1 focus:ring-korvi-500 focus:outline-none';
@@ -24,6 +19,7 @@ export function FieldHint({ children }: { children: ReactNode }) {
 type InputProps = Omit<InputHTMLAttributes<HTMLInputElement>, 'onChange' | 'value'> & {
   value: string;
   onValueChange: (value: string) => void;
+  ref?: Ref<HTMLInputElement>;
 };
 
 /** A one-line text input with the fields' look; it fills its row unless
@@ -67,15 +63,7 @@ type SelectProps = Omit<SelectHTMLAttributes<HTMLSelectElement>, 'onChange' | 'v
 };
 
 /** A caption and a select of fixed choices. */
-export function SelectField({
-  label,
-  className = 'block',
-  hint,
-  value,
-  onValueChange,
-  options,
-  ...rest
-}: Labelled & SelectProps) {
+export function SelectField({ label, className = 'block', hint, value, onValueChange, options, ...rest }: Labelled & SelectProps) {
   return (
     <label className={className}>
       <FieldLabel>{label}</FieldLabel>

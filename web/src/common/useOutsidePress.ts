@@ -1,11 +1,7 @@
 // Closes a small menu when a mouse button is pressed anywhere outside it.
 import { useEffect, type RefObject } from 'react';
 
-export function useOutsidePress(
-  ref: RefObject<HTMLElement | null>,
-  open: boolean,
-  onOutside: () => void,
-): void {
+export function useOutsidePress(ref: RefObject<HTMLElement | null>, open: boolean, onOutside: () => void): void {
   useEffect(() => {
     if (!open) return;
     const listener = (event: MouseEvent) => {

@@ -19,7 +19,15 @@ vi.mock('../editor/ManuscriptEditor', async () => {
   const Ctx = createContext<{ content: DocumentNode | null; onChange: (d: DocumentNode) => void } | null>(null);
   const text = (d: DocumentNode | null) => d?.content?.[0]?.content?.[0]?.text ?? '';
   return {
-    ManuscriptEditor: ({ content: given, onChange, children }: { content?: DocumentNode | null; onChange: (d: DocumentNode) => void; children: React.ReactNode }) => {
+    ManuscriptEditor: ({
+      content: given,
+      onChange,
+      children,
+    }: {
+      content?: DocumentNode | null;
+      onChange: (d: DocumentNode) => void;
+      children: React.ReactNode;
+    }) => {
       // Like the real one, it follows the store when no content is given.
       const followed = store((s) => s.activeContent);
       const content = given === undefined ? followed : given;
@@ -43,7 +51,9 @@ vi.mock('../editor/ManuscriptEditor', async () => {
         <input
           aria-label="manuscript"
           value={text(ctx.content)}
-          onChange={(e) => ctx.onChange({ type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: e.target.value }] }] })}
+          onChange={(e) =>
+            ctx.onChange({ type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: e.target.value }] }] })
+          }
         />
       );
     },
@@ -83,9 +93,7 @@ vi.mock('../snippets/SnippetLibraryDialog', () => ({
   SnippetLibraryDialog: ({ target, onInserted }: { target: string; onInserted: (e: unknown) => void }) => (
     <div role="dialog" aria-label="Snippet Library">
       <span>target {target}</span>
-      <button onClick={() => onInserted({ type: 'back-matter', file: 'about-the-author', title: 'About the Author' })}>
-        Insert
-      </button>
+      <button onClick={() => onInserted({ type: 'back-matter', file: 'about-the-author', title: 'About the Author' })}>Insert</button>
     </div>
   ),
 }));
@@ -124,8 +132,7 @@ async function openBook(spine = [one, two]) {
   return backend;
 }
 
-const saves = (backend: ReturnType<typeof fakeBackend>) =>
-  backend.callsOf('save_chapter').map((c) => [c.args?.fileName, c.args?.content]);
+const saves = (backend: ReturnType<typeof fakeBackend>) => backend.callsOf('save_chapter').map((c) => [c.args?.fileName, c.args?.content]);
 
 beforeEach(() => {
   vi.useFakeTimers();
@@ -267,9 +274,7 @@ describe('editor screen', () => {
     const root = screen.getByTestId('editor-view');
     expect(root).toHaveClass('focus-mode');
     expect(screen.queryByText('Back to Library')).not.toBeInTheDocument();
-    expect(
-      screen.getByText((_, el) => el?.tagName === 'SPAN' && el.textContent === 'Press Esc to exit focus mode'),
-    ).toBeInTheDocument();
+    expect(screen.getByText((_, el) => el?.tagName === 'SPAN' && el.textContent === 'Press Esc to exit focus mode')).toBeInTheDocument();
     expect(screen.queryByText('inspector')).not.toBeInTheDocument();
     escape();
     expect(root).not.toHaveClass('focus-mode');
@@ -329,10 +334,7 @@ describe('editor screen', () => {
       expect(state().activeEntry).toEqual(inserted);
       expect(state().manifest?.spine).toContainEqual(inserted);
     } else {
-      expect(errors).toHaveBeenCalledWith(
-        'Failed to reload project after snippet insert:',
-        'Failed to read project manifest: gone',
-      );
+      expect(errors).toHaveBeenCalledWith('Failed to reload project after snippet insert:', 'Failed to read project manifest: gone');
       expect(state().manifest).toBe(before);
       expect(state().activeEntry).toEqual(one);
     }
@@ -379,7 +381,7 @@ describe('typing comfort', () => {
 });
 
 describe('spell checking', () => {
-  it('asks the window to check spelling in the book\'s language', async () => {
+  it("asks the window to check spelling in the book's language", async () => {
     const postMessage = vi.fn(async () => null);
     window.webkit = { messageHandlers: { korviSpellLanguage: { postMessage } } };
     try {

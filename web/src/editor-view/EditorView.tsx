@@ -178,11 +178,7 @@ export function EditorView() {
 
   if (!manifest) return null;
 
-  const rootClasses = [
-    'flex h-full min-h-0 flex-col',
-    commentsVisible ? '' : 'hide-comments',
-    focusMode ? 'focus-mode' : '',
-  ]
+  const rootClasses = ['flex h-full min-h-0 flex-col', commentsVisible ? '' : 'hide-comments', focusMode ? 'focus-mode' : '']
     .filter(Boolean)
     .join(' ');
 
@@ -257,17 +253,12 @@ export function EditorView() {
             },
           ]}
         >
-          <main
-            className={`min-w-0 flex-1 overflow-y-auto ${focusMode ? 'bg-korvi-950' : 'bg-white'}`}
-          >
+          <main className={`min-w-0 flex-1 overflow-y-auto ${focusMode ? 'bg-korvi-950' : 'bg-white'}`}>
             <EditorPane />
           </main>
         </PanelRow>
         {snippetTarget !== null && (
-          <ErrorBoundary
-            name="Snippet Library"
-            fallback={<DialogFailure name="Snippet Library" onClose={() => setSnippetTarget(null)} />}
-          >
+          <ErrorBoundary name="Snippet Library" fallback={<DialogFailure name="Snippet Library" onClose={() => setSnippetTarget(null)} />}>
             <SnippetLibraryDialog
               target={snippetTarget}
               onClose={() => setSnippetTarget(null)}
@@ -276,10 +267,7 @@ export function EditorView() {
           </ErrorBoundary>
         )}
         {exportOpen && (
-          <ErrorBoundary
-            name="Export"
-            fallback={<DialogFailure name="Export" onClose={() => setExportOpen(false)} />}
-          >
+          <ErrorBoundary name="Export" fallback={<DialogFailure name="Export" onClose={() => setExportOpen(false)} />}>
             <ExportDialog onClose={() => setExportOpen(false)} />
           </ErrorBoundary>
         )}

@@ -79,11 +79,7 @@ export function PanelRow({ panels, children }: { panels: SidePanelSlot[]; childr
         data-panel={p.id}
         data-placement={placement.mode}
         className={floating ? 'absolute inset-y-0 z-30 flex shadow-xl' : 'flex shrink-0'}
-        style={
-          floating
-            ? { width: p.widthRem * rem, [p.side]: placement.offset }
-            : { width: p.widthRem * rem }
-        }
+        style={floating ? { width: p.widthRem * rem, [p.side]: placement.offset } : { width: p.widthRem * rem }}
       >
         {p.element}
       </div>

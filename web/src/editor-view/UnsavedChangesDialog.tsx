@@ -17,7 +17,10 @@ export function UnsavedChangesDialog({ error, proceedLabel, onStay, onProceed }:
     <Dialog label="Changes not saved" onClose={onStay} className="w-96 p-5">
       <DialogTitle className="mb-2">Changes not saved</DialogTitle>
       <p className="text-sm text-korvi-700">The last changes could not be saved:</p>
-      <p className="mt-1 max-h-32 overflow-y-auto text-sm whitespace-pre-wrap [overflow-wrap:anywhere] text-red-700" data-testid="unsaved-error">
+      <p
+        className="mt-1 max-h-32 overflow-y-auto text-sm whitespace-pre-wrap [overflow-wrap:anywhere] text-red-700"
+        data-testid="unsaved-error"
+      >
         {error}
       </p>
       <DialogFooter className="mt-4">

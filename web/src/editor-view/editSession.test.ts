@@ -58,9 +58,7 @@ describe('autosave', () => {
     await vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS - 1);
     expect(saves).toHaveLength(0);
     await vi.advanceTimersByTimeAsync(1);
-    expect(saves).toEqual([
-      { projectPath: '/book', entryType: 'chapter', fileName: '01-one', content: d },
-    ]);
+    expect(saves).toEqual([{ projectPath: '/book', entryType: 'chapter', fileName: '01-one', content: d }]);
     expect(state().isDirty).toBe(false);
     await vi.advanceTimersByTimeAsync(10 * AUTOSAVE_DELAY_MS);
     expect(saves).toHaveLength(1);
@@ -135,9 +133,7 @@ describe('autosave', () => {
     session.change(doc('for one'));
     state().setActiveEntry(two, doc('two'));
     await vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS);
-    expect(saves).toEqual([
-      { projectPath: '/book', entryType: 'chapter', fileName: '01-one', content: doc('for one') },
-    ]);
+    expect(saves).toEqual([{ projectPath: '/book', entryType: 'chapter', fileName: '01-one', content: doc('for one') }]);
   });
 
   it('no timer outlives the screen', async () => {
@@ -157,9 +153,7 @@ describe('save first and select', () => {
     session.change(doc('typed'));
     await session.select(two);
     expect(saves.map((s) => s.fileName)).toEqual(['01-one']);
-    expect(commands.saveChapter.mock.invocationCallOrder[0]).toBeLessThan(
-      commands.loadChapter.mock.invocationCallOrder[0],
-    );
+    expect(commands.saveChapter.mock.invocationCallOrder[0]).toBeLessThan(commands.loadChapter.mock.invocationCallOrder[0]);
     expect(state().activeEntry).toEqual(two);
     expect(state().activeContent).toEqual(doc('stored 02-two'));
     expect(state().isDirty).toBe(false);
@@ -202,9 +196,7 @@ describe('save first and select', () => {
     session.change(typed);
     loading.resolve(doc('two'));
     await switching;
-    expect(saves).toEqual([
-      { projectPath: '/book', entryType: 'chapter', fileName: '01-one', content: typed },
-    ]);
+    expect(saves).toEqual([{ projectPath: '/book', entryType: 'chapter', fileName: '01-one', content: typed }]);
     expect(state().activeEntry).toEqual(two);
   });
 

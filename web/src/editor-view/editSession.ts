@@ -186,23 +186,13 @@ export class EditSession {
 
   private async write(save: PendingSave): Promise<void> {
     try {
-      await this.commands.saveChapter(
-        save.projectPath,
-        save.entry.type,
-        save.entry.file,
-        save.content,
-      );
+      await this.commands.saveChapter(save.projectPath, save.entry.type, save.entry.file, save.content);
     } catch (error) {
       // The header tells the author at once, while the retry goes on.
       if (!this.disposed) this.store.getState().setSaveError(errorText(error));
       // Unless a newer change has replaced it (or the file is being
       // deleted), the document stays queued and is tried again.
-      if (
-        !this.disposed &&
-        !this.pending &&
-        save.change === this.changeCount &&
-        !this.held.has(save.entry.file)
-      ) {
+      if (!this.disposed && !this.pending && save.change === this.changeCount && !this.held.has(save.entry.file)) {
         this.pending = save;
         this.schedule(AUTOSAVE_RETRY_MS);
       }
@@ -212,9 +202,7 @@ export class EditSession {
     this.flushEditor?.();
     const state = this.store.getState();
     const stillShown =
-      state.activeContent === save.content &&
-      state.activeEntry?.file === save.entry.file &&
-      state.activeEntry.type === save.entry.type;
+      state.activeContent === save.content && state.activeEntry?.file === save.entry.file && state.activeEntry.type === save.entry.type;
     if (save.change !== this.changeCount) return;
     if (state.saveError !== null) state.setSaveError(null);
     if (stillShown) state.markClean();

@@ -13,10 +13,30 @@ describe('placing the side panels', () => {
   it.each([
     ['everything fits at 1600 px', 1600, [spine, inspector, bible], { spine: 'docked', inspector: 'docked', bible: 'docked' }],
     ['the newest floats at 1280 px', 1280, [spine, inspector, bible], { spine: 'docked', inspector: 'docked', bible: 'overlay@256' }],
-    ['only the newest floats at 900 px, the older closes', 900, [spine, inspector, bible], { spine: 'docked', inspector: 'closed', bible: 'overlay@0' }],
-    ['with four open at 900 px', 900, [spine, inspector, bible, ai], { spine: 'docked', inspector: 'closed', bible: 'closed', ai: 'overlay@0' }],
-    ['a floating panel sits inside the docked ones', 1400, [spine, { ...inspector, openedAt: 9 }, bible, ai], { spine: 'docked', inspector: 'overlay@320', bible: 'docked', ai: 'closed' }],
-    ['not measured yet: all docked', 0, [spine, inspector, bible, ai], { spine: 'docked', inspector: 'docked', bible: 'docked', ai: 'docked' }],
+    [
+      'only the newest floats at 900 px, the older closes',
+      900,
+      [spine, inspector, bible],
+      { spine: 'docked', inspector: 'closed', bible: 'overlay@0' },
+    ],
+    [
+      'with four open at 900 px',
+      900,
+      [spine, inspector, bible, ai],
+      { spine: 'docked', inspector: 'closed', bible: 'closed', ai: 'overlay@0' },
+    ],
+    [
+      'a floating panel sits inside the docked ones',
+      1400,
+      [spine, { ...inspector, openedAt: 9 }, bible, ai],
+      { spine: 'docked', inspector: 'overlay@320', bible: 'docked', ai: 'closed' },
+    ],
+    [
+      'not measured yet: all docked',
+      0,
+      [spine, inspector, bible, ai],
+      { spine: 'docked', inspector: 'docked', bible: 'docked', ai: 'docked' },
+    ],
   ])('%s', (_name, width, panels, expected) => {
     expect(modes(placePanels(width, panels))).toEqual(expected);
   });

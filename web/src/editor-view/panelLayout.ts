@@ -66,8 +66,7 @@ export function placePanels(
     }
   }
 
-  const dockedOn = (side: OpenPanel['side']) =>
-    panels.reduce((n, p) => (p.side === side && docked.has(p.id) ? n + p.width : n), 0);
+  const dockedOn = (side: OpenPanel['side']) => panels.reduce((n, p) => (p.side === side && docked.has(p.id) ? n + p.width : n), 0);
   // Left floaters stack rightwards from the docked left panels, right
   // floaters leftwards from the docked right panels, in screen order.
   let leftOffset = dockedOn('left');

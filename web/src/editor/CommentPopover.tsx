@@ -73,7 +73,13 @@ export function CommentPopover({ mode, onClose: close }: CommentPopoverProps) {
           <MessageSquarePlus className="h-4 w-4 text-korvi-600" />
           {mode === 'add' ? 'Add Comment' : 'Comment'}
         </div>
-        <button type="button" title="Close" aria-label="Close" onClick={onClose} className="rounded p-0.5 text-korvi-600 hover:bg-korvi-100">
+        <button
+          type="button"
+          title="Close"
+          aria-label="Close"
+          onClick={onClose}
+          className="rounded p-0.5 text-korvi-600 hover:bg-korvi-100"
+        >
           <X className="h-4 w-4" />
         </button>
       </div>
@@ -89,7 +95,11 @@ export function CommentPopover({ mode, onClose: close }: CommentPopoverProps) {
       <div className="mt-2 flex items-center justify-between">
         <div>
           {mode === 'view' && (
-            <button type="button" onClick={remove} className="flex items-center gap-1 rounded px-2 py-1 text-xs text-red-600 hover:bg-red-50">
+            <button
+              type="button"
+              onClick={remove}
+              className="flex items-center gap-1 rounded px-2 py-1 text-xs text-red-600 hover:bg-red-50"
+            >
               <Trash2 className="h-3.5 w-3.5" />
               Remove
             </button>

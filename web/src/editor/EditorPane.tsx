@@ -16,11 +16,7 @@ export function EditorPane() {
 
   return (
     <div className="h-full" data-section-state={unreadable ? 'unreadable' : 'editable'}>
-      {!hasContent && (
-        <div className="flex h-full items-center justify-center text-korvi-700">
-          Select a chapter to start editing
-        </div>
-      )}
+      {!hasContent && <div className="flex h-full items-center justify-center text-korvi-700">Select a chapter to start editing</div>}
       <div className={hasContent ? 'mx-auto max-w-3xl px-8 py-12' : 'hidden'}>
         {unreadable && (
           <p

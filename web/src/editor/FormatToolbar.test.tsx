@@ -161,7 +161,10 @@ describe('comments', { timeout: 20_000 }, () => {
 
   it('shows the comment at the cursor and updates the whole of it', async () => {
     const user = userEvent.setup();
-    const ui = openDoc({ content: [{ text: 'a ', type: 'text' }, commented('long comment', 'Old note', 'c-1-aaaaa'), { text: ' b', type: 'text' }], type: 'paragraph' });
+    const ui = openDoc({
+      content: [{ text: 'a ', type: 'text' }, commented('long comment', 'Old note', 'c-1-aaaaa'), { text: ' b', type: 'text' }],
+      type: 'paragraph',
+    });
     select(ui.editor, 6);
     expect(button('Add Comment (Ctrl+Shift+M)')).toHaveAttribute('aria-pressed', 'true');
     await user.click(button('Add Comment (Ctrl+Shift+M)'));

@@ -106,27 +106,75 @@ export function FormatToolbar() {
       <ToolbarButton title="Undo (Ctrl+Z)" icon={Undo} onClick={run((c) => c.undo())} disabled={off || !s?.canUndo} />
       <ToolbarButton title="Redo (Ctrl+Shift+Z)" icon={Redo} onClick={run((c) => c.redo())} disabled={off || !s?.canRedo} />
       <ToolbarDivider />
-      <ToolbarButton title="Heading 1" icon={Heading1} onClick={run((c) => c.toggleHeading({ level: 1 }))} active={s?.heading1} disabled={off} />
-      <ToolbarButton title="Heading 2" icon={Heading2} onClick={run((c) => c.toggleHeading({ level: 2 }))} active={s?.heading2} disabled={off} />
-      <ToolbarButton title="Heading 3" icon={Heading3} onClick={run((c) => c.toggleHeading({ level: 3 }))} active={s?.heading3} disabled={off} />
+      <ToolbarButton
+        title="Heading 1"
+        icon={Heading1}
+        onClick={run((c) => c.toggleHeading({ level: 1 }))}
+        active={s?.heading1}
+        disabled={off}
+      />
+      <ToolbarButton
+        title="Heading 2"
+        icon={Heading2}
+        onClick={run((c) => c.toggleHeading({ level: 2 }))}
+        active={s?.heading2}
+        disabled={off}
+      />
+      <ToolbarButton
+        title="Heading 3"
+        icon={Heading3}
+        onClick={run((c) => c.toggleHeading({ level: 3 }))}
+        active={s?.heading3}
+        disabled={off}
+      />
       <ToolbarDivider />
       <ToolbarButton title="Bold (Ctrl+B)" icon={Bold} onClick={run((c) => c.toggleBold())} active={s?.bold} disabled={off} />
       <ToolbarButton title="Italic (Ctrl+I)" icon={Italic} onClick={run((c) => c.toggleItalic())} active={s?.italic} disabled={off} />
-      <ToolbarButton title="Underline (Ctrl+U)" icon={Underline} onClick={run((c) => c.toggleUnderline())} active={s?.underline} disabled={off} />
+      <ToolbarButton
+        title="Underline (Ctrl+U)"
+        icon={Underline}
+        onClick={run((c) => c.toggleUnderline())}
+        active={s?.underline}
+        disabled={off}
+      />
       <ToolbarButton title="Strikethrough" icon={Strikethrough} onClick={run((c) => c.toggleStrike())} active={s?.strike} disabled={off} />
       <ToolbarDivider />
       <ToolbarButton title="Align Left" icon={AlignLeft} onClick={run((c) => c.setTextAlign('left'))} active={s?.left} disabled={off} />
-      <ToolbarButton title="Align Center" icon={AlignCenter} onClick={run((c) => c.setTextAlign('center'))} active={s?.center} disabled={off} />
+      <ToolbarButton
+        title="Align Center"
+        icon={AlignCenter}
+        onClick={run((c) => c.setTextAlign('center'))}
+        active={s?.center}
+        disabled={off}
+      />
       <ToolbarButton title="Align Right" icon={AlignRight} onClick={run((c) => c.setTextAlign('right'))} active={s?.right} disabled={off} />
-      <ToolbarButton title="Justify" icon={AlignJustify} onClick={run((c) => c.setTextAlign('justify'))} active={s?.justify} disabled={off} />
+      <ToolbarButton
+        title="Justify"
+        icon={AlignJustify}
+        onClick={run((c) => c.setTextAlign('justify'))}
+        active={s?.justify}
+        disabled={off}
+      />
       <ToolbarDivider />
       <ToolbarButton title="Bullet List" icon={List} onClick={run((c) => c.toggleBulletList())} active={s?.bulletList} disabled={off} />
-      <ToolbarButton title="Numbered List" icon={ListOrdered} onClick={run((c) => c.toggleOrderedList())} active={s?.orderedList} disabled={off} />
+      <ToolbarButton
+        title="Numbered List"
+        icon={ListOrdered}
+        onClick={run((c) => c.toggleOrderedList())}
+        active={s?.orderedList}
+        disabled={off}
+      />
       <ToolbarButton title="Blockquote" icon={Quote} onClick={run((c) => c.toggleBlockquote())} active={s?.blockquote} disabled={off} />
       <ToolbarButton title="Horizontal Rule" icon={Minus} onClick={run((c) => c.setHorizontalRule())} disabled={off} />
       <ToolbarDivider />
       <div className="relative">
-        <ToolbarButton title="Add Comment (Ctrl+Shift+M)" icon={MessageSquarePlus} onClick={openComment} active={s?.comment} disabled={off} />
+        <ToolbarButton
+          title="Add Comment (Ctrl+Shift+M)"
+          icon={MessageSquarePlus}
+          onClick={openComment}
+          active={s?.comment}
+          disabled={off}
+        />
         {popover && !off && <CommentPopover key={popover} mode={popover} onClose={() => setPopover(null)} />}
       </div>
       <ToolbarButton

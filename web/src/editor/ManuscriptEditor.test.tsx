@@ -32,7 +32,7 @@ beforeEach(() => {
 afterEach(() => vi.restoreAllMocks());
 
 describe('loading a section', () => {
-  it('reports the loaded document once, in the editor\'s own form, and asks for its counts', async () => {
+  it("reports the loaded document once, in the editor's own form, and asks for its counts", async () => {
     const ui = renderEditorScreen();
     open(chapterOne, storedDoc('Hello there'));
 
@@ -127,7 +127,10 @@ describe('a section the editor cannot read', () => {
   });
 
   it.each([
-    ['an unknown mark', { content: [{ content: [{ marks: [{ type: 'highlight' }], text: 'x', type: 'text' }], type: 'paragraph' }], type: 'doc' }],
+    [
+      'an unknown mark',
+      { content: [{ content: [{ marks: [{ type: 'highlight' }], text: 'x', type: 'text' }], type: 'paragraph' }], type: 'doc' },
+    ],
     ['text directly in the document', { content: [{ text: 'x', type: 'text' }], type: 'doc' }],
     ['an empty text node', { content: [{ content: [{ text: '', type: 'text' }], type: 'paragraph' }], type: 'doc' }],
   ])('covers %s', (_name, content) => {
@@ -201,9 +204,7 @@ describe('pasting', () => {
   }
 
   it('cleans a word-processor fragment into plain structure', () => {
-    const ui = paste(
-      '<p class="MsoNormal" style="mso-pagination:none">Dear <small>friend</small>,<o:p></o:p></p><w:Sdt>junk</w:Sdt>',
-    );
+    const ui = paste('<p class="MsoNormal" style="mso-pagination:none">Dear <small>friend</small>,<o:p></o:p></p><w:Sdt>junk</w:Sdt>');
     expect(ui.editor.getHTML()).toBe('<p dir="auto">xDear friend,</p>');
   });
 
@@ -211,8 +212,7 @@ describe('pasting', () => {
     const win = window as unknown as { pwned?: number };
     delete win.pwned;
     const ui = paste(
-      '<p>a<img src=x onerror="window.pwned=1"><a href="javascript:window.pwned=2">link</a>' +
-        '<a href="https://example.com">web</a></p>',
+      '<p>a<img src=x onerror="window.pwned=1"><a href="javascript:window.pwned=2">link</a>' + '<a href="https://example.com">web</a></p>',
     );
     expect(win.pwned).toBeUndefined();
     const html = ui.editor.getHTML();
@@ -224,7 +224,9 @@ describe('pasting', () => {
   it('keeps the text of a stored javascript: link but never renders it as a target', () => {
     const ui = renderEditorScreen();
     open(chapterOne, {
-      content: [{ content: [{ marks: [{ attrs: { href: 'javascript:alert(1)' }, type: 'link' }], text: 'bad', type: 'text' }], type: 'paragraph' }],
+      content: [
+        { content: [{ marks: [{ attrs: { href: 'javascript:alert(1)' }, type: 'link' }], text: 'bad', type: 'text' }], type: 'paragraph' },
+      ],
       type: 'doc',
     });
     const anchor = ui.container.querySelector('.tiptap-editor a');
@@ -234,7 +236,9 @@ describe('pasting', () => {
   it('never follows a link clicked inside the editor', () => {
     const ui = renderEditorScreen();
     open(chapterOne, {
-      content: [{ content: [{ marks: [{ attrs: { href: 'https://example.com' }, type: 'link' }], text: 'web', type: 'text' }], type: 'paragraph' }],
+      content: [
+        { content: [{ marks: [{ attrs: { href: 'https://example.com' }, type: 'link' }], text: 'web', type: 'text' }], type: 'paragraph' },
+      ],
       type: 'doc',
     });
     const anchor = ui.container.querySelector('.tiptap-editor a') as HTMLAnchorElement;

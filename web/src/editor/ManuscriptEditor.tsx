@@ -40,8 +40,7 @@ export interface ManuscriptEditorProps {
 function countWords(doc: DocumentNode, pmDoc: PmNode): void {
   const { activeEntry, setWordCount } = useAppStore.getState();
   if (!activeEntry) return;
-  const plainText = () =>
-    getText(pmDoc, { blockSeparator: '\n\n', textSerializers: getTextSerializersFromSchema(pmDoc.type.schema) });
+  const plainText = () => getText(pmDoc, { blockSeparator: '\n\n', textSerializers: getTextSerializersFromSchema(pmDoc.type.schema) });
   void requestWordCount({ file: entryKey(activeEntry), content: doc, plainText }, commands.getWordCount, setWordCount);
 }
 

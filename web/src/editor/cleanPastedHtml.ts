@@ -35,10 +35,7 @@ const RULES: readonly Rule[] = [
   // 9. spans whose first attribute is an epub or xml one: keep their content
   [/<span\s+(?:epub|xml)[^>]*>(.*?)<\/span>/gi, '$1'],
   // 10. inline wrappers the book has no use for: drop the tags, keep the text
-  [
-    /<\/?(?:abbr|cite|dfn|var|samp|kbd|time|data|ruby|rt|rp|bdi|bdo|wbr|small|mark|ins|del|figure|figcaption)(?:\s[^>]*)?\/?>/gi,
-    '',
-  ],
+  [/<\/?(?:abbr|cite|dfn|var|samp|kbd|time|data|ruby|rt|rp|bdi|bdo|wbr|small|mark|ins|del|figure|figcaption)(?:\s[^>]*)?\/?>/gi, ''],
 ];
 
 // Elements whose content is never text for the book, or that could fetch,

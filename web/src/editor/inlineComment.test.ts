@@ -47,7 +47,11 @@ describe('new_comment_id', () => {
 
 describe('inlineComment in HTML', () => {
   it.each([
-    ['a span with data-comment and an id', '<p><span data-comment="note" data-comment-id="c-1-abc">x</span></p>', [['x', 'note', 'c-1-abc']]],
+    [
+      'a span with data-comment and an id',
+      '<p><span data-comment="note" data-comment-id="c-1-abc">x</span></p>',
+      [['x', 'note', 'c-1-abc']],
+    ],
     ['a span without data-comment-id has a null id', '<p><span data-comment="note">x</span></p>', [['x', 'note', null]]],
     ['an empty data-comment is still a comment', '<p><span data-comment="">x</span></p>', [['x', '', null]]],
     ['a span without data-comment is not a comment', '<p><span data-comment-id="c-1">x</span></p>', []],
@@ -119,7 +123,13 @@ describe('updateComment and removeComment act on the whole comment', () => {
   const twoParagraphComment = {
     type: 'doc',
     content: [
-      { type: 'paragraph', content: [{ type: 'text', text: 'one ' }, { type: 'text', text: 'two', marks: [comment('old', 'c-1')] }] },
+      {
+        type: 'paragraph',
+        content: [
+          { type: 'text', text: 'one ' },
+          { type: 'text', text: 'two', marks: [comment('old', 'c-1')] },
+        ],
+      },
       {
         type: 'paragraph',
         content: [
@@ -155,7 +165,11 @@ describe('updateComment and removeComment act on the whole comment', () => {
 
   it('finds a comment without an id by its unbroken stretch', () => {
     const editor = editorWith(
-      doc({ type: 'text', text: 'ab', marks: [comment('x', null)] }, { type: 'text', text: '-' }, { type: 'text', text: 'cd', marks: [comment('x', null)] }),
+      doc(
+        { type: 'text', text: 'ab', marks: [comment('x', null)] },
+        { type: 'text', text: '-' },
+        { type: 'text', text: 'cd', marks: [comment('x', null)] },
+      ),
     );
     editor.commands.setTextSelection(2);
     editor.commands.removeComment();

@@ -96,8 +96,7 @@ export const InlineComment = Mark.create<InlineCommentOptions>({
       commentId: {
         default: null,
         parseHTML: (element) => element.getAttribute('data-comment-id'),
-        renderHTML: (attributes) =>
-          attributes.commentId ? { 'data-comment-id': attributes.commentId } : {},
+        renderHTML: (attributes) => (attributes.commentId ? { 'data-comment-id': attributes.commentId } : {}),
       },
     };
   },

@@ -39,10 +39,15 @@ describe('EditableField', () => {
     ['clearing saves the empty text', '', enter, ['']],
     ['only surrounding spaces added sends nothing', '  A Tale ', enter, []],
     ['an unchanged text sends nothing', 'A Tale', enter, []],
-    ['Escape sends nothing, even when focus leaves after it', 'Changed', async (el) => {
-      await userEvent.keyboard('{Escape}');
-      fireEvent.blur(el);
-    }, []],
+    [
+      'Escape sends nothing, even when focus leaves after it',
+      'Changed',
+      async (el) => {
+        await userEvent.keyboard('{Escape}');
+        fireEvent.blur(el);
+      },
+      [],
+    ],
   ])('%s', async (_name, typed, finish, saves) => {
     const { onSave } = renderField('A Tale');
     await open();
@@ -59,11 +64,14 @@ describe('EditableField', () => {
   it.each<[string, (host: { press: HTMLElement; unmount: () => void }) => Promise<void> | void]>([
     ['a press on a button that keeps the focus', ({ press }) => void fireEvent.pointerDown(press)],
     ['the field going away (panel closed, focus mode)', ({ unmount }) => unmount()],
-    ['leaving the project or the window', async () => {
-      await act(async () => {
-        await finishOpenEdits();
-      });
-    }],
+    [
+      'leaving the project or the window',
+      async () => {
+        await act(async () => {
+          await finishOpenEdits();
+        });
+      },
+    ],
   ])('%s saves the typed text', async (_name, leave) => {
     const onSave = vi.fn(() => Promise.resolve());
     function Host({ shown }: { shown: boolean }) {

@@ -35,10 +35,7 @@ export function normalizeThemeId(theme: string | null | undefined): string {
 
 /** The page's theme choices with the labels the native catalogue answered;
  *  descriptions stay the page's, unknown ids are ignored. */
-export function mergeThemeLabels(
-  options: readonly ThemeOption[],
-  answered: readonly OptionEntry[],
-): ThemeOption[] {
+export function mergeThemeLabels(options: readonly ThemeOption[], answered: readonly OptionEntry[]): ThemeOption[] {
   return options.map((option) => {
     const match = answered.find((a) => a.id === option.id);
     return match && typeof match.label === 'string' ? { ...option, label: match.label } : { ...option };

@@ -5,7 +5,6 @@ import { chapter, deferred, fakeBackend, manifestWith } from '../test/fakeBacken
 import type { ProjectListEntry } from '../types';
 import { LibraryView } from './LibraryView';
 
-
 const project = (over: Partial<ProjectListEntry>): ProjectListEntry => ({
   path: '/lib/book',
   title: 'Book',
@@ -48,9 +47,7 @@ describe('library view', () => {
     expect(screen.getByText('0 chapters')).toBeInTheDocument();
     expect(screen.getByText('12 chapters')).toBeInTheDocument();
     expect(await screen.findByAltText('Alpha')).toHaveAttribute('src', 'data:image/png;base64,AAAA');
-    expect(backend.callsOf('get_cover_image')).toEqual([
-      { cmd: 'get_cover_image', args: { projectPath: '/lib/a' } },
-    ]);
+    expect(backend.callsOf('get_cover_image')).toEqual([{ cmd: 'get_cover_image', args: { projectPath: '/lib/a' } }]);
   });
 
   it('a cover answer that is not picture data is not used as an image', async () => {
@@ -67,9 +64,7 @@ describe('library view', () => {
     const errors = vi.spyOn(console, 'error').mockImplementation(() => {});
     fakeBackend({ list_projects: () => Promise.reject('Failed to read library directory: x') });
     render(<LibraryView />);
-    await waitFor(() =>
-      expect(errors).toHaveBeenCalledWith('Failed to load projects:', 'Failed to read library directory: x'),
-    );
+    await waitFor(() => expect(errors).toHaveBeenCalledWith('Failed to load projects:', 'Failed to read library directory: x'));
     expect(screen.getByText('No projects yet')).toBeInTheDocument();
   });
 

@@ -30,14 +30,16 @@ export function LibraryView() {
 
   useEffect(() => {
     let current = true;
-    loadProjects(deps).then(
-      (list) => {
-        if (current) setProjects(list);
-      },
-      (error: unknown) => {
-        if (current) setViewError(`Failed to load projects: ${errorText(error)}`);
-      },
-    ).finally(() => markWhenPainted('korvi-library-painted'));
+    loadProjects(deps)
+      .then(
+        (list) => {
+          if (current) setProjects(list);
+        },
+        (error: unknown) => {
+          if (current) setViewError(`Failed to load projects: ${errorText(error)}`);
+        },
+      )
+      .finally(() => markWhenPainted('korvi-library-painted'));
     return () => {
       current = false;
     };
@@ -109,12 +111,7 @@ export function LibraryView() {
             items={projects}
             scroller={scroller}
             renderItem={(project) => (
-              <ProjectCard
-                key={project.path}
-                project={project}
-                disabled={busy}
-                onOpen={() => void open(project.path)}
-              />
+              <ProjectCard key={project.path} project={project} disabled={busy} onOpen={() => void open(project.path)} />
             )}
           />
         )}

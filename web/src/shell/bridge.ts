@@ -81,9 +81,7 @@ async function closeRequested(): Promise<void> {
 }
 
 // Connects the page's side once per page; later calls keep what is there.
-export function installShellGlobal(
-  parts: Pick<ShellGlobal, 'invoke' | 'listen'>,
-): void {
+export function installShellGlobal(parts: Pick<ShellGlobal, 'invoke' | 'listen'>): void {
   if (typeof window === 'undefined' || window.__korviShell) return;
   const global: ShellGlobal = { deliver, closeRequested, onCloseRequested: addCloseHandler, ...parts };
   Object.defineProperty(window, '__korviShell', {

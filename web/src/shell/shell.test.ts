@@ -91,7 +91,9 @@ describe('events', () => {
     shell().deliver(handler, 'ai-progress', 7, '{"step":2}');
 
     expect(seen).toEqual([{ step: 1, total: 3, message: 'Reading' }]);
-    await vi.waitFor(() => expect(posted.at(-1)).toMatchObject({ cmd: 'plugin:event|unlisten', args: { event: 'ai-progress', eventId: 7 } }));
+    await vi.waitFor(() =>
+      expect(posted.at(-1)).toMatchObject({ cmd: 'plugin:event|unlisten', args: { event: 'ai-progress', eventId: 7 } }),
+    );
   });
 
   it('forgets the handler when listening is refused', async () => {

@@ -1,5 +1,5 @@
-// The update check. The native updater is not part of this version: check
-// rejects with its error text, which the update notification logs.
+// The updater plugin: one check for a newer version, then its download,
+// signature check and installation, with progress on a channel.
 import { registerCallback, unregisterCallback } from './bridge';
 import { invoke } from './core';
 
@@ -13,18 +13,13 @@ export interface UpdateInfo {
 }
 
 export type DownloadEvent =
-  | { event: 'Started'; data: { contentLength?: number } }
-  | { event: 'Progress'; data: { chunkLength: number } }
-  | { event: 'Finished' };
+  { event: 'Started'; data: { contentLength?: number } } | { event: 'Progress'; data: { chunkLength: number } } | { event: 'Finished' };
 
 export function check(): Promise<UpdateInfo | null> {
   return invoke('plugin:updater|check');
 }
 
-export async function downloadAndInstall(
-  rid: number,
-  onEvent: (event: DownloadEvent) => void,
-): Promise<void> {
+export async function downloadAndInstall(rid: number, onEvent: (event: DownloadEvent) => void): Promise<void> {
   const channel = registerCallback((m) => onEvent(m.payload as DownloadEvent));
   try {
     await invoke('plugin:updater|download_and_install', { rid, onEvent: channel });

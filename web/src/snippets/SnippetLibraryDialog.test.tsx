@@ -216,7 +216,12 @@ describe('own snippets', () => {
     await userEvent.type(title, 'Thanks  ');
     await userEvent.selectOptions(category, 'acknowledgements');
     await userEvent.type(screen.getByPlaceholderText('Brief description to help you find this snippet later'), ' For the team ');
-    const saved = full('u-new', 'Thanks', { category: 'acknowledgements', description: 'For the team', target: 'back-matter', content: doc('') });
+    const saved = full('u-new', 'Thanks', {
+      category: 'acknowledgements',
+      description: 'For the team',
+      target: 'back-matter',
+      content: doc(''),
+    });
     const answer = deferred<Snippet>();
     api.saveSnippet.mockReturnValue(answer.promise);
     fireEvent.click(create);

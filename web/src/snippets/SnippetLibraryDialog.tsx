@@ -149,133 +149,136 @@ export function SnippetLibraryDialog({ target, onClose, onInserted }: SnippetLib
       closeOnBackdrop={mode === 'browse'}
       className="h-[70vh] w-full max-w-[56rem] overflow-hidden"
     >
-        {mode === 'browse' ? (
-          <>
-            <DialogHeader
-              title="Snippet Library"
-              icon={Library}
-              onClose={onClose}
-              actions={
-                <button
-                  type="button"
-                  onClick={() => {
-                    setEditing(null);
-                    setMode('create');
-                    setError('');
-                  }}
-                  className="ml-auto flex items-center gap-1.5 rounded-md bg-korvi-800 px-3 py-1.5 text-xs font-medium text-korvi-50 hover:bg-korvi-900"
-                >
-                  <Plus className="h-3.5 w-3.5" aria-hidden="true" />
-                  New Snippet
-                </button>
-              }
-            />
-            <div className="flex min-h-0 flex-1">
-              <nav className="w-40 shrink-0 overflow-y-auto border-r border-korvi-200 bg-korvi-50 p-2" aria-label="Snippet categories">
-                <FilterRow label="All Snippets" count={list.length} active={filter === 'all'} onClick={() => setFilter('all')} />
-                {SNIPPET_CATEGORIES.map((c) => (
-                  <FilterRow
-                    key={c.value}
-                    label={c.label}
-                    count={counts.get(c.value) ?? 0}
-                    active={filter === c.value}
-                    onClick={() => setFilter(c.value)}
-                  />
-                ))}
-              </nav>
-              <div className="flex min-w-0 flex-1 flex-col border-r border-korvi-200">
-                <div className="p-3">
-                  <div className="relative">
-                    <Search className="pointer-events-none absolute left-2.5 top-1/2 h-3.5 w-3.5 -translate-y-1/2 text-korvi-400" aria-hidden="true" />
-                    <TextInput
-                      value={search}
-                      onValueChange={setSearch}
-                      placeholder="Search snippets..."
-                      aria-label="Search snippets"
-                      className="w-full pl-8"
-                    />
-                  </div>
-                </div>
-                <ul className="min-h-0 flex-1 space-y-1 overflow-y-auto px-3 pb-3" aria-label="Snippets">
-                  {listed.length === 0 ? (
-                    <li className="py-8 text-center text-sm text-korvi-400">{emptySnippetListText(list.length)}</li>
-                  ) : (
-                    listed.map((s) => (
-                      <li key={s.id}>
-                        <button
-                          type="button"
-                          aria-pressed={s.id === selectedId}
-                          data-testid="snippet-item"
-                          onClick={() => setSelectedId(s.id)}
-                          className={`w-full rounded-md border px-3 py-2 text-left ${
-                            s.id === selectedId ? 'border-korvi-500 bg-korvi-100' : 'border-transparent hover:bg-korvi-50'
-                          }`}
-                        >
-                          <div className="truncate text-sm font-medium text-korvi-900">{s.title}</div>
-                          {s.description && <div className="line-clamp-2 text-xs text-korvi-500">{s.description}</div>}
-                          <div className="mt-1 flex gap-1">
-                            {s.builtIn && (
-                              <span className="rounded bg-amber-100 px-1.5 py-0.5 text-[10px] font-medium text-amber-800">Template</span>
-                            )}
-                            <span className="rounded bg-korvi-100 px-1.5 py-0.5 text-[10px] text-korvi-700">
-                              {snippetCategoryLabel(s.category)}
-                            </span>
-                          </div>
-                        </button>
-                      </li>
-                    ))
-                  )}
-                </ul>
-              </div>
-              <div className="flex w-64 shrink-0 flex-col">
-                {error && (
-                  <div className="px-3 pt-1">
-                    <DialogError>{error}</DialogError>
-                  </div>
-                )}
-                <SnippetPreview
-                  snippet={shownSelection}
-                  inserting={inserting}
-                  deleting={deleting}
-                  onInsert={() => void insert()}
-                  onEdit={() => {
-                    if (!shownSelection || shownSelection.builtIn) return;
-                    setEditing(shownSelection);
-                    setMode('edit');
-                    setError('');
-                  }}
-                  onDelete={() => void remove()}
-                />
-              </div>
-            </div>
-          </>
-        ) : (
-          <>
-            <header className="flex shrink-0 items-center gap-2 border-b border-korvi-200 px-5 py-3">
+      {mode === 'browse' ? (
+        <>
+          <DialogHeader
+            title="Snippet Library"
+            icon={Library}
+            onClose={onClose}
+            actions={
               <button
                 type="button"
-                aria-label="Back"
-                onClick={toBrowse}
-                className="rounded p-1 text-korvi-500 hover:bg-korvi-100 hover:text-korvi-800"
+                onClick={() => {
+                  setEditing(null);
+                  setMode('create');
+                  setError('');
+                }}
+                className="ml-auto flex items-center gap-1.5 rounded-md bg-korvi-800 px-3 py-1.5 text-xs font-medium text-korvi-50 hover:bg-korvi-900"
               >
-                <ChevronLeft className="h-4 w-4" aria-hidden="true" />
+                <Plus className="h-3.5 w-3.5" aria-hidden="true" />
+                New Snippet
               </button>
-              <h2 className="text-base font-semibold text-korvi-900">{mode === 'edit' ? 'Edit Snippet' : 'New Snippet'}</h2>
-            </header>
-            {error && (
-              <div className="shrink-0 px-6">
-                <DialogError>{error}</DialogError>
+            }
+          />
+          <div className="flex min-h-0 flex-1">
+            <nav className="w-40 shrink-0 overflow-y-auto border-r border-korvi-200 bg-korvi-50 p-2" aria-label="Snippet categories">
+              <FilterRow label="All Snippets" count={list.length} active={filter === 'all'} onClick={() => setFilter('all')} />
+              {SNIPPET_CATEGORIES.map((c) => (
+                <FilterRow
+                  key={c.value}
+                  label={c.label}
+                  count={counts.get(c.value) ?? 0}
+                  active={filter === c.value}
+                  onClick={() => setFilter(c.value)}
+                />
+              ))}
+            </nav>
+            <div className="flex min-w-0 flex-1 flex-col border-r border-korvi-200">
+              <div className="p-3">
+                <div className="relative">
+                  <Search
+                    className="pointer-events-none absolute left-2.5 top-1/2 h-3.5 w-3.5 -translate-y-1/2 text-korvi-400"
+                    aria-hidden="true"
+                  />
+                  <TextInput
+                    value={search}
+                    onValueChange={setSearch}
+                    placeholder="Search snippets..."
+                    aria-label="Search snippets"
+                    className="w-full pl-8"
+                  />
+                </div>
               </div>
-            )}
-            <SnippetForm
-              key={mode === 'edit' ? `edit-${editing?.id}` : 'create'}
-              snippet={mode === 'edit' ? editing : null}
-              defaultTarget={target}
-              onSave={save}
-              onCancel={toBrowse}
-            />
-          </>
-        )}
+              <ul className="min-h-0 flex-1 space-y-1 overflow-y-auto px-3 pb-3" aria-label="Snippets">
+                {listed.length === 0 ? (
+                  <li className="py-8 text-center text-sm text-korvi-400">{emptySnippetListText(list.length)}</li>
+                ) : (
+                  listed.map((s) => (
+                    <li key={s.id}>
+                      <button
+                        type="button"
+                        aria-pressed={s.id === selectedId}
+                        data-testid="snippet-item"
+                        onClick={() => setSelectedId(s.id)}
+                        className={`w-full rounded-md border px-3 py-2 text-left ${
+                          s.id === selectedId ? 'border-korvi-500 bg-korvi-100' : 'border-transparent hover:bg-korvi-50'
+                        }`}
+                      >
+                        <div className="truncate text-sm font-medium text-korvi-900">{s.title}</div>
+                        {s.description && <div className="line-clamp-2 text-xs text-korvi-500">{s.description}</div>}
+                        <div className="mt-1 flex gap-1">
+                          {s.builtIn && (
+                            <span className="rounded bg-amber-100 px-1.5 py-0.5 text-[10px] font-medium text-amber-800">Template</span>
+                          )}
+                          <span className="rounded bg-korvi-100 px-1.5 py-0.5 text-[10px] text-korvi-700">
+                            {snippetCategoryLabel(s.category)}
+                          </span>
+                        </div>
+                      </button>
+                    </li>
+                  ))
+                )}
+              </ul>
+            </div>
+            <div className="flex w-64 shrink-0 flex-col">
+              {error && (
+                <div className="px-3 pt-1">
+                  <DialogError>{error}</DialogError>
+                </div>
+              )}
+              <SnippetPreview
+                snippet={shownSelection}
+                inserting={inserting}
+                deleting={deleting}
+                onInsert={() => void insert()}
+                onEdit={() => {
+                  if (!shownSelection || shownSelection.builtIn) return;
+                  setEditing(shownSelection);
+                  setMode('edit');
+                  setError('');
+                }}
+                onDelete={() => void remove()}
+              />
+            </div>
+          </div>
+        </>
+      ) : (
+        <>
+          <header className="flex shrink-0 items-center gap-2 border-b border-korvi-200 px-5 py-3">
+            <button
+              type="button"
+              aria-label="Back"
+              onClick={toBrowse}
+              className="rounded p-1 text-korvi-500 hover:bg-korvi-100 hover:text-korvi-800"
+            >
+              <ChevronLeft className="h-4 w-4" aria-hidden="true" />
+            </button>
+            <h2 className="text-base font-semibold text-korvi-900">{mode === 'edit' ? 'Edit Snippet' : 'New Snippet'}</h2>
+          </header>
+          {error && (
+            <div className="shrink-0 px-6">
+              <DialogError>{error}</DialogError>
+            </div>
+          )}
+          <SnippetForm
+            key={mode === 'edit' ? `edit-${editing?.id}` : 'create'}
+            snippet={mode === 'edit' ? editing : null}
+            defaultTarget={target}
+            onSave={save}
+            onCancel={toBrowse}
+          />
+        </>
+      )}
     </Dialog>
   );
 }

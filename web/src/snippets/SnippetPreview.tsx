@@ -17,18 +17,14 @@ interface SnippetPreviewProps {
 export function SnippetPreview({ snippet, inserting, deleting, onInsert, onEdit, onDelete }: SnippetPreviewProps) {
   if (!snippet) {
     return (
-      <div className="flex h-full items-center justify-center p-6 text-center text-sm text-korvi-400">
-        Select a snippet to preview
-      </div>
+      <div className="flex h-full items-center justify-center p-6 text-center text-sm text-korvi-400">Select a snippet to preview</div>
     );
   }
   const preview = snippetPreviewText(snippet.content);
   return (
     <div className="flex h-full min-h-0 flex-col p-4" data-testid="snippet-preview">
       <h3 className="text-sm font-semibold text-korvi-900">{snippet.title}</h3>
-      <p className="mt-0.5 text-xs text-korvi-500">
-        {`${snippetCategoryLabel(snippet.category)} · ${targetLabel(snippet.target)}`}
-      </p>
+      <p className="mt-0.5 text-xs text-korvi-500">{`${snippetCategoryLabel(snippet.category)} · ${targetLabel(snippet.target)}`}</p>
       {snippet.description && <p className="mt-2 text-xs text-korvi-600">{snippet.description}</p>}
       <div className="mt-3 min-h-0 flex-1 overflow-y-auto whitespace-pre-wrap rounded-md border border-korvi-200 bg-korvi-50 p-3 font-serif text-sm text-korvi-800">
         {preview === null ? <span className="italic text-korvi-400">Empty snippet</span> : preview}

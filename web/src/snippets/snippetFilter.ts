@@ -4,11 +4,7 @@ import type { SnippetSummary } from '../types';
 /** Listed when the filter is "all" or the snippet's category, and, when the
  *  search is not empty, when the search (lower-cased, spaces included)
  *  occurs in the title or the description. */
-export function filterSnippets(
-  snippets: readonly SnippetSummary[],
-  filter: string,
-  search: string,
-): SnippetSummary[] {
+export function filterSnippets(snippets: readonly SnippetSummary[], filter: string, search: string): SnippetSummary[] {
   const needle = search.toLowerCase();
   return snippets.filter((s) => {
     if (filter !== 'all' && s.category !== filter) return false;

@@ -29,13 +29,20 @@ describe('snippet form', () => {
 
   it('a new snippet is saved without an id key, texts trimmed', () => {
     const content = { type: 'doc', content: [{ type: 'paragraph' }] };
-    const args = buildSaveSnippetArgs(undefined, { title: '  Thanks ', category: 'acknowledgements', description: ' ', target: 'front-matter' }, content);
+    const args = buildSaveSnippetArgs(
+      undefined,
+      { title: '  Thanks ', category: 'acknowledgements', description: ' ', target: 'front-matter' },
+      content,
+    );
     expect(args).toEqual({ title: 'Thanks', category: 'acknowledgements', description: '', content, target: 'front-matter' });
     expect('id' in args).toBe(false);
   });
 
   it('an edited snippet is saved with its id', () => {
-    expect(buildSaveSnippetArgs('s-1', snippetFormStart(own, 'front-matter'), own.content)).toMatchObject({ id: 's-1', title: 'Newsletter' });
+    expect(buildSaveSnippetArgs('s-1', snippetFormStart(own, 'front-matter'), own.content)).toMatchObject({
+      id: 's-1',
+      title: 'Newsletter',
+    });
   });
 
   it.each<[string, boolean, boolean]>([

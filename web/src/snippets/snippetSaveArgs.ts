@@ -21,11 +21,7 @@ export function snippetFormStart(snippet: Snippet | null, defaultTarget: MatterT
 }
 
 /** The save record: title and description trimmed; no id for a new snippet. */
-export function buildSaveSnippetArgs(
-  id: string | undefined,
-  values: SnippetFormValues,
-  content: unknown,
-): SaveSnippetArgs {
+export function buildSaveSnippetArgs(id: string | undefined, values: SnippetFormValues, content: unknown): SaveSnippetArgs {
   const args: SaveSnippetArgs = {
     title: values.title.trim(),
     category: values.category,

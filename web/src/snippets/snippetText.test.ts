@@ -16,7 +16,10 @@ describe('snippetPlainText', () => {
     ['runs inside a paragraph are joined', doc(para(text('Hello, '), text('world'))), 'Hello, world '],
     [
       'nested blocks: only paragraph and heading children add a space',
-      doc({ type: 'blockquote', content: [para(text('q'))] }, { type: 'bulletList', content: [{ type: 'listItem', content: [para(text('i'))] }] }),
+      doc(
+        { type: 'blockquote', content: [para(text('q'))] },
+        { type: 'bulletList', content: [{ type: 'listItem', content: [para(text('i'))] }] },
+      ),
       'q i ',
     ],
     ['a hard break adds nothing', doc(para(text('a'), { type: 'hardBreak' }, text('b'))), 'ab '],

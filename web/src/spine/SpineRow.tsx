@@ -19,8 +19,9 @@ interface SpineRowProps {
 }
 
 export function SpineRow({ entry, active, wordCount, onSelect, onRename, onDelete }: SpineRowProps) {
-  const { attributes, listeners, setNodeRef, setActivatorNodeRef, transform, transition, isDragging } =
-    useSortable({ id: entryKey(entry) });
+  const { attributes, listeners, setNodeRef, setActivatorNodeRef, transform, transition, isDragging } = useSortable({
+    id: entryKey(entry),
+  });
   const [menuOpen, setMenuOpen] = useState(false);
   const menuRef = useRef<HTMLDivElement>(null);
   const triggerRef = useRef<HTMLButtonElement>(null);
@@ -69,9 +70,7 @@ export function SpineRow({ entry, active, wordCount, onSelect, onRename, onDelet
         <span data-spine-title className="min-w-0 flex-1 truncate">
           {entry.title}
         </span>
-        {wordCount !== undefined && (
-          <span className="shrink-0 text-xs font-normal text-korvi-700">{formatCount(wordCount)}</span>
-        )}
+        {wordCount !== undefined && <span className="shrink-0 text-xs font-normal text-korvi-700">{formatCount(wordCount)}</span>}
       </button>
       <div ref={menuRef} className="relative">
         <button

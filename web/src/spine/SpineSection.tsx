@@ -12,14 +12,7 @@ interface SpineSectionProps {
   children: ReactNode;
 }
 
-export function SpineSection({
-  label,
-  icon: Icon,
-  expanded,
-  onToggle,
-  action,
-  children,
-}: SpineSectionProps) {
+export function SpineSection({ label, icon: Icon, expanded, onToggle, action, children }: SpineSectionProps) {
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     if (event.target !== event.currentTarget) return;
     if (event.key === 'Enter' || event.key === ' ') {

@@ -7,7 +7,6 @@ import { SpineSidebar } from './SpineSidebar';
 import { reorderSection } from './spineActions';
 import { entryKey } from './spineModel';
 
-
 const state = () => useAppStore.getState();
 
 function openProject(spine: SpineEntry[]) {
@@ -17,14 +16,7 @@ function openProject(spine: SpineEntry[]) {
 function Sidebar({ onSelect = vi.fn() }: { onSelect?: (e: SpineEntry) => void }) {
   const manifest = useAppStore((s) => s.manifest);
   const active = useAppStore((s) => s.activeEntry);
-  return (
-    <SpineSidebar
-      spine={manifest?.spine ?? []}
-      activeFile={active?.file ?? null}
-      onSelect={onSelect}
-      onOpenSnippets={vi.fn()}
-    />
-  );
+  return <SpineSidebar spine={manifest?.spine ?? []} activeFile={active?.file ?? null} onSelect={onSelect} onOpenSnippets={vi.fn()} />;
 }
 
 beforeEach(() => resetAppStore());
@@ -63,9 +55,7 @@ describe('spine sidebar', () => {
     await userEvent.click(button);
     expect(button).toBeDisabled();
     await act(async () => created.resolve(chapter('04-chapter-4', 'Chapter 4')));
-    expect(backend.callsOf('create_chapter')).toEqual([
-      { cmd: 'create_chapter', args: { projectPath: '/book', title: 'Chapter 4' } },
-    ]);
+    expect(backend.callsOf('create_chapter')).toEqual([{ cmd: 'create_chapter', args: { projectPath: '/book', title: 'Chapter 4' } }]);
     expect(state().manifest?.spine.map((e) => e.file)).toEqual(['title', '01-a', '02-b', '03-c', '04-chapter-4']);
     expect(button).toBeEnabled();
     // The new chapter is not selected.
@@ -167,9 +157,7 @@ describe('spine sidebar', () => {
     await userEvent.click(screen.getByText('Delete'));
     const title = file === '01-a' ? 'One' : 'Two';
     expect(screen.getByText(`Delete "${title}"?`)).toBeInTheDocument();
-    expect(
-      screen.getByText('This will permanently remove the file and its contents. This cannot be undone.'),
-    ).toBeInTheDocument();
+    expect(screen.getByText('This will permanently remove the file and its contents. This cannot be undone.')).toBeInTheDocument();
     await userEvent.click(screen.getByRole('button', { name: 'Delete' }));
     expect(backend.callsOf('delete_chapter')[0].args).toEqual({
       projectPath: '/book',

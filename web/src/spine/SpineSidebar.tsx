@@ -3,19 +3,8 @@
 // reorder). It keeps no data of its own: each change goes through a command
 // and comes back into the store.
 import { useRef, useState } from 'react';
-import {
-  DndContext,
-  KeyboardSensor,
-  PointerSensor,
-  useSensor,
-  useSensors,
-  type DragEndEvent,
-} from '@dnd-kit/core';
-import {
-  SortableContext,
-  sortableKeyboardCoordinates,
-  verticalListSortingStrategy,
-} from '@dnd-kit/sortable';
+import { DndContext, KeyboardSensor, PointerSensor, useSensor, useSensors, type DragEndEvent } from '@dnd-kit/core';
+import { SortableContext, sortableKeyboardCoordinates, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { BookMarked, BookOpen, Bookmark, Plus, type LucideIcon } from 'lucide-react';
 import { errorText } from '../common/errorText';
 import { useAppStore } from '../store/appStore';
@@ -45,13 +34,7 @@ export interface SpineSidebarProps {
 
 type SectionKey = 'front-matter' | 'chapters' | 'back-matter';
 
-export function SpineSidebar({
-  spine,
-  activeFile,
-  onSelect,
-  onOpenSnippets,
-  holdSaves,
-}: SpineSidebarProps) {
+export function SpineSidebar({ spine, activeFile, onSelect, onOpenSnippets, holdSaves }: SpineSidebarProps) {
   // Only the figures shown are selected: a count that changes only in its
   // characters (every letter typed inside a word) does not redraw the spine.
   const words = useAppStore(useShallow((s) => spine.map((entry) => sectionWords(s.wordCounts, entry)?.words)));
@@ -126,9 +109,7 @@ export function SpineSidebar({
     void shown(reorderSection(section, String(event.active.id), event.over ? String(event.over.id) : null));
 
   const isActive = (entry: SpineEntry) =>
-    activeEntry
-      ? entryKey(activeEntry) === entryKey(entry)
-      : activeFile !== null && activeFile === entry.file;
+    activeEntry ? entryKey(activeEntry) === entryKey(entry) : activeFile !== null && activeFile === entry.file;
 
   const renderRows = (type: SpineEntryType, entries: SpineEntry[]) => (
     <DndContext sensors={sensors} collisionDetection={withinSection} onDragEnd={onDragEnd(type)}>
@@ -150,12 +131,7 @@ export function SpineSidebar({
 
   const hint = (text: string) => <p className="px-7 py-1 text-xs text-korvi-700 italic">{text}</p>;
 
-  const matterSection = (
-    key: 'front-matter' | 'back-matter',
-    label: string,
-    icon: LucideIcon,
-    emptyHint: string,
-  ) => (
+  const matterSection = (key: 'front-matter' | 'back-matter', label: string, icon: LucideIcon, emptyHint: string) => (
     <SpineSection
       label={label}
       icon={icon}
@@ -175,9 +151,7 @@ export function SpineSidebar({
 
   return (
     <aside className="flex w-64 shrink-0 flex-col border-r border-korvi-200 bg-korvi-50">
-      <div className="border-b border-korvi-200 px-4 py-2.5 text-xs text-korvi-700">
-        {formatCount(total)} words
-      </div>
+      <div className="border-b border-korvi-200 px-4 py-2.5 text-xs text-korvi-700">{formatCount(total)} words</div>
       {error && (
         <p role="alert" className="border-b border-red-200 bg-red-50 px-4 py-2 text-xs [overflow-wrap:anywhere] text-red-700">
           {error}

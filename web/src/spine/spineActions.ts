@@ -32,10 +32,7 @@ export async function addChapter(): Promise<void> {
 
 /** Creates "Untitled Page N" in a matter section, reloads the spine (the
  *  native side decides the page's place) and selects the new page. */
-export async function addBlankPage(
-  type: MatterType,
-  select: (entry: SpineEntry) => Promise<void> | void,
-): Promise<void> {
+export async function addBlankPage(type: MatterType, select: (entry: SpineEntry) => Promise<void> | void): Promise<void> {
   const { projectPath } = useAppStore.getState();
   if (!projectPath) return;
   let entry: SpineEntry;
@@ -51,11 +48,7 @@ export async function addBlankPage(
 
 /** A drag ended within one section: show the new order at once and store
  *  it; when storing fails, the previous order comes back on screen. */
-export async function reorderSection(
-  section: SpineEntryType,
-  draggedKey: string,
-  targetKey: string | null,
-): Promise<void> {
+export async function reorderSection(section: SpineEntryType, draggedKey: string, targetKey: string | null): Promise<void> {
   const previous = currentSpine();
   const next = moveWithinSection(previous, section, draggedKey, targetKey);
   if (!next) return;

@@ -48,9 +48,7 @@ describe('app store', () => {
     state().toggleStoryBible();
     state().toggleAiTools();
     state().setWordCount('a', { words: 1, characters: 1, paragraphs: 1 });
-    state().setNotes([
-      { id: 'n', title: 'N', category: 'character', color: '', tags: [], sortOrder: 0, modified: '' },
-    ]);
+    state().setNotes([{ id: 'n', title: 'N', category: 'character', color: '', tags: [], sortOrder: 0, modified: '' }]);
     state().markDirty();
     state().closeProject();
     expect(state()).toMatchObject({

@@ -92,8 +92,7 @@ export const useAppStore = create<AppStore>()((set) => ({
       commentsVisible,
     })),
 
-  setActiveEntry: (entry, content) =>
-    set({ activeEntry: entry, activeContent: content, isDirty: false }),
+  setActiveEntry: (entry, content) => set({ activeEntry: entry, activeContent: content, isDirty: false }),
   setActiveContent: (content) => set({ activeContent: content }),
   markDirty: () => set({ isDirty: true }),
   markClean: () => set({ isDirty: false }),
@@ -118,8 +117,7 @@ export const useAppStore = create<AppStore>()((set) => ({
     ),
   toggleComments: () => set((s) => ({ commentsVisible: !s.commentsVisible })),
 
-  updateSpine: (spine) =>
-    set((s) => (s.manifest ? { manifest: { ...s.manifest, spine } } : {})),
+  updateSpine: (spine) => set((s) => (s.manifest ? { manifest: { ...s.manifest, spine } } : {})),
   setWordCount: (key, stats) => set((s) => ({ wordCounts: { ...s.wordCounts, [key]: stats } })),
   setManifest: (manifest) => set({ manifest }),
   setNotes: (notes) => set({ notes }),

@@ -18,9 +18,6 @@ export function sectionWords(
 
 /** The book's total: the sections of the spine that have been counted
  *  (a deleted section no longer adds to it). */
-export function bookWords(
-  spine: readonly Pick<SpineEntry, 'type' | 'file'>[],
-  wordCounts: Readonly<Record<string, WordStats>>,
-): number {
+export function bookWords(spine: readonly Pick<SpineEntry, 'type' | 'file'>[], wordCounts: Readonly<Record<string, WordStats>>): number {
   return spine.reduce((n, entry) => n + (sectionWords(wordCounts, entry)?.words ?? 0), 0);
 }

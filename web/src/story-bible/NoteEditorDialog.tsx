@@ -109,208 +109,210 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
   const shownColor = safeNoteColor(draft.color);
 
   return (
-    <Dialog
-      label={editing ? 'Edit Note' : 'New Note'}
-      onClose={onClose}
-      className="max-h-[90vh] w-full max-w-[42rem]"
-    >
-        <DialogHeader title={editing ? 'Edit Note' : 'New Note'} onClose={onClose} />
+    <Dialog label={editing ? 'Edit Note' : 'New Note'} onClose={onClose} className="max-h-[90vh] w-full max-w-[42rem]">
+      <DialogHeader title={editing ? 'Edit Note' : 'New Note'} onClose={onClose} />
 
-        <DialogBody className="space-y-4 px-5 py-4">
-          <DialogError>{error}</DialogError>
-          <TextField
-            label="Title"
-            autoFocus
-            value={draft.title}
-            onValueChange={(title) => update({ title })}
-            placeholder="e.g. Captain Elara Voss"
+      <DialogBody className="space-y-4 px-5 py-4">
+        <DialogError>{error}</DialogError>
+        <TextField
+          label="Title"
+          autoFocus
+          value={draft.title}
+          onValueChange={(title) => update({ title })}
+          placeholder="e.g. Captain Elara Voss"
+        />
+
+        <div className="flex gap-4">
+          <SelectField
+            label="Category"
+            className="block flex-1"
+            value={draft.category}
+            onValueChange={(category) => changeCategory(category as NoteCategory)}
+            options={NOTE_CATEGORIES}
           />
 
-          <div className="flex gap-4">
-            <SelectField
-              label="Category"
-              className="block flex-1"
-              value={draft.category}
-              onValueChange={(category) => changeCategory(category as NoteCategory)}
-              options={NOTE_CATEGORIES}
-            />
+          <div
+            className="relative"
+            onKeyDown={(event) => {
+              // Escape shuts the open colour grid first, not the dialog.
+              if (event.key === 'Escape' && gridOpen) {
+                event.preventDefault();
+                setGridOpen(false);
+              }
+            }}
+          >
+            <FieldLabel>Color</FieldLabel>
+            <button
+              type="button"
+              aria-label="Color"
+              aria-expanded={gridOpen}
+              onClick={() => setGridOpen((open) => !open)}
+              className="flex h-[2.125rem] items-center gap-2 rounded-md border border-korvi-200 px-3 text-sm text-korvi-700 hover:bg-korvi-50"
+            >
+              {shownColor ? (
+                <span data-testid="color-dot" className="h-4 w-4 rounded-full" style={{ backgroundColor: shownColor }} />
+              ) : (
+                <>
+                  <Palette className="h-4 w-4 text-korvi-500" aria-hidden="true" />
+                  None
+                </>
+              )}
+            </button>
+            {gridOpen && (
+              <div
+                className="absolute right-0 z-10 mt-1 grid grid-cols-4 gap-2 rounded-md border border-korvi-200 bg-white p-2 shadow-lg"
+                role="listbox"
+                aria-label="Colors"
+              >
+                {NOTE_COLORS.map((color) => {
+                  const chosen = draft.color === color;
+                  return (
+                    <button
+                      key={color || 'none'}
+                      type="button"
+                      role="option"
+                      aria-selected={chosen}
+                      title={color === '' ? 'No color' : color}
+                      onClick={() => {
+                        update({ color });
+                        setGridOpen(false);
+                      }}
+                      className={`flex h-7 w-7 items-center justify-center rounded-full border-2 ${
+                        chosen ? 'scale-110 border-korvi-900' : 'border-transparent'
+                      }`}
+                      style={{ backgroundColor: color === '' ? NO_COLOR_SWATCH : color }}
+                    >
+                      {color === '' && <X className="h-3.5 w-3.5 text-korvi-500" aria-hidden="true" />}
+                    </button>
+                  );
+                })}
+              </div>
+            )}
+          </div>
+        </div>
 
-            <div
-              className="relative"
+        <div>
+          <FieldLabel>Tags</FieldLabel>
+          {draft.tags.length > 0 && (
+            <div className="mb-2 flex flex-wrap gap-1.5">
+              {draft.tags.map((tag, index) => (
+                <span
+                  key={index}
+                  data-testid="tag-chip"
+                  className="flex items-center gap-1 rounded-full bg-korvi-100 px-2 py-0.5 text-xs text-korvi-800"
+                >
+                  {tag}
+                  <button
+                    type="button"
+                    aria-label={`Remove tag ${tag}`}
+                    onClick={() => update({ tags: draft.tags.filter((_, i) => i !== index) })}
+                    className="text-korvi-500 hover:text-korvi-800"
+                  >
+                    <X className="h-3 w-3" aria-hidden="true" />
+                  </button>
+                </span>
+              ))}
+            </div>
+          )}
+          <div className="flex gap-2">
+            <TextInput
+              value={tagInput}
+              onValueChange={setTagInput}
+              aria-label="Tag"
               onKeyDown={(event) => {
-                // Escape shuts the open colour grid first, not the dialog.
-                if (event.key === 'Escape' && gridOpen) {
+                if (event.key === 'Enter') {
                   event.preventDefault();
-                  setGridOpen(false);
+                  commitTag();
                 }
               }}
+              placeholder="Add tag and press Enter"
+              className="min-w-0 flex-1"
+            />
+            <button
+              type="button"
+              aria-label="Add tag"
+              onClick={commitTag}
+              className="rounded-md border border-korvi-200 px-2.5 text-korvi-600 hover:bg-korvi-50"
             >
-              <FieldLabel>Color</FieldLabel>
-              <button
-                type="button"
-                aria-label="Color"
-                aria-expanded={gridOpen}
-                onClick={() => setGridOpen((open) => !open)}
-                className="flex h-[2.125rem] items-center gap-2 rounded-md border border-korvi-200 px-3 text-sm text-korvi-700 hover:bg-korvi-50"
-              >
-                {shownColor ? (
-                  <span data-testid="color-dot" className="h-4 w-4 rounded-full" style={{ backgroundColor: shownColor }} />
-                ) : (
-                  <>
-                    <Palette className="h-4 w-4 text-korvi-500" aria-hidden="true" />
-                    None
-                  </>
-                )}
-              </button>
-              {gridOpen && (
-                <div className="absolute right-0 z-10 mt-1 grid grid-cols-4 gap-2 rounded-md border border-korvi-200 bg-white p-2 shadow-lg" role="listbox" aria-label="Colors">
-                  {NOTE_COLORS.map((color) => {
-                    const chosen = draft.color === color;
-                    return (
-                      <button
-                        key={color || 'none'}
-                        type="button"
-                        role="option"
-                        aria-selected={chosen}
-                        title={color === '' ? 'No color' : color}
-                        onClick={() => {
-                          update({ color });
-                          setGridOpen(false);
-                        }}
-                        className={`flex h-7 w-7 items-center justify-center rounded-full border-2 ${
-                          chosen ? 'scale-110 border-korvi-900' : 'border-transparent'
-                        }`}
-                        style={{ backgroundColor: color === '' ? NO_COLOR_SWATCH : color }}
-                      >
-                        {color === '' && <X className="h-3.5 w-3.5 text-korvi-500" aria-hidden="true" />}
-                      </button>
-                    );
-                  })}
+              <Tag className="h-4 w-4" aria-hidden="true" />
+            </button>
+          </div>
+        </div>
+
+        <div>
+          <div className="mb-1 flex items-center justify-between">
+            <FieldLabel>Details</FieldLabel>
+            <button
+              type="button"
+              onClick={() => update({ fields: [...draft.fields, { key: '', value: '' }] })}
+              className="flex items-center gap-1 rounded px-1.5 py-0.5 text-xs text-korvi-700 hover:bg-korvi-100"
+            >
+              <Plus className="h-3 w-3" aria-hidden="true" />
+              Add field
+            </button>
+          </div>
+          {draft.fields.length === 0 ? (
+            <p className="text-xs italic text-korvi-500">No detail fields. Click &quot;Add field&quot; to add structured data.</p>
+          ) : (
+            <div className="space-y-1.5">
+              {draft.fields.map((field, index) => (
+                <div key={index} className="flex gap-2" data-testid="field-row">
+                  <TextInput
+                    value={field.key}
+                    onValueChange={(key) => setField(index, { key })}
+                    placeholder="Field name"
+                    aria-label="Field name"
+                    className="w-36 shrink-0 font-semibold"
+                  />
+                  <TextInput
+                    value={field.value}
+                    onValueChange={(value) => setField(index, { value })}
+                    placeholder="Value"
+                    aria-label={field.key.trim() === '' ? 'Value' : field.key}
+                    className="min-w-0 flex-1"
+                  />
+                  <button
+                    type="button"
+                    aria-label="Remove field"
+                    onClick={() => update({ fields: draft.fields.filter((_, i) => i !== index) })}
+                    className="rounded p-1.5 text-korvi-400 hover:bg-red-50 hover:text-red-600"
+                  >
+                    <Trash2 className="h-3.5 w-3.5" aria-hidden="true" />
+                  </button>
                 </div>
-              )}
+              ))}
             </div>
-          </div>
+          )}
+        </div>
 
-          <div>
-            <FieldLabel>Tags</FieldLabel>
-            {draft.tags.length > 0 && (
-              <div className="mb-2 flex flex-wrap gap-1.5">
-                {draft.tags.map((tag, index) => (
-                  <span key={index} data-testid="tag-chip" className="flex items-center gap-1 rounded-full bg-korvi-100 px-2 py-0.5 text-xs text-korvi-800">
-                    {tag}
-                    <button
-                      type="button"
-                      aria-label={`Remove tag ${tag}`}
-                      onClick={() => update({ tags: draft.tags.filter((_, i) => i !== index) })}
-                      className="text-korvi-500 hover:text-korvi-800"
-                    >
-                      <X className="h-3 w-3" aria-hidden="true" />
-                    </button>
-                  </span>
-                ))}
-              </div>
-            )}
-            <div className="flex gap-2">
-              <TextInput
-                value={tagInput}
-                onValueChange={setTagInput}
-                aria-label="Tag"
-                onKeyDown={(event) => {
-                  if (event.key === 'Enter') {
-                    event.preventDefault();
-                    commitTag();
-                  }
-                }}
-                placeholder="Add tag and press Enter"
-                className="min-w-0 flex-1"
-              />
-              <button
-                type="button"
-                aria-label="Add tag"
-                onClick={commitTag}
-                className="rounded-md border border-korvi-200 px-2.5 text-korvi-600 hover:bg-korvi-50"
-              >
-                <Tag className="h-4 w-4" aria-hidden="true" />
-              </button>
-            </div>
-          </div>
+        <TextAreaField
+          label="Notes"
+          rows={10}
+          spellCheck
+          value={draft.body}
+          onValueChange={(body) => update({ body })}
+          placeholder="Write your notes here... backstory, personality traits, descriptions, relationships, plot connections..."
+          areaClassName="resize-y font-serif"
+          hint="Rich text editing will be available in a future update."
+        />
+      </DialogBody>
 
-          <div>
-            <div className="mb-1 flex items-center justify-between">
-              <FieldLabel>Details</FieldLabel>
-              <button
-                type="button"
-                onClick={() => update({ fields: [...draft.fields, { key: '', value: '' }] })}
-                className="flex items-center gap-1 rounded px-1.5 py-0.5 text-xs text-korvi-700 hover:bg-korvi-100"
-              >
-                <Plus className="h-3 w-3" aria-hidden="true" />
-                Add field
-              </button>
-            </div>
-            {draft.fields.length === 0 ? (
-              <p className="text-xs italic text-korvi-500">
-                No detail fields. Click &quot;Add field&quot; to add structured data.
-              </p>
-            ) : (
-              <div className="space-y-1.5">
-                {draft.fields.map((field, index) => (
-                  <div key={index} className="flex gap-2" data-testid="field-row">
-                    <TextInput
-                      value={field.key}
-                      onValueChange={(key) => setField(index, { key })}
-                      placeholder="Field name"
-                      aria-label="Field name"
-                      className="w-36 shrink-0 font-semibold"
-                    />
-                    <TextInput
-                      value={field.value}
-                      onValueChange={(value) => setField(index, { value })}
-                      placeholder="Value"
-                      aria-label={field.key.trim() === '' ? 'Value' : field.key}
-                      className="min-w-0 flex-1"
-                    />
-                    <button
-                      type="button"
-                      aria-label="Remove field"
-                      onClick={() => update({ fields: draft.fields.filter((_, i) => i !== index) })}
-                      className="rounded p-1.5 text-korvi-400 hover:bg-red-50 hover:text-red-600"
-                    >
-                      <Trash2 className="h-3.5 w-3.5" aria-hidden="true" />
-                    </button>
-                  </div>
-                ))}
-              </div>
-            )}
-          </div>
-
-          <TextAreaField
-            label="Notes"
-            rows={10}
-            spellCheck
-            value={draft.body}
-            onValueChange={(body) => update({ body })}
-            placeholder="Write your notes here... backstory, personality traits, descriptions, relationships, plot connections..."
-            areaClassName="resize-y font-serif"
-            hint="Rich text editing will be available in a future update."
-          />
-        </DialogBody>
-
-        <DialogFooter>
-          <DialogButton onClick={onClose}>Cancel</DialogButton>
-          <DialogButton tone="primary" disabled={!canSave} onClick={() => void save()}>
-            {saving ? (
-              <>
-                <LoaderCircle className="h-4 w-4 animate-spin" aria-hidden="true" />
-                Saving...
-              </>
-            ) : (
-              <>
-                <Save className="h-4 w-4" aria-hidden="true" />
-                {editing ? 'Save Changes' : 'Create Note'}
-              </>
-            )}
-          </DialogButton>
-        </DialogFooter>
+      <DialogFooter>
+        <DialogButton onClick={onClose}>Cancel</DialogButton>
+        <DialogButton tone="primary" disabled={!canSave} onClick={() => void save()}>
+          {saving ? (
+            <>
+              <LoaderCircle className="h-4 w-4 animate-spin" aria-hidden="true" />
+              Saving...
+            </>
+          ) : (
+            <>
+              <Save className="h-4 w-4" aria-hidden="true" />
+              {editing ? 'Save Changes' : 'Create Note'}
+            </>
+          )}
+        </DialogButton>
+      </DialogFooter>
     </Dialog>
   );
 }

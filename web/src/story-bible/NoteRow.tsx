@@ -30,11 +30,7 @@ export function NoteRow({ note, onOpen, onDelete, deleting }: NoteRowProps) {
       className="group flex w-full cursor-pointer items-center gap-2 rounded-md px-2 py-1.5 text-left hover:bg-korvi-100 focus:bg-korvi-100 focus:outline-none"
     >
       {color ? (
-        <span
-          data-testid="note-color"
-          className="h-2.5 w-2.5 shrink-0 rounded-full"
-          style={{ backgroundColor: color }}
-        />
+        <span data-testid="note-color" className="h-2.5 w-2.5 shrink-0 rounded-full" style={{ backgroundColor: color }} />
       ) : (
         <Icon className="h-3.5 w-3.5 shrink-0 text-korvi-600" aria-hidden="true" />
       )}

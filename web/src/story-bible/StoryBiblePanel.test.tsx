@@ -43,10 +43,13 @@ describe('StoryBiblePanel list', () => {
     expect(api.listNotes).toHaveBeenCalledWith('/books/one');
     expect(screen.getByText('3 notes')).toBeInTheDocument();
     const groups = screen.getAllByTestId('note-group');
-    expect(groups.map((g) => within(g).getAllByTestId('note-row').map((r) => r.textContent))).toEqual([
-      ['Elara Vosscaptain, pilot', 'Bren'],
-      ['Port Vell'],
-    ]);
+    expect(
+      groups.map((g) =>
+        within(g)
+          .getAllByTestId('note-row')
+          .map((r) => r.textContent),
+      ),
+    ).toEqual([['Elara Vosscaptain, pilot', 'Bren'], ['Port Vell']]);
     expect(within(groups[0]).getByTitle('Add Characters')).toBeInTheDocument();
     expect(screen.getByRole('button', { name: 'All 3' })).toHaveAttribute('aria-pressed', 'true');
     expect(screen.getByRole('button', { name: 'Characters 2' })).toBeInTheDocument();
@@ -153,13 +156,11 @@ describe('NoteEditorDialog', () => {
     await renderPanel([]);
     await userEvent.click(screen.getByRole('button', { name: 'New Note' }));
     const dialog = screen.getByRole('dialog', { name: 'New Note' });
-    expect(within(dialog).getAllByLabelText('Field name').map((i) => (i as HTMLInputElement).value)).toEqual([
-      'Role',
-      'Age',
-      'Appearance',
-      'Motivation',
-      'Arc',
-    ]);
+    expect(
+      within(dialog)
+        .getAllByLabelText('Field name')
+        .map((i) => (i as HTMLInputElement).value),
+    ).toEqual(['Role', 'Age', 'Appearance', 'Motivation', 'Arc']);
     const create = within(dialog).getByRole('button', { name: 'Create Note' });
     expect(create).toBeDisabled();
     const title = within(dialog).getByPlaceholderText('e.g. Captain Elara Voss');
@@ -210,7 +211,10 @@ describe('NoteEditorDialog', () => {
     await userEvent.click(screen.getByRole('button', { name: 'New Note' }));
     const dialog = screen.getByRole('dialog', { name: 'New Note' });
     expect(within(dialog).getByRole('combobox')).toHaveValue('theme');
-    const keys = () => within(dialog).queryAllByLabelText('Field name').map((i) => (i as HTMLInputElement).value);
+    const keys = () =>
+      within(dialog)
+        .queryAllByLabelText('Field name')
+        .map((i) => (i as HTMLInputElement).value);
     expect(keys()).toEqual(['Motif', 'Symbolism']);
     await userEvent.selectOptions(within(dialog).getByRole('combobox'), 'location');
     expect(keys()).toEqual(['Motif', 'Symbolism']);
@@ -234,7 +238,10 @@ describe('NoteEditorDialog', () => {
       type: 'doc',
       content: [
         { type: 'paragraph', content: [{ type: 'text', text: 'Born at sea.', marks: [{ type: 'bold' }] }] },
-        { type: 'bulletList', content: [{ type: 'listItem', content: [{ type: 'paragraph', content: [{ type: 'text', text: 'scar' }] }] }] },
+        {
+          type: 'bulletList',
+          content: [{ type: 'listItem', content: [{ type: 'paragraph', content: [{ type: 'text', text: 'scar' }] }] }],
+        },
       ],
     },
     created: '',

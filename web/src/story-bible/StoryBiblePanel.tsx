@@ -59,8 +59,7 @@ export function StoryBiblePanel() {
   const startNote = useCallback((category: NoteCategory) => {
     setDialog((d) => ({ category, opening: (d?.opening ?? 0) + 1 }));
   }, []);
-  const newNoteCategory: NoteCategory =
-    filter === 'all' ? 'character' : (findNoteCategory(filter)?.value ?? 'character');
+  const newNoteCategory: NoteCategory = filter === 'all' ? 'character' : (findNoteCategory(filter)?.value ?? 'character');
 
   const closeDialog = useCallback(() => {
     setDialog(null);
@@ -100,7 +99,10 @@ export function StoryBiblePanel() {
 
       <div className="px-3 pt-3">
         <div className="relative">
-          <Search className="pointer-events-none absolute left-2.5 top-1/2 h-3.5 w-3.5 -translate-y-1/2 text-korvi-400" aria-hidden="true" />
+          <Search
+            className="pointer-events-none absolute left-2.5 top-1/2 h-3.5 w-3.5 -translate-y-1/2 text-korvi-400"
+            aria-hidden="true"
+          />
           <TextInput
             value={search}
             onValueChange={setSearch}
@@ -143,13 +145,9 @@ export function StoryBiblePanel() {
         {listed.length === 0 ? (
           <div className="flex flex-col items-center px-4 py-10 text-center">
             <BookOpen className="mb-3 h-8 w-8 text-korvi-300" aria-hidden="true" />
-            <p className="text-sm font-medium text-korvi-800">
-              {search !== '' ? 'No notes match your search' : 'No notes yet'}
-            </p>
+            <p className="text-sm font-medium text-korvi-800">{search !== '' ? 'No notes match your search' : 'No notes yet'}</p>
             <p className="mt-1 text-xs text-korvi-500">
-              {search !== ''
-                ? 'Try a different search term'
-                : 'Create character sheets, scene notes, and world-building details'}
+              {search !== '' ? 'Try a different search term' : 'Create character sheets, scene notes, and world-building details'}
             </p>
             {search === '' && (
               <button
@@ -216,12 +214,7 @@ export function StoryBiblePanel() {
       </footer>
 
       {dialog && projectPath && (
-        <NoteEditorDialog
-          key={dialog.opening}
-          noteId={dialog.noteId}
-          defaultCategory={dialog.category}
-          onClose={closeDialog}
-        />
+        <NoteEditorDialog key={dialog.opening} noteId={dialog.noteId} defaultCategory={dialog.category} onClose={closeDialog} />
       )}
       {pendingDelete && (
         <ConfirmDialog
@@ -240,17 +233,7 @@ export function StoryBiblePanel() {
   );
 }
 
-function CategoryChip({
-  label,
-  count,
-  active,
-  onClick,
-}: {
-  label: string;
-  count: number;
-  active: boolean;
-  onClick: () => void;
-}) {
+function CategoryChip({ label, count, active, onClick }: { label: string; count: number; active: boolean; onClick: () => void }) {
   return (
     <button
       type="button"

@@ -1,16 +1,6 @@
 // The story bible's categories with their labels and icons, the detail
 // fields a new note starts with, and the colour choices.
-import {
-  Calendar,
-  Film,
-  Gem,
-  Lightbulb,
-  MapPin,
-  Shield,
-  StickyNote,
-  User,
-  type LucideIcon,
-} from 'lucide-react';
+import { Calendar, Film, Gem, Lightbulb, MapPin, Shield, StickyNote, User, type LucideIcon } from 'lucide-react';
 import type { NoteCategory } from '../types';
 
 export interface NoteCategoryInfo {
@@ -72,9 +62,7 @@ export function noteCategoryIcon(value: string): LucideIcon {
 /** The detail field keys a new note of this category starts with (none for
  *  a category the page does not know). */
 export function noteFieldTemplate(category: string): readonly string[] {
-  return Object.hasOwn(NOTE_FIELD_TEMPLATES, category)
-    ? NOTE_FIELD_TEMPLATES[category as NoteCategory]
-    : [];
+  return Object.hasOwn(NOTE_FIELD_TEMPLATES, category) ? NOTE_FIELD_TEMPLATES[category as NoteCategory] : [];
 }
 
 const HEX_COLOR = /^#(?:[0-9a-f]{3,4}|[0-9a-f]{6}|[0-9a-f]{8})$/i;

@@ -60,19 +60,13 @@ export function addTag(tags: readonly string[], typed: string): string[] {
 /** The save record of the draft. Empty colour and tag lists are left out
  *  (the store then keeps none); rows whose key is blank are dropped, the
  *  others saved as typed. */
-export function buildSaveNoteArgs(
-  projectPath: string,
-  id: string | undefined,
-  draft: NoteDraft,
-): SaveNoteArgs {
+export function buildSaveNoteArgs(projectPath: string, id: string | undefined, draft: NoteDraft): SaveNoteArgs {
   const keepStored = draft.loaded !== undefined && draft.body === draft.loaded.body;
   const args: SaveNoteArgs = {
     projectPath,
     title: draft.title.trim(),
     category: draft.category,
-    fields: draft.fields
-      .filter((f) => f.key.trim() !== '')
-      .map((f) => ({ key: f.key, value: f.value })),
+    fields: draft.fields.filter((f) => f.key.trim() !== '').map((f) => ({ key: f.key, value: f.value })),
     content: keepStored ? draft.loaded!.content : docFromNoteText(draft.body),
   };
   if (id !== undefined) args.id = id;

@@ -6,19 +6,12 @@ export type NoteFilter = 'all' | string;
 /** A note is listed when the filter is "all" or its category, and, when the
  *  search holds more than blanks, the search (lower-cased, spaces kept)
  *  occurs in its title or in one of its tags. */
-export function filterNotes(
-  notes: readonly NoteSummary[],
-  filter: NoteFilter,
-  search: string,
-): NoteSummary[] {
+export function filterNotes(notes: readonly NoteSummary[], filter: NoteFilter, search: string): NoteSummary[] {
   const needle = search.trim() === '' ? null : search.toLowerCase();
   return notes.filter((note) => {
     if (filter !== 'all' && note.category !== filter) return false;
     if (needle === null) return true;
-    return (
-      note.title.toLowerCase().includes(needle) ||
-      (note.tags ?? []).some((tag) => tag.toLowerCase().includes(needle))
-    );
+    return note.title.toLowerCase().includes(needle) || (note.tags ?? []).some((tag) => tag.toLowerCase().includes(needle));
   });
 }
 

@@ -17,11 +17,7 @@ export function noteTextFromDoc(doc: unknown): string {
   for (const block of doc.content) {
     if (!isObject(block) || (block.type !== 'paragraph' && block.type !== 'heading')) continue;
     const children = Array.isArray(block.content) ? block.content : [];
-    lines.push(
-      children
-        .map((child) => (isObject(child) && typeof child.text === 'string' ? child.text : ''))
-        .join(''),
-    );
+    lines.push(children.map((child) => (isObject(child) && typeof child.text === 'string' ? child.text : '')).join(''));
   }
   return lines.join('\n');
 }
@@ -31,8 +27,8 @@ export function noteTextFromDoc(doc: unknown): string {
 export function docFromNoteText(text: string): DocumentNode {
   return {
     type: 'doc',
-    content: text.split('\n').map((line) =>
-      line === '' ? { type: 'paragraph' } : { type: 'paragraph', content: [{ type: 'text', text: line }] },
-    ),
+    content: text
+      .split('\n')
+      .map((line) => (line === '' ? { type: 'paragraph' } : { type: 'paragraph', content: [{ type: 'text', text: line }] })),
   };
 }

@@ -23,7 +23,7 @@ export function fakeBackend(handlers: Record<string, Handler> = {}): FakeBackend
     handlers,
     callsOf: (cmd) => backend.calls.filter((c) => c.cmd === cmd),
   };
-  connectCommandClient(async <T,>(cmd: string, args?: Record<string, unknown>) => {
+  connectCommandClient(async <T>(cmd: string, args?: Record<string, unknown>) => {
     backend.calls.push({ cmd, args });
     const handler = backend.handlers[cmd];
     if (!handler) throw `Command ${cmd} not found`;

@@ -1,0 +1,61 @@
+#include "app/updater/update_flow.hpp"
+
+#include "app/updater/install.hpp"
+
+namespace korvi::app::updater {
+
+namespace {
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+}  // namespace
+
+std::string fill_endpoint(std::string_view endpoint, std::string_view current_version) {
+  std::string url(endpoint);
+  replace_all(url, "{{target}}", "linux");
+  replace_all(url, "{{arch}}", machine_arch());
+  replace_all(url, "{{current_version}}", current_version);
+  return url;
+}
+
+Result<std::optional<Release>> check_for_update(const config::UpdaterSettings& settings,
+                                                std::string_view current_version,
+                                                const std::string& ca_file) {
+  // A build without an update service makes no connection at all.
+  if (settings.endpoints.empty()) return std::optional<Release>{};
+  HttpsRequest request;
+  request.url = fill_endpoint(settings.endpoints.front(), current_version);
+  request.max_bytes = kMaxReleaseBytes;
+  request.ca_file = ca_file;
+  auto answer = https_get(request);
+  if (!answer.ok()) return answer.take_error();
+  if (answer.value().status == 204) return std::optional<Release>{};
+  if (answer.value().status != 200) {
+    return fail("The update service answered with status " + std::to_string(answer.value().status));
+  }
+  return read_release(answer.value().body, current_version, platform_key());
+}
+
+Status download_and_install(const Release& release, const config::UpdaterSettings& settings,
+                            const std::filesystem::path& executable, const HttpsRequest& progress) {
+  // Checked before the download too, so a system-managed program is told at
+  // once instead of after fetching megabytes it cannot use.
+  if (!user_may_replace(executable)) return fail(std::string(kManagedBySystem));
+  HttpsRequest request = progress;
+  request.url = release.url;
+  request.max_bytes = kMaxDownloadBytes;
+  auto answer = https_get(request);
+  if (!answer.ok()) return answer.take_error();
+  if (answer.value().status != 200) {
+    return fail("The update download answered with status " +
+                std::to_string(answer.value().status));
+  }
+  return install_verified(executable, answer.value().body, release.signature, settings.pubkey);
+}
+
+}  // namespace korvi::app::updater

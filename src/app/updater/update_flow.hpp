@@ -1,0 +1,29 @@
+#pragma once
+// The two steps the page drives: ask the update service for a newer version,
+// then download, verify and install the one it offered.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/updater/https_get.hpp"
+#include "app/updater/release.hpp"
+#include "config/app_config.hpp"
+
+namespace korvi::app::updater {
+
+// The endpoint template with its placeholders filled.
+std::string fill_endpoint(std::string_view endpoint, std::string_view current_version);
+
+// nullopt when there is no newer version (no service, status 204, or an
+// offer that is not strictly newer); an error for any other failure.
+// `ca_file` overrides the trusted certificates (tests only).
+Result<std::optional<Release>> check_for_update(const config::UpdaterSettings& settings,
+                                                std::string_view current_version,
+                                                const std::string& ca_file = {});
+
+// Downloads the release, checks its signature against the build's key and
+// only then replaces `executable`.
+Status download_and_install(const Release& release, const config::UpdaterSettings& settings,
+                            const std::filesystem::path& executable, const HttpsRequest& progress);
+
+}  // namespace korvi::app::updater

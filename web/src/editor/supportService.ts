@@ -1,0 +1,55 @@
+/// <reference types="vite/client" />
+// The maker's support service, called by the page with its own fetch. Its
+// address is a setting of the build; a build without one has no service and
+// every request fails with a text the chat shows.
+
+export const SUPPORT_BASE_URL: string = import.meta.env.VITE_KORVI_SUPPORT_BASE_URL ?? '';
+export const SUPPORT_EMAIL = 'support@korvi.app';
+
+// A request that hangs must not keep the question pending forever.
+export const SUPPORT_TIMEOUT_MS = 30_000;
+
+export interface HelpAnswer {
+  conversationId: string;
+  reply: string;
+}
+
+async function post(
+  baseUrl: string,
+  path: '/help' | '/escalate',
+  body: Record<string, string>,
+  statusText: (status: number) => string,
+): Promise<unknown> {
+  if (!baseUrl.startsWith('https://')) throw new Error('No support service is configured in this build');
+  const response = await fetch(`${baseUrl}${path}`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify(body),
+    // Only what the author typed travels: no cookies, no credentials.
+    credentials: 'omit',
+    referrerPolicy: 'no-referrer',
+    signal: AbortSignal.timeout(SUPPORT_TIMEOUT_MS),
+  });
+  if (!response.ok) {
+    let error: unknown;
+    try {
+      error = ((await response.json()) as { error?: unknown } | null)?.error;
+    } catch {
+      throw new Error('Request failed');
+    }
+    throw new Error(typeof error === 'string' && error !== '' ? error : statusText(response.status));
+  }
+  return response.json();
+}
+
+export async function askSupport(message: string, conversationId: string | null, baseUrl = SUPPORT_BASE_URL): Promise<HelpAnswer> {
+  const body: Record<string, string> = { message };
+  if (conversationId) body.conversationId = conversationId;
+  const answer = (await post(baseUrl, '/help', body, (s) => `Support request failed (${s})`)) as HelpAnswer;
+  return answer;
+}
+
+export async function escalateToHuman(conversationId: string, baseUrl = SUPPORT_BASE_URL): Promise<string> {
+  const answer = (await post(baseUrl, '/escalate', { conversationId }, (s) => `Escalation failed (${s})`)) as { message: string };
+  return answer.message;
+}
