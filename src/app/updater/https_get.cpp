@@ -42,7 +42,7 @@ Result<HttpsAnswer> https_get(const HttpsRequest& request) {
   if (request.url.rfind("https://", 0) != 0) return fail("Updates are only fetched over https");
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
   if (!curl) return fail("Could not start a connection");
-  Sink sink{&request, curl.get()};
+  Sink sink{&request, curl.get(), {}};
   CURL* c = curl.get();
   curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
