@@ -22,7 +22,11 @@ Result<AiTextResponse> ai_generate_blurb_from_manuscript(const ProgressReport& p
                                                          std::string_view genre) {
   auto start = start_run(project_path, true);
   if (!start.ok()) return start.take_error();
-  const auto& [config, digest, story_bible] = start.value();
+  // Plain references, not a structured binding: the lambdas below use them,
+  // and clang 14 cannot capture a binding.
+  const LlmConfig& config = start->config;
+  const ManuscriptDigest& digest = start->digest;
+  const std::string& story_bible = start->story_bible;
   const auto& sections = digest.chapters;
 
   std::string manuscript;
