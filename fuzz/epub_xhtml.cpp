@@ -45,7 +45,10 @@ bool has_active_content(const xmlNode* node) {
       std::string v = value ? reinterpret_cast<const char*>(value) : "";
       xmlFree(value);
       for (char& c : v) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-      if (v.find("javascript:") != std::string::npos) return true;
+      // What runs is a link whose scheme is javascript: (as a reader sees it,
+      // after leading spaces); "mailto:javascript:x" only addresses a mail.
+      const std::size_t start = v.find_first_not_of(" \t\n\r\f");
+      if (start != std::string::npos && v.compare(start, 11, "javascript:") == 0) return true;
     }
     if (has_active_content(n->children)) return true;
   }
