@@ -71,9 +71,9 @@ describe('the application window', () => {
 
   it('answers the plugin commands the page uses', async () => {
     assert.equal(await invoke(session, 'plugin:app|version'), '0.3.5');
+    // A build without an update service answers "no update" and asks nobody.
     const update = await invokeResult(session, 'plugin:updater|check');
-    assert.equal(update.ok, false);
-    assert.match(update.error, /not built/);
+    assert.deepEqual({ ok: update.ok, value: update.value }, { ok: true, value: null });
   });
 
   it('keeps the fs plugin inside the home, documents and desktop folders', async () => {

@@ -32,22 +32,31 @@ export function leaveSection(editor: Editor): void {
   shown.delete(editor);
 }
 
+/** Whether the author is typing somewhere else (a dialog, another field):
+ *  a section that finishes loading must not take the keys from there. */
+function focusIsElsewhere(editor: Editor): boolean {
+  const active = document.activeElement;
+  if (!active || active === document.body || editor.view.dom.contains(active)) return false;
+  return active.closest('[role="dialog"]') !== null || active.matches('input, textarea, select, [contenteditable="true"]');
+}
+
 /** Puts the caret into the freshly loaded section and the keyboard focus
- *  into the text. */
+ *  into the text, unless the author is typing elsewhere. */
 export function restoreCaret(editor: Editor, key: string | null): void {
   if (key) shown.set(editor, key);
   else shown.delete(editor);
   if (!editor.isEditable) return;
   const known = key ? carets.get(key) : undefined;
   if (!known) {
-    editor.commands.focus('end');
+    if (focusIsElsewhere(editor)) editor.commands.setTextSelection(editor.state.doc.content.size);
+    else editor.commands.focus('end');
     return;
   }
   const { doc } = editor.state;
   const clamp = (pos: number) => Math.max(0, Math.min(pos, doc.content.size));
   const selection = TextSelection.between(doc.resolve(clamp(known.anchor)), doc.resolve(clamp(known.head)));
   editor.view.dispatch(editor.state.tr.setSelection(selection).setMeta('addToHistory', false).scrollIntoView());
-  editor.commands.focus();
+  if (!focusIsElsewhere(editor)) editor.commands.focus();
 }
 
 /** Forgets every remembered caret (between tests). */
