@@ -305,6 +305,28 @@ describe('the caret after opening a section', () => {
     open(chapterOne, storedDoc('First section'));
     expect(ui.editor.state.selection.from).toBe(3);
   });
+
+  it('takes the keyboard on the next frame, unless the author has gone into a field meanwhile', async () => {
+    const field = document.createElement('input');
+    document.body.append(field);
+    try {
+      const ui = renderEditorScreen();
+      const frame = () => act(() => new Promise((done) => requestAnimationFrame(() => done(undefined))));
+
+      open(chapterOne, storedDoc('First section'));
+      await frame();
+      expect(ui.editor.view.dom.contains(document.activeElement)).toBe(true);
+
+      // The next section loads, and before its frame the author clicks into
+      // a details field and types on: the keys stay in the field.
+      open(chapterTwo, storedDoc('Second'));
+      field.focus();
+      await frame();
+      expect(document.activeElement).toBe(field);
+    } finally {
+      field.remove();
+    }
+  });
 });
 
 describe('text direction', () => {

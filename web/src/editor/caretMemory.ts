@@ -40,23 +40,33 @@ function focusIsElsewhere(editor: Editor): boolean {
   return active.closest('[role="dialog"]') !== null || active.matches('input, textarea, select, [contenteditable="true"]');
 }
 
+/** Moves the keyboard into the text on the next frame (the editor's own
+ *  focus waits a frame too, for React), asking again then: the author may
+ *  have clicked into a field in the meantime, and keys typed there must stay
+ *  there. */
+function focusTextWhenFree(editor: Editor): void {
+  if (focusIsElsewhere(editor)) return;
+  requestAnimationFrame(() => {
+    if (editor.isDestroyed || focusIsElsewhere(editor)) return;
+    editor.view.focus();
+    editor.commands.scrollIntoView();
+  });
+}
+
 /** Puts the caret into the freshly loaded section and the keyboard focus
  *  into the text, unless the author is typing elsewhere. */
 export function restoreCaret(editor: Editor, key: string | null): void {
   if (key) shown.set(editor, key);
   else shown.delete(editor);
   if (!editor.isEditable) return;
-  const known = key ? carets.get(key) : undefined;
-  if (!known) {
-    if (focusIsElsewhere(editor)) editor.commands.setTextSelection(editor.state.doc.content.size);
-    else editor.commands.focus('end');
-    return;
-  }
   const { doc } = editor.state;
+  const known = key ? carets.get(key) : undefined;
   const clamp = (pos: number) => Math.max(0, Math.min(pos, doc.content.size));
-  const selection = TextSelection.between(doc.resolve(clamp(known.anchor)), doc.resolve(clamp(known.head)));
+  const selection = known
+    ? TextSelection.between(doc.resolve(clamp(known.anchor)), doc.resolve(clamp(known.head)))
+    : TextSelection.atEnd(doc);
   editor.view.dispatch(editor.state.tr.setSelection(selection).setMeta('addToHistory', false).scrollIntoView());
-  if (!focusIsElsewhere(editor)) editor.commands.focus();
+  focusTextWhenFree(editor);
 }
 
 /** Forgets every remembered caret (between tests). */
