@@ -192,6 +192,64 @@ describe('word counts', () => {
   });
 });
 
+/** Holds the native count requests waiting for a pause; the test runs them. */
+async function queueAfterQuiet(): Promise<(() => void)[]> {
+  const { setAfterQuietScheduler } = await import('./afterPaint');
+  const queued: (() => void)[] = [];
+  setAfterQuietScheduler((work) => {
+    queued.push(work);
+    return () => queued.splice(queued.indexOf(work), 1);
+  });
+  return queued;
+}
+
+describe('word counts while typing', () => {
+  const shown = (file: string) => useAppStore.getState().wordCounts[`chapter/${file}`];
+
+  it('shows the counts of every change at once and asks the native side once the author pauses, with the latest text', async () => {
+    const waiting = await queueAfterQuiet();
+    const ui = renderEditorScreen();
+    open(chapterOne, storedDoc('Hello'));
+    expect(shown('chapter-1')).toEqual({ words: 1, characters: 6, paragraphs: 1 });
+    act(() => {
+      ui.editor.commands.setTextSelection(6);
+      typeText(ui.editor, ' big');
+    });
+    act(() => typeText(ui.editor, ' world'));
+    expect(shown('chapter-1')).toEqual({ words: 3, characters: 16, paragraphs: 1 });
+    expect(wordCount).not.toHaveBeenCalled();
+    expect(waiting).toHaveLength(1);
+
+    await act(async () => waiting.shift()!());
+    expect(wordCount).toHaveBeenCalledTimes(1);
+    expect(wordCount).toHaveBeenCalledWith(ui.changes[ui.changes.length - 1]);
+    expect(shown('chapter-1')).toEqual(stats(1));
+  });
+
+  it('sends the waiting request of a section before another section is counted', async () => {
+    const waiting = await queueAfterQuiet();
+    renderEditorScreen();
+    open(chapterOne, storedDoc('One'));
+    open(chapterTwo, storedDoc('Two'));
+    expect(wordCount).toHaveBeenCalledTimes(1);
+    expect(JSON.stringify(wordCount.mock.calls[0][0])).toContain('One');
+    expect(waiting).toHaveLength(1);
+  });
+
+  it('keeps the newer figures when the answer for older text comes after a change', async () => {
+    let answer: (value: WordStats) => void = () => {};
+    wordCount.mockImplementationOnce(() => new Promise((resolve) => (answer = resolve)));
+    const ui = renderEditorScreen();
+    open(chapterOne, storedDoc('one'));
+    act(() => {
+      ui.editor.commands.setTextSelection(4);
+      typeText(ui.editor, ' two');
+    });
+    await act(async () => answer(stats(9)));
+    expect(shown('chapter-1')).toEqual(stats(1));
+  });
+});
+
 describe('pasting', () => {
   function paste(html: string) {
     const ui = renderEditorScreen();

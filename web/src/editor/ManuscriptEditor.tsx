@@ -7,13 +7,14 @@ import type { Node as PmNode } from '@tiptap/pm/model';
 import { commands } from '../commands/client';
 import { useAppStore } from '../store/appStore';
 import { entryKey } from '../store/wordCounts';
-import type { DocumentNode } from '../types';
+import type { DocumentNode, WordStats } from '../types';
 import { clean_pasted_html } from './cleanPastedHtml';
 import { ManuscriptEditorContext, UnreadableSectionContext } from './editorContext';
 import { manuscriptExtensions } from './manuscriptExtensions';
 import { loadSection, showUnreadableSection } from './sectionLoad';
 import { requestWordCount } from './wordCount';
-import { afterPaint, type CancelIdle } from './afterPaint';
+import { afterPaint, afterQuiet, type CancelIdle } from './afterPaint';
+import { documentStats } from './documentStats';
 import { leaveSection, rememberCaret, restoreCaret, sectionKey } from './caretMemory';
 
 export { EditorPane } from './EditorPane';
@@ -37,11 +38,15 @@ export interface ManuscriptEditorProps {
   onEdit?: () => void;
 }
 
-function countWords(doc: DocumentNode, pmDoc: PmNode): void {
-  const { activeEntry, setWordCount } = useAppStore.getState();
-  if (!activeEntry) return;
+/** Asks the native side for the counts of `content`, stored under `file`
+ *  unless `stale()` says a newer change of that section has come since. */
+function askNativeCount(file: string, content: DocumentNode, pmDoc: PmNode, stale: () => boolean = () => false): void {
+  const { setWordCount } = useAppStore.getState();
   const plainText = () => getText(pmDoc, { blockSeparator: '\n\n', textSerializers: getTextSerializersFromSchema(pmDoc.type.schema) });
-  void requestWordCount({ file: entryKey(activeEntry), content: doc, plainText }, commands.getWordCount, setWordCount);
+  const store = (key: string, stats: WordStats) => {
+    if (!stale()) setWordCount(key, stats);
+  };
+  void requestWordCount({ file, content, plainText }, commands.getWordCount, store);
 }
 
 // Equal documents have as many blocks; only then is the whole text compared
@@ -74,13 +79,54 @@ export function ManuscriptEditor({ content: contentProp, onChange, children, flu
   const unreadableRef = useRef<{ editor: Editor; content: DocumentNode } | null>(null);
   const [unreadable, setUnreadable] = useState(false);
 
-  const reportChange = useCallback((editor: Editor) => {
-    if (unreadableRef.current?.editor === editor) return;
-    const doc = editor.getJSON() as DocumentNode;
-    lastReported.current = { editor, doc };
-    onChangeRef.current(doc);
-    countWords(doc, editor.state.doc);
+  // The counts on the screen follow every change at once, counted here; the
+  // native count of record is asked for once the author pauses. A change in
+  // another section sends the waiting request first, so every section gets
+  // its native count.
+  const pendingCount = useRef<{ file: string; cancel: CancelIdle; send: () => void } | null>(null);
+  const changesByFile = useRef(new Map<string, number>());
+  const sendPendingCount = useCallback(() => {
+    const pending = pendingCount.current;
+    if (!pending) return;
+    pendingCount.current = null;
+    pending.cancel();
+    pending.send();
   }, []);
+  const countChange = useCallback(
+    (doc: DocumentNode, pmDoc: PmNode) => {
+      const { activeEntry, setWordCount } = useAppStore.getState();
+      if (!activeEntry) return;
+      const file = entryKey(activeEntry);
+      setWordCount(file, documentStats(pmDoc));
+      const change = (changesByFile.current.get(file) ?? 0) + 1;
+      changesByFile.current.set(file, change);
+      if (pendingCount.current?.file === file) pendingCount.current.cancel();
+      else sendPendingCount();
+      const pending = {
+        file,
+        cancel: (() => {}) as CancelIdle,
+        send: () => askNativeCount(file, doc, pmDoc, () => changesByFile.current.get(file) !== change),
+      };
+      pendingCount.current = pending;
+      pending.cancel = afterQuiet(() => {
+        if (pendingCount.current !== pending) return;
+        pendingCount.current = null;
+        pending.send();
+      });
+    },
+    [sendPendingCount],
+  );
+
+  const reportChange = useCallback(
+    (editor: Editor) => {
+      if (unreadableRef.current?.editor === editor) return;
+      const doc = editor.getJSON() as DocumentNode;
+      lastReported.current = { editor, doc };
+      onChangeRef.current(doc);
+      countChange(doc, editor.state.doc);
+    },
+    [countChange],
+  );
 
   // A keystroke only changes the editor's own state; exporting the document,
   // telling the screen and asking for the counts wait until the frame with
@@ -119,6 +165,15 @@ export function ManuscriptEditor({ content: contentProp, onChange, children, flu
   }, [flushRef, flushReport]);
   // Nothing typed is lost when the screen goes away before an idle moment.
   useEffect(() => () => flushReport(), [flushReport]);
+  // A screen that goes away leaves no count request behind (declared after
+  // the flush above, so that it also drops what that flush asked for).
+  useEffect(
+    () => () => {
+      pendingCount.current?.cancel();
+      pendingCount.current = null;
+    },
+    [],
+  );
 
   const options = useMemo<UseEditorOptions>(
     () => ({
@@ -176,7 +231,8 @@ export function ManuscriptEditor({ content: contentProp, onChange, children, flu
     unreadableRef.current = { editor, content };
     showUnreadableSection(editor, content);
     setUnreadable(true);
-    countWords(content, editor.state.doc);
+    const { activeEntry } = useAppStore.getState();
+    if (activeEntry) askNativeCount(entryKey(activeEntry), content, editor.state.doc);
   }, [editor, content, flushReport, scheduleReport]);
 
   return (

@@ -52,3 +52,25 @@ function browserAfterPaint(work: () => void): CancelIdle {
     if (timeoutId !== null) clearTimeout(timeoutId);
   };
 }
+
+// Work that waits for a pause: it runs once nothing has asked for it again
+// for a moment (the caller cancels and asks again on every change). The web
+// view has no idle callbacks, and a pause in typing is the quiet moment that
+// matters here.
+const QUIET_MS = 400;
+
+let quietScheduler: Scheduler = (work) => {
+  const id = setTimeout(work, QUIET_MS);
+  return () => clearTimeout(id);
+};
+
+export function afterQuiet(work: () => void): CancelIdle {
+  return quietScheduler(work);
+}
+
+/** Replaces how work waits for a pause; answers the previous way. */
+export function setAfterQuietScheduler(next: Scheduler): Scheduler {
+  const previous = quietScheduler;
+  quietScheduler = next;
+  return previous;
+}

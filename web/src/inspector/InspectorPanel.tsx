@@ -1,6 +1,6 @@
 // The right-hand panel for the book as a whole: cover, details, the active
 // section, statistics, export theme and PDF page size.
-import { BookOpen, ChartColumn, FileText, Palette, Ruler } from 'lucide-react';
+import { BookOpen, FileText, Palette, Ruler } from 'lucide-react';
 import { useEffect, useState } from 'react';
 import { commands } from '../commands/client';
 import { errorText } from '../common/errorText';
@@ -10,7 +10,7 @@ import { CoverSection } from './CoverSection';
 import { EditableField } from './EditableField';
 import { saveDetail, saveTheme, saveTrimSize, type DetailKey } from './metadataSave';
 import { SectionHeading } from './SectionHeading';
-import { statisticsTiles } from './statistics';
+import { StatisticsSection } from './StatisticsSection';
 import { EXPORT_THEME_OPTIONS, mergeThemeLabels, normalizeThemeId, titleCaseWords, type ThemeOption } from './themes';
 
 const DETAIL_FIELDS: readonly { label: string; key: DetailKey; placeholder?: string }[] = [
@@ -29,7 +29,6 @@ export function InspectorPanel() {
   const projectPath = useAppStore((s) => s.projectPath);
   const manifest = useAppStore((s) => s.manifest);
   const activeEntry = useAppStore((s) => s.activeEntry);
-  const wordCounts = useAppStore((s) => s.wordCounts);
   const [themes, setThemes] = useState<ThemeOption[]>(() => [...EXPORT_THEME_OPTIONS]);
   const [trimSizes, setTrimSizes] = useState<OptionEntry[]>([]);
   // Why the last change of the book's details, or of the theme or page
@@ -86,7 +85,6 @@ export function InspectorPanel() {
 
   const themeId = normalizeThemeId(manifest?.theme);
   const theme = themes.find((t) => t.id === themeId) ?? themes[0];
-  const numberFormat = new Intl.NumberFormat();
 
   return (
     <aside className="flex w-64 shrink-0 flex-col overflow-y-auto border-l border-korvi-200 bg-korvi-50" aria-label="Inspector">
@@ -129,17 +127,7 @@ export function InspectorPanel() {
           </section>
         )}
 
-        <section>
-          <SectionHeading icon={ChartColumn} title="Statistics" />
-          <div className="grid grid-cols-2 gap-2">
-            {statisticsTiles(manifest, activeEntry, wordCounts).map((tile) => (
-              <div key={tile.label} className="rounded-md border border-korvi-200 bg-white px-2 py-2" data-testid="stat-tile">
-                <div className="font-mono text-lg font-medium text-korvi-900">{numberFormat.format(tile.value)}</div>
-                <div className="text-[11px] text-korvi-500">{tile.label}</div>
-              </div>
-            ))}
-          </div>
-        </section>
+        <StatisticsSection />
 
         <section>
           <SectionHeading icon={Palette} title="Export Theme" />

@@ -104,6 +104,18 @@ describe('app store', () => {
     expect(seen).toEqual([[{ a: { words: 2, characters: 7, paragraphs: 0 } }, {}]]);
   });
 
+  it('setWordCount with the figures already stored tells nobody', () => {
+    state().setWordCount('a', { words: 2, characters: 7, paragraphs: 0 });
+    const before = state().wordCounts;
+    const seen: unknown[] = [];
+    const unsubscribe = useAppStore.subscribe((next) => seen.push(next));
+    state().setWordCount('a', { words: 2, characters: 7, paragraphs: 0 });
+    state().setWordCount('a', { words: 2, characters: 8, paragraphs: 0 });
+    unsubscribe();
+    expect(seen).toHaveLength(1);
+    expect(before).toEqual({ a: { words: 2, characters: 7, paragraphs: 0 } });
+  });
+
   it('setActiveEntry clears the unsaved flag', () => {
     state().markDirty();
     state().setActiveEntry(chapter('a'), { type: 'doc' });

@@ -118,7 +118,14 @@ export const useAppStore = create<AppStore>()((set) => ({
   toggleComments: () => set((s) => ({ commentsVisible: !s.commentsVisible })),
 
   updateSpine: (spine) => set((s) => (s.manifest ? { manifest: { ...s.manifest, spine } } : {})),
-  setWordCount: (key, stats) => set((s) => ({ wordCounts: { ...s.wordCounts, [key]: stats } })),
+  // The same figures again (most keystrokes leave the word count as it was)
+  // change nothing, so nothing that shows them redraws.
+  setWordCount: (key, stats) =>
+    set((s) => {
+      const known = Object.hasOwn(s.wordCounts, key) ? s.wordCounts[key] : undefined;
+      if (known && known.words === stats.words && known.characters === stats.characters && known.paragraphs === stats.paragraphs) return s;
+      return { wordCounts: { ...s.wordCounts, [key]: stats } };
+    }),
   setManifest: (manifest) => set({ manifest }),
   setNotes: (notes) => set({ notes }),
 }));
