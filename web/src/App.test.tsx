@@ -8,7 +8,11 @@ beforeEach(() => resetAppStore());
 describe('App', () => {
   it('shows the library, and the editor screen once a project is open', async () => {
     fakeBackend({ list_projects: () => [] });
+    const firstFrame = document.body.appendChild(document.createElement('div'));
+    firstFrame.id = 'first-frame';
     render(<App />);
+    // The static first frame of the page document goes once the page has drawn.
+    expect(document.getElementById('first-frame')).toBeNull();
     expect(await screen.findByRole('heading', { name: 'Korvi' })).toBeInTheDocument();
     act(() => useAppStore.getState().setProject('/book', manifestWith([])));
     expect(screen.queryByRole('heading', { name: 'Korvi' })).not.toBeInTheDocument();

@@ -17,6 +17,8 @@ export default function App() {
   // Once the first screen is up, the editor's code is fetched in a quiet
   // moment, so that opening a project does not wait for it.
   useEffect(() => afterPaint(() => void loadEditorView()), []);
+  // The static first frame of index.html has been drawn over; it goes.
+  useEffect(() => document.getElementById('first-frame')?.remove(), []);
   return (
     <div className="flex h-screen w-screen flex-col overflow-hidden bg-korvi-50">
       {view === 'library' ? (

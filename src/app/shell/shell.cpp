@@ -184,7 +184,6 @@ Status Shell::prepare_web_context() {
     g_signal_connect(web_context_, "automation-started", G_CALLBACK(on_automation_started_signal),
                      this);
   }
-  enable_spell_checking(web_context_);
   content_ = webkit_user_content_manager_new();
   g_signal_connect(content_, "script-message-received::korviSpellLanguage",
                    G_CALLBACK(on_spell_language_signal), web_context_);

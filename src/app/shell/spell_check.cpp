@@ -65,12 +65,10 @@ std::vector<std::string> dictionary_candidates(const std::string& language) {
   return out;
 }
 
-void enable_spell_checking(WebKitWebContext* context) {
-  webkit_web_context_set_spell_checking_enabled(context, TRUE);
-  set_languages(context, {kFallbackDictionary});
-}
-
 void set_spell_checking_language(WebKitWebContext* context, const std::string& language) {
+  if (!webkit_web_context_get_spell_checking_enabled(context)) {
+    webkit_web_context_set_spell_checking_enabled(context, TRUE);
+  }
   // The first installed dictionary of the candidates wins, one at a time:
   // with several, a word would pass when any of them knows it.
   for (const auto& name : dictionary_candidates(language)) {

@@ -12,12 +12,11 @@ namespace korvi::app {
 // most specific first; empty for a text that is no language tag.
 std::vector<std::string> dictionary_candidates(const std::string& language);
 
-// Turns spell checking on in American English, the dictionary that is
-// always installed.
-void enable_spell_checking(WebKitWebContext* context);
-
 // Checks in the book's language when a dictionary for it is installed,
-// otherwise in American English.
+// otherwise in American English (the dictionary that is always installed).
+// The first call turns checking on: only the editor screen, which names its
+// book's language when it opens, has text to check, and start-up need not
+// wait while a dictionary loads.
 void set_spell_checking_language(WebKitWebContext* context, const std::string& language);
 
 }  // namespace korvi::app
