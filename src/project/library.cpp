@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "base/files.hpp"
 #include "project/data_folders.hpp"
@@ -18,6 +22,36 @@ bool project_has_cover(const std::filesystem::path& project) {
   }
   return false;
 }
+
+namespace {
+
+constexpr std::size_t kScanThreads = 4;
+constexpr std::size_t kFoldersPerThread = 250;
+
+// The entry of one folder of the library, or nothing when it holds no
+// readable project.
+std::optional<ProjectListEntry> read_entry(const std::filesystem::path& folder) {
+  const auto manifest_file = manifest_path(folder);
+  if (!path_exists(manifest_file)) return std::nullopt;
+  auto text = read_text_file(manifest_file);
+  if (!text.ok()) return std::nullopt;
+  auto manifest = manifest_from_json(text.value());
+  if (!manifest.ok()) return std::nullopt;
+
+  ProjectListEntry entry;
+  entry.path = to_valid_utf8(folder.string());
+  entry.title = manifest->title;
+  entry.author = manifest->author.name;
+  entry.word_count = 0;
+  entry.chapter_count = static_cast<std::uint64_t>(
+      std::count_if(manifest->spine.begin(), manifest->spine.end(),
+                    [](const SpineEntry& e) { return e.type == SpineEntryType::Chapter; }));
+  entry.modified = manifest->modified;
+  entry.has_cover = project_has_cover(folder);
+  return entry;
+}
+
+}  // namespace
 
 Result<std::vector<ProjectListEntry>> list_projects() {
   // Held over the whole scan so no manifest is read half-way through a
@@ -35,28 +69,37 @@ Result<std::vector<ProjectListEntry>> list_projects() {
   std::filesystem::directory_iterator it(library, ec);
   if (ec) return fail("Failed to read library directory: " + ec.message());
 
-  std::vector<ProjectListEntry> entries;
+  std::vector<std::filesystem::path> folders;
   for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
     if (ec) break;
-    const auto folder = library / it->path().filename();
-    const auto manifest_file = manifest_path(folder);
-    if (!path_exists(manifest_file)) continue;
-    auto text = read_text_file(manifest_file);
-    if (!text.ok()) continue;
-    auto manifest = manifest_from_json(text.value());
-    if (!manifest.ok()) continue;
+    folders.push_back(library / it->path().filename());
+  }
 
-    ProjectListEntry entry;
-    entry.path = to_valid_utf8(folder.string());
-    entry.title = manifest->title;
-    entry.author = manifest->author.name;
-    entry.word_count = 0;
-    entry.chapter_count = static_cast<std::uint64_t>(
-        std::count_if(manifest->spine.begin(), manifest->spine.end(),
-                      [](const SpineEntry& e) { return e.type == SpineEntryType::Chapter; }));
-    entry.modified = manifest->modified;
-    entry.has_cover = project_has_cover(folder);
-    entries.push_back(std::move(entry));
+  // A library of thousands of books is read by several threads, each taking
+  // every n-th folder; the entries keep the folder listing's order.
+  std::vector<std::optional<ProjectListEntry>> found(folders.size());
+  const std::size_t threads = std::max<std::size_t>(
+      1, std::min<std::size_t>({kScanThreads, std::thread::hardware_concurrency(),
+                                (folders.size() + kFoldersPerThread - 1) / kFoldersPerThread}));
+  auto scan = [&](std::size_t first) {
+    for (std::size_t i = first; i < folders.size(); i += threads) found[i] = read_entry(folders[i]);
+  };
+  {
+    std::vector<std::jthread> workers;
+    std::size_t started = 1;
+    try {
+      for (; started < threads; ++started) workers.emplace_back(scan, started);
+    } catch (const std::system_error&) {
+      // No thread to be had: this one reads the rest.
+    }
+    for (std::size_t t = started; t < threads; ++t) scan(t);
+    scan(0);
+  }
+
+  std::vector<ProjectListEntry> entries;
+  entries.reserve(folders.size());
+  for (auto& entry : found) {
+    if (entry) entries.push_back(std::move(*entry));
   }
 
   std::stable_sort(

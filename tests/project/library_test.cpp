@@ -101,6 +101,26 @@ TEST_F(Library, EqualTimesKeepTheFolderListingsOrder) {
   EXPECT_EQ(titles(), listing_order);
 }
 
+TEST_F(Library, ALargeLibraryListsEveryBookInOrder) {
+  // Enough folders to be read by several threads; every third holds no project.
+  std::vector<std::string> expected;
+  for (int i = 0; i < 1200; ++i) {
+    const std::string name = "book-" + std::to_string(i);
+    if (i % 3 == 2) {
+      write_file(library() / name / "notes.txt", "not a project");
+      continue;
+    }
+    add_project(name, name, "2025-01-01T00:00:00+00:00");
+  }
+  add_project("newest", "Newest", "2026-01-01T00:00:00+00:00");
+  expected.push_back("Newest");
+  for (const auto& entry : std::filesystem::directory_iterator(library())) {
+    const std::string name = entry.path().filename().string();
+    if (name != "newest" && std::stoi(name.substr(5)) % 3 != 2) expected.push_back(name);
+  }
+  EXPECT_EQ(titles(), expected);
+}
+
 TEST_F(Library, EveryCoverEndingCounts) {
   for (const char* ending : {"jpg", "jpeg", "png", "webp"}) {
     const std::string folder = std::string("with-") + ending;
