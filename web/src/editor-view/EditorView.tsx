@@ -2,7 +2,7 @@
 // column and the side panels, focus mode, and the snippet library and
 // export dialogs. It decides which entry the editor shows and when it is
 // saved (see editSession.ts).
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState, type ComponentProps } from 'react';
 import { AiToolsPanel } from '../ai/AiToolsPanel';
 import { commands } from '../commands/client';
 import { DialogFailure, ErrorBoundary } from '../common/ErrorBoundary';
@@ -32,9 +32,15 @@ function reportSaveFailure(error: unknown): void {
   console.error('Failed to save chapter:', error);
 }
 
+/** The spine with the open section marked. It follows the open section on
+ *  its own, so that opening another one does not redraw the whole screen. */
+function ActiveSpine(props: Omit<ComponentProps<typeof SpineSidebar>, 'activeFile'>) {
+  const activeFile = useAppStore((s) => s.activeEntry?.file ?? null);
+  return <SpineSidebar {...props} activeFile={activeFile} />;
+}
+
 export function EditorView() {
   const manifest = useAppStore((s) => s.manifest);
-  const activeEntry = useAppStore((s) => s.activeEntry);
   const sidebarOpen = useAppStore((s) => s.sidebarOpen);
   const inspectorOpen = useAppStore((s) => s.inspectorOpen);
   const storyBibleOpen = useAppStore((s) => s.storyBibleOpen);
@@ -203,13 +209,7 @@ export function EditorView() {
               close: toggleSidebar,
               element: (
                 <ErrorBoundary name="Spine">
-                  <SpineSidebar
-                    spine={manifest.spine}
-                    activeFile={activeEntry?.file ?? null}
-                    onSelect={select}
-                    onOpenSnippets={setSnippetTarget}
-                    holdSaves={holdSaves}
-                  />
+                  <ActiveSpine spine={manifest.spine} onSelect={select} onOpenSnippets={setSnippetTarget} holdSaves={holdSaves} />
                 </ErrorBoundary>
               ),
             },
