@@ -490,6 +490,16 @@ Result<std::optional<std::string>> render_in_parts(const PdfDocument& doc, std::
 
 }  // namespace
 
+void warm_up_pdf_fonts(PdfFontFamily family) {
+  if (!load_font_family(family)) return;
+  ThreadFonts fonts(family);
+  if (!fonts.ok()) return;
+  PdfParagraph probe;
+  probe.text = "A";
+  std::string missing;
+  (void)fonts.layout(probe.text, probe, 0, 10, 100, missing);
+}
+
 Result<std::string> render_pdf(const PdfDocument& doc) {
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t count = std::min(cores, k_max_threads);
