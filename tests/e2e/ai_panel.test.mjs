@@ -62,7 +62,7 @@ describe('AI tools panel', () => {
   };
 
   before(async () => {
-    llm = await startFakeLlm(REPLY);
+    llm = await startFakeLlm(REPLY, { delayMs: 150 });
     app = await startApp();
     session = app.session;
     state.missing = await missingCommand(session, [

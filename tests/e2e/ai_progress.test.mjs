@@ -24,7 +24,7 @@ describe('AI progress', () => {
   const step = stepper(state);
 
   before(async () => {
-    llm = await startFakeLlm(REPORT);
+    llm = await startFakeLlm(REPORT, { delayMs: 150 });
     app = await startApp();
     session = app.session;
     state.missing = await missingCommand(session, [['ai_sensitivity_read', NO_PROJECT]]);
