@@ -192,17 +192,6 @@ describe('word counts', () => {
   });
 });
 
-/** Holds the native count requests waiting for a pause; the test runs them. */
-async function queueAfterQuiet(): Promise<(() => void)[]> {
-  const { setAfterQuietScheduler } = await import('./afterPaint');
-  const queued: (() => void)[] = [];
-  setAfterQuietScheduler((work) => {
-    queued.push(work);
-    return () => queued.splice(queued.indexOf(work), 1);
-  });
-  return queued;
-}
-
 describe('word counts while typing', () => {
   const shown = (file: string) => useAppStore.getState().wordCounts[`chapter/${file}`];
 
@@ -304,16 +293,19 @@ describe('pasting', () => {
   });
 });
 
-/** Holds the work put off until after the frame; the test runs it. */
-async function queueAfterPaint(): Promise<(() => void)[]> {
-  const { setAfterPaintScheduler } = await import('./afterPaint');
+/** Holds the work put off until after the frame (or, for the native count,
+ *  until the author pauses); the test runs it. */
+async function queuePutOff(which: 'paint' | 'quiet' = 'paint'): Promise<(() => void)[]> {
+  const { setAfterPaintScheduler, setAfterQuietScheduler } = await import('./afterPaint');
   const queued: (() => void)[] = [];
-  setAfterPaintScheduler((work) => {
+  (which === 'paint' ? setAfterPaintScheduler : setAfterQuietScheduler)((work) => {
     queued.push(work);
     return () => queued.splice(queued.indexOf(work), 1);
   });
   return queued;
 }
+const queueAfterPaint = () => queuePutOff('paint');
+const queueAfterQuiet = () => queuePutOff('quiet');
 
 describe('reporting after the frame', () => {
   it('puts the export, the report and the count off until the frame is painted, then sends the latest document once', async () => {

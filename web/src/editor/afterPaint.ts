@@ -8,19 +8,24 @@ const IDLE_TIMEOUT_MS = 500;
 
 export type Scheduler = (work: () => void) => CancelIdle;
 
-let scheduler: Scheduler = browserAfterPaint;
-
-export function afterPaint(work: () => void): CancelIdle {
-  return scheduler(work);
+/** A way of putting work off that tests can replace (they run the work at
+ *  once unless they test the putting off itself). */
+function replaceable(initial: Scheduler) {
+  let current = initial;
+  return {
+    run: (work: () => void): CancelIdle => current(work),
+    /** Answers the previous way. */
+    replace: (next: Scheduler): Scheduler => {
+      const previous = current;
+      current = next;
+      return previous;
+    },
+  };
 }
 
-/** Replaces how work is put off; answers the previous way (tests run the
- *  work at once unless they test the putting off itself). */
-export function setAfterPaintScheduler(next: Scheduler): Scheduler {
-  const previous = scheduler;
-  scheduler = next;
-  return previous;
-}
+const paint = replaceable(browserAfterPaint);
+export const afterPaint = paint.run;
+export const setAfterPaintScheduler = paint.replace;
 
 export const runAtOnce: Scheduler = (work) => {
   work();
@@ -59,18 +64,9 @@ function browserAfterPaint(work: () => void): CancelIdle {
 // matters here.
 const QUIET_MS = 400;
 
-let quietScheduler: Scheduler = (work) => {
+const quiet = replaceable((work) => {
   const id = setTimeout(work, QUIET_MS);
   return () => clearTimeout(id);
-};
-
-export function afterQuiet(work: () => void): CancelIdle {
-  return quietScheduler(work);
-}
-
-/** Replaces how work waits for a pause; answers the previous way. */
-export function setAfterQuietScheduler(next: Scheduler): Scheduler {
-  const previous = quietScheduler;
-  quietScheduler = next;
-  return previous;
-}
+});
+export const afterQuiet = quiet.run;
+export const setAfterQuietScheduler = quiet.replace;
