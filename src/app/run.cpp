@@ -30,11 +30,11 @@ void start_again(const std::vector<std::string>& argv) {
   }
 }
 
-std::vector<std::string> own_command_line(const LaunchOptions& options) {
+// The file found at start, not the running image: after an update the image
+// is the old, deleted file and the new one lies at that path.
+std::vector<std::string> own_command_line(const Shell& shell, const LaunchOptions& options) {
   std::vector<std::string> argv;
-  gchar* self = g_file_read_link("/proc/self/exe", nullptr);
-  argv.emplace_back(self ? self : "korvi");
-  g_free(self);
+  argv.emplace_back(shell.executable().empty() ? "korvi" : shell.executable().string());
   if (options.automation) argv.emplace_back("--automation");
   return argv;
 }
@@ -74,7 +74,7 @@ void run(const LaunchOptions& options, const embedded::EmbeddedFiles& page) {
   // program already runs for this user and takes over (then status 0 too).
   auto end = shell.value()->run();
   if (!end.ok()) exit_startup_failure(std::string(kRunFailurePrefix) + end.error());
-  if (end.value() == RunEnd::Restart) start_again(own_command_line(options));
+  if (end.value() == RunEnd::Restart) start_again(own_command_line(*shell.value(), options));
   exit_process(0);
 }
 

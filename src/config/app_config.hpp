@@ -70,6 +70,9 @@ struct SecurityConfig {
 struct UpdaterSettings {
   std::vector<std::string> endpoints;
   std::string pubkey;  // Base64 of a minisign public-key file
+  // A certificate file trusted in place of the system's; empty in the
+  // program, set only by the test program for its local update service.
+  std::string ca_file;
 };
 
 // 32 x 32 pixels, 8 bits each of red, green, blue and alpha, row by row.

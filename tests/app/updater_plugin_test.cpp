@@ -15,7 +15,7 @@ commands::Answer call(testing::FakeShell& shell, std::string_view command, const
   config::Grant grant;
   std::string full = "plugin:updater|" + std::string(command);
   commands::Answer out;
-  plugin.handle(PluginCall{full, command, parsed.value(), "main", grant, shell},
+  plugin.handle(PluginCall{full, command, parsed.value(), "main", grant, shell, {}},
                 [&](commands::Answer a) { out = a; });
   return out;
 }

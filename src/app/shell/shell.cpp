@@ -20,6 +20,13 @@ namespace {
 constexpr const char* kBridgeHandler = "korvi";
 constexpr const char* kMainLabel = "main";
 
+// Read before anything can replace the file: once an update has been put in
+// its place, the link names the old file as deleted.
+std::filesystem::path own_executable_file() {
+  std::error_code ec;
+  return std::filesystem::read_symlink("/proc/self/exe", ec);
+}
+
 std::string random_token() {
   gchar* a = g_uuid_string_random();
   gchar* b = g_uuid_string_random();
@@ -174,6 +181,7 @@ Shell::Shell(config::AppContext context, CommandRouter router, LaunchOptions opt
     : context_(std::move(context)),
       router_(std::move(router)),
       options_(options),
+      executable_(own_executable_file()),
       token_(random_token()) {}
 
 Status Shell::prepare_web_context() {
@@ -349,25 +357,37 @@ void Shell::on_script_message(JSCValue* message, WebKitScriptMessageReply* reply
   commands::EventSink events = [this](const std::string& event, const std::string& payload) {
     post_to_main_thread([this, event, payload] { emit(event, payload); });
   };
+  ChannelSink channels = [this](std::uint64_t channel, const std::string& payload) {
+    post_to_main_thread([this, channel, payload] { send_to_channel(channel, payload); });
+  };
   router_.route(*name, args, kMainLabel, caller, *this, reply_once(*name, std::move(page)),
-                std::move(events));
+                std::move(events), std::move(channels));
+}
+
+void Shell::deliver(std::uint64_t handler, std::uint64_t id, const std::string& event,
+                    const std::string& payload_json) {
+  if (!view_) return;
+  GVariantDict dict;
+  g_variant_dict_init(&dict, nullptr);
+  g_variant_dict_insert(&dict, "handler", "d", static_cast<double>(handler));
+  g_variant_dict_insert(&dict, "id", "d", static_cast<double>(id));
+  g_variant_dict_insert(&dict, "event", "s", event.c_str());
+  g_variant_dict_insert(&dict, "payload", "s", payload_json.c_str());
+  webkit_web_view_call_async_javascript_function(
+      view_,
+      "const shell = window.__korviShell;"
+      "if (shell && shell.deliver) shell.deliver(handler, event, id, payload);",
+      -1, g_variant_dict_end(&dict), nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 void Shell::emit(const std::string& event, const std::string& payload_json) {
-  if (!view_) return;
-  for (const auto& l : listeners_.of(event)) {
-    GVariantDict dict;
-    g_variant_dict_init(&dict, nullptr);
-    g_variant_dict_insert(&dict, "handler", "d", static_cast<double>(l.handler));
-    g_variant_dict_insert(&dict, "id", "d", static_cast<double>(l.id));
-    g_variant_dict_insert(&dict, "event", "s", event.c_str());
-    g_variant_dict_insert(&dict, "payload", "s", payload_json.c_str());
-    webkit_web_view_call_async_javascript_function(
-        view_,
-        "const shell = window.__korviShell;"
-        "if (shell && shell.deliver) shell.deliver(handler, event, id, payload);",
-        -1, g_variant_dict_end(&dict), nullptr, nullptr, nullptr, nullptr, nullptr);
-  }
+  for (const auto& l : listeners_.of(event)) deliver(l.handler, l.id, event, payload_json);
+}
+
+void Shell::send_to_channel(std::uint64_t channel, const std::string& payload_json) {
+  // A channel is one callback of the page, not a named event: it reaches
+  // that callback alone.
+  deliver(channel, 0, "channel", payload_json);
 }
 
 void Shell::on_page_committed() { listeners_.clear(); }

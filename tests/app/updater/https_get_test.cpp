@@ -91,6 +91,7 @@ class LocalHttps : public ::testing::Test {
                    "/api/update/{{target}}/{{arch}}/{{current_version}}"};
     std::string pub = key_.public_key_file();
     s.pubkey = testing::base64(reinterpret_cast<const std::uint8_t*>(pub.data()), pub.size());
+    s.ca_file = (dir_ / "cert.pem").string();
     return s;
   }
   static std::string b64(const std::string& text) {
@@ -139,7 +140,6 @@ TEST_F(LocalHttps, RefusesWhatItMustNotTake) {
 }
 
 TEST_F(LocalHttps, OnlyANewerSignedReleaseIsInstalled) {
-  const std::string ca = (dir_ / "cert.pem").string();
   fs::path exe = dir_ / "installed" / "korvi";
   fs::create_directories(exe.parent_path());
   auto reset = [&] {
@@ -147,12 +147,11 @@ TEST_F(LocalHttps, OnlyANewerSignedReleaseIsInstalled) {
     fs::permissions(exe, fs::perms::owner_all);
   };
   reset();
-  HttpsRequest progress;
-  progress.ca_file = ca;
+  DownloadProgress progress;
 
   for (const char* version : {"0.3.4", "0.3.5"}) {
     offer(version, b64(key_.sign(kNewProgram)));
-    auto none = check_for_update(settings(), "0.3.5", ca);
+    auto none = check_for_update(settings(), "0.3.5");
     ASSERT_TRUE(none.ok()) << none.error();
     EXPECT_FALSE(none.value().has_value()) << version << " is not newer";
   }
@@ -165,14 +164,14 @@ TEST_F(LocalHttps, OnlyANewerSignedReleaseIsInstalled) {
   for (const Bad& b : std::vector<Bad>{{"bad signature", b64(key_.sign("other bytes"))},
                                        {"wrong key id", b64(stranger.sign(kNewProgram))}}) {
     offer("0.3.6", b.signature);
-    auto found = check_for_update(settings(), "0.3.5", ca);
+    auto found = check_for_update(settings(), "0.3.5");
     ASSERT_TRUE(found.ok() && found.value().has_value()) << b.name;
     EXPECT_FALSE(download_and_install(*found.value(), settings(), exe, progress).ok()) << b.name;
     EXPECT_EQ(read_file_bytes(exe).value(), "old program") << b.name;
   }
 
   offer("0.3.6", b64(key_.sign(kNewProgram)));
-  auto found = check_for_update(settings(), "0.3.5", ca);
+  auto found = check_for_update(settings(), "0.3.5");
   ASSERT_TRUE(found.ok() && found.value().has_value());
   EXPECT_EQ(found.value()->version, "0.3.6");
   std::size_t received = 0;
@@ -188,7 +187,9 @@ TEST_F(LocalHttps, OnlyANewerSignedReleaseIsInstalled) {
 }
 
 TEST(UpdateCheck, WithoutAServiceNoConnectionIsMade) {
-  auto none = check_for_update(config::UpdaterSettings{}, "0.3.5", "/nonexistent-ca.pem");
+  config::UpdaterSettings none_set;
+  none_set.ca_file = "/nonexistent-ca.pem";
+  auto none = check_for_update(none_set, "0.3.5");
   ASSERT_TRUE(none.ok());
   EXPECT_FALSE(none.value().has_value());
   EXPECT_EQ(
