@@ -41,7 +41,8 @@ std::vector<std::string> own_command_line(const Shell& shell, const LaunchOption
 
 }  // namespace
 
-void run(const LaunchOptions& options, const embedded::EmbeddedFiles& page) {
+void run(const LaunchOptions& options, const embedded::EmbeddedFiles& page,
+         const std::optional<config::UpdaterSettings>& updater) {
   // Outside a test session nothing may open the web view to remote
   // inspection, which WebKit would otherwise do when these are set.
   if (!options.automation) {
@@ -65,6 +66,7 @@ void run(const LaunchOptions& options, const embedded::EmbeddedFiles& page) {
       run_on_startup_thread([&] { context.emplace(config::generate_app_context(page)); });
   if (!started.ok()) exit_startup_failure(kThreadFailureText);
   if (!context || !context->ok()) exit_startup_failure(kConfigFailureText);
+  if (updater) context->value().config.updater = *updater;
 
   // 5: the application.
   auto shell = builder.build(std::move(context->value()), options);
