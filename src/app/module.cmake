@@ -16,9 +16,7 @@ find_program(KORVI_NODE node REQUIRED)
 find_program(KORVI_NPX npx REQUIRED)
 add_custom_command(
   OUTPUT ${KORVI_PAGE_STAMP}
-  # The help chat's service is a setting of the build; empty means none.
-  COMMAND ${CMAKE_COMMAND} -E env VITE_KORVI_SUPPORT_BASE_URL=${KORVI_SUPPORT_BASE_URL}
-          ${KORVI_NPX} --no-install vite build --logLevel warn --outDir ${KORVI_PAGE_DIST} --emptyOutDir
+  COMMAND ${KORVI_NPX} --no-install vite build --logLevel warn --outDir ${KORVI_PAGE_DIST} --emptyOutDir
   COMMAND ${KORVI_NODE} ${PROJECT_SOURCE_DIR}/src/app/compress_page.mjs ${KORVI_PAGE_DIST} ${KORVI_PAGE_PACKED}
   COMMAND ${CMAKE_COMMAND} -E touch ${KORVI_PAGE_STAMP}
   WORKING_DIRECTORY ${KORVI_WEB_DIR}

@@ -11,6 +11,7 @@
 #include "app/shell/shell.hpp"
 #include "app/startup.hpp"
 #include "commands/dispatch.hpp"
+#include "config/content_policy.hpp"
 
 namespace korvi::app {
 
@@ -42,7 +43,7 @@ std::vector<std::string> own_command_line(const Shell& shell, const LaunchOption
 }  // namespace
 
 void run(const LaunchOptions& options, const embedded::EmbeddedFiles& page,
-         const std::optional<config::UpdaterSettings>& updater) {
+         const std::optional<LocalServices>& local) {
   // Outside a test session nothing may open the web view to remote
   // inspection, which WebKit would otherwise do when these are set.
   if (!options.automation) {
@@ -66,7 +67,16 @@ void run(const LaunchOptions& options, const embedded::EmbeddedFiles& page,
       run_on_startup_thread([&] { context.emplace(config::generate_app_context(page)); });
   if (!started.ok()) exit_startup_failure(kThreadFailureText);
   if (!context || !context->ok()) exit_startup_failure(kConfigFailureText);
-  if (updater) context->value().config.updater = *updater;
+  if (local) {
+    config::AppConfig& c = context->value().config;
+    c.updater = local->updater;
+    if (!local->support_base_url.empty()) {
+      c.support_base_url = local->support_base_url;
+      c.security.content_security_policy =
+          config::page_content_security_policy(local->support_base_url);
+    }
+    c.security.local_certificate_file = local->certificate_file;
+  }
 
   // 5: the application.
   auto shell = builder.build(std::move(context->value()), options);

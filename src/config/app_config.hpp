@@ -65,6 +65,9 @@ struct WindowConfig {
 struct SecurityConfig {
   std::string content_security_policy;
   std::map<std::string, std::string> extra_headers;
+  // A certificate the web view trusts for 127.0.0.1; empty in the program,
+  // set only by the tests' program for its local support service.
+  std::string local_certificate_file;
 };
 
 struct UpdaterSettings {
@@ -91,6 +94,9 @@ struct AppConfig {
   // Plugin name -> its settings; only the updater has any.
   json::Object plugins;
   UpdaterSettings updater;
+  // The help chat's service ("https://.../api"), handed to the page; empty:
+  // none.
+  std::string support_base_url;
 };
 
 // Everything the shell needs at start-up, built in one pass.

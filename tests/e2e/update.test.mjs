@@ -9,8 +9,8 @@ import { chmodSync, copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync 
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 
-import { clickText, programPath, saveLog, screenshot, startApp, text, waitFor, waitForElement } from './lib/app.mjs';
-import { machineArch, makeSigningKey, startUpdateService } from './lib/updateService.mjs';
+import { clickText, paintedScreenshot, programPath, saveLog, startApp, text, waitFor, waitForElement } from './lib/app.mjs';
+import { machineArch, makeSigningKey, startUpdateService } from './lib/localServices.mjs';
 
 const MiB = 1_048_576;
 
@@ -27,12 +27,6 @@ function newProgram() {
   }
   parts.push(Buffer.from('#'.repeat(2 * MiB - size - 1) + '\n'));
   return Buffer.concat(parts);
-}
-
-// A picture once the window has painted what the page shows now.
-async function picture(session, name) {
-  await session.executeAsync('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 100)));');
-  await screenshot(session, name);
 }
 
 // The card's text as the page holds it (the notes line is clamped to two
@@ -89,7 +83,7 @@ describe('an offered update', () => {
     assert.match(await cardText(app.session), /Faster export and a new theme/);
     // One check, carrying the current version in the last path segment.
     assert.deepEqual(service.requests, [`/api/update/linux/${machineArch()}/0.3.5`]);
-    await picture(app.session, 'update-offered');
+    await paintedScreenshot(app.session, 'update-offered');
   });
 
   it('shows the download in progress', async () => {
@@ -102,7 +96,7 @@ describe('an offered update', () => {
     assert.match(await text(app.session, card), /Downloading v0\.3\.6\.\.\./);
     const width = await app.session.execute('return document.querySelector(\'[data-testid="update-progress"]\').style.width');
     assert.equal(width, '50%');
-    await picture(app.session, 'update-downloading');
+    await paintedScreenshot(app.session, 'update-downloading');
     assert.notDeepEqual(readFileSync(binary), program, 'nothing is installed before the download is whole');
   });
 
@@ -113,7 +107,7 @@ describe('an offered update', () => {
       what: 'the ready card',
     });
     assert.ok(readFileSync(binary).equals(program), 'the new version lies where the program was');
-    await picture(app.session, 'update-ready');
+    await paintedScreenshot(app.session, 'update-ready');
   });
 
   it('restarts into the new version', async () => {

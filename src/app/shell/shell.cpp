@@ -40,10 +40,13 @@ std::string random_token() {
 // page only: the bridge answers a message only when it carries this token, so
 // a frame of another origin, which cannot read the top frame's globals, gets
 // nothing from it.
-std::string bridge_user_script(const std::string& token) {
+// The bridge's token and handler, and the help chat's service address,
+// which belongs to the build (or to the tests' program), not to the page.
+std::string bridge_user_script(const std::string& token, const std::string& support_base_url) {
   return "Object.defineProperty(window, '__KORVI_BRIDGE__', {value: Object.freeze({token: '" +
          token + "', handler: '" + kBridgeHandler +
-         "'}), enumerable: false, configurable: false, writable: false});";
+         "', supportBaseUrl: " + json::json_to_compact_string(json::Value(support_base_url)) +
+         "}), enumerable: false, configurable: false, writable: false});";
 }
 
 gboolean on_script_message_signal(WebKitUserContentManager*, JSCValue* message,
@@ -193,14 +196,27 @@ Status Shell::prepare_web_context() {
                      this);
   }
   enable_spell_checking(web_context_);
+  if (const std::string& file = context_.config.security.local_certificate_file; !file.empty()) {
+    GError* error = nullptr;
+    GTlsCertificate* certificate = g_tls_certificate_new_from_file(file.c_str(), &error);
+    if (!certificate) {
+      std::string text = std::string("cannot read the local services' certificate: ") +
+                         (error ? error->message : file);
+      if (error) g_error_free(error);
+      return fail(text);
+    }
+    webkit_web_context_allow_tls_certificate_for_host(web_context_, certificate, "127.0.0.1");
+    g_object_unref(certificate);
+  }
   content_ = webkit_user_content_manager_new();
   g_signal_connect(content_, "script-message-received::korviSpellLanguage",
                    G_CALLBACK(on_spell_language_signal), web_context_);
   webkit_user_content_manager_register_script_message_handler(content_, "korviSpellLanguage");
   const char* allow[] = {"korvi://app/*", nullptr};
-  WebKitUserScript* script = webkit_user_script_new(
-      bridge_user_script(token_).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+  WebKitUserScript* script =
+      webkit_user_script_new(bridge_user_script(token_, context_.config.support_base_url).c_str(),
+                             WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
   webkit_user_content_manager_add_script(content_, script);
   webkit_user_script_unref(script);
   g_signal_connect(content_, "script-message-with-reply-received::korvi",

@@ -303,6 +303,13 @@ export async function screenshot(session, name) {
   return file;
 }
 
+// The same, once the window has painted what the page shows now (a picture
+// taken at once may show the frame before).
+export async function paintedScreenshot(session, name) {
+  await session.executeAsync('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 100)));');
+  return screenshot(session, name);
+}
+
 export function readJson(home, relpath) {
   return JSON.parse(readFileSync(join(home, relpath), 'utf8'));
 }

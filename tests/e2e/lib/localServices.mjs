@@ -1,8 +1,9 @@
-// A local update service for the end-to-end tests: HTTPS on 127.0.0.1 with a
-// certificate made for the run (openssl), a minisign key pair made for the run
-// (Ed25519 through node's crypto), a release description offering one version
-// for this platform, and its signed download, which can be held halfway so a
-// test sees the download in progress.
+// Local stand-ins for the maker's services in the end-to-end tests, HTTPS on
+// 127.0.0.1 with a certificate made for the run (openssl): the update service,
+// with a minisign key pair made for the run (Ed25519 through node's crypto), a
+// release description offering one version for this platform and its signed
+// download, which can be held halfway so a test sees the download in
+// progress; and the help chat's support service.
 import { execFileSync } from 'node:child_process';
 import { createHash, generateKeyPairSync, randomBytes, sign } from 'node:crypto';
 import { readFileSync } from 'node:fs';
@@ -131,6 +132,52 @@ export async function startUpdateService({ dir, currentVersion, offer, signingKe
     },
     stop() {
       release();
+      server.closeAllConnections();
+      return new Promise((resolve) => server.close(resolve));
+    },
+  };
+}
+
+/**
+ * The support service at `${base}/api`, answering "/help" with `reply` and a
+ * conversation id, and "/escalate" with `escalated`. The page calls it from
+ * its own origin, so it answers the CORS preflight. Answers {base, requests,
+ * stop()}; each request is {path, body, cookie}.
+ */
+export async function startSupportService({ cert, key, reply, escalated }) {
+  const requests = [];
+  const cors = {
+    'Access-Control-Allow-Origin': '*',
+    'Access-Control-Allow-Methods': 'POST',
+    'Access-Control-Allow-Headers': 'Content-Type',
+  };
+  const server = createServer({ cert: readFileSync(cert), key: readFileSync(key) }, (req, res) => {
+    if (req.method === 'OPTIONS') {
+      res.writeHead(204, cors);
+      res.end();
+      return;
+    }
+    let text = '';
+    req.on('data', (d) => (text += d));
+    req.on('end', () => {
+      let body = null;
+      try {
+        body = JSON.parse(text);
+      } catch {
+        body = text;
+      }
+      requests.push({ path: req.url, body, cookie: req.headers.cookie });
+      const answer =
+        req.url === '/api/help' ? { conversationId: 'conv-1', reply } : req.url === '/api/escalate' ? { message: escalated } : null;
+      res.writeHead(answer ? 200 : 404, { ...cors, 'Content-Type': 'application/json' });
+      res.end(JSON.stringify(answer ?? { error: 'no such path' }));
+    });
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    base: `https://127.0.0.1:${server.address().port}`,
+    requests,
+    stop() {
       server.closeAllConnections();
       return new Promise((resolve) => server.close(resolve));
     },
