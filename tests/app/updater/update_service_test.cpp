@@ -1,6 +1,7 @@
-// The updater against a local HTTPS update service: what a check answers for
-// each kind of reply, and a whole update through the plugin with its progress
-// messages on the page's channel.
+// The updater against a local HTTPS update service on 127.0.0.1 with a
+// certificate made for the test and valid for 127.0.0.1 only: what one GET
+// takes and refuses, what a check answers for each kind of reply, and a whole
+// update through the plugin with its progress messages on the page's channel.
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "../fake_shell.hpp"
 #include "app/plugins/plugins.hpp"
 #include "app/shell/main_thread_queue.hpp"
+#include "app/updater/https_get.hpp"
 #include "app/updater/update_flow.hpp"
 #include "base/files.hpp"
 #include "base/json_text.hpp"
@@ -38,7 +40,7 @@ class UpdateService : public ::testing::Test {
   static void SetUpTestSuite() {
     dir_ = fs::temp_directory_path() / ("korvi-update-service-" + std::to_string(getpid()));
     fs::create_directories(dir_);
-    tls_ = korvi::testing::make_self_signed_certificate(dir_.string());
+    tls_ = korvi::testing::make_self_signed_certificate(dir_.string(), "IP:127.0.0.1");
     ASSERT_FALSE(tls_.certificate_file.empty()) << "openssl could not make a certificate";
   }
   static void TearDownTestSuite() { fs::remove_all(dir_); }
@@ -84,6 +86,13 @@ class UpdateService : public ::testing::Test {
            R"(/korvi-new","signature":")" + signature + R"("}}})";
   }
   std::string check_path() const { return fill_endpoint(kCheckPath, "0.3.5"); }
+  HttpsRequest request(const std::string& host, const std::string& path, bool trust = true) const {
+    HttpsRequest r;
+    r.url = "https://" + host + ":" + std::to_string(server_->port()) + path;
+    r.max_bytes = 100'000;
+    if (trust) r.ca_file = tls_.certificate_file;
+    return r;
+  }
 
   config::UpdaterSettings settings() const {
     config::UpdaterSettings s;
@@ -103,6 +112,57 @@ class UpdateService : public ::testing::Test {
   fs::path exe_;
   testing::TestKey key_;
 };
+
+TEST_F(UpdateService, FetchesFromATrustedServer) {
+  const std::string release_text = R"({"version":"9.9.9"})";
+  serve("/release.json", FakeReply::json(200, release_text));
+  std::size_t chunks = 0;
+  std::optional<std::uint64_t> announced;
+  HttpsRequest r = request("127.0.0.1", "/release.json");
+  r.on_start = [&](std::optional<std::uint64_t> length) { announced = length; };
+  r.on_chunk = [&](std::size_t n) { chunks += n; };
+  auto answer = https_get(r);
+  ASSERT_TRUE(answer.ok()) << answer.error();
+  EXPECT_EQ(answer.value().status, 200);
+  EXPECT_EQ(answer.value().body, release_text);
+  EXPECT_EQ(announced, release_text.size());
+  EXPECT_EQ(chunks, release_text.size());
+}
+
+TEST_F(UpdateService, RefusesWhatItMustNotTake) {
+  serve("/release.json", FakeReply::json(200, R"({"version":"9.9.9"})"));
+  serve("/big.bin", file(std::string(200'000, 'x')));
+  struct Case {
+    const char* name;
+    HttpsRequest request;
+    const char* error;
+  };
+  HttpsRequest plain = request("127.0.0.1", "/release.json");
+  plain.url = plain_->base_url() + "/release.json";
+  for (const Case& c : std::vector<Case>{
+           {"an untrusted certificate", request("127.0.0.1", "/release.json", false),
+            "could not be reached"},
+           {"another host name", request("localhost", "/release.json"), "could not be reached"},
+           {"more than the cap", request("127.0.0.1", "/big.bin"), "more than allowed"},
+           {"plain http", plain, "only fetched over https"}}) {
+    auto answer = https_get(c.request);
+    ASSERT_FALSE(answer.ok()) << c.name;
+    EXPECT_NE(answer.error().find(c.error), std::string::npos) << c.name << ": " << answer.error();
+  }
+  EXPECT_EQ(plain_->request_count(), 0u);
+}
+
+TEST(UpdateCheck, WithoutAServiceNoConnectionIsMade) {
+  config::UpdaterSettings none_set;
+  none_set.ca_file = "/nonexistent-ca.pem";
+  auto none = check_for_update(none_set, "0.3.5");
+  ASSERT_TRUE(none.ok());
+  EXPECT_FALSE(none.value().has_value());
+  EXPECT_EQ(
+      fill_endpoint("https://u.example/api/update/{{target}}/{{arch}}/{{current_version}}", "0.3.5")
+          .rfind("https://u.example/api/update/linux/", 0),
+      0u);
+}
 
 TEST_F(UpdateService, ACheckOffersOnlyANewerVersionReachedOverHttps) {
   const std::string signed_new = b64(key_.sign(kNewProgram));
