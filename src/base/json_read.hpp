@@ -158,15 +158,6 @@ struct MemberOf<M R::*> {
   using Type = M;
 };
 
-// The description of one field: its key, its rule and the member it fills.
-template <auto Member>
-constexpr FieldSpec<typename MemberOf<decltype(Member)>::Record> field(std::string_view key,
-                                                                       FieldRule rule) {
-  using R = typename MemberOf<decltype(Member)>::Record;
-  return {key, rule, [](TextReader& r, R& record) { return read_field(r, record.*Member); },
-          [](ValueReader& r, R& record) { return read_field(r, record.*Member); }};
-}
-
 // Message helpers shared by the record readers.
 std::string missing_field_message(std::string_view key);
 std::string duplicate_field_message(std::string_view key);

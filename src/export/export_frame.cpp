@@ -1,9 +1,13 @@
 #include "export/export_frame.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <system_error>
+#include <thread>
 
 #include "base/files.hpp"
 #include "base/json_text.hpp"
@@ -24,6 +28,9 @@
 
 namespace korvi::exporter {
 namespace {
+
+// Reading sections is mostly parsing: a few threads are plenty.
+constexpr std::size_t k_max_reading_threads = 8;
 
 namespace fs = std::filesystem;
 
@@ -168,6 +175,30 @@ Result<json::Value> load_section_document(const fs::path& project, const SpineEn
   return doc;
 }
 
+Result<std::vector<json::Value>> load_section_documents(const fs::path& project,
+                                                        const std::vector<SpineEntry>& spine) {
+  std::vector<std::optional<Result<json::Value>>> loaded(spine.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < spine.size(); i = next++)
+      loaded[i].emplace(load_section_document(project, spine[i]));
+  };
+  const std::size_t threads = std::min<std::size_t>(
+      {std::max(1u, std::thread::hardware_concurrency()), k_max_reading_threads, spine.size()});
+  {
+    std::vector<std::jthread> pool;
+    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+  }
+  std::vector<json::Value> docs;
+  docs.reserve(spine.size());
+  for (auto& doc : loaded) {
+    if (!*doc) return doc->take_error();
+    docs.push_back(std::move(**doc));
+  }
+  return docs;
+}
+
 Result<ExportResult> export_epub(std::string_view project_path,
                                  const std::optional<std::string>& output_path) {
   auto started = shared_start(project_path, output_path, ".epub");
@@ -200,14 +231,14 @@ Result<ExportResult> export_epub(std::string_view project_path,
     book.images.push_back({name, std::move(picture.media_type), std::move(picture.bytes)});
     return std::string(name);
   };
+  auto docs = load_section_documents(s.project, m.spine);
+  if (!docs) return docs.take_error();
   book.pages.reserve(m.spine.size());
   for (std::size_t i = 0; i < m.spine.size(); ++i) {
     const SpineEntry& entry = m.spine[i];
-    auto doc = load_section_document(s.project, entry);
-    if (!doc) return doc.take_error();
     book.pages.push_back({content_page_name(i), entry.title,
                           guide_type_for_entry(to_string(entry.type), entry.file),
-                          render_doc_xhtml(*doc, entry.title, "stylesheet.css", context)});
+                          render_doc_xhtml((*docs)[i], entry.title, "stylesheet.css", context)});
   }
 
   auto archive = build_epub_archive(book);
@@ -225,12 +256,15 @@ Result<ExportResult> export_pdf(std::string_view project_path,
   const ProjectManifest& m = s.manifest;
 
   const Theme theme = theme_for_export(m.theme, parse_trim_size(m.trim_size));
+  // The fonts get ready while the sections are read.
+  const std::jthread fonts_ready([family = theme.font_family] { warm_up_pdf_fonts(family); });
+  auto docs = load_section_documents(s.project, m.spine);
+  if (!docs) return docs.take_error();
   std::vector<PdfSection> sections;
   sections.reserve(m.spine.size());
-  for (const SpineEntry& entry : m.spine) {
-    auto doc = load_section_document(s.project, entry);
-    if (!doc) return doc.take_error();
-    sections.push_back({entry.title, std::move(*doc), std::string(to_string(entry.type))});
+  for (std::size_t i = 0; i < m.spine.size(); ++i) {
+    const SpineEntry& entry = m.spine[i];
+    sections.push_back({entry.title, std::move((*docs)[i]), std::string(to_string(entry.type))});
   }
   auto laid_out = build_pdf_document(m.title, m.author.name, sections, theme);
   if (!laid_out) return laid_out.take_error();

@@ -31,6 +31,12 @@ std::string export_file_slug(std::string_view title);
 Result<json::Value> load_section_document(const std::filesystem::path& project,
                                           const SpineEntry& entry);
 
+// The documents of every spine entry, in spine order, read several at once
+// (each section is a file of its own). The first failure in spine order is
+// the one reported.
+Result<std::vector<json::Value>> load_section_documents(const std::filesystem::path& project,
+                                                        const std::vector<SpineEntry>& spine);
+
 // The language tag the book's pages and package carry: the manifest's when it
 // is a well-formed tag, else "en".
 std::string book_language(std::string_view language);

@@ -4,15 +4,14 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <cstdio>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "base/unicode/unicode.hpp"
 #include "export/pdf_fonts.hpp"
+#include "export/pdf_join.hpp"
 #include "export/text_utils.hpp"
 
 namespace korvi::exporter {
@@ -26,7 +25,8 @@ constexpr double k_points_per_mm = 72.0 / 25.4;
 // began, so the lines come out as if the paragraph had been laid out whole.
 constexpr std::size_t k_piece_bytes = 16 * 1024;
 
-// The most layout threads; chapters are the unit of work.
+// The most threads that lay out and draw parts of a book at once; whole
+// chunks are the unit of work.
 constexpr unsigned k_max_threads = 8;
 
 // How many characters without a glyph an error names.
@@ -370,93 +370,148 @@ void draw_chunk(cairo_t* cr, const Chunk& chunk, bool& first_page) {
   }
 }
 
-// Chapters start on new pages, so each chunk is laid out on its own: worker
-// threads, each with its own fonts, take the chunks in book order, while
-// this thread draws every chunk as soon as it and all before it are laid
-// out, and then lets its layouts go.
-class ParallelLayout {
- public:
-  ParallelLayout(const PdfDocument& doc, std::vector<Chunk>& chunks)
-      : doc_(doc), chunks_(chunks), done_(chunks.size(), false) {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const auto workers = static_cast<unsigned>(
-        std::min<std::size_t>({std::max(1u, cores - 1), k_max_threads, chunks.size()}));
-    for (unsigned t = 0; t < workers; ++t) pool_.emplace_back([this] { work(); });
+// The size of a chunk's work, for sharing the chunks out: its text, and a
+// little for each element.
+std::size_t chunk_weight(const PdfDocument& doc, const Chunk& chunk) {
+  std::size_t weight = 0;
+  for (std::size_t i = chunk.first; i < chunk.end; ++i) {
+    weight += 64;
+    if (const auto* p = std::get_if<PdfParagraph>(&doc.elements[i])) weight += p->text.size();
   }
+  return weight;
+}
 
-  ~ParallelLayout() {
-    stop_ = true;
-    for (std::thread& t : pool_) t.join();
-  }
-
-  // Waits until chunk `i` is laid out; its error, if any.
-  std::string wait_for(std::size_t i) {
-    std::unique_lock lock(mutex_);
-    ready_.wait(lock, [&] { return done_[i] || no_fonts_; });
-    if (!done_[i]) return "the fonts are not loaded";
-    return chunks_[i].error;
-  }
-
- private:
-  void work() {
-    ThreadFonts fonts(doc_.page.family);
-    if (!fonts.ok()) {
-      const std::lock_guard lock(mutex_);
-      no_fonts_ = true;
-      ready_.notify_all();
-      return;
-    }
-    for (std::size_t i = next_++; i < chunks_.size() && !stop_; i = next_++) {
-      lay_out_chunk(doc_, fonts, chunks_[i]);
-      const std::lock_guard lock(mutex_);
-      done_[i] = true;
-      ready_.notify_all();
-    }
-  }
-
-  const PdfDocument& doc_;
-  std::vector<Chunk>& chunks_;
-  std::vector<bool> done_;  // guarded by mutex_
-  bool no_fonts_ = false;   // guarded by mutex_
-  std::mutex mutex_;
-  std::condition_variable ready_;
-  std::atomic<std::size_t> next_{0};
-  std::atomic<bool> stop_{false};
-  std::vector<std::thread> pool_;
+// One part of the book: a run of whole chunks that one thread lays out and
+// draws into a PDF file of its own.
+struct Part {
+  std::size_t first = 0, end = 0;  // chunk indices
+  std::string bytes;
+  std::size_t pages = 0;  // drawn
+  std::string error;      // the first fault, in book order within the part
 };
 
-}  // namespace
+// Splits the chunks into at most `count` runs of about equal weight, in
+// book order, none empty.
+std::vector<Part> share_out(const PdfDocument& doc, const std::vector<Chunk>& chunks,
+                            std::size_t count) {
+  std::vector<std::size_t> weights;
+  std::size_t total = 0;
+  for (const Chunk& c : chunks) total += weights.emplace_back(chunk_weight(doc, c));
+  count = std::max<std::size_t>(1, std::min(count, chunks.size()));
+  std::vector<Part> parts;
+  std::size_t sum = 0;
+  for (std::size_t i = 0; i < chunks.size(); ++i) {
+    if (parts.empty() || (parts.size() < count && sum * count >= total * parts.size() &&
+                          parts.back().end > parts.back().first)) {
+      parts.emplace_back();
+      parts.back().first = i;
+      parts.back().end = i;
+    }
+    sum += weights[i];
+    parts.back().end = i + 1;
+  }
+  return parts;
+}
 
-Result<std::string> render_pdf(const PdfDocument& doc) {
-  std::vector<Chunk> chunks = split_into_chunks(doc);
-
-  std::string bytes;
-  const SurfacePtr surface(cairo_pdf_surface_create_for_stream(append_to_string, &bytes,
+// Lays out and draws the chunks of one part with this thread's own fonts,
+// letting each chunk's layouts go once it is drawn.
+void render_part(const PdfDocument& doc, std::vector<Chunk>& chunks, Part& part) {
+  ThreadFonts fonts(doc.page.family);
+  if (!fonts.ok()) {
+    part.error = "the fonts are not loaded";
+    return;
+  }
+  const SurfacePtr surface(cairo_pdf_surface_create_for_stream(append_to_string, &part.bytes,
                                                                doc.page.width * k_points_per_mm,
                                                                doc.page.height * k_points_per_mm));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-    return fail(cairo_status_to_string(cairo_surface_status(surface.get())));
+    part.error = cairo_status_to_string(cairo_surface_status(surface.get()));
+    return;
   }
-  const CairoPtr cr(cairo_create(surface.get()));
   {
-    ParallelLayout layout(doc, chunks);
+    const CairoPtr cr(cairo_create(surface.get()));
     bool first_page = true;
-    for (std::size_t i = 0; i < chunks.size(); ++i) {
-      // The first fault in book order is the one reported; nothing is
-      // written, as the bytes are only in memory.
-      if (std::string error = layout.wait_for(i); !error.empty()) return fail(error);
-      draw_chunk(cr.get(), chunks[i], first_page);
-      chunks[i].pages.clear();  // cairo holds what it still needs of the fonts
-      chunks[i].layouts.clear();
+    for (std::size_t i = part.first; i < part.end; ++i) {
+      Chunk& chunk = chunks[i];
+      lay_out_chunk(doc, fonts, chunk);
+      if (!chunk.error.empty()) {
+        part.error = chunk.error;
+        return;
+      }
+      part.pages += chunk.pages.size();
+      draw_chunk(cr.get(), chunk, first_page);
+      chunk.pages.clear();  // cairo holds what it still needs of the fonts
+      chunk.layouts.clear();
+    }
+    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
+      part.error = cairo_status_to_string(cairo_status(cr.get()));
+      return;
     }
   }
-  if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
-    return fail(cairo_status_to_string(cairo_status(cr.get())));
   cairo_surface_finish(surface.get());
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-    return fail(cairo_status_to_string(cairo_surface_status(surface.get())));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+    part.error = cairo_status_to_string(cairo_surface_status(surface.get()));
+}
+
+// Renders the book in `count` parts at once (chapters start on new pages,
+// so each part is laid out on its own) and joins them. Empty when the join
+// cannot vouch for the result: the caller then renders in one part.
+Result<std::optional<std::string>> render_in_parts(const PdfDocument& doc, std::size_t count) {
+  std::vector<Chunk> chunks = split_into_chunks(doc);
+  std::vector<Part> parts = share_out(doc, chunks, count);
+  {
+    std::vector<std::thread> threads;
+    for (std::size_t p = 1; p < parts.size(); ++p)
+      threads.emplace_back([&, p] { render_part(doc, chunks, parts[p]); });
+    render_part(doc, chunks, parts[0]);
+    for (std::thread& t : threads) t.join();
   }
-  return bytes;
+  // The first fault in book order is the one reported; nothing is written,
+  // as the bytes are only in memory.
+  for (const Part& part : parts) {
+    if (!part.error.empty()) return fail(part.error);
+  }
+  // A part without pages still gets a blank one from cairo: leave it out.
+  std::vector<std::string_view> drawn;
+  std::size_t pages = 0;
+  for (const Part& part : parts) {
+    if (part.pages == 0) continue;
+    drawn.emplace_back(part.bytes);
+    pages += part.pages;
+  }
+  if (drawn.empty()) return std::optional<std::string>(std::move(parts[0].bytes));
+  if (drawn.size() == 1) return std::optional<std::string>(std::string(drawn[0]));
+  auto joined = join_pdf_parts(drawn);
+  // cairo leaves out a blank last page of a part: then the pages are not
+  // all there, and the book is rendered again in one part.
+  if (!joined || joined->pages != pages) return std::optional<std::string>();
+  return std::optional<std::string>(std::move(joined->bytes));
+}
+
+}  // namespace
+
+void warm_up_pdf_fonts(PdfFontFamily family) {
+  if (!load_font_family(family)) return;
+  ThreadFonts fonts(family);
+  if (!fonts.ok()) return;
+  PdfParagraph probe;
+  probe.text = "A";
+  std::string missing;
+  (void)fonts.layout(probe.text, probe, 0, 10, 100, missing);
+}
+
+Result<std::string> render_pdf(const PdfDocument& doc) {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t count = std::min(cores, k_max_threads);
+  if (count > 1) {
+    auto parts = render_in_parts(doc, count);
+    if (!parts) return parts.take_error();
+    if (*parts) return std::move(**parts);
+  }
+  auto whole = render_in_parts(doc, 1);
+  if (!whole) return whole.take_error();
+  if (!*whole) return fail("the pages could not be drawn");
+  return std::move(**whole);
 }
 
 }  // namespace korvi::exporter

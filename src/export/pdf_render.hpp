@@ -9,6 +9,12 @@
 
 namespace korvi::exporter {
 
+// Loads the faces of `family` and lets fontconfig and pango finish starting,
+// which takes a moment, so that rendering can begin at once. Meant to run on
+// a thread of its own while the book is read; a fault shows again, and is
+// reported, when the document is built.
+void warm_up_pdf_fonts(PdfFontFamily family);
+
 // The PDF file's bytes; the fonts of `doc.page.family` must be loaded
 // (load_font_family). The error is cairo's.
 Result<std::string> render_pdf(const PdfDocument& doc);

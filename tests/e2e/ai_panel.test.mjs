@@ -6,41 +6,12 @@
 // program has them; otherwise their refusal must show in the card.
 import { after, before, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-
-import { click, invoke, invokeResult, repoRoot, saveLog, screenshot, startApp, waitFor, waitForElement } from './lib/app.mjs';
+import { click, invoke, invokeResult, saveLog, screenshot, startApp, waitFor, waitForElement } from './lib/app.mjs';
+import { startFakeLlm } from './lib/fake_llm.mjs';
 import { clickWithText, createProject, fill, findWithText, missingCommand, NO_PROJECT, stepper } from './pages.mjs';
 
 const REPLY = '["harbour mystery","cozy crime","coastal village"]';
 const KEY = 'sk-local-secret-9f2c';
-
-async function startFakeLlm() {
-  const build = process.env.KORVI_BINARY ? join(process.env.KORVI_BINARY, '..') : join(repoRoot, 'build', 'release');
-  const program = join(build, 'tests', 'fake-llm-server');
-  if (!existsSync(program)) throw new Error(`no fake LLM service at ${program}`);
-  const dir = mkdtempSync(join(tmpdir(), 'korvi-fake-llm-'));
-  const portFile = join(dir, 'port');
-  const logFile = join(dir, 'requests.jsonl');
-  const child = spawn(program, ['--port-file', portFile, '--reply', REPLY, '--log', logFile], { stdio: 'ignore' });
-  const port = await waitFor(() => existsSync(portFile) && readFileSync(portFile, 'utf8').trim(), { what: 'the fake LLM service' });
-  return {
-    baseUrl: `http://127.0.0.1:${port}`,
-    requests: () =>
-      existsSync(logFile)
-        ? readFileSync(logFile, 'utf8')
-            .split('\n')
-            .filter(Boolean)
-            .map((l) => JSON.parse(l))
-        : [],
-    stop: () => {
-      child.kill('SIGTERM');
-      rmSync(dir, { recursive: true, force: true });
-    },
-  };
-}
 
 const paragraph = (text) => ({ type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text }] }] });
 const now = () => new Date().toISOString();
@@ -91,7 +62,7 @@ describe('AI tools panel', () => {
   };
 
   before(async () => {
-    llm = await startFakeLlm();
+    llm = await startFakeLlm(REPLY, { delayMs: 150 });
     app = await startApp();
     session = app.session;
     state.missing = await missingCommand(session, [

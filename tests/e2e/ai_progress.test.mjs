@@ -7,43 +7,11 @@
 // the page through the command bridge and the page's own event listener.
 import { after, before, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-
-import { invoke, repoRoot, saveLog, screenshot, startApp, waitFor } from './lib/app.mjs';
+import { invoke, saveLog, screenshot, startApp } from './lib/app.mjs';
+import { startFakeLlm } from './lib/fake_llm.mjs';
 import { clickWithText, createProject, findWithText, missingCommand, NO_PROJECT, stepper } from './pages.mjs';
 
 const REPORT = 'Final sensitivity report: no concerns.';
-
-// Starts the fake service; answers {baseUrl, requests(), stop()}.
-async function startFakeLlm() {
-  const build = process.env.KORVI_BINARY ? join(process.env.KORVI_BINARY, '..') : join(repoRoot, 'build', 'release');
-  const program = join(build, 'tests', 'fake-llm-server');
-  if (!existsSync(program)) throw new Error(`no fake LLM service at ${program}`);
-  const dir = mkdtempSync(join(tmpdir(), 'korvi-fake-llm-'));
-  const portFile = join(dir, 'port');
-  const logFile = join(dir, 'requests.jsonl');
-  const child = spawn(program, ['--port-file', portFile, '--reply', REPORT, '--log', logFile], { stdio: 'ignore' });
-  const port = await waitFor(() => existsSync(portFile) && readFileSync(portFile, 'utf8').trim(), {
-    what: 'the fake LLM service',
-  });
-  return {
-    baseUrl: `http://127.0.0.1:${port}`,
-    requests: () =>
-      existsSync(logFile)
-        ? readFileSync(logFile, 'utf8')
-            .split('\n')
-            .filter(Boolean)
-            .map((line) => JSON.parse(line))
-        : [],
-    stop: () => {
-      child.kill('SIGTERM');
-      rmSync(dir, { recursive: true, force: true });
-    },
-  };
-}
 
 const paragraph = (text) => ({ type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text }] }] });
 
@@ -56,7 +24,7 @@ describe('AI progress', () => {
   const step = stepper(state);
 
   before(async () => {
-    llm = await startFakeLlm();
+    llm = await startFakeLlm(REPORT, { delayMs: 150 });
     app = await startApp();
     session = app.session;
     state.missing = await missingCommand(session, [['ai_sensitivity_read', NO_PROJECT]]);

@@ -178,6 +178,27 @@ TEST_F(PdfOutput, UnreadableSectionsAndCoversFailBothExportsAndWriteNothing) {
   EXPECT_FALSE(fs::exists(loop / "exports" / "book.pdf"));
   EXPECT_FALSE(fs::exists(loop / "exports" / "book.epub"));
 
+  // Sections are read several at once; of two that fail, the earlier in the
+  // spine is the one named, whichever was read first.
+  std::string many = "[";
+  for (int i = 1; i <= 16; ++i)
+    many += std::string(i > 1 ? "," : "") + R"({"type":"chapter","file":"c)" + std::to_string(i) +
+            R"(","title":"T"})";
+  const fs::path two = make_project("two-bad", manifest_json("Book", "Ann", many + "]"));
+  fs::create_directories(two / "chapters");
+  for (int i = 1; i <= 16; ++i) {
+    const std::string name = "c" + std::to_string(i) + ".json";
+    if (i == 5 || i == 14)
+      fs::create_symlink(name, two / "chapters" / name);
+    else
+      write_text(two / "chapters" / name, R"({"type":"doc","content":[]})");
+  }
+  for (auto* run : {&export_pdf, &export_epub}) {
+    auto result = (*run)(two.string(), std::nullopt);
+    ASSERT_FALSE(result.ok());
+    EXPECT_THAT(result.error(), ::testing::StartsWith("Failed to read c5: "));
+  }
+
   const fs::path cover = make_project("cover", manifest_json("Book", "Ann", "[]"));
   fs::create_directories(cover / "assets");
   fs::create_symlink("cover.jpg", cover / "assets" / "cover.jpg");

@@ -3,13 +3,17 @@
 // --port-file, answers every request in the form of the API its path asks
 // for with the --reply text (default "fake reply"), appends each request as
 // one JSON line {method, path, headers, body} to the --log file when given,
-// and runs until it is sent SIGTERM or SIGINT.
+// waits --delay-ms milliseconds before each reply when given, and runs until
+// it is sent SIGTERM or SIGINT.
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "base/json_write.hpp"
 #include "support/fake_llm_server.hpp"
@@ -39,7 +43,9 @@ std::string request_line(const korvi::testing::RecordedRequest& r) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: fake-llm-server --port-file FILE [--reply TEXT] [--log FILE]\n");
+  std::fprintf(
+      stderr,
+      "usage: fake-llm-server --port-file FILE [--reply TEXT] [--log FILE] [--delay-ms N]\n");
   return 2;
 }
 
@@ -47,6 +53,7 @@ int usage() {
 
 int main(int argc, char** argv) {
   std::string port_file, reply = "fake reply", log_file;
+  int delay_ms = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) return usage();
@@ -56,6 +63,8 @@ int main(int argc, char** argv) {
       reply = argv[++i];
     else if (arg == "--log")
       log_file = argv[++i];
+    else if (arg == "--delay-ms")
+      delay_ms = std::atoi(argv[++i]);
     else
       return usage();
   }
@@ -74,6 +83,8 @@ int main(int argc, char** argv) {
       std::lock_guard lock(log_mutex);
       std::ofstream(log_file, std::ios::app) << request_line(r);
     }
+    // A reply that takes a moment lets a page show each step of a run.
+    if (delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
     return korvi::testing::canned_reply(r, reply);
   });
   {
