@@ -4,6 +4,7 @@
 // update through the plugin with its progress messages on the page's channel.
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -38,6 +39,9 @@ std::string b64(std::string_view text) {
 class UpdateService : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // The service runs in this process and writes on after a refused
+    // transfer has hung up; that write must fail, not end the test program.
+    signal(SIGPIPE, SIG_IGN);
     dir_ = fs::temp_directory_path() / ("korvi-update-service-" + std::to_string(getpid()));
     fs::create_directories(dir_);
     tls_ = korvi::testing::make_self_signed_certificate(dir_.string(), "IP:127.0.0.1");
