@@ -9,7 +9,7 @@ import { chmodSync, copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync 
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 
-import { clickText, paintedScreenshot, programPath, saveLog, startApp, text, waitFor, waitForElement } from './lib/app.mjs';
+import { clickText, findByText, paintedScreenshot, programPath, saveLog, startApp, text, waitFor, waitForElement } from './lib/app.mjs';
 import { machineArch, makeSigningKey, startUpdateService } from './lib/localServices.mjs';
 
 const MiB = 1_048_576;
@@ -111,7 +111,12 @@ describe('an offered update', () => {
   });
 
   it('restarts into the new version', async () => {
-    await clickText(app.session, 'Restart now');
+    // Pressed from inside the page after the script has answered: the window
+    // closes at once, and a WebDriver click would lose its answer with it.
+    await findByText(app.session, 'Restart now');
+    await app.session.execute(
+      "const b = [...document.querySelectorAll('button')].find((e) => e.textContent === 'Restart now'); setTimeout(() => b.click(), 0);",
+    );
     const marker = join(app.home, 'restart-marker');
     await waitFor(() => existsSync(marker), { timeoutMs: 30_000, what: 'the restarted program' });
     assert.equal(readFileSync(marker, 'utf8'), 'restarted --automation\n');
