@@ -33,8 +33,10 @@ function(korvi_test_support)
   endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
   # The fake LLM service is a library and program of its own (it needs
-  # OpenSSL); see tests/support/fake_llm_server.cmake.
+  # OpenSSL); see tests/support/fake_llm_server.cmake. A program's main
+  # (*_main.cpp) is no part of the library either.
   list(FILTER srcs EXCLUDE REGEX "/fake_llm_server[^/]*\\.cpp$")
+  list(FILTER srcs EXCLUDE REGEX "_main\\.cpp$")
   add_library(korvi_test_support STATIC ${srcs})
   target_include_directories(korvi_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(korvi_test_support PUBLIC korvi_base GTest::gtest)

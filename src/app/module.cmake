@@ -16,9 +16,7 @@ find_program(KORVI_NODE node REQUIRED)
 find_program(KORVI_NPX npx REQUIRED)
 add_custom_command(
   OUTPUT ${KORVI_PAGE_STAMP}
-  # The help chat's service is a setting of the build; empty means none.
-  COMMAND ${CMAKE_COMMAND} -E env VITE_KORVI_SUPPORT_BASE_URL=${KORVI_SUPPORT_BASE_URL}
-          ${KORVI_NPX} --no-install vite build --logLevel warn --outDir ${KORVI_PAGE_DIST} --emptyOutDir
+  COMMAND ${KORVI_NPX} --no-install vite build --logLevel warn --outDir ${KORVI_PAGE_DIST} --emptyOutDir
   COMMAND ${KORVI_NODE} ${PROJECT_SOURCE_DIR}/src/app/compress_page.mjs ${KORVI_PAGE_DIST} ${KORVI_PAGE_PACKED}
   COMMAND ${CMAKE_COMMAND} -E touch ${KORVI_PAGE_STAMP}
   WORKING_DIRECTORY ${KORVI_WEB_DIR}
@@ -28,11 +26,16 @@ add_custom_command(
   VERBATIM)
 add_custom_target(korvi_page_build DEPENDS ${KORVI_PAGE_STAMP})
 
+# The packed page, one object for every program that shows it (the program
+# and the tests' program with local services).
+add_library(korvi_page_files OBJECT)
+target_link_libraries(korvi_page_files PRIVATE korvi_base)
+korvi_embed_folder(korvi_page_files korvi_page ${KORVI_PAGE_PACKED} DEPENDS ${KORVI_PAGE_STAMP})
+add_dependencies(korvi_page_files korvi_page_build)
+
 add_executable(korvi ${PROJECT_SOURCE_DIR}/src/app/main.cpp)
-target_link_libraries(korvi PRIVATE korvi_app)
+target_link_libraries(korvi PRIVATE korvi_app korvi_page_files)
 set_target_properties(korvi PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
-korvi_embed_folder(korvi korvi_page ${KORVI_PAGE_PACKED} DEPENDS ${KORVI_PAGE_STAMP})
-add_dependencies(korvi korvi_page_build)
 
 # The updater downloads over HTTPS with libcurl and checks signatures with
 # libsodium.

@@ -11,6 +11,7 @@
 #include "app/shell/shell.hpp"
 #include "app/startup.hpp"
 #include "commands/dispatch.hpp"
+#include "config/content_policy.hpp"
 
 namespace korvi::app {
 
@@ -30,18 +31,19 @@ void start_again(const std::vector<std::string>& argv) {
   }
 }
 
-std::vector<std::string> own_command_line(const LaunchOptions& options) {
+// The file found at start, not the running image: after an update the image
+// is the old, deleted file and the new one lies at that path.
+std::vector<std::string> own_command_line(const Shell& shell, const LaunchOptions& options) {
   std::vector<std::string> argv;
-  gchar* self = g_file_read_link("/proc/self/exe", nullptr);
-  argv.emplace_back(self ? self : "korvi");
-  g_free(self);
+  argv.emplace_back(shell.executable().empty() ? "korvi" : shell.executable().string());
   if (options.automation) argv.emplace_back("--automation");
   return argv;
 }
 
 }  // namespace
 
-void run(const LaunchOptions& options, const embedded::EmbeddedFiles& page) {
+void run(const LaunchOptions& options, const embedded::EmbeddedFiles& page,
+         const std::optional<LocalServices>& local) {
   // Outside a test session nothing may open the web view to remote
   // inspection, which WebKit would otherwise do when these are set.
   if (!options.automation) {
@@ -65,6 +67,16 @@ void run(const LaunchOptions& options, const embedded::EmbeddedFiles& page) {
       run_on_startup_thread([&] { context.emplace(config::generate_app_context(page)); });
   if (!started.ok()) exit_startup_failure(kThreadFailureText);
   if (!context || !context->ok()) exit_startup_failure(kConfigFailureText);
+  if (local) {
+    config::AppConfig& c = context->value().config;
+    c.updater = local->updater;
+    if (!local->support_base_url.empty()) {
+      c.support_base_url = local->support_base_url;
+      c.security.content_security_policy =
+          config::page_content_security_policy(local->support_base_url);
+    }
+    c.security.local_certificate_file = local->certificate_file;
+  }
 
   // 5: the application.
   auto shell = builder.build(std::move(context->value()), options);
@@ -74,7 +86,7 @@ void run(const LaunchOptions& options, const embedded::EmbeddedFiles& page) {
   // program already runs for this user and takes over (then status 0 too).
   auto end = shell.value()->run();
   if (!end.ok()) exit_startup_failure(std::string(kRunFailurePrefix) + end.error());
-  if (end.value() == RunEnd::Restart) start_again(own_command_line(options));
+  if (end.value() == RunEnd::Restart) start_again(own_command_line(*shell.value(), options));
   exit_process(0);
 }
 

@@ -65,11 +65,17 @@ struct WindowConfig {
 struct SecurityConfig {
   std::string content_security_policy;
   std::map<std::string, std::string> extra_headers;
+  // A certificate the web view trusts for 127.0.0.1; empty in the program,
+  // set only by the tests' program for its local support service.
+  std::string local_certificate_file;
 };
 
 struct UpdaterSettings {
   std::vector<std::string> endpoints;
   std::string pubkey;  // Base64 of a minisign public-key file
+  // A certificate file trusted in place of the system's; empty in the
+  // program, set only by the test program for its local update service.
+  std::string ca_file;
 };
 
 // 32 x 32 pixels, 8 bits each of red, green, blue and alpha, row by row.
@@ -88,6 +94,9 @@ struct AppConfig {
   // Plugin name -> its settings; only the updater has any.
   json::Object plugins;
   UpdaterSettings updater;
+  // The help chat's service ("https://.../api"), handed to the page; empty:
+  // none.
+  std::string support_base_url;
 };
 
 // Everything the shell needs at start-up, built in one pass.

@@ -5,6 +5,10 @@
 namespace korvi::config {
 
 std::string page_content_security_policy() {
+  return page_content_security_policy(support_base_url());
+}
+
+std::string page_content_security_policy(std::string_view support_base_url) {
   std::string csp;
   csp += "default-src 'none'; ";
   csp += "script-src 'self'; ";
@@ -12,7 +16,7 @@ std::string page_content_security_policy() {
   csp += "img-src 'self' data:; ";
   csp += "font-src 'self'; ";
   csp += "connect-src 'self'";
-  std::string support = origin_of(support_base_url());
+  std::string support = origin_of(support_base_url);
   if (!support.empty()) csp += " " + support;
   csp += "; ";
   csp += "media-src 'self'; ";

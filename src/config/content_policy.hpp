@@ -2,6 +2,7 @@
 // The page's content security policy and the other headers sent with every
 // response of the page's own scheme.
 #include <string>
+#include <string_view>
 
 namespace korvi::config {
 
@@ -9,7 +10,9 @@ namespace korvi::config {
 // styles from the origin plus inline styles (the editor aligns paragraphs with
 // style attributes); images from the origin and data: URLs (cover previews);
 // no frames, no objects, no form posts; connections only to the origin and to
-// the support service of the help chat when the build has one.
+// the support service of the help chat when there is one: the build's, or
+// `support_base_url` where the tests' program names a local one.
 std::string page_content_security_policy();
+std::string page_content_security_policy(std::string_view support_base_url);
 
 }  // namespace korvi::config

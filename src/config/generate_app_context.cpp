@@ -54,6 +54,7 @@ Result<AppContext> generate_app_context(const embedded::EmbeddedFiles& assets) {
   c.windows.push_back(w);
 
   c.security.content_security_policy = page_content_security_policy();
+  c.support_base_url = std::string(support_base_url());
   c.security.extra_headers = {{"X-Content-Type-Options", "nosniff"}};
 
   c.bundle_icons = {"icons/icon.icns", "icons/icon.ico",    "icons/icon.png",

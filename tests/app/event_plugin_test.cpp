@@ -16,7 +16,7 @@ commands::Answer call(Plugin& plugin, testing::FakeShell& shell, std::string_vie
   config::Grant grant;
   std::string full = "plugin:" + plugin.name + "|" + std::string(command);
   commands::Answer out;
-  plugin.handle(PluginCall{full, command, parsed.value(), "main", grant, shell},
+  plugin.handle(PluginCall{full, command, parsed.value(), "main", grant, shell, {}},
                 [&](commands::Answer a) { out = a; });
   return out;
 }

@@ -4,3 +4,5 @@ pkg_check_modules(KORVI_APP_TEST_DEPS REQUIRED IMPORTED_TARGET libbrotlienc)
 target_link_libraries(${target} PRIVATE PkgConfig::KORVI_APP_TEST_DEPS)
 add_dependencies(${target} korvi)
 target_compile_definitions(${target} PRIVATE KORVI_PROGRAM="$<TARGET_FILE:korvi>")
+# The updater's tests serve updates over local HTTPS with the fake service.
+target_link_libraries(${target} PRIVATE korvi_fake_llm_server)

@@ -15,7 +15,7 @@ commands::Answer call(testing::FakeShell& shell, std::string_view command, const
   config::Grant grant;
   std::string full = "plugin:updater|" + std::string(command);
   commands::Answer out;
-  plugin.handle(PluginCall{full, command, parsed.value(), "main", grant, shell},
+  plugin.handle(PluginCall{full, command, parsed.value(), "main", grant, shell, {}},
                 [&](commands::Answer a) { out = a; });
   return out;
 }
@@ -27,7 +27,7 @@ TEST(UpdaterPlugin, WithoutAnUpdateServiceThereIsNoUpdate) {
   auto check = call(shell, "check", "{}");
   EXPECT_TRUE(check.ok);
   EXPECT_EQ(check.json, "null");
-  auto install = call(shell, "download_and_install", R"({"rid":1,"onEvent":"__CHANNEL__:1"})");
+  auto install = call(shell, "download_and_install", R"({"rid":424242,"onEvent":1})");
   EXPECT_FALSE(install.ok);
   EXPECT_NE(install.json.find("No update has been offered"), std::string::npos) << install.json;
   EXPECT_FALSE(call(shell, "frobnicate", "{}").ok);

@@ -256,5 +256,46 @@ TEST_F(PdfOutput, KeepsTheChaptersInSpineOrderWhenLaidOutTogether) {
               HasSubstr("Pages:           25"));
 }
 
+TEST_F(PdfOutput, KeepsTheBlankPagesBetweenChaptersWhenLaidOutTogether) {
+  // Blank back-matter pages between the chapters: a part of the book that
+  // ends on one still keeps it, so every page is there, in order (the last
+  // blank page of the book is not printed).
+  std::string spine = "[";
+  for (int i = 1; i <= 16; ++i) {
+    const std::string n = std::to_string(i);
+    spine +=
+        std::string(i > 1 ? "," : "") +
+        (i % 2 ? R"({"type":"chapter","file":"c)" + n + R"(","title":"Title )" + n + "\"}"
+               : R"({"type":"back-matter","file":"b)" + n + R"(","title":"Blank )" + n + "\"}");
+  }
+  const fs::path project = make_project("blanks", manifest_json("Book", "Ann", spine + "]"));
+  std::string expected = "Book Ann";
+  for (int i = 1; i <= 16; ++i) {
+    const std::string n = std::to_string(i);
+    if (i % 2) {
+      write_text(
+          project / "chapters" / ("c" + n + ".json"),
+          R"({"type":"doc","content":[{"type":"paragraph","content":[{"type":"text","text":"Body )" +
+              n + R"("}]}]})");
+      expected += " Title " + n + " Body " + n;
+    } else {
+      write_text(project / "back-matter" / ("b" + n + ".json"), R"({"type":"doc","content":[]})");
+    }
+  }
+  auto result = export_pdf(project.string(), std::nullopt);
+  ASSERT_TRUE(result.ok()) << result.error();
+  EXPECT_THAT(run_command("pdfinfo " + shell_quoted(result->path)).output,
+              HasSubstr("Pages:           16"));
+  EXPECT_EQ(
+      squeezed(run_command("pdftotext -enc UTF-8 " + shell_quoted(result->path) + " -").output),
+      expected);
+  // Page 3 is the first blank page, between Title 1 and Title 3.
+  EXPECT_EQ(
+      squeezed(run_command("pdftotext -f 3 -l 3 " + shell_quoted(result->path) + " -").output), "");
+  EXPECT_EQ(
+      squeezed(run_command("pdftotext -f 4 -l 4 " + shell_quoted(result->path) + " -").output),
+      "Title 3 Body 3");
+}
+
 }  // namespace
 }  // namespace korvi::exporter::testing

@@ -325,14 +325,15 @@ void FakeLlmServer::serve(int fd) {
   ::close(fd);
 }
 
-FakeLlmServer::Tls make_self_signed_certificate(const std::string& folder) {
+FakeLlmServer::Tls make_self_signed_certificate(const std::string& folder,
+                                                const std::string& names) {
   const std::string cert = folder + "/cert.pem";
   const std::string key = folder + "/key.pem";
   const std::string command =
       "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj "
       "/CN=127.0.0.1 "
-      "-addext subjectAltName=IP:127.0.0.1,DNS:localhost -keyout '" +
-      key + "' -out '" + cert + "' >/dev/null 2>&1";
+      "-addext subjectAltName=" +
+      names + " -keyout '" + key + "' -out '" + cert + "' >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0 || !std::filesystem::exists(cert)) return {};
   return {cert, key};
 }

@@ -105,8 +105,10 @@ class FakeLlmServer {
   std::thread acceptor_;
 };
 
-// A self-signed certificate for 127.0.0.1 and localhost made with the openssl
-// command in `folder`; empty paths when openssl is missing or fails.
-FakeLlmServer::Tls make_self_signed_certificate(const std::string& folder);
+// A self-signed certificate for `names` (openssl's subjectAltName form) made
+// with the openssl command in `folder`; empty paths when openssl is missing
+// or fails.
+FakeLlmServer::Tls make_self_signed_certificate(
+    const std::string& folder, const std::string& names = "IP:127.0.0.1,DNS:localhost");
 
 }  // namespace korvi::testing

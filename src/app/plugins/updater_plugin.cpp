@@ -1,13 +1,13 @@
-#include <filesystem>
 #include <map>
 #include <mutex>
-#include <thread>
 
 #include "app/plugins/plugins.hpp"
 #include "app/shell/answers.hpp"
 #include "app/shell/main_thread_queue.hpp"
 #include "app/updater/install.hpp"
 #include "app/updater/update_flow.hpp"
+#include "base/json_text.hpp"
+#include "commands/task_runtime.hpp"
 
 namespace korvi::app {
 
@@ -25,11 +25,6 @@ Offers& offers() {
   return o;
 }
 
-std::filesystem::path running_executable() {
-  std::error_code ec;
-  return std::filesystem::read_symlink("/proc/self/exe", ec);
-}
-
 json::Value offer_answer(std::uint64_t rid, const std::string& current, const updater::Release& r) {
   json::Value v = json::Value::object();
   v["rid"] = json::Value(static_cast<std::int64_t>(rid));
@@ -41,13 +36,39 @@ json::Value offer_answer(std::uint64_t rid, const std::string& current, const up
   return v;
 }
 
-// The network work runs beside the window; the answer goes back on the main
-// thread, where the page's replies are delivered.
+// The network work runs on the program's task runtime beside the window; the
+// answer goes back on the main thread, where the page's replies are
+// delivered, after every channel message the work sent.
 void in_background(std::function<commands::Answer()> work, commands::Reply reply) {
-  std::thread([work = std::move(work), reply = std::move(reply)]() mutable {
+  auto shared_reply = std::make_shared<commands::Reply>(std::move(reply));
+  Status started = commands::shared_task_runtime().spawn([work = std::move(work), shared_reply] {
     commands::Answer answer = work();
-    post_to_main_thread([answer, reply = std::move(reply)] { reply(answer); });
-  }).detach();
+    post_to_main_thread([answer, shared_reply] { (*shared_reply)(answer); });
+  });
+  if (!started.ok()) (*shared_reply)(error_answer(started.error()));
+}
+
+// The download's progress as the page's channel messages {event, data}.
+updater::DownloadProgress progress_on(ChannelSink to_channel, std::uint64_t channel) {
+  auto send = [to_channel = std::move(to_channel), channel](const char* event, json::Value data) {
+    json::Value message = json::Value::object();
+    message["event"] = event;
+    if (!data.is_null()) message["data"] = std::move(data);
+    to_channel(channel, json::json_to_compact_string(message));
+  };
+  updater::DownloadProgress p;
+  p.on_start = [send](std::optional<std::uint64_t> length) {
+    json::Value data = json::Value::object();
+    if (length) data["contentLength"] = json::Value(*length);
+    send("Started", std::move(data));
+  };
+  p.on_chunk = [send](std::size_t n) {
+    json::Value data = json::Value::object();
+    data["chunkLength"] = json::Value(static_cast<std::uint64_t>(n));
+    send("Progress", std::move(data));
+  };
+  p.on_finish = [send] { send("Finished", json::Value()); };
+  return p;
 }
 
 void handle(const PluginCall& call, commands::Reply reply) {
@@ -57,7 +78,7 @@ void handle(const PluginCall& call, commands::Reply reply) {
     // A build without an update service has nothing to ask: "no update",
     // and no connection is made.
     if (settings.endpoints.empty()) return reply(ok_answer(json::Value()));
-    if (!updater::user_may_replace(running_executable())) {
+    if (!updater::user_may_replace(call.shell.executable())) {
       return reply(error_answer(updater::kManagedBySystem));
     }
     return in_background(
@@ -86,9 +107,19 @@ void handle(const PluginCall& call, commands::Reply reply) {
       return reply(
           error_answer("Use download_and_install: an update is installed only as it is verified"));
     }
+    // The page's channel for progress; without one the download runs unseen.
+    updater::DownloadProgress progress;
+    if (const json::Value* on_event = call.args.find("onEvent"); on_event && !on_event->is_null()) {
+      std::uint64_t channel = 0;
+      if (!read_u64(on_event, channel)) {
+        return reply(error_answer("download_and_install expects {rid, onEvent} with a channel"));
+      }
+      progress = progress_on(call.to_channel, channel);
+    }
     return in_background(
-        [settings, release = *release]() -> commands::Answer {
-          Status s = updater::download_and_install(release, settings, running_executable(), {});
+        [settings, release = *release, executable = call.shell.executable(),
+         progress = std::move(progress)]() -> commands::Answer {
+          Status s = updater::download_and_install(release, settings, executable, progress);
           return s.ok() ? ok_answer(json::Value()) : error_answer(s.error());
         },
         std::move(reply));

@@ -18,8 +18,8 @@ std::string remote_caller_refused(std::string_view name) {
 
 void CommandRouter::route(std::string_view name, const json::Value& args,
                           std::string_view window_label, config::CallerContext context,
-                          ShellServices& shell, commands::Reply reply,
-                          commands::EventSink events) const {
+                          ShellServices& shell, commands::Reply reply, commands::EventSink events,
+                          ChannelSink channels) const {
   if (name.substr(0, kPluginPrefix.size()) != kPluginPrefix) {
     // The program's own commands: always accepted from its own page, and
     // from nowhere else.
@@ -39,7 +39,9 @@ void CommandRouter::route(std::string_view name, const json::Value& args,
   std::string_view plugin_name = rest.substr(0, bar);
   for (const auto& p : plugins_) {
     if (p.name != plugin_name) continue;
-    PluginCall call{name, rest.substr(bar + 1), args, window_label, grant.value(), shell};
+    if (!channels) channels = [](std::uint64_t, const std::string&) {};
+    PluginCall call{name,  rest.substr(bar + 1), args, window_label, grant.value(),
+                    shell, std::move(channels)};
     p.handle(call, std::move(reply));
     return;
   }

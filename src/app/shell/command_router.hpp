@@ -21,10 +21,11 @@ class CommandRouter {
   const std::vector<Plugin>& plugins() const { return plugins_; }
 
   // Answers through `reply` exactly once. `events` receives the events that a
-  // program command sends.
+  // program command sends, `channels` the messages a plugin command sends to
+  // the channels the page handed it.
   void route(std::string_view name, const json::Value& args, std::string_view window_label,
              config::CallerContext context, ShellServices& shell, commands::Reply reply,
-             commands::EventSink events) const;
+             commands::EventSink events, ChannelSink channels = {}) const;
 
  private:
   std::vector<Plugin> plugins_;

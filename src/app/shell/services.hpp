@@ -2,6 +2,8 @@
 // What the shell offers its plugins, and the shape of a plugin. Plugins see
 // the shell only through ShellServices, so they can be driven in tests
 // without a window.
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,10 +27,20 @@ class ShellServices {
   virtual EventListeners& listeners() = 0;
   // Delivers an event to the page's listeners; from the main thread.
   virtual void emit(const std::string& event, const std::string& payload_json) = 0;
+  // Delivers one message to a channel that the page handed to a plugin
+  // command (the number of one of its callbacks); from the main thread.
+  virtual void send_to_channel(std::uint64_t channel, const std::string& payload_json) = 0;
+  // The program's own file as it was found at start: an update replaces
+  // what lies there, and a restart starts it again.
+  virtual const std::filesystem::path& executable() const = 0;
   // Closes the window as the close button would (the page saves first), and
   // then, when `restart` is set, starts the program again.
   virtual void request_close(bool restart) = 0;
 };
+
+// Sends to a page's channel from any thread: the message reaches the page on
+// the main thread in the order sent, and before an answer posted after it.
+using ChannelSink = std::function<void(std::uint64_t channel, const std::string& payload_json)>;
 
 // One plugin command call that the permission list has let through.
 struct PluginCall {
@@ -38,6 +50,7 @@ struct PluginCall {
   std::string_view window_label;
   const config::Grant& grant;
   ShellServices& shell;
+  ChannelSink to_channel;
 };
 
 // Answers through `reply` exactly once, now or later on the main thread.

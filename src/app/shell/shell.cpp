@@ -20,6 +20,13 @@ namespace {
 constexpr const char* kBridgeHandler = "korvi";
 constexpr const char* kMainLabel = "main";
 
+// Read before anything can replace the file: once an update has been put in
+// its place, the link names the old file as deleted.
+std::filesystem::path own_executable_file() {
+  std::error_code ec;
+  return std::filesystem::read_symlink("/proc/self/exe", ec);
+}
+
 std::string random_token() {
   gchar* a = g_uuid_string_random();
   gchar* b = g_uuid_string_random();
@@ -33,10 +40,13 @@ std::string random_token() {
 // page only: the bridge answers a message only when it carries this token, so
 // a frame of another origin, which cannot read the top frame's globals, gets
 // nothing from it.
-std::string bridge_user_script(const std::string& token) {
+// The bridge's token and handler, and the help chat's service address,
+// which belongs to the build (or to the tests' program), not to the page.
+std::string bridge_user_script(const std::string& token, const std::string& support_base_url) {
   return "Object.defineProperty(window, '__KORVI_BRIDGE__', {value: Object.freeze({token: '" +
          token + "', handler: '" + kBridgeHandler +
-         "'}), enumerable: false, configurable: false, writable: false});";
+         "', supportBaseUrl: " + json::json_to_compact_string(json::Value(support_base_url)) +
+         "}), enumerable: false, configurable: false, writable: false});";
 }
 
 gboolean on_script_message_signal(WebKitUserContentManager*, JSCValue* message,
@@ -174,6 +184,7 @@ Shell::Shell(config::AppContext context, CommandRouter router, LaunchOptions opt
     : context_(std::move(context)),
       router_(std::move(router)),
       options_(options),
+      executable_(own_executable_file()),
       token_(random_token()) {}
 
 Status Shell::prepare_web_context() {
@@ -184,14 +195,27 @@ Status Shell::prepare_web_context() {
     g_signal_connect(web_context_, "automation-started", G_CALLBACK(on_automation_started_signal),
                      this);
   }
+  if (const std::string& file = context_.config.security.local_certificate_file; !file.empty()) {
+    GError* error = nullptr;
+    GTlsCertificate* certificate = g_tls_certificate_new_from_file(file.c_str(), &error);
+    if (!certificate) {
+      std::string text = std::string("cannot read the local services' certificate: ") +
+                         (error ? error->message : file);
+      if (error) g_error_free(error);
+      return fail(text);
+    }
+    webkit_web_context_allow_tls_certificate_for_host(web_context_, certificate, "127.0.0.1");
+    g_object_unref(certificate);
+  }
   content_ = webkit_user_content_manager_new();
   g_signal_connect(content_, "script-message-received::korviSpellLanguage",
                    G_CALLBACK(on_spell_language_signal), web_context_);
   webkit_user_content_manager_register_script_message_handler(content_, "korviSpellLanguage");
   const char* allow[] = {"korvi://app/*", nullptr};
-  WebKitUserScript* script = webkit_user_script_new(
-      bridge_user_script(token_).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+  WebKitUserScript* script =
+      webkit_user_script_new(bridge_user_script(token_, context_.config.support_base_url).c_str(),
+                             WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
   webkit_user_content_manager_add_script(content_, script);
   webkit_user_script_unref(script);
   g_signal_connect(content_, "script-message-with-reply-received::korvi",
@@ -348,25 +372,37 @@ void Shell::on_script_message(JSCValue* message, WebKitScriptMessageReply* reply
   commands::EventSink events = [this](const std::string& event, const std::string& payload) {
     post_to_main_thread([this, event, payload] { emit(event, payload); });
   };
+  ChannelSink channels = [this](std::uint64_t channel, const std::string& payload) {
+    post_to_main_thread([this, channel, payload] { send_to_channel(channel, payload); });
+  };
   router_.route(*name, args, kMainLabel, caller, *this, reply_once(*name, std::move(page)),
-                std::move(events));
+                std::move(events), std::move(channels));
+}
+
+void Shell::deliver(std::uint64_t handler, std::uint64_t id, const std::string& event,
+                    const std::string& payload_json) {
+  if (!view_) return;
+  GVariantDict dict;
+  g_variant_dict_init(&dict, nullptr);
+  g_variant_dict_insert(&dict, "handler", "d", static_cast<double>(handler));
+  g_variant_dict_insert(&dict, "id", "d", static_cast<double>(id));
+  g_variant_dict_insert(&dict, "event", "s", event.c_str());
+  g_variant_dict_insert(&dict, "payload", "s", payload_json.c_str());
+  webkit_web_view_call_async_javascript_function(
+      view_,
+      "const shell = window.__korviShell;"
+      "if (shell && shell.deliver) shell.deliver(handler, event, id, payload);",
+      -1, g_variant_dict_end(&dict), nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 void Shell::emit(const std::string& event, const std::string& payload_json) {
-  if (!view_) return;
-  for (const auto& l : listeners_.of(event)) {
-    GVariantDict dict;
-    g_variant_dict_init(&dict, nullptr);
-    g_variant_dict_insert(&dict, "handler", "d", static_cast<double>(l.handler));
-    g_variant_dict_insert(&dict, "id", "d", static_cast<double>(l.id));
-    g_variant_dict_insert(&dict, "event", "s", event.c_str());
-    g_variant_dict_insert(&dict, "payload", "s", payload_json.c_str());
-    webkit_web_view_call_async_javascript_function(
-        view_,
-        "const shell = window.__korviShell;"
-        "if (shell && shell.deliver) shell.deliver(handler, event, id, payload);",
-        -1, g_variant_dict_end(&dict), nullptr, nullptr, nullptr, nullptr, nullptr);
-  }
+  for (const auto& l : listeners_.of(event)) deliver(l.handler, l.id, event, payload_json);
+}
+
+void Shell::send_to_channel(std::uint64_t channel, const std::string& payload_json) {
+  // A channel is one callback of the page, not a named event: it reaches
+  // that callback alone.
+  deliver(channel, 0, "channel", payload_json);
 }
 
 void Shell::on_page_committed() { listeners_.clear(); }

@@ -54,6 +54,8 @@ class Shell final : public ShellServices {
   GtkWindow* parent_window() override { return window_; }
   EventListeners& listeners() override { return listeners_; }
   void emit(const std::string& event, const std::string& payload_json) override;
+  void send_to_channel(std::uint64_t channel, const std::string& payload_json) override;
+  const std::filesystem::path& executable() const override { return executable_; }
   void request_close(bool restart) override;
 
   // Called from the WebKit, GTK and GApplication signals.
@@ -70,10 +72,14 @@ class Shell final : public ShellServices {
   Status create_window();
   void release_application_id();
   bool message_from_own_page(const std::string& token) const;
+  // Calls the page's callback `handler` with one message.
+  void deliver(std::uint64_t handler, std::uint64_t id, const std::string& event,
+               const std::string& payload_json);
 
   config::AppContext context_;
   CommandRouter router_;
   LaunchOptions options_;
+  std::filesystem::path executable_;
   EventListeners listeners_;
   std::string token_;
   GtkApplication* app_ = nullptr;

@@ -13,6 +13,7 @@ struct Sink {
   CURL* curl;
   std::string body;
   bool started = false;
+  bool reporting = false;
   bool too_large = false;
 };
 
@@ -21,9 +22,13 @@ std::size_t on_data(char* data, std::size_t size, std::size_t count, void* user)
   std::size_t n = size * count;
   if (!sink->started) {
     sink->started = true;
+    long status = 0;
+    curl_easy_getinfo(sink->curl, CURLINFO_RESPONSE_CODE, &status);
+    // The body of an error answer is no part of what was asked for.
+    sink->reporting = status >= 200 && status < 300;
     curl_off_t length = -1;
     curl_easy_getinfo(sink->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-    if (sink->request->on_start) {
+    if (sink->reporting && sink->request->on_start) {
       sink->request->on_start(length >= 0 ? std::optional<std::uint64_t>(length) : std::nullopt);
     }
   }
@@ -32,7 +37,7 @@ std::size_t on_data(char* data, std::size_t size, std::size_t count, void* user)
     return 0;  // ends the transfer
   }
   sink->body.append(data, n);
-  if (sink->request->on_chunk) sink->request->on_chunk(n);
+  if (sink->reporting && sink->request->on_chunk) sink->request->on_chunk(n);
   return n;
 }
 

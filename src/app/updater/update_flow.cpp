@@ -24,14 +24,13 @@ std::string fill_endpoint(std::string_view endpoint, std::string_view current_ve
 }
 
 Result<std::optional<Release>> check_for_update(const config::UpdaterSettings& settings,
-                                                std::string_view current_version,
-                                                const std::string& ca_file) {
+                                                std::string_view current_version) {
   // A build without an update service makes no connection at all.
   if (settings.endpoints.empty()) return std::optional<Release>{};
   HttpsRequest request;
   request.url = fill_endpoint(settings.endpoints.front(), current_version);
   request.max_bytes = kMaxReleaseBytes;
-  request.ca_file = ca_file;
+  request.ca_file = settings.ca_file;
   auto answer = https_get(request);
   if (!answer.ok()) return answer.take_error();
   if (answer.value().status == 204) return std::optional<Release>{};
@@ -42,19 +41,24 @@ Result<std::optional<Release>> check_for_update(const config::UpdaterSettings& s
 }
 
 Status download_and_install(const Release& release, const config::UpdaterSettings& settings,
-                            const std::filesystem::path& executable, const HttpsRequest& progress) {
+                            const std::filesystem::path& executable,
+                            const DownloadProgress& progress) {
   // Checked before the download too, so a system-managed program is told at
   // once instead of after fetching megabytes it cannot use.
   if (!user_may_replace(executable)) return fail(std::string(kManagedBySystem));
-  HttpsRequest request = progress;
+  HttpsRequest request;
   request.url = release.url;
   request.max_bytes = kMaxDownloadBytes;
+  request.ca_file = settings.ca_file;
+  request.on_start = progress.on_start;
+  request.on_chunk = progress.on_chunk;
   auto answer = https_get(request);
   if (!answer.ok()) return answer.take_error();
   if (answer.value().status != 200) {
     return fail("The update download answered with status " +
                 std::to_string(answer.value().status));
   }
+  if (progress.on_finish) progress.on_finish();
   return install_verified(executable, answer.value().body, release.signature, settings.pubkey);
 }
 

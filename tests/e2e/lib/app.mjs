@@ -106,8 +106,7 @@ function descendants(pid) {
 
 // The programs running with `home` as their home folder, wherever they hang
 // in the process tree (a restarted program is no child of the driver).
-export function programsIn(home) {
-  const binary = programPath();
+export function programsIn(home, binary = programPath()) {
   const found = [];
   for (const entry of readdirSync('/proc')) {
     if (!/^[0-9]+$/.test(entry)) continue;
@@ -157,10 +156,10 @@ async function startBus(env) {
  * Starts the program. Returns {session, home, env, log(), stop()}.
  * Options: env (extra environment), args (extra program arguments),
  * waitForPage (default true: wait until the page has mounted into #root),
- * prepare(home) (runs before the program starts, e.g. to place files).
+ * prepare(home) (runs before the program starts, e.g. to place files),
+ * binary (another program than the built one, such as a copy of it).
  */
-export async function startApp({ env: extraEnv = {}, args = [], waitForPage = true, prepare } = {}) {
-  const binary = programPath();
+export async function startApp({ env: extraEnv = {}, args = [], waitForPage = true, prepare, binary = programPath() } = {}) {
   const { home, env } = makeHome();
   if (prepare) await prepare(home);
   const bus = await startBus(env);
@@ -185,7 +184,7 @@ export async function startApp({ env: extraEnv = {}, args = [], waitForPage = tr
     },
     log: () => output.join(''),
     async stop({ keep = process.env.KORVI_E2E_KEEP === '1' } = {}) {
-      const pids = [...new Set([...descendants(driver.pid), ...programsIn(home)])];
+      const pids = [...new Set([...descendants(driver.pid), ...programsIn(home, binary)])];
       if (session) await session.delete({ timeoutMs: 10_000 }).catch(() => {});
       driver.kill('SIGTERM');
       await waitFor(() => pids.every((p) => !alive(p)), { timeoutMs: 5_000, what: 'program exit' }).catch(() => {
@@ -302,6 +301,13 @@ export async function screenshot(session, name) {
   const file = join(artifactsDir, name.endsWith('.png') ? name : `${name}.png`);
   writeFileSync(file, await session.screenshotPng());
   return file;
+}
+
+// The same, once the window has painted what the page shows now (a picture
+// taken at once may show the frame before).
+export async function paintedScreenshot(session, name) {
+  await session.executeAsync('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 100)));');
+  return screenshot(session, name);
 }
 
 export function readJson(home, relpath) {

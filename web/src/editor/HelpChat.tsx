@@ -47,6 +47,16 @@ export default function HelpChat({ onClose, baseUrl = SUPPORT_BASE_URL }: HelpCh
     endRef.current?.scrollIntoView?.({ behavior: 'smooth' });
   }, [messages]);
 
+  // The field was disabled while the question was pending, which took the
+  // keyboard from it; it takes it back once the enabled field is on screen
+  // (a timer could run before that render and find the field still disabled).
+  const answered = useRef(false);
+  useEffect(() => {
+    if (pending || !answered.current) return;
+    answered.current = false;
+    inputRef.current?.focus();
+  }, [pending]);
+
   const append = (message: ChatMessage) => {
     if (alive.current) setMessages((list) => [...list, message]);
   };
@@ -70,9 +80,7 @@ export default function HelpChat({ onClose, baseUrl = SUPPORT_BASE_URL }: HelpCh
     } finally {
       if (alive.current) {
         setPending(false);
-        // The field was disabled while the question was pending; focus it
-        // once it is enabled again.
-        setTimeout(() => inputRef.current?.focus(), 0);
+        answered.current = true;
       }
     }
   };

@@ -1,9 +1,9 @@
-/// <reference types="vite/client" />
 // The maker's support service, called by the page with its own fetch. Its
-// address is a setting of the build; a build without one has no service and
-// every request fails with a text the chat shows.
+// address is a setting of the native build, which hands it to the page with
+// the command bridge; a build without one has no service and every request
+// fails with a text the chat shows.
 
-export const SUPPORT_BASE_URL: string = import.meta.env.VITE_KORVI_SUPPORT_BASE_URL ?? '';
+export const SUPPORT_BASE_URL: string = (typeof window !== 'undefined' && window.__KORVI_BRIDGE__?.supportBaseUrl) || '';
 export const SUPPORT_EMAIL = 'support@korvi.app';
 
 // A request that hangs must not keep the question pending forever.

@@ -8,6 +8,8 @@
 export interface BridgeHandle {
   token: string;
   handler: string;
+  // The help chat's service, a setting of the native build; empty: none.
+  supportBaseUrl?: string;
 }
 
 export interface MessageHandler {

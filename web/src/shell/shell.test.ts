@@ -3,6 +3,7 @@ import { invoke } from './core';
 import { listen } from './event';
 import { open } from './dialog';
 import { relaunch } from './process';
+import { downloadAndInstall, type DownloadEvent } from './updater';
 import { onCloseRequested } from './window';
 
 // A stand-in for the native side: records each posted message and answers
@@ -111,6 +112,35 @@ describe('plugins', () => {
     const options = { title: 'Select Cover Image', filters: [{ name: 'Images', extensions: ['png', 'jpg'] }], multiple: false };
     await expect(open(options)).resolves.toBe('/home/a/cover.png');
     expect(posted[0]).toMatchObject({ cmd: 'plugin:dialog|open', args: { options } });
+  });
+
+  it('hands the download a channel whose messages reach the handler until the call answers', async () => {
+    const native = window.webkit?.messageHandlers?.korvi?.postMessage as ReturnType<typeof vi.fn>;
+    let channel: unknown;
+    native.mockImplementationOnce(async (message: unknown) => {
+      const parsed = JSON.parse(String(message));
+      posted.push(parsed);
+      channel = parsed.args.onEvent;
+      for (const m of [
+        '{"event":"Started","data":{"contentLength":10}}',
+        '{"event":"Progress","data":{"chunkLength":10}}',
+        '{"event":"Finished"}',
+      ]) {
+        shell().deliver(parsed.args.onEvent, 'channel', 0, m);
+      }
+      return JSON.stringify({ ok: true, value: null });
+    });
+    const seen: DownloadEvent[] = [];
+    await downloadAndInstall(7, (e) => seen.push(e));
+    expect(posted[0]).toMatchObject({ cmd: 'plugin:updater|download_and_install', args: { rid: 7 } });
+    expect(typeof channel).toBe('number');
+    expect(seen).toEqual([
+      { event: 'Started', data: { contentLength: 10 } },
+      { event: 'Progress', data: { chunkLength: 10 } },
+      { event: 'Finished' },
+    ]);
+    shell().deliver(channel as number, 'channel', 0, '{"event":"Finished"}');
+    expect(seen).toHaveLength(3);
   });
 
   it('relaunches through the process plugin', async () => {

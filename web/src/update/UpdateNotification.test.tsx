@@ -81,6 +81,24 @@ describe('UpdateNotification', () => {
     expect(updater.relaunch).toHaveBeenCalledTimes(1);
   });
 
+  it('keeps the bar at 0 % and shows no size line while the size is not announced', async () => {
+    updater.check.mockResolvedValue(offer);
+    let emit: (e: DownloadEvent) => void = () => {};
+    updater.downloadAndInstall.mockImplementation((_rid, onEvent) => {
+      emit = onEvent;
+      return new Promise(() => {});
+    });
+    render(<UpdateNotification />);
+    await afterDelay();
+    fireEvent.click(screen.getByText('Download & install'));
+    act(() => {
+      emit({ event: 'Started', data: {} });
+      emit({ event: 'Progress', data: { chunkLength: 2 * 1_048_576 } });
+    });
+    expect(screen.getByTestId('update-progress').style.width).toBe('0%');
+    expect(screen.queryByText(/MB \//)).toBeNull();
+  });
+
   it('shows a failed installation, and Later hides the card for the run', async () => {
     updater.check.mockResolvedValue({ ...offer, body: undefined });
     updater.downloadAndInstall.mockRejectedValue('The update is signed with a different key');

@@ -1,0 +1,85 @@
+// The help chat in the real window with a local support service: the tests'
+// program hands the page the service's address and trusts its certificate;
+// the chat sends what the author typed, shows the reply as the markdown rules
+// build it, keeps the conversation and hands it to a person.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+
+import { clickText, paintedScreenshot, programPath, saveLog, startApp, typeKeys, waitFor, waitForElement } from './lib/app.mjs';
+import { makeCertificate, startSupportService } from './lib/localServices.mjs';
+import { Session } from './lib/webdriver.mjs';
+import { createProject, fill } from './pages.mjs';
+
+const REPLY = 'To export, open **Export** and pick a format:\n1) EPUB for e-readers\n2) PDF for print';
+
+describe('the help chat with a support service', () => {
+  let dir;
+  let service;
+  let app;
+
+  before(async () => {
+    const binary = join(dirname(programPath()), 'korvi-test-services');
+    assert.ok(existsSync(binary), `no ${binary}: the tests' program is built with the tests`);
+    dir = mkdtempSync(join(tmpdir(), 'korvi-support-'));
+    const { cert, key } = makeCertificate(dir);
+    service = await startSupportService({ cert, key, reply: REPLY, escalated: 'Thanks! A person will email you within a day.' });
+    app = await startApp({ binary, env: { KORVI_TEST_SUPPORT_URL: `${service.base}/api`, KORVI_TEST_CA_FILE: cert } });
+    await createProject(app.session, 'The Quiet Harbour');
+  });
+  after(async () => {
+    if (app) {
+      saveLog(app, 'help-service');
+      await app.stop();
+    }
+    if (service) await service.stop();
+    if (dir) rmSync(dir, { recursive: true, force: true });
+  });
+
+  const count = (css) => app.session.execute(`return document.querySelectorAll(${JSON.stringify(css)}).length`);
+
+  it('sends the question and shows the reply as paragraph and numbered list', async () => {
+    const { session } = app;
+    await waitForElement(session, 'button[title="Help & Support"]');
+    await session.execute('document.querySelector(\'button[title="Help & Support"]\').click()');
+    await waitForElement(session, '[role="dialog"]');
+    await fill(session, 'input[placeholder="Ask a question..."]', 'How do I export?');
+    await typeKeys(session, Session.keys.Enter);
+    await waitFor(async () => (await count('[data-role="assistant"]')) === 2, { what: 'the reply' });
+    assert.deepEqual(service.requests, [{ path: '/api/help', body: { message: 'How do I export?' }, cookie: undefined }]);
+    const shown = await session.execute(`const r = document.querySelectorAll('[data-role="assistant"]')[1];
+      return { bold: [...r.querySelectorAll('strong')].map((e) => e.textContent),
+               items: [...r.querySelectorAll('ol > li')].map((e) => e.textContent),
+               paragraph: r.querySelector('p')?.textContent };`);
+    assert.deepEqual(shown, {
+      bold: ['Export'],
+      items: ['EPUB for e-readers', 'PDF for print'],
+      paragraph: 'To export, open Export and pick a format:',
+    });
+    await paintedScreenshot(session, 'help-chat-reply');
+  });
+
+  it('carries the conversation on and hands it to a person', async () => {
+    const { session } = app;
+    // The field takes the keyboard back once the first answer is in.
+    await waitFor(() => session.execute('return document.activeElement?.placeholder === "Ask a question..."'), {
+      what: 'the focused question field',
+    });
+    await fill(session, 'input[placeholder="Ask a question..."]', 'And the cover?');
+    await typeKeys(session, Session.keys.Enter);
+    await waitFor(async () => (await count('[data-role="assistant"]')) === 3, { what: 'the second reply' });
+    assert.deepEqual(service.requests[1].body, { message: 'And the cover?', conversationId: 'conv-1' });
+
+    await clickText(session, 'Talk to a human');
+    const notice = await waitFor(() => session.execute('return document.querySelector(\'[data-role="system"]\')?.textContent ?? null'), {
+      what: 'the hand-over notice',
+    });
+    assert.equal(notice, 'Thanks! A person will email you within a day.');
+    assert.deepEqual(service.requests[2], { path: '/api/escalate', body: { conversationId: 'conv-1' }, cookie: undefined });
+    await waitFor(async () => (await session.execute('return document.body.textContent')).includes("Escalated — we'll email you back"), {
+      what: 'the escalated footer',
+    });
+  });
+});

@@ -1,0 +1,124 @@
+// An offered update in the real window: the tests' program (the program with
+// its update service taken from the environment) runs from a folder of its
+// own, asks a local HTTPS update service five seconds after start, shows the
+// card, downloads the signed new version with progress, installs it in its
+// own place and restarts into it.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { chmodSync, copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+
+import { clickText, findByText, paintedScreenshot, programPath, saveLog, startApp, text, waitFor, waitForElement } from './lib/app.mjs';
+import { machineArch, makeSigningKey, startUpdateService } from './lib/localServices.mjs';
+
+const MiB = 1_048_576;
+
+// The new version: a script that leaves a marker with its arguments in the
+// home folder, padded to exactly 2 MiB so the size line reads whole numbers.
+function newProgram() {
+  const script = Buffer.from('#!/bin/sh\necho "restarted $*" > "$HOME/restart-marker"\nexit 0\n');
+  const line = Buffer.from(`#${'-'.repeat(62)}\n`);
+  const parts = [script];
+  let size = script.length;
+  while (size + line.length <= 2 * MiB) {
+    parts.push(line);
+    size += line.length;
+  }
+  parts.push(Buffer.from('#'.repeat(2 * MiB - size - 1) + '\n'));
+  return Buffer.concat(parts);
+}
+
+// The card's text as the page holds it (the notes line is clamped to two
+// lines, which the element-text reading of WebDriver leaves out).
+const cardText = (session) => session.execute('return document.querySelector(\'[data-testid="update-card"]\').textContent');
+
+describe('an offered update', () => {
+  let dir;
+  let service;
+  let app;
+  let binary;
+  const program = newProgram();
+
+  before(async () => {
+    const tested = join(dirname(programPath()), 'korvi-test-services');
+    assert.ok(existsSync(tested), `no ${tested}: the tests' program is built with the tests`);
+    dir = mkdtempSync(join(tmpdir(), 'korvi-update-'));
+    binary = join(dir, 'korvi');
+    copyFileSync(tested, binary);
+    chmodSync(binary, 0o755);
+    const signingKey = makeSigningKey();
+    service = await startUpdateService({
+      dir,
+      currentVersion: '0.3.5',
+      offer: { version: '0.3.6', notes: 'Faster export and a new theme', program },
+      signingKey,
+    });
+    service.holdDownload();
+    app = await startApp({
+      binary,
+      env: {
+        KORVI_TEST_UPDATE_ENDPOINT: service.base,
+        KORVI_TEST_UPDATE_PUBKEY: signingKey.publicKeyBase64,
+        KORVI_TEST_CA_FILE: service.caFile,
+      },
+    });
+  });
+  after(async () => {
+    if (app) {
+      saveLog(app, 'update');
+      await app.stop();
+    }
+    if (service) await service.stop();
+    if (dir) rmSync(dir, { recursive: true, force: true });
+  });
+
+  it('offers the new version with its notes', async () => {
+    const card = '[data-testid="update-card"]';
+    await waitForElement(app.session, card, { timeoutMs: 30_000 });
+    const shown = await text(app.session, card);
+    assert.match(shown, /Update available: v0\.3\.6/);
+    assert.match(shown, /Download & install/);
+    assert.match(shown, /Later/);
+    assert.match(await cardText(app.session), /Faster export and a new theme/);
+    // One check, carrying the current version in the last path segment.
+    assert.deepEqual(service.requests, [`/api/update/linux/${machineArch()}/0.3.5`]);
+    await paintedScreenshot(app.session, 'update-offered');
+  });
+
+  it('shows the download in progress', async () => {
+    await clickText(app.session, 'Download & install');
+    const card = '[data-testid="update-card"]';
+    await waitFor(async () => /1MB \/ 2MB \(50%\)/.test(await text(app.session, card)), {
+      timeoutMs: 30_000,
+      what: 'the size line at half the download',
+    });
+    assert.match(await text(app.session, card), /Downloading v0\.3\.6\.\.\./);
+    const width = await app.session.execute('return document.querySelector(\'[data-testid="update-progress"]\').style.width');
+    assert.equal(width, '50%');
+    await paintedScreenshot(app.session, 'update-downloading');
+    assert.notDeepEqual(readFileSync(binary), program, 'nothing is installed before the download is whole');
+  });
+
+  it('installs the verified download in place of the program', async () => {
+    service.releaseDownload();
+    await waitFor(async () => /v0\.3\.6 ready — restart to apply\./.test(await text(app.session, '[data-testid="update-card"]')), {
+      timeoutMs: 30_000,
+      what: 'the ready card',
+    });
+    assert.ok(readFileSync(binary).equals(program), 'the new version lies where the program was');
+    await paintedScreenshot(app.session, 'update-ready');
+  });
+
+  it('restarts into the new version', async () => {
+    // Pressed from inside the page after the script has answered: the window
+    // closes at once, and a WebDriver click would lose its answer with it.
+    await findByText(app.session, 'Restart now');
+    await app.session.execute(
+      "const b = [...document.querySelectorAll('button')].find((e) => e.textContent === 'Restart now'); setTimeout(() => b.click(), 0);",
+    );
+    const marker = join(app.home, 'restart-marker');
+    await waitFor(() => existsSync(marker), { timeoutMs: 30_000, what: 'the restarted program' });
+    assert.equal(readFileSync(marker, 'utf8'), 'restarted --automation\n');
+  });
+});

@@ -1,0 +1,6 @@
+# korvi-test-services: the program with its update service taken from the
+# environment, for the end-to-end test of an offered update. Built only with
+# the tests and never installed.
+add_executable(korvi-test-services ${PROJECT_SOURCE_DIR}/tests/support/korvi_test_services_main.cpp)
+target_link_libraries(korvi-test-services PRIVATE korvi_app korvi_page_files)
+set_target_properties(korvi-test-services PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
