@@ -195,8 +195,8 @@ describe('word counts', () => {
 describe('word counts while typing', () => {
   const shown = (file: string) => useAppStore.getState().wordCounts[`chapter/${file}`];
 
-  it('shows the counts of every change at once and asks the native side once the author pauses, with the latest text', async () => {
-    const waiting = await queueAfterQuiet();
+  it('shows the counts of every change at once and asks the native side after the frame, with the latest text', async () => {
+    const waiting = await queueAfterCount();
     const ui = renderEditorScreen();
     open(chapterOne, storedDoc('Hello'));
     expect(shown('chapter-1')).toEqual({ words: 1, characters: 6, paragraphs: 1 });
@@ -216,7 +216,7 @@ describe('word counts while typing', () => {
   });
 
   it('sends the waiting request of a section before another section is counted', async () => {
-    const waiting = await queueAfterQuiet();
+    const waiting = await queueAfterCount();
     renderEditorScreen();
     open(chapterOne, storedDoc('One'));
     open(chapterTwo, storedDoc('Two'));
@@ -293,19 +293,19 @@ describe('pasting', () => {
   });
 });
 
-/** Holds the work put off until after the frame (or, for the native count,
- *  until the author pauses); the test runs it. */
-async function queuePutOff(which: 'paint' | 'quiet' = 'paint'): Promise<(() => void)[]> {
-  const { setAfterPaintScheduler, setAfterQuietScheduler } = await import('./afterPaint');
+/** Holds the work put off until after the frame (the report, or the native
+ *  count); the test runs it. */
+async function queuePutOff(which: 'paint' | 'count' = 'paint'): Promise<(() => void)[]> {
+  const { setAfterPaintScheduler, setAfterCountScheduler } = await import('./afterPaint');
   const queued: (() => void)[] = [];
-  (which === 'paint' ? setAfterPaintScheduler : setAfterQuietScheduler)((work) => {
+  (which === 'paint' ? setAfterPaintScheduler : setAfterCountScheduler)((work) => {
     queued.push(work);
     return () => queued.splice(queued.indexOf(work), 1);
   });
   return queued;
 }
 const queueAfterPaint = () => queuePutOff('paint');
-const queueAfterQuiet = () => queuePutOff('quiet');
+const queueAfterCount = () => queuePutOff('count');
 
 describe('reporting after the frame', () => {
   it('puts the export, the report and the count off until the frame is painted, then sends the latest document once', async () => {

@@ -13,7 +13,7 @@ import { ManuscriptEditorContext, UnreadableSectionContext } from './editorConte
 import { manuscriptExtensions } from './manuscriptExtensions';
 import { loadSection, showUnreadableSection } from './sectionLoad';
 import { requestWordCount } from './wordCount';
-import { afterPaint, afterQuiet, type CancelIdle } from './afterPaint';
+import { afterPaint, afterCountPaint, type CancelIdle } from './afterPaint';
 import { documentStats } from './documentStats';
 import { leaveSection, rememberCaret, restoreCaret, sectionKey } from './caretMemory';
 
@@ -80,7 +80,8 @@ export function ManuscriptEditor({ content: contentProp, onChange, children, flu
   const [unreadable, setUnreadable] = useState(false);
 
   // The counts on the screen follow every change at once, counted here; the
-  // native count of record is asked for once the author pauses. A change in
+  // native count of record is asked for after every change, once its frame
+  // is painted (a newer change replaces a request still waiting). A change in
   // another section sends the waiting request first, so every section gets
   // its native count.
   const pendingCount = useRef<{ file: string; cancel: CancelIdle; send: () => void } | null>(null);
@@ -108,7 +109,7 @@ export function ManuscriptEditor({ content: contentProp, onChange, children, flu
         send: () => askNativeCount(file, doc, pmDoc, () => changesByFile.current.get(file) !== change),
       };
       pendingCount.current = pending;
-      pending.cancel = afterQuiet(() => {
+      pending.cancel = afterCountPaint(() => {
         if (pendingCount.current !== pending) return;
         pendingCount.current = null;
         pending.send();

@@ -58,15 +58,10 @@ function browserAfterPaint(work: () => void): CancelIdle {
   };
 }
 
-// Work that waits for a pause: it runs once nothing has asked for it again
-// for a moment (the caller cancels and asks again on every change). The web
-// view has no idle callbacks, and a pause in typing is the quiet moment that
-// matters here.
-const QUIET_MS = 400;
-
-const quiet = replaceable((work) => {
-  const id = setTimeout(work, QUIET_MS);
-  return () => clearTimeout(id);
-});
-export const afterQuiet = quiet.run;
-export const setAfterQuietScheduler = quiet.replace;
+// The native count of record: asked after every reported change, in its own
+// turn after the frame that shows it, so that its trip across the bridge
+// never stands before a letter. A change that comes before then replaces
+// the waiting request (the caller cancels and asks again).
+const count = replaceable(browserAfterPaint);
+export const afterCountPaint = count.run;
+export const setAfterCountScheduler = count.replace;
