@@ -146,6 +146,27 @@ describe('saveTheme and saveTrimSize', () => {
     expect(store.getState().manifest!.trimSize).toBe(expected);
   });
 
+  it('an answer to an earlier save never undoes a later choice or detail', async () => {
+    const { store, updateProjectMetadata, deps } = setup();
+    const themeAnswer = deferred<ProjectManifest>();
+    const sizeAnswer = deferred<ProjectManifest>();
+    updateProjectMetadata
+      .mockReturnValueOnce(themeAnswer.promise)
+      .mockReturnValueOnce(sizeAnswer.promise)
+      .mockResolvedValue({ ...manifest, title: 'Later Title', modified: 'm3' });
+    const theme = saveTheme('literary', deps);
+    const size = saveTrimSize('5x8', deps);
+    const title = saveDetail('title', 'Later Title', deps);
+    // Made before the page size and the title were saved, it still holds the old ones.
+    themeAnswer.resolve({ ...manifest, theme: 'literary', modified: 'm1' });
+    await theme;
+    expect(store.getState().manifest).toMatchObject({ theme: 'literary', trimSize: '5x8', title: 'Later Title', modified: 'm1' });
+    sizeAnswer.resolve({ ...manifest, theme: 'literary', trimSize: '5x8', modified: 'm2' });
+    await size;
+    await title;
+    expect(store.getState().manifest).toMatchObject({ theme: 'literary', trimSize: '5x8', title: 'Later Title' });
+  });
+
   it('"Theme default" sends the empty text', async () => {
     const { updateProjectMetadata, deps } = setup();
     updateProjectMetadata.mockResolvedValue({ ...manifest, trimSize: '' });

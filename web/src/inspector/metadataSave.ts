@@ -21,9 +21,26 @@ export function withDetail(manifest: ProjectManifest, key: DetailKey, value: str
   return { ...manifest, [key]: value };
 }
 
-/** The answered manifest over the current one: answered fields win. */
-export function layOver(current: ProjectManifest | null, answered: ProjectManifest): ProjectManifest {
-  return current ? { ...current, ...answered } : answered;
+type ManifestKey = keyof ProjectManifest;
+
+/** The manifest field a details key is stored in. */
+function manifestKey(key: DetailKey): ManifestKey {
+  return key === 'authorName' ? 'author' : key;
+}
+
+/** The answer to a save over the current manifest: the saved field and the
+ *  change stamp come from the answer; every other field stays as it now is,
+ *  because the answer was made before changes the author may have made
+ *  since (another detail, theme or page size still on its way). */
+export function layOver(current: ProjectManifest | null, answered: ProjectManifest, saved: ManifestKey): ProjectManifest {
+  if (!current) return answered;
+  const next: ProjectManifest = { ...current };
+  const take = <K extends ManifestKey>(key: K) => {
+    if (Object.hasOwn(answered, key)) next[key] = answered[key];
+  };
+  take(saved);
+  take('modified');
+  return next;
 }
 
 /** A details field was committed with a changed text. Rejects with the
@@ -36,7 +53,7 @@ export async function saveDetail(key: DetailKey, value: string, deps: MetadataDe
   const args: UpdateProjectMetadataArgs = { projectPath, [key]: value };
   try {
     const answered = await commands.updateProjectMetadata(args);
-    store.getState().setManifest(layOver(store.getState().manifest, answered));
+    store.getState().setManifest(layOver(store.getState().manifest, answered, manifestKey(key)));
   } catch (error) {
     // The new text stays shown; it is not on disk until the next save. The
     // caller tells the author.
@@ -61,7 +78,7 @@ async function saveChoice(
   setManifest({ ...manifest, [key]: chosen });
   try {
     const answered = await commands.updateProjectMetadata({ projectPath, [key]: chosen });
-    const merged = layOver(store.getState().manifest, answered);
+    const merged = layOver(store.getState().manifest, answered, key);
     store.getState().setManifest({ ...merged, [key]: settle(answered) });
     return null;
   } catch (error) {
