@@ -3,15 +3,13 @@
 #include "llm/llm_client.hpp"
 
 #include <arpa/inet.h>
-#include <curl/curl.h>
-
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 
 #include "base/files.hpp"
 #include "base/json_text.hpp"
 #include "base/text_concat.hpp"
+#include "llm/curl_library.hpp"
 #include "llm/settings.hpp"
 
 namespace korvi::llm {
@@ -19,11 +17,6 @@ namespace korvi::llm {
 namespace {
 
 constexpr std::size_t kErrorBodyBytes = 300;
-
-void init_curl() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 Error request_failed(std::string_view why) { return fail(concat("HTTP request failed: ", why)); }
 
@@ -44,30 +37,34 @@ bool is_loopback_host(std::string host) {
 }
 
 struct CurlUrlFree {
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+  const CurlLibrary* api;
+  void operator()(CURLU* u) const { api->url_cleanup(u); }
 };
 struct CurlFree {
-  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+  const CurlLibrary* api;
+  void operator()(CURL* c) const { api->easy_cleanup(c); }
 };
 struct SlistFree {
-  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+  const CurlLibrary* api;
+  void operator()(curl_slist* l) const { api->slist_free_all(l); }
 };
 struct CurlText {
+  const CurlLibrary* api;
   char* text = nullptr;
-  ~CurlText() { curl_free(text); }
+  ~CurlText() { api->free(text); }
 };
 
 // Checks the address before any connection: an explicit http or https
 // scheme, and no key over plain http to another machine.
-Status check_address(const std::string& url, bool sends_key) {
-  std::unique_ptr<CURLU, CurlUrlFree> parsed(curl_url());
+Status check_address(const CurlLibrary& api, const std::string& url, bool sends_key) {
+  std::unique_ptr<CURLU, CurlUrlFree> parsed(api.url(), CurlUrlFree{&api});
   if (!parsed) return request_failed("out of memory");
-  if (CURLUcode rc = curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0); rc != CURLUE_OK) {
-    return request_failed(concat("the address ", url, " is not valid: ", curl_url_strerror(rc)));
+  if (CURLUcode rc = api.url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0); rc != CURLUE_OK) {
+    return request_failed(concat("the address ", url, " is not valid: ", api.url_strerror(rc)));
   }
-  CurlText scheme, host;
-  curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme.text, 0);
-  curl_url_get(parsed.get(), CURLUPART_HOST, &host.text, 0);
+  CurlText scheme{&api}, host{&api};
+  api.url_get(parsed.get(), CURLUPART_SCHEME, &scheme.text, 0);
+  api.url_get(parsed.get(), CURLUPART_HOST, &host.text, 0);
   const std::string s = scheme.text ? scheme.text : "";
   if (s != "http" && s != "https") {
     return request_failed(concat("the address ", url, " must begin with http:// or https://"));
@@ -169,21 +166,23 @@ Result<std::string> llm_complete(const LlmConfig& config, std::string_view syste
           "the ", name, " header would hold a line break or NUL character; check the API key"));
     }
   }
-  if (auto checked = check_address(request.url, !config.api_key.empty()); !checked.ok())
+  auto loaded = curl_library();
+  if (!loaded) return request_failed(concat("could not start the HTTP client: ", loaded.error()));
+  const CurlLibrary& api = **loaded;
+  if (auto checked = check_address(api, request.url, !config.api_key.empty()); !checked.ok())
     return checked.take_error();
 
-  init_curl();
-  std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
+  std::unique_ptr<CURL, CurlFree> curl(api.easy_init(), CurlFree{&api});
   if (!curl) return request_failed("could not start the HTTP client");
-  std::unique_ptr<curl_slist, SlistFree> headers;
+  std::unique_ptr<curl_slist, SlistFree> headers(nullptr, SlistFree{&api});
   for (const auto& [name, value] : request.headers) {
-    curl_slist* grown = curl_slist_append(headers.get(), concat(name, ": ", value).c_str());
+    curl_slist* grown = api.slist_append(headers.get(), concat(name, ": ", value).c_str());
     if (!grown) return request_failed("out of memory");
     headers.release();
     headers.reset(grown);
   }
   // No "Expect: 100-continue" round trip before large bodies.
-  if (curl_slist* grown = curl_slist_append(headers.get(), "Expect:")) {
+  if (curl_slist* grown = api.slist_append(headers.get(), "Expect:")) {
     headers.release();
     headers.reset(grown);
   }
@@ -193,36 +192,35 @@ Result<std::string> llm_complete(const LlmConfig& config, std::string_view syste
   char error_buffer[CURL_ERROR_SIZE] = {};
   const std::string no_proxy = no_proxy_list();
   CURL* c = curl.get();
-  curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!options.ca_file.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, options.ca_file.c_str());
-  curl_easy_setopt(c, CURLOPT_NOPROXY, no_proxy.c_str());
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS,
-                   static_cast<long>(options.connect_timeout.count()));
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(options.total_timeout.count()));
+  api.easy_setopt(c, CURLOPT_URL, request.url.c_str());
+  api.easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  api.easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+  api.easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  api.easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!options.ca_file.empty()) api.easy_setopt(c, CURLOPT_CAINFO, options.ca_file.c_str());
+  api.easy_setopt(c, CURLOPT_NOPROXY, no_proxy.c_str());
+  api.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  api.easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connect_timeout.count()));
+  api.easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(options.total_timeout.count()));
   // Less than one byte a second for the silence time: the server has stalled.
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME,
-                   std::max(1L, static_cast<long>((options.silence_timeout.count() + 999) / 1000)));
-  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.max_reply_bytes));
-  curl_easy_setopt(c, CURLOPT_POST, 1L);
-  curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.data());
-  curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, on_header);
-  curl_easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_buffer);
+  api.easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  api.easy_setopt(c, CURLOPT_LOW_SPEED_TIME,
+                  std::max(1L, static_cast<long>((options.silence_timeout.count() + 999) / 1000)));
+  api.easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.max_reply_bytes));
+  api.easy_setopt(c, CURLOPT_POST, 1L);
+  api.easy_setopt(c, CURLOPT_POSTFIELDS, request.body.data());
+  api.easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+  api.easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+  api.easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
+  api.easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+  api.easy_setopt(c, CURLOPT_HEADERFUNCTION, on_header);
+  api.easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
+  api.easy_setopt(c, CURLOPT_ERRORBUFFER, error_buffer);
 
-  const CURLcode rc = curl_easy_perform(c);
+  const CURLcode rc = api.easy_perform(c);
   if (rc != CURLE_OK) {
     std::string why =
-        error_buffer[0] ? std::string(error_buffer) : std::string(curl_easy_strerror(rc));
+        error_buffer[0] ? std::string(error_buffer) : std::string(api.easy_strerror(rc));
     if (transfer.too_large || rc == CURLE_FILESIZE_EXCEEDED) {
       return fail(concat("Failed to read response: the reply is larger than ",
                          std::to_string(options.max_reply_bytes), " bytes"));
@@ -231,7 +229,7 @@ Result<std::string> llm_complete(const LlmConfig& config, std::string_view syste
     return request_failed(why);
   }
   long status = 0;
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  api.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
   curl.reset();
 
   // The body as text; bytes that are not UTF-8 become U+FFFD.
