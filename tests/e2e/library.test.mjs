@@ -139,6 +139,11 @@ describe('library and spine', () => {
     const before = chapterTitles().length;
     await session.click(await session.findElement('[title="Add Chapter"]'));
     await waitFor(() => chapterTitles().length === before + 1, { what: 'a new chapter' });
+    // The button rests while a chapter is being added and opened, which goes
+    // on a moment after the manifest is written.
+    await waitFor(() => session.execute(`return !document.querySelector('[title="Add Chapter"]').disabled;`), {
+      what: 'Add Chapter to be ready again',
+    });
     await session.click(await session.findElement('[title="Add Chapter"]'));
     await waitFor(() => chapterTitles().length === before + 2, { what: 'a second chapter' });
     assert.deepEqual(chapterTitles().slice(-2), [`Chapter ${before + 1}`, `Chapter ${before + 2}`]);
