@@ -60,16 +60,17 @@ Result<BibleDraftResult> ai_generate_bible(const ProgressReport& progress,
   const std::uint32_t total = step_count(sections.size()) + 1;
 
   std::string log, known;
-  for (std::size_t i = 0; i < sections.size(); ++i) {
-    const auto& s = sections[i];
-    report_progress(progress, step_count(i) + 1, total,
-                    concat("Extracting entities: ", s.title, "..."));
-    auto reply = llm_complete_json(config, kEntityExtractionPrompt,
-                                   build_bible_extraction_prompt(s.title, s.text, known));
-    if (!reply.ok()) return reply.take_error();
-    log += concat("### Chapter: \"", s.title, "\"\n```json\n", pretty_json(*reply), "\n```\n\n");
-    known += known_entity_lines(*reply);
-  }
+  Status chapters = for_each_chapter(
+      progress, sections, total, "Extracting entities",
+      [&](std::size_t, const ChapterDigest& s) -> Status {
+        const json::Value reply =
+            TRY(llm_complete_json(config, kEntityExtractionPrompt,
+                                  build_bible_extraction_prompt(s.title, s.text, known)));
+        log += concat("### Chapter: \"", s.title, "\"\n```json\n", pretty_json(reply), "\n```\n\n");
+        known += known_entity_lines(reply);
+        return {};
+      });
+  if (!chapters.ok()) return chapters.take_error();
 
   report_progress(progress, total, total, "Consolidating entities...");
   auto entries =

@@ -32,16 +32,16 @@ Result<AiTextResponse> ai_generate_blurb_from_manuscript(const ProgressReport& p
   std::string manuscript;
   if (estimate_ai_cost(digest, config.model, "blurb").needs_digest) {
     const std::uint32_t total = step_count(sections.size()) + 1;
-    for (std::size_t i = 0; i < sections.size(); ++i) {
-      const auto& s = sections[i];
-      report_progress(progress, step_count(i) + 1, total,
-                      concat("Summarising chapter: ", s.title, "..."));
-      auto summary = llm_complete(config, kChapterSummaryPrompt,
-                                  concat("Chapter: \"", s.title, "\"\n\n", s.text));
-      if (!summary.ok()) return summary.take_error();
-      if (i) manuscript += "\n\n";
-      manuscript += concat("## ", s.title, "\n", *summary);
-    }
+    Status chapters = for_each_chapter(
+        progress, sections, total, "Summarising chapter",
+        [&](std::size_t i, const ChapterDigest& s) -> Status {
+          const std::string summary = TRY(llm_complete(
+              config, kChapterSummaryPrompt, concat("Chapter: \"", s.title, "\"\n\n", s.text)));
+          if (i) manuscript += "\n\n";
+          manuscript += concat("## ", s.title, "\n", summary);
+          return {};
+        });
+    if (!chapters.ok()) return chapters.take_error();
     report_progress(progress, total, total, "Generating blurb from chapter digests...");
   } else {
     report_progress(progress, 1, 1, "Reading manuscript and generating blurb...");

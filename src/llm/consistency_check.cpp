@@ -94,19 +94,19 @@ Result<AiTextResponse> ai_consistency_check(const ProgressReport& progress,
 
   std::string ledger, log;
   std::vector<std::string> titles;
-  for (std::size_t i = 0; i < sections.size(); ++i) {
-    const auto& s = sections[i];
-    titles.push_back(s.title);
-    report_progress(progress, step_count(i) + 1, total,
-                    concat("Checking chapter: ", s.title, "..."));
-    auto reply =
-        llm_complete_json(config, kConsistencyChapterPrompt,
-                          build_consistency_chapter_prompt(s.title, s.text, ledger, story_bible));
-    if (!reply.ok()) return reply.take_error();
-    // A reply of another shape (an array, prose in JSON) records nothing.
-    log += contradiction_block(*reply, s.title, i + 1);
-    ledger += ledger_lines(*reply, s.title);
-  }
+  Status chapters = for_each_chapter(
+      progress, sections, total, "Checking chapter",
+      [&](std::size_t i, const ChapterDigest& s) -> Status {
+        titles.push_back(s.title);
+        const json::Value reply = TRY(llm_complete_json(
+            config, kConsistencyChapterPrompt,
+            build_consistency_chapter_prompt(s.title, s.text, ledger, story_bible)));
+        // A reply of another shape (an array, prose in JSON) records nothing.
+        log += contradiction_block(reply, s.title, i + 1);
+        ledger += ledger_lines(reply, s.title);
+        return {};
+      });
+  if (!chapters.ok()) return chapters.take_error();
 
   report_progress(progress, total, total, "Compiling consistency report...");
   std::string report;

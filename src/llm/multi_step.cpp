@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "base/json_text.hpp"
+#include "base/text_concat.hpp"
 #include "llm/digest.hpp"
 #include "llm/saved_results.hpp"
 #include "llm/settings.hpp"
@@ -28,6 +29,17 @@ Result<RunStart> start_run(std::string_view project_path, bool with_story_bible)
 void report_progress(const ProgressReport& progress, std::uint32_t step, std::uint32_t total,
                      std::string message) {
   if (progress) progress(AiProgress{step, total, std::move(message)});
+}
+
+Status for_each_chapter(const ProgressReport& progress, const std::vector<ChapterDigest>& chapters,
+                        std::uint32_t total, std::string_view doing,
+                        const std::function<Status(std::size_t, const ChapterDigest&)>& step) {
+  for (std::size_t i = 0; i < chapters.size(); ++i) {
+    report_progress(progress, step_count(i) + 1, total,
+                    concat(doing, ": ", chapters[i].title, "..."));
+    TRY(step(i, chapters[i]));
+  }
+  return {};
 }
 
 void store_run_result(std::string_view project_path,

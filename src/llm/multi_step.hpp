@@ -36,6 +36,13 @@ Result<RunStart> start_run(std::string_view project_path, bool with_story_bible)
 void report_progress(const ProgressReport& progress, std::uint32_t step, std::uint32_t total,
                      std::string message);
 
+// One step a chapter, in book order: "{doing}: {title}..." is told as step
+// i + 1 of `total` before each, and the first step that fails ends the run
+// with its error.
+Status for_each_chapter(const ProgressReport& progress, const std::vector<ChapterDigest>& chapters,
+                        std::uint32_t total, std::string_view doing,
+                        const std::function<Status(std::size_t, const ChapterDigest&)>& step);
+
 // The save cycle after a successful run; a results file that cannot be
 // written does not change the answer, so its error is dropped here.
 void store_run_result(std::string_view project_path, const std::function<void(AiResults&)>& change);

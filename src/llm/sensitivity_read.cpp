@@ -57,15 +57,15 @@ Result<AiTextResponse> ai_sensitivity_read(const ProgressReport& progress,
   const std::uint32_t total = step_count(sections.size()) + 1;
 
   std::vector<std::string> reports;
-  for (std::size_t i = 0; i < sections.size(); ++i) {
-    const auto& s = sections[i];
-    report_progress(progress, step_count(i) + 1, total,
-                    concat("Analysing chapter: ", s.title, "..."));
-    auto report = llm_complete(config, kSensitivityChapterPrompt,
-                               build_sensitivity_chapter_prompt(s.title, s.text, story_bible));
-    if (!report.ok()) return report.take_error();
-    reports.push_back(std::move(report).value());
-  }
+  Status chapters = for_each_chapter(
+      progress, sections, total, "Analysing chapter",
+      [&](std::size_t, const ChapterDigest& s) -> Status {
+        reports.push_back(
+            TRY(llm_complete(config, kSensitivityChapterPrompt,
+                             build_sensitivity_chapter_prompt(s.title, s.text, story_bible))));
+        return {};
+      });
+  if (!chapters.ok()) return chapters.take_error();
 
   report_progress(progress, total, total, "Compiling final sensitivity report...");
   auto reply = llm_complete(config, kSensitivitySynthesisPrompt,
