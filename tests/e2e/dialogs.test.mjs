@@ -1,12 +1,22 @@
 // Dialogs in the real window: a project that cannot be created says why in
 // its dialog; a dialog with a huge title still fits the window, holds and
 // returns the focus and closes on Escape.
-import { after, before, describe } from 'node:test';
+import { describe } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { saveLog, screenshot, startApp, typeKeys, waitFor, waitForElement } from './lib/app.mjs';
+import { screenshot, typeKeys, useApp, waitFor, waitForElement } from './lib/app.mjs';
 import { ELEMENT_KEY, Session } from './lib/webdriver.mjs';
-import { clickWithText, createProject, fill, findWithText, manifestOf, missingCommand, stepper, inspectorField } from './pages.mjs';
+import {
+  clickWithText,
+  createProject,
+  fill,
+  findWithText,
+  manifestOf,
+  missingCommand,
+  stepper,
+  inspectorField,
+  focusedIn,
+} from './pages.mjs';
 
 const slug = 'the-far-harbour';
 const LONG_TITLE = 'Harbour '.repeat(250).trim(); // about 2,000 characters
@@ -30,19 +40,14 @@ describe('dialogs', () => {
                 innerHeight: window.innerHeight, innerWidth: window.innerWidth };`,
       css,
     );
-  const focusedIn = (css) =>
-    session.execute('const d = document.querySelector(arguments[0]); return !!d && d.contains(document.activeElement);', css);
+  const focused = (css) => focusedIn(session, css);
 
-  before(async () => {
-    app = await startApp();
-    session = app.session;
-    state.missing = await missingCommand(session, [['list_projects'], ['create_project', { title: '', authorName: '' }]]);
-  });
-  after(async () => {
-    if (app) {
-      saveLog(app, 'dialogs');
-      await app.stop();
-    }
+  useApp('dialogs', {
+    async ready(started) {
+      app = started;
+      session = app.session;
+      state.missing = await missingCommand(session, [['list_projects'], ['create_project', { title: '', authorName: '' }]]);
+    },
   });
 
   step('a title that makes no folder name is refused in the New Project dialog, which says why', async () => {
@@ -101,10 +106,10 @@ describe('dialogs', () => {
     assert.ok(at.bottom <= at.innerHeight, 'the Delete button is inside the window');
 
     // The focus is in the dialog and Tab goes round inside it.
-    assert.ok(await focusedIn('[role="dialog"]'), 'the dialog has the focus');
+    assert.ok(await focused('[role="dialog"]'), 'the dialog has the focus');
     for (let i = 0; i < 5; i += 1) {
       await typeKeys(session, Session.keys.Tab);
-      assert.ok(await focusedIn('[role="dialog"]'), 'Tab stays in the dialog');
+      assert.ok(await focused('[role="dialog"]'), 'Tab stays in the dialog');
     }
     // Escape closes without deleting and the focus returns to the row's menu button.
     await typeKeys(session, Session.keys.Escape);

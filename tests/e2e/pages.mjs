@@ -87,6 +87,11 @@ export function fill(session, css, value) {
 }
 
 /** The inspector's detail field whose label reads `label`, or undefined. */
+/** Whether the keyboard focus is inside the first element matching `css`. */
+export function focusedIn(session, css) {
+  return session.execute('const d = document.querySelector(arguments[0]); return !!d && d.contains(document.activeElement);', css);
+}
+
 export async function inspectorField(session, label) {
   const found = await session.execute(
     `return [...document.querySelectorAll('[title="Click to edit"]')]

@@ -1,13 +1,13 @@
 // Nothing typed is lost and no failed save is silent, in the real window: a
 // detail typed into the inspector is saved whatever the next click is, and a
 // save that fails is shown in the header and asked about before leaving.
-import { after, before, describe } from 'node:test';
+import { describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { cpSync, rmSync } from 'node:fs';
 
-import { click, saveLog, screenshot, sleep, startApp, typeKeys, waitFor, waitForElement } from './lib/app.mjs';
+import { click, screenshot, sleep, typeKeys, useApp, waitFor, waitForElement } from './lib/app.mjs';
 import { ELEMENT_KEY, Session } from './lib/webdriver.mjs';
-import { clickWithText, createProject, manifestOf, missingCommand, projectFolder, stepper, inspectorField } from './pages.mjs';
+import { clickWithText, createProject, manifestOf, missingCommand, projectFolder, stepper, inspectorField, focusedIn } from './pages.mjs';
 
 const slug = 'the-near-harbour';
 
@@ -24,20 +24,15 @@ describe('saving', () => {
     await session.click(await waitFor(() => field(label), { what: `the ${label} field` }));
     await session.sendKeys(await waitForElement(session, `input[aria-label="${label}"]`), text);
   };
-  const focusedIn = (css) =>
-    session.execute('const d = document.querySelector(arguments[0]); return !!d && d.contains(document.activeElement);', css);
+  const focused = (css) => focusedIn(session, css);
   const saveState = () => session.execute("return document.querySelector('[data-testid=\"save-state\"]')?.textContent ?? ''");
 
-  before(async () => {
-    app = await startApp();
-    session = app.session;
-    state.missing = await missingCommand(session, [['list_projects'], ['create_project', { title: '', authorName: '' }]]);
-  });
-  after(async () => {
-    if (app) {
-      saveLog(app, 'saving');
-      await app.stop();
-    }
+  useApp('saving', {
+    async ready(started) {
+      app = started;
+      session = app.session;
+      state.missing = await missingCommand(session, [['list_projects'], ['create_project', { title: '', authorName: '' }]]);
+    },
   });
 
   step('a detail typed into the inspector is saved by a click on a header button', async () => {
@@ -78,7 +73,7 @@ describe('saving', () => {
     await click(session, '[title="Back to Library"]');
     const question = await waitForElement(session, '[role="dialog"]');
     assert.match(await session.elementText(question), /The last changes could not be saved/);
-    assert.ok(await focusedIn('[role="dialog"]'), 'the question has the focus');
+    assert.ok(await focused('[role="dialog"]'), 'the question has the focus');
     await screenshot(session, 'saving-unsaved-question');
     await clickWithText(session, 'Stay', '[role="dialog"] button');
     await sleep(300);
