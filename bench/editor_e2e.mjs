@@ -6,7 +6,7 @@
 // Not a test: it prints figures and asserts nothing.
 //   node bench/editor_e2e.mjs [BUILD_DIR]    (needs Xvfb, WebKitWebDriver, MiniBrowser)
 import { execFileSync, spawn } from 'node:child_process';
-import { cpSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, resolve } from 'node:path';
@@ -19,7 +19,7 @@ const root = resolve(import.meta.dirname, '..');
 const buildDir = resolve(process.argv[2] ?? join(root, 'build', 'release'));
 const korvi = join(buildDir, 'korvi');
 const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
-const KEYS = Number(process.env.KORVI_BENCH_KEYS ?? 40);
+const KEYS = Number(process.env.KORVI_BENCH_KEYS ?? 80);
 const KEY_GAP_MS = 120;
 
 // Every home folder made here is removed at the end.
@@ -103,9 +103,12 @@ async function startBrowser(binary, args, env) {
 
 // Records, for every keystroke, the time from the key event to the end of
 // the next painted frame (a message posted from the frame callback runs
-// once the frame has been painted).
+// once the frame has been painted). The listener is added once per page: a
+// second one would count every key twice, the second time late.
 const INSTALL_PROBE = `
   window.__latencies = [];
+  if (window.__probeInstalled) return;
+  window.__probeInstalled = true;
   addEventListener('keydown', (event) => {
     const t0 = event.timeStamp;
     requestAnimationFrame(() => {
@@ -115,11 +118,15 @@ const INSTALL_PROBE = `
     });
   }, true);`;
 
+// An author's words: the spell checker marks a misspelt word, and only the
+// program checks spelling, so letters at random would weigh on it alone.
+const TYPED = 'and the river ran on past the quiet house ';
+
 async function typeAndMeasure(session) {
   await session.execute(INSTALL_PROBE);
   const actions = [];
   for (let i = 0; i < KEYS; i += 1) {
-    const value = i % 6 === 5 ? ' ' : 'abcdefghij'[i % 10];
+    const value = TYPED[i % TYPED.length];
     actions.push({ type: 'keyDown', value }, { type: 'keyUp', value }, { type: 'pause', duration: KEY_GAP_MS });
   }
   await session.cmd('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
@@ -241,7 +248,7 @@ function serve(dir) {
   return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok({ port: server.address().port, close: () => server.close() })));
 }
 
-async function bareFigures(env) {
+async function bareFigures(env, browserArgs = []) {
   const dist = mkdtempSync(join(tmpdir(), 'korvi-bare-'));
   execFileSync('npx', ['--no-install', 'vite', 'build', '--config', 'bench/vite.bare.config.ts', '--outDir', dist, '--logLevel', 'warn'], {
     cwd: join(root, 'web'),
@@ -249,7 +256,7 @@ async function bareFigures(env) {
   });
   const server = await serve(dist);
   const url = `http://127.0.0.1:${server.port}/bare-editor.html`;
-  const app = await startBrowser(miniBrowser, ['--automation'], env);
+  const app = await startBrowser(miniBrowser, ['--automation', ...browserArgs], env);
   const { session } = app;
   try {
     await session.navigate(url);
@@ -340,6 +347,18 @@ async function startupFigures(baseEnv) {
   return figures;
 }
 
+/** Whether the program draws without a GPU on this machine (software
+ *  OpenGL asked for, or no GPU render node), by the program's own rule. */
+function drawsWithoutCompositing() {
+  const soft = baseEnv.LIBGL_ALWAYS_SOFTWARE;
+  if (soft && soft !== '0') return true;
+  try {
+    return !readdirSync('/dev/dri').some((name) => name.startsWith('renderD'));
+  } catch {
+    return true;
+  }
+}
+
 // ---- main ----------------------------------------------------------------
 
 const xvfb = await startXvfb();
@@ -350,19 +369,25 @@ try {
   if (only.includes('editor')) {
     const { env } = makeHome();
     const program = await programFigures({ ...baseEnv, ...env });
-    const { env: bareEnv } = makeHome();
-    const bare = await bareFigures({ ...baseEnv, ...bareEnv });
-    console.log('\nOpening a chapter (median of 3), program vs bare editor:');
-    for (const words of SIZES) {
-      console.log(`  ${String(words).padStart(7)} words: ${ms(program.open[words])} vs ${ms(bare.open[words])} (${(program.open[words] / bare.open[words]).toFixed(2)}x)`);
-    }
-    console.log(`\nTyping, keystroke to painted frame (${KEYS} keys, ${KEY_GAP_MS} ms apart), program vs bare editor:`);
-    for (const words of [10000, 100000]) {
-      const p = program.typing[words];
-      const b = bare.typing[words];
-      console.log(
-        `  ${String(words).padStart(7)} words: p50 ${ms(median(p))} vs ${ms(median(b))}, p90 ${ms(percentile(p, 90))} vs ${ms(percentile(b, 90))} (${(percentile(p, 90) / percentile(b, 90)).toFixed(2)}x), max ${ms(Math.max(...p))} vs ${ms(Math.max(...b))}`,
-      );
+    // The bare editor as MiniBrowser draws it, and, on a machine where the
+    // program draws scrolling areas into the page (no graphics card), drawn that way too.
+    const bares = [['bare editor', []]];
+    if (drawsWithoutCompositing()) bares.push(['bare editor drawn as the program draws here', ['--features=-AsyncOverflowScrolling']]);
+    for (const [name, args] of bares) {
+      const { env: bareEnv } = makeHome();
+      const bare = await bareFigures({ ...baseEnv, ...bareEnv }, args);
+      console.log(`\nOpening a chapter (median of 3), program vs ${name}:`);
+      for (const words of SIZES) {
+        console.log(`  ${String(words).padStart(7)} words: ${ms(program.open[words])} vs ${ms(bare.open[words])} (${(program.open[words] / bare.open[words]).toFixed(2)}x)`);
+      }
+      console.log(`\nTyping, keystroke to painted frame (${KEYS} keys, ${KEY_GAP_MS} ms apart), program vs ${name}:`);
+      for (const words of [10000, 100000]) {
+        const p = program.typing[words];
+        const b = bare.typing[words];
+        console.log(
+          `  ${String(words).padStart(7)} words: p50 ${ms(median(p))} vs ${ms(median(b))}, p90 ${ms(percentile(p, 90))} vs ${ms(percentile(b, 90))} (${(percentile(p, 90) / percentile(b, 90)).toFixed(2)}x), max ${ms(Math.max(...p))} vs ${ms(Math.max(...b))}`,
+        );
+      }
     }
   }
   if (only.includes('startup')) {

@@ -9,6 +9,7 @@
 #include "app/shell/main_thread_queue.hpp"
 #include "app/shell/own_origin.hpp"
 #include "app/shell/page_scheme.hpp"
+#include "app/shell/rendering_policy.hpp"
 #include "app/shell/reply_once.hpp"
 #include "app/shell/spell_check.hpp"
 #include "base/json_text.hpp"
@@ -263,6 +264,7 @@ Status Shell::create_window() {
   }
   // The tests read the page's console in the program's output.
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, options_.automation);
+  apply_rendering_policy(settings, read_rendering_machine(g_getenv("LIBGL_ALWAYS_SOFTWARE")));
 
   view_ = WEBKIT_WEB_VIEW(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_, "user-content-manager", content_,

@@ -1,0 +1,50 @@
+#include "app/shell/rendering_policy.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/temp_home.hpp"
+
+namespace korvi::app {
+namespace {
+
+
+TEST(RenderingPolicy, ReadsTheSoftwareWishAndTheRenderNode) {
+  testing::TempDir dri;
+  std::ofstream(dri.path() / "card0").put('\n');
+  // A folder holding only a display card has nothing to draw with.
+  EXPECT_FALSE(read_rendering_machine(nullptr, dri.path().string()).render_node_present);
+  std::ofstream(dri.path() / "renderD128").put('\n');
+  EXPECT_TRUE(read_rendering_machine(nullptr, dri.path().string()).render_node_present);
+  EXPECT_FALSE(read_rendering_machine(nullptr, (dri.path() / "missing").string()).render_node_present);
+
+  const std::pair<const char*, bool> wishes[] = {
+      {nullptr, false}, {"", false}, {"0", false}, {"1", true}, {"true", true}};
+  for (const auto& [value, asked] : wishes) {
+    EXPECT_EQ(read_rendering_machine(value, dri.path().string()).software_gl_asked, asked)
+        << (value ? value : "(unset)");
+  }
+}
+
+TEST(RenderingPolicy, DrawsWithTheGpuOnlyWhereThereIsOne) {
+  struct Case {
+    bool software_gl_asked;
+    bool render_node_present;
+    bool without_gpu;
+  };
+  const Case cases[] = {
+      {false, true, false},  // a desktop with a graphics card keeps WebKit's default
+      {false, false, true},  // no render node: a virtual machine, a remote screen
+      {true, true, true},    // software OpenGL asked for, whatever the card
+      {true, false, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(draw_without_gpu({c.software_gl_asked, c.render_node_present}),
+              c.without_gpu)
+        << c.software_gl_asked << c.render_node_present;
+  }
+}
+
+}  // namespace
+}  // namespace korvi::app
