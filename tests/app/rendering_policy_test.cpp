@@ -9,7 +9,6 @@
 namespace korvi::app {
 namespace {
 
-
 TEST(RenderingPolicy, ReadsTheSoftwareWishAndTheRenderNode) {
   testing::TempDir dri;
   std::ofstream(dri.path() / "card0").put('\n');
@@ -17,7 +16,8 @@ TEST(RenderingPolicy, ReadsTheSoftwareWishAndTheRenderNode) {
   EXPECT_FALSE(read_rendering_machine(nullptr, dri.path().string()).render_node_present);
   std::ofstream(dri.path() / "renderD128").put('\n');
   EXPECT_TRUE(read_rendering_machine(nullptr, dri.path().string()).render_node_present);
-  EXPECT_FALSE(read_rendering_machine(nullptr, (dri.path() / "missing").string()).render_node_present);
+  EXPECT_FALSE(
+      read_rendering_machine(nullptr, (dri.path() / "missing").string()).render_node_present);
 
   const std::pair<const char*, bool> wishes[] = {
       {nullptr, false}, {"", false}, {"0", false}, {"1", true}, {"true", true}};
@@ -40,8 +40,7 @@ TEST(RenderingPolicy, DrawsWithTheGpuOnlyWhereThereIsOne) {
       {true, false, true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(draw_without_gpu({c.software_gl_asked, c.render_node_present}),
-              c.without_gpu)
+    EXPECT_EQ(draw_without_gpu({c.software_gl_asked, c.render_node_present}), c.without_gpu)
         << c.software_gl_asked << c.render_node_present;
   }
 }
