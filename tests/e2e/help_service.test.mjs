@@ -4,12 +4,12 @@
 // build it, keeps the conversation and hands it to a person.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join } from 'node:path';
+import { join } from 'node:path';
 
-import { clickText, paintedScreenshot, programPath, saveLog, startApp, typeKeys, waitFor, waitForElement } from './lib/app.mjs';
-import { makeCertificate, startSupportService } from './lib/localServices.mjs';
+import { clickText, paintedScreenshot, startApp, typeKeys, waitFor, waitForElement } from './lib/app.mjs';
+import { makeCertificate, startSupportService, stopLocalRun, testServicesProgram } from './lib/localServices.mjs';
 import { Session } from './lib/webdriver.mjs';
 import { createProject, fill } from './pages.mjs';
 
@@ -21,22 +21,14 @@ describe('the help chat with a support service', () => {
   let app;
 
   before(async () => {
-    const binary = join(dirname(programPath()), 'korvi-test-services');
-    assert.ok(existsSync(binary), `no ${binary}: the tests' program is built with the tests`);
+    const binary = testServicesProgram();
     dir = mkdtempSync(join(tmpdir(), 'korvi-support-'));
     const { cert, key } = makeCertificate(dir);
     service = await startSupportService({ cert, key, reply: REPLY, escalated: 'Thanks! A person will email you within a day.' });
     app = await startApp({ binary, env: { KORVI_TEST_SUPPORT_URL: `${service.base}/api`, KORVI_TEST_CA_FILE: cert } });
     await createProject(app.session, 'The Quiet Harbour');
   });
-  after(async () => {
-    if (app) {
-      saveLog(app, 'help-service');
-      await app.stop();
-    }
-    if (service) await service.stop();
-    if (dir) rmSync(dir, { recursive: true, force: true });
-  });
+  after(() => stopLocalRun('help-service', { app, service, dir }));
 
   const count = (css) => app.session.execute(`return document.querySelectorAll(${JSON.stringify(css)}).length`);
 

@@ -86,12 +86,12 @@ export function fill(session, css, value) {
   );
 }
 
-/** The inspector's detail field whose label reads `label`, or undefined. */
 /** Whether the keyboard focus is inside the first element matching `css`. */
 export function focusedIn(session, css) {
   return session.execute('const d = document.querySelector(arguments[0]); return !!d && d.contains(document.activeElement);', css);
 }
 
+/** The inspector's detail field whose label reads `label`, or undefined. */
 export async function inspectorField(session, label) {
   const found = await session.execute(
     `return [...document.querySelectorAll('[title="Click to edit"]')]

@@ -5,12 +5,12 @@
 // own place and restarts into it.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { chmodSync, copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { chmodSync, copyFileSync, existsSync, mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join } from 'node:path';
+import { join } from 'node:path';
 
-import { clickText, findByText, paintedScreenshot, programPath, saveLog, startApp, text, waitFor, waitForElement } from './lib/app.mjs';
-import { machineArch, makeSigningKey, startUpdateService } from './lib/localServices.mjs';
+import { clickText, findByText, paintedScreenshot, startApp, text, waitFor, waitForElement } from './lib/app.mjs';
+import { machineArch, makeSigningKey, startUpdateService, stopLocalRun, testServicesProgram } from './lib/localServices.mjs';
 
 const MiB = 1_048_576;
 
@@ -41,8 +41,7 @@ describe('an offered update', () => {
   const program = newProgram();
 
   before(async () => {
-    const tested = join(dirname(programPath()), 'korvi-test-services');
-    assert.ok(existsSync(tested), `no ${tested}: the tests' program is built with the tests`);
+    const tested = testServicesProgram();
     dir = mkdtempSync(join(tmpdir(), 'korvi-update-'));
     binary = join(dir, 'korvi');
     copyFileSync(tested, binary);
@@ -64,14 +63,7 @@ describe('an offered update', () => {
       },
     });
   });
-  after(async () => {
-    if (app) {
-      saveLog(app, 'update');
-      await app.stop();
-    }
-    if (service) await service.stop();
-    if (dir) rmSync(dir, { recursive: true, force: true });
-  });
+  after(() => stopLocalRun('update', { app, service, dir }));
 
   it('offers the new version with its notes', async () => {
     const card = '[data-testid="update-card"]';

@@ -35,6 +35,7 @@ void apply_rendering_policy(WebKitSettings* settings, const RenderingMachine& ma
     WebKitFeature* feature = webkit_feature_list_get(features, i);
     if (std::strcmp(webkit_feature_get_identifier(feature), "AsyncOverflowScrolling") == 0) {
       webkit_settings_set_feature_enabled(settings, feature, FALSE);
+      break;
     }
   }
   webkit_feature_list_unref(features);

@@ -4,11 +4,34 @@
 // release description offering one version for this platform and its signed
 // download, which can be held halfway so a test sees the download in
 // progress; and the help chat's support service.
+import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createHash, generateKeyPairSync, randomBytes, sign } from 'node:crypto';
-import { readFileSync } from 'node:fs';
+import { existsSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:https';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
+
+import { programPath, saveLog } from './app.mjs';
+
+/** The tests' program, which takes its services from the environment; it
+ *  is built beside the program with the tests. */
+export function testServicesProgram() {
+  const binary = join(dirname(programPath()), 'korvi-test-services');
+  assert.ok(existsSync(binary), `no ${binary}: the tests' program is built with the tests`);
+  return binary;
+}
+
+/** After a file's tests: saves the program's output as NAME.log and stops
+ *  it, stops the local service and removes the run's folder, each only when
+ *  it was made. */
+export async function stopLocalRun(name, { app, service, dir }) {
+  if (app) {
+    saveLog(app, name);
+    await app.stop();
+  }
+  if (service) await service.stop();
+  if (dir) rmSync(dir, { recursive: true, force: true });
+}
 
 // "linux-x86_64", as the program names its platform's download.
 export function platformKey() {
