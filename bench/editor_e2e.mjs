@@ -2,7 +2,8 @@
 // page with the same extensions, style sheet and documents (web/bench/):
 //   - typing: keystroke to the next painted frame, at 10,000 and 100,000 words;
 //   - opening a chapter of 1,000 / 10,000 / 100,000 words;
-//   - start-up: exec to the painted library with 0, 1,000 and 10,000 projects.
+//   - start-up: exec to the painted library with 0, 1,000 and 10,000 projects,
+//     beside WebKit's own floor (MiniBrowser showing a page of one heading).
 // Not a test: it prints figures and asserts nothing.
 //   node bench/editor_e2e.mjs [BUILD_DIR]    (needs Xvfb, WebKitWebDriver, MiniBrowser)
 import { execFileSync, spawn } from 'node:child_process';
@@ -328,6 +329,46 @@ async function startupFigure(env, runs = 3) {
   return median(samples);
 }
 
+// WebKit's own floor on this machine: MiniBrowser started the same way and
+// led to a page of one heading, from exec to its first painted frame. The
+// program's start-up cannot come below it.
+const FLOOR_PAGE = `<!doctype html><html><body style="margin:0;background:#faf8f5"><h1>Library</h1><script>
+requestAnimationFrame(() => {
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => performance.mark('floor-painted');
+  channel.port2.postMessage(0);
+});
+</script></body></html>`;
+
+async function floorFigure(env, runs = 3) {
+  const dir = mkdtempSync(join(tmpdir(), 'korvi-floor-'));
+  writeFileSync(join(dir, 'floor.html'), FLOOR_PAGE);
+  const server = await serve(dir);
+  const samples = [];
+  try {
+    for (let i = 0; i < runs; i += 1) {
+      const app = await startBrowser(miniBrowser, ['--automation'], env);
+      try {
+        await app.session.navigate(`http://127.0.0.1:${server.port}/floor.html`);
+        const painted = await waitFor(
+          () =>
+            app.session.execute(
+              "const m = performance.getEntriesByName('floor-painted')[0]; return m ? performance.timeOrigin + m.startTime : null;",
+            ),
+          { timeoutMs: 60_000, intervalMs: 50, what: 'the one-line page' },
+        );
+        samples.push(painted - app.started);
+      } finally {
+        await app.stop();
+      }
+    }
+  } finally {
+    server.close();
+    rmSync(dir, { recursive: true, force: true });
+  }
+  return median(samples);
+}
+
 async function startupFigures(baseEnv) {
   const figures = {};
   const { env: templateEnv } = makeHome();
@@ -394,6 +435,9 @@ try {
     const startup = await startupFigures(baseEnv);
     console.log('\nStart-up, exec to the painted library (median of 3):');
     for (const [count, value] of Object.entries(startup)) console.log(`  ${String(count).padStart(6)} projects: ${ms(value)}`);
+    const { env } = makeHome();
+    const floor = await floorFigure({ ...baseEnv, ...env });
+    console.log(`  WebKit's floor (MiniBrowser, a page of one heading): ${ms(floor)}`);
   }
 } finally {
   xvfb.stop();

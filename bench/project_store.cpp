@@ -104,6 +104,18 @@ void BM_ListProjects1000(benchmark::State& state) {
 }
 BENCHMARK(BM_ListProjects1000)->Unit(benchmark::kMillisecond);
 
+// Runs after the case above: it adds to the same library.
+void BM_ListProjects10000(benchmark::State& state) {
+  bench_home();
+  fill_library(10000);
+  for (auto _ : state) {
+    auto listed = korvi::project::list_projects();
+    if (!listed.ok() || listed->size() != 10000) state.SkipWithError("listing failed");
+    benchmark::DoNotOptimize(listed);
+  }
+}
+BENCHMARK(BM_ListProjects10000)->Unit(benchmark::kMillisecond);
+
 void BM_SaveChapter10000Words(benchmark::State& state) {
   const std::string project = bench_project();
   const auto doc = chapter_document(10000);

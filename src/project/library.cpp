@@ -25,15 +25,14 @@ bool project_has_cover(const std::filesystem::path& project) {
 
 namespace {
 
-constexpr std::size_t kScanThreads = 4;
+constexpr std::size_t kScanThreads = 8;
 constexpr std::size_t kFoldersPerThread = 250;
 
 // The entry of one folder of the library, or nothing when it holds no
 // readable project.
 std::optional<ProjectListEntry> read_entry(const std::filesystem::path& folder) {
-  const auto manifest_file = manifest_path(folder);
-  if (!path_exists(manifest_file)) return std::nullopt;
-  auto text = read_text_file(manifest_file);
+  // A folder without a manifest fails the read like one with an unreadable one.
+  auto text = read_text_file(manifest_path(folder));
   if (!text.ok()) return std::nullopt;
   auto manifest = manifest_from_json(text.value());
   if (!manifest.ok()) return std::nullopt;

@@ -114,5 +114,20 @@ TEST(Utf8, ValidationAndRepair) {
   }
 }
 
+// Long ASCII runs are checked several bytes at a time: a sequence at any
+// offset around those steps is still judged, and nothing past the end is read.
+TEST(Utf8, SequencesAtEveryOffsetOfAnAsciiRun) {
+  for (std::size_t offset = 0; offset <= 20; ++offset) {
+    const std::string before(offset, 'a');
+    const std::string after(offset % 3 == 0 ? 0 : 11, 'z');
+    EXPECT_TRUE(is_valid_utf8(before + "\xE2\x80\x94" + after)) << offset;
+    EXPECT_FALSE(is_valid_utf8(before + "\xC0\x80" + after)) << offset;
+    EXPECT_FALSE(is_valid_utf8(before + "\xE2\x80")) << offset;
+    EXPECT_FALSE(is_valid_utf8(before + "\x80" + after)) << offset;
+    const std::string ascii = before + after;
+    EXPECT_TRUE(is_valid_utf8(std::string_view(ascii.data(), ascii.size()))) << offset;
+  }
+}
+
 }  // namespace
 }  // namespace korvi
