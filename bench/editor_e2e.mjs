@@ -71,7 +71,13 @@ async function startXvfb() {
       return '';
     }
   }, { what: 'Xvfb' });
-  return { display: `:${display}`, stop: () => xvfb.kill() };
+  return {
+    display: `:${display}`,
+    stop: () => {
+      xvfb.kill();
+      rmSync(work, { recursive: true, force: true });
+    },
+  };
 }
 
 let nextPort = 45000 + Math.floor(Math.random() * 10000);

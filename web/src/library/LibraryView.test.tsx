@@ -3,6 +3,8 @@ import userEvent from '@testing-library/user-event';
 import { resetAppStore, useAppStore } from '../store/appStore';
 import { chapter, deferred, fakeBackend, manifestWith } from '../test/fakeBackend';
 import type { ProjectListEntry } from '../types';
+import { commands } from '../commands/client';
+import { startListingProjects } from './libraryActions';
 import { LibraryView } from './LibraryView';
 
 const project = (over: Partial<ProjectListEntry>): ProjectListEntry => ({
@@ -20,6 +22,21 @@ beforeEach(() => resetAppStore());
 afterEach(() => vi.restoreAllMocks());
 
 describe('library view', () => {
+  it('shows the listing the page started before it was drawn, and lists anew when shown again', async () => {
+    const early = deferred<ProjectListEntry[]>();
+    let asked = 0;
+    const backend = fakeBackend({ list_projects: () => (++asked === 1 ? early.promise : [project({ title: 'Later' })]) });
+    startListingProjects({ commands, store: useAppStore });
+    const first = render(<LibraryView />);
+    early.resolve([project({ title: 'Early' })]);
+    expect(await screen.findByText('Early')).toBeInTheDocument();
+    expect(backend.callsOf('list_projects')).toHaveLength(1);
+    first.unmount();
+    render(<LibraryView />);
+    expect(await screen.findByText('Later')).toBeInTheDocument();
+    expect(backend.callsOf('list_projects')).toHaveLength(2);
+  });
+
   it('an empty library shows the empty state, hidden while the dialog is open', async () => {
     fakeBackend({ list_projects: () => [] });
     render(<LibraryView />);

@@ -6,7 +6,7 @@ import { commands } from '../commands/client';
 import { errorText } from '../common/errorText';
 import { useAppStore } from '../store/appStore';
 import type { ProjectListEntry } from '../types';
-import { createProject, loadProjects, openProject, type LibraryDeps } from './libraryActions';
+import { createProject, openProject, takeProjectListing, type LibraryDeps } from './libraryActions';
 import { NewProjectDialog } from './NewProjectDialog';
 import { ProjectCard } from './ProjectCard';
 import { VirtualCardGrid } from './VirtualCardGrid';
@@ -30,7 +30,7 @@ export function LibraryView() {
 
   useEffect(() => {
     let current = true;
-    loadProjects(deps)
+    takeProjectListing(deps)
       .then(
         (list) => {
           if (current) setProjects(list);

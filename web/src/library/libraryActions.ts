@@ -18,6 +18,24 @@ export function loadProjects({ commands }: LibraryDeps): Promise<ProjectListEntr
   return logged('Failed to load projects:', () => commands.listProjects());
 }
 
+// The listing asked for as soon as the page's code runs, so that a large
+// library is read while the first screen is still being drawn.
+let listingAtStart: Promise<ProjectListEntry[]> | null = null;
+
+export function startListingProjects(deps: LibraryDeps): void {
+  const listing = loadProjects(deps);
+  // Its failure is logged above and reaches whoever takes it.
+  listing.catch(() => {});
+  listingAtStart = listing;
+}
+
+/** The listing started with the page, the first time; a fresh one after. */
+export function takeProjectListing(deps: LibraryDeps): Promise<ProjectListEntry[]> {
+  const listing = listingAtStart ?? loadProjects(deps);
+  listingAtStart = null;
+  return listing;
+}
+
 /** Opens a project and hands it to the store, which shows the editor. */
 export async function openProject(path: string, { commands, store }: LibraryDeps): Promise<void> {
   const manifest = await logged('Failed to open project:', () => commands.openProject(path));
