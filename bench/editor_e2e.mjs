@@ -315,17 +315,21 @@ function fillLibrary(home, template, count) {
   }
 }
 
-async function startupFigure(env, runs = 3) {
+/** Median over `runs` starts of `binary`: exec to the page's performance
+ *  mark `mark`. `open(session)` leads the browser to its page, if it needs to. */
+async function timeToMark(binary, env, mark, what, open = async () => {}, runs = 3) {
   const samples = [];
   for (let i = 0; i < runs; i += 1) {
-    const app = await startBrowser(korvi, ['--automation'], env);
+    const app = await startBrowser(binary, ['--automation'], env);
     try {
+      await open(app.session);
       const painted = await waitFor(
         () =>
           app.session.execute(
-            "const m = performance.getEntriesByName('korvi-library-painted')[0]; return m ? performance.timeOrigin + m.startTime : null;",
+            'const m = performance.getEntriesByName(arguments[0])[0]; return m ? performance.timeOrigin + m.startTime : null;',
+            mark,
           ),
-        { timeoutMs: 60_000, intervalMs: 50, what: 'the painted library' },
+        { timeoutMs: 60_000, intervalMs: 50, what },
       );
       samples.push(painted - app.started);
     } finally {
@@ -346,33 +350,18 @@ requestAnimationFrame(() => {
 });
 </script></body></html>`;
 
-async function floorFigure(env, runs = 3) {
+async function floorFigure(env) {
   const dir = mkdtempSync(join(tmpdir(), 'korvi-floor-'));
   writeFileSync(join(dir, 'floor.html'), FLOOR_PAGE);
   const server = await serve(dir);
-  const samples = [];
   try {
-    for (let i = 0; i < runs; i += 1) {
-      const app = await startBrowser(miniBrowser, ['--automation'], env);
-      try {
-        await app.session.navigate(`http://127.0.0.1:${server.port}/floor.html`);
-        const painted = await waitFor(
-          () =>
-            app.session.execute(
-              "const m = performance.getEntriesByName('floor-painted')[0]; return m ? performance.timeOrigin + m.startTime : null;",
-            ),
-          { timeoutMs: 60_000, intervalMs: 50, what: 'the one-line page' },
-        );
-        samples.push(painted - app.started);
-      } finally {
-        await app.stop();
-      }
-    }
+    return await timeToMark(miniBrowser, env, 'floor-painted', 'the one-line page', (session) =>
+      session.navigate(`http://127.0.0.1:${server.port}/floor.html`),
+    );
   } finally {
     server.close();
     rmSync(dir, { recursive: true, force: true });
   }
-  return median(samples);
 }
 
 async function startupFigures(baseEnv) {
@@ -389,7 +378,7 @@ async function startupFigures(baseEnv) {
   for (const count of [0, 1000, 10000]) {
     const { home, env } = makeHome();
     if (count > 0) fillLibrary(home, template, count);
-    figures[count] = await startupFigure({ ...baseEnv, ...env });
+    figures[count] = await timeToMark(korvi, { ...baseEnv, ...env }, 'korvi-library-painted', 'the painted library');
   }
   return figures;
 }

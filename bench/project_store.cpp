@@ -93,28 +93,20 @@ std::string bench_project() {
   return path;
 }
 
-void BM_ListProjects1000(benchmark::State& state) {
+// A library of 1,000 and then 10,000 books: the larger adds to the same folder.
+void BM_ListProjects(benchmark::State& state) {
+  const auto books = static_cast<int>(state.range(0));
   bench_home();
-  fill_library(1000);
+  fill_library(books);
   for (auto _ : state) {
     auto listed = korvi::project::list_projects();
-    if (!listed.ok() || listed->size() != 1000) state.SkipWithError("listing failed");
+    if (!listed.ok() || listed->size() != static_cast<std::size_t>(books)) {
+      state.SkipWithError("listing failed");
+    }
     benchmark::DoNotOptimize(listed);
   }
 }
-BENCHMARK(BM_ListProjects1000)->Unit(benchmark::kMillisecond);
-
-// Runs after the case above: it adds to the same library.
-void BM_ListProjects10000(benchmark::State& state) {
-  bench_home();
-  fill_library(10000);
-  for (auto _ : state) {
-    auto listed = korvi::project::list_projects();
-    if (!listed.ok() || listed->size() != 10000) state.SkipWithError("listing failed");
-    benchmark::DoNotOptimize(listed);
-  }
-}
-BENCHMARK(BM_ListProjects10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListProjects)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_SaveChapter10000Words(benchmark::State& state) {
   const std::string project = bench_project();
