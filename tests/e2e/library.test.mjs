@@ -20,6 +20,7 @@ import {
   waitFor,
   waitForElement,
 } from './lib/app.mjs';
+import { fill } from './pages.mjs';
 
 const SPACE = '\uE00D';
 const ARROW_UP = '\uE013';
@@ -155,8 +156,10 @@ describe('library and spine', () => {
     await pressInRow(last, 'More actions');
     await clickText(session, 'Rename');
     const field = await waitForElement(session, '[role="dialog"] input');
-    await session.clear(field);
-    await session.sendKeys(field, 'The Crossing\uE007');
+    // Set through an input event: a clear that the page re-renders over
+    // before the first key would leave the old title in front of the new.
+    await fill(session, '[role="dialog"] input', 'The Crossing');
+    await session.sendKeys(field, '\uE007');
     await waitFor(() => chapterTitles().at(-1) === 'The Crossing', { what: 'the renamed chapter' });
     await waitFor(async () => (await rowTitles()).at(-1) === 'The Crossing', { what: 'the renamed row' });
   });

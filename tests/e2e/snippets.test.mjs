@@ -6,7 +6,17 @@ import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { click, screenshot, sleep, useApp, waitFor, waitForElement } from './lib/app.mjs';
-import { clickWithText, createProject, findWithText, manifestOf, missingCommand, NO_PROJECT, projectFolder, stepper } from './pages.mjs';
+import {
+  clickWithText,
+  createProject,
+  fill,
+  findWithText,
+  manifestOf,
+  missingCommand,
+  NO_PROJECT,
+  projectFolder,
+  stepper,
+} from './pages.mjs';
 
 const slug = 'harbour-lights';
 
@@ -135,9 +145,8 @@ describe('snippet library', () => {
 
   step('edits the own snippet', async () => {
     await clickWithText(session, 'Edit');
-    const title = await waitForElement(session, 'input[placeholder="e.g. About the Author"]');
-    await session.clear(title);
-    await session.sendKeys(title, 'Newsletter Sign-up');
+    await waitForElement(session, 'input[placeholder="e.g. About the Author"]');
+    await fill(session, 'input[placeholder="e.g. About the Author"]', 'Newsletter Sign-up');
     await clickWithText(session, 'Update Snippet');
     await findWithText(session, 'Newsletter Sign-up', 'h3');
     await waitFor(() => ownSnippets()[0]?.title === 'Newsletter Sign-up', { what: 'the edited file' });
