@@ -205,7 +205,8 @@ describe('story bible', () => {
     assert.ok(existsSync(join(notesDir(), `${bren.id}.json`)), 'nothing is deleted before the answer');
     await clickWithText(session, 'Delete', '[role="dialog"] button');
     await waitFor(async () => !(await rowTitles()).includes('Bren Holloway'), { what: 'the row to go' });
-    assert.equal((await session.findElements('[role="dialog"]')).length, 0);
+    // The list is read again before the dialog closes: both within a moment.
+    await waitFor(async () => (await session.findElements('[role="dialog"]')).length === 0, { what: 'the dialog to close' });
     assert.ok(!existsSync(join(notesDir(), `${bren.id}.json`)));
     await findWithText(session, '2 notes', 'span');
   });
