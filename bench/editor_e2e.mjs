@@ -385,7 +385,7 @@ async function startupFigures(baseEnv) {
 
 /** Whether the program draws without a GPU on this machine (software
  *  OpenGL asked for, or no GPU render node), by the program's own rule. */
-function drawsWithoutCompositing() {
+function drawsWithoutGpu() {
   const soft = baseEnv.LIBGL_ALWAYS_SOFTWARE;
   if (soft && soft !== '0') return true;
   try {
@@ -408,7 +408,7 @@ try {
     // The bare editor as MiniBrowser draws it, and, on a machine where the
     // program draws scrolling areas into the page (no graphics card), drawn that way too.
     const bares = [['bare editor', []]];
-    if (drawsWithoutCompositing()) bares.push(['bare editor drawn as the program draws here', ['--features=-AsyncOverflowScrolling']]);
+    if (drawsWithoutGpu()) bares.push(['bare editor drawn as the program draws here', ['--features=-AsyncOverflowScrolling']]);
     for (const [name, args] of bares) {
       const { env: bareEnv } = makeHome();
       const bare = await bareFigures({ ...baseEnv, ...bareEnv }, args);

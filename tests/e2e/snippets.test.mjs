@@ -145,8 +145,9 @@ describe('snippet library', () => {
 
   step('edits the own snippet', async () => {
     await clickWithText(session, 'Edit');
-    await waitForElement(session, 'input[placeholder="e.g. About the Author"]');
-    await fill(session, 'input[placeholder="e.g. About the Author"]', 'Newsletter Sign-up');
+    const title = 'input[placeholder="e.g. About the Author"]';
+    await waitForElement(session, title);
+    await fill(session, title, 'Newsletter Sign-up');
     await clickWithText(session, 'Update Snippet');
     await findWithText(session, 'Newsletter Sign-up', 'h3');
     await waitFor(() => ownSnippets()[0]?.title === 'Newsletter Sign-up', { what: 'the edited file' });
