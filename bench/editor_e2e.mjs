@@ -22,6 +22,9 @@ const korvi = join(buildDir, 'korvi');
 const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const KEYS = Number(process.env.KORVI_BENCH_KEYS ?? 80);
 const KEY_GAP_MS = 120;
+// Openings are a few tens of milliseconds at 1,000 words, where one slow frame
+// moves a median of three; five rounds steady it.
+const OPEN_ROUNDS = Number(process.env.KORVI_BENCH_OPEN_ROUNDS ?? 5);
 
 // Every home folder made here is removed at the end.
 const homes = [];
@@ -206,7 +209,7 @@ async function programFigures(env) {
     const typing = {};
     for (const { words, entry } of chapters) {
       const samples = [];
-      for (let round = 0; round < 3; round += 1) {
+      for (let round = 0; round < OPEN_ROUNDS; round += 1) {
         // Open another section first, so that each round really loads.
         await session.execute(
           `[...document.querySelectorAll('aside button')].find((b) => b.textContent.trim().startsWith('Chapter One') || b.textContent.trim().startsWith('Title Page'))?.click()`,
@@ -274,7 +277,7 @@ async function bareFigures(env, browserArgs = []) {
     for (const words of SIZES) {
       const json = JSON.stringify(chapterDoc(words, `ZZEND${words}`));
       const samples = [];
-      for (let round = 0; round < 3; round += 1) {
+      for (let round = 0; round < OPEN_ROUNDS; round += 1) {
         await session.execute("window.bareEditor.load('{\"type\":\"doc\",\"content\":[{\"type\":\"paragraph\"}]}')");
         await sleep(300);
         samples.push(
@@ -412,7 +415,7 @@ try {
     for (const [name, args] of bares) {
       const { env: bareEnv } = makeHome();
       const bare = await bareFigures({ ...baseEnv, ...bareEnv }, args);
-      console.log(`\nOpening a chapter (median of 3), program vs ${name}:`);
+      console.log(`\nOpening a chapter (median of ${OPEN_ROUNDS}), program vs ${name}:`);
       for (const words of SIZES) {
         console.log(`  ${String(words).padStart(7)} words: ${ms(program.open[words])} vs ${ms(bare.open[words])} (${(program.open[words] / bare.open[words]).toFixed(2)}x)`);
       }

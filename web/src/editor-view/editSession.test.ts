@@ -163,27 +163,43 @@ describe('save first and select', () => {
   });
 
   it('a failed save stops the switch and keeps the entry open and unsaved', async () => {
-    const { session, loads } = setup({ save: () => Promise.reject('no space') });
-    openAt(one);
+    const { session } = setup({ save: () => Promise.reject('no space') });
+    openAt(one, doc('one'));
     session.change(doc('typed'));
     await expect(session.select(two)).rejects.toBe('no space');
-    expect(loads).toEqual([]);
+    // The other entry's load may have gone out behind the save; it is not shown.
     expect(state().activeEntry).toEqual(one);
+    expect(state().activeContent).toEqual(doc('typed'));
     expect(state().isDirty).toBe(true);
   });
 
-  it('waits for a save in flight before switching', async () => {
+  it('waits for a save in flight before switching; the load goes out behind it', async () => {
     const inFlight = deferred<null>();
-    const { session, loads } = setup({ save: () => inFlight.promise });
+    const { session, commands } = setup({ save: () => inFlight.promise });
     openAt(one);
     session.change(doc('typed'));
     await vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS);
     const switching = session.select(two);
     await vi.advanceTimersByTimeAsync(0);
-    expect(loads).toEqual([]);
+    expect(commands.saveChapter.mock.invocationCallOrder[0]).toBeLessThan(commands.loadChapter.mock.invocationCallOrder[0]);
+    expect(state().activeEntry).toEqual(one);
     inFlight.resolve(null);
     await switching;
-    expect(loads).toEqual(['02-two']);
+    expect(state().activeEntry).toEqual(two);
+    expect(state().activeContent).toEqual(doc('stored 02-two'));
+  });
+
+  it('the shown entry chosen again is read only once its save is done', async () => {
+    const inFlight = deferred<null>();
+    const { session, loads } = setup({ save: () => inFlight.promise });
+    openAt(one, doc('one'));
+    session.change(doc('typed'));
+    const again = session.select(one);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(loads).toEqual([]);
+    inFlight.resolve(null);
+    await again;
+    expect(loads).toEqual(['01-one']);
   });
 
   it('keystrokes typed while another entry loads are saved to the entry they were typed in', async () => {

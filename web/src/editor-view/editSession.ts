@@ -94,12 +94,21 @@ export class EditSession {
    *  entry stays. When several selections overlap, the last one wins. */
   async select(entry: SpineEntry): Promise<void> {
     const selection = ++this.selectionCount;
-    await this.saveFirst();
-    const projectPath = this.store.getState().projectPath;
-    if (!projectPath || this.disposed) return;
+    const { projectPath, activeEntry } = this.store.getState();
+    const saved = this.saveFirst();
+    // Another entry's load goes out right behind the save, not after its
+    // answer: the native side runs commands one at a time in the order they
+    // were sent, and the load's answer is used only once the save has
+    // succeeded. The shown entry itself is read only after its save is done.
+    const other = activeEntry === null || activeEntry.file !== entry.file || activeEntry.type !== entry.type;
+    const early = projectPath && other && !this.disposed ? this.commands.loadChapter(projectPath, entry.type, entry.file) : null;
+    // A failed save makes the early load's answer moot.
+    early?.catch(() => {});
+    await saved;
+    if (!projectPath || this.disposed || this.store.getState().projectPath !== projectPath) return;
     let content: DocumentNode;
     try {
-      content = await this.commands.loadChapter(projectPath, entry.type, entry.file);
+      content = await (early ?? this.commands.loadChapter(projectPath, entry.type, entry.file));
     } catch (error) {
       console.error('Failed to load chapter:', error);
       return;

@@ -126,6 +126,15 @@ describe('a section the editor cannot read', () => {
     expect(ui.editor.isEditable).toBe(true);
   });
 
+  it('opens a stored paragraph without its document inside one, editable', () => {
+    const ui = renderEditorScreen();
+    open(chapterOne, { content: [{ text: 'Only this.', type: 'text' }], type: 'paragraph' });
+    expect(ui.editor.isEditable).toBe(true);
+    expect(ui.editor.getText()).toBe('Only this.');
+    expect(ui.changes).toHaveLength(1);
+    expect(ui.changes[0]).toMatchObject({ type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: 'Only this.' }] }] });
+  });
+
   it.each([
     [
       'an unknown mark',

@@ -4,7 +4,8 @@
 // not know (an image, say) is not silently replaced by an empty one. Such a
 // section is shown read-only as plain paragraphs and is never reported as a
 // change, so its file is never overwritten with less than it holds.
-import type { Editor, JSONContent } from '@tiptap/core';
+import { createDocument, type Editor, type JSONContent } from '@tiptap/core';
+import type { Node as PmNode } from '@tiptap/pm/model';
 import { EditorState, Selection } from '@tiptap/pm/state';
 import type { DocumentNode } from '../types';
 
@@ -14,23 +15,25 @@ export type SectionLoadResult = { ok: true } | { ok: false; error: unknown };
  *  undo right after opening has nothing to take back and can never bring back
  *  another section's text. Emits no update: the caller reports the load. */
 export function loadSection(editor: Editor, content: DocumentNode): SectionLoadResult {
+  let doc: PmNode;
   try {
-    editor.commands.setContent(withAtLeastOneBlock(content) as JSONContent, {
-      emitUpdate: false,
-      errorOnInvalidContent: true,
-    });
+    // The document becomes the editor's in one new state: no replacing
+    // transaction first and a second state after it for the history.
+    doc = createDocument(withAtLeastOneBlock(content) as JSONContent, editor.schema, {}, { errorOnInvalidContent: true }) as PmNode;
+    // A stored root of another type is put inside a document, as the
+    // editor's set-content command would.
+    if (doc.type !== editor.schema.topNodeType) doc = editor.schema.topNodeType.createChecked(null, doc);
   } catch (error) {
     return { ok: false, error };
   }
-  startFreshHistory(editor);
+  showInFreshState(editor, doc);
   return { ok: true };
 }
 
 /** Shows a section the editor cannot read, read-only and as plain text. */
 export function showUnreadableSection(editor: Editor, content: DocumentNode): void {
   editor.setEditable(false, false);
-  editor.commands.setContent(plainTextDocument(content) as JSONContent, { emitUpdate: false });
-  startFreshHistory(editor);
+  showInFreshState(editor, createDocument(plainTextDocument(content) as JSONContent, editor.schema) as PmNode);
 }
 
 // A document without blocks holds nothing that could be lost; it opens as the
@@ -40,9 +43,9 @@ function withAtLeastOneBlock(content: DocumentNode): DocumentNode {
   return { ...content, content: [{ type: 'paragraph' }] };
 }
 
-function startFreshHistory(editor: Editor): void {
-  const { doc, plugins } = editor.state;
-  const fresh = EditorState.create({ doc, plugins, selection: Selection.atStart(doc) });
+// A new state also starts a fresh undo history.
+function showInFreshState(editor: Editor, doc: PmNode): void {
+  const fresh = EditorState.create({ doc, plugins: editor.state.plugins, selection: Selection.atStart(doc) });
   editor.view.updateState(fresh);
   // An empty transaction lets everything that follows the editor (the
   // toolbar's undo and redo buttons) read the new state.

@@ -28,7 +28,6 @@ const selectClass =
 export function InspectorPanel() {
   const projectPath = useAppStore((s) => s.projectPath);
   const manifest = useAppStore((s) => s.manifest);
-  const activeEntry = useAppStore((s) => s.activeEntry);
   const [themes, setThemes] = useState<ThemeOption[]>(() => [...EXPORT_THEME_OPTIONS]);
   const [trimSizes, setTrimSizes] = useState<OptionEntry[]>([]);
   // Why the last change of the book's details, or of the theme or page
@@ -111,21 +110,7 @@ export function InspectorPanel() {
           )}
         </section>
 
-        {activeEntry && (
-          <section>
-            <SectionHeading icon={FileText} title="Chapter" />
-            <dl className="space-y-1.5 text-sm">
-              <div>
-                <dt className="text-[11px] font-medium text-korvi-500">Title</dt>
-                <dd className="truncate text-korvi-900">{activeEntry.title}</dd>
-              </div>
-              <div>
-                <dt className="text-[11px] font-medium text-korvi-500">Type</dt>
-                <dd className="text-korvi-900">{titleCaseWords(activeEntry.type)}</dd>
-              </div>
-            </dl>
-          </section>
-        )}
+        <OpenSectionDetails />
 
         <StatisticsSection />
 
@@ -178,5 +163,27 @@ export function InspectorPanel() {
         )}
       </div>
     </aside>
+  );
+}
+
+/** The open section's title and type. It follows the open section on its
+ *  own, so that opening another one does not redraw the whole inspector. */
+function OpenSectionDetails() {
+  const activeEntry = useAppStore((s) => s.activeEntry);
+  if (!activeEntry) return null;
+  return (
+    <section>
+      <SectionHeading icon={FileText} title="Chapter" />
+      <dl className="space-y-1.5 text-sm">
+        <div>
+          <dt className="text-[11px] font-medium text-korvi-500">Title</dt>
+          <dd className="truncate text-korvi-900">{activeEntry.title}</dd>
+        </div>
+        <div>
+          <dt className="text-[11px] font-medium text-korvi-500">Type</dt>
+          <dd className="text-korvi-900">{titleCaseWords(activeEntry.type)}</dd>
+        </div>
+      </dl>
+    </section>
   );
 }
