@@ -5,7 +5,8 @@
 //   - start-up: exec to the painted library with 0, 1,000 and 10,000 projects,
 //     beside WebKit's own floor (MiniBrowser showing a page of one heading).
 // Not a test: it prints figures and asserts nothing.
-//   node bench/editor_e2e.mjs [BUILD_DIR]    (needs Xvfb, WebKitWebDriver, MiniBrowser)
+//   node bench/editor_e2e.mjs [BUILD_DIR]    (needs Xvfb, WebKitWebDriver, MiniBrowser
+//   and BUILD_DIR/bench/bench_bare_view)
 import { execFileSync, spawn } from 'node:child_process';
 import { cpSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -20,6 +21,8 @@ const root = resolve(import.meta.dirname, '..');
 const buildDir = resolve(process.argv[2] ?? join(root, 'build', 'release'));
 const korvi = join(buildDir, 'korvi');
 const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+// The bare editor's window that checks spelling as the program does.
+const bareView = join(buildDir, 'bench', 'bench_bare_view');
 const KEYS = Number(process.env.KORVI_BENCH_KEYS ?? 80);
 const KEY_GAP_MS = 120;
 // Openings are a few tens of milliseconds at 1,000 words, where one slow frame
@@ -258,7 +261,7 @@ function serve(dir) {
   return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok({ port: server.address().port, close: () => server.close() })));
 }
 
-async function bareFigures(env, browserArgs = []) {
+async function bareFigures(env, browserArgs = [], binary = miniBrowser) {
   const dist = mkdtempSync(join(tmpdir(), 'korvi-bare-'));
   execFileSync('npx', ['--no-install', 'vite', 'build', '--config', 'bench/vite.bare.config.ts', '--outDir', dist, '--logLevel', 'warn'], {
     cwd: join(root, 'web'),
@@ -266,7 +269,7 @@ async function bareFigures(env, browserArgs = []) {
   });
   const server = await serve(dist);
   const url = `http://127.0.0.1:${server.port}/bare-editor.html`;
-  const app = await startBrowser(miniBrowser, ['--automation', ...browserArgs], env);
+  const app = await startBrowser(binary, ['--automation', ...browserArgs], env);
   const { session } = app;
   try {
     await session.navigate(url);
@@ -410,11 +413,14 @@ try {
     const program = await programFigures({ ...baseEnv, ...env });
     // The bare editor as MiniBrowser draws it, and, on a machine where the
     // program draws scrolling areas into the page (no graphics card), drawn that way too.
+    // Last, the bare editor in a window of the program's own web view rules,
+    // spelling checked: MiniBrowser checks none, the program checks the author's.
     const bares = [['bare editor', []]];
     if (drawsWithoutGpu()) bares.push(['bare editor drawn as the program draws here', ['--features=-AsyncOverflowScrolling']]);
-    for (const [name, args] of bares) {
+    bares.push(['bare editor drawn and spell-checked as in the program', [], bareView]);
+    for (const [name, args, binary] of bares) {
       const { env: bareEnv } = makeHome();
-      const bare = await bareFigures({ ...baseEnv, ...bareEnv }, args);
+      const bare = await bareFigures({ ...baseEnv, ...bareEnv }, args, binary);
       console.log(`\nOpening a chapter (median of ${OPEN_ROUNDS}), program vs ${name}:`);
       for (const words of SIZES) {
         console.log(`  ${String(words).padStart(7)} words: ${ms(program.open[words])} vs ${ms(bare.open[words])} (${(program.open[words] / bare.open[words]).toFixed(2)}x)`);
