@@ -10,8 +10,12 @@ set(KORVI_PAGE_DIST ${PROJECT_BINARY_DIR}/web-dist)
 set(KORVI_PAGE_PACKED ${PROJECT_BINARY_DIR}/web-dist-br)
 set(KORVI_PAGE_STAMP ${PROJECT_BINARY_DIR}/web-dist.stamp)
 file(GLOB_RECURSE korvi_page_sources CONFIGURE_DEPENDS
-  ${KORVI_WEB_DIR}/src/* ${KORVI_WEB_DIR}/public/*
+  ${KORVI_WEB_DIR}/src/* ${KORVI_WEB_DIR}/public/*)
+# The build's own settings, from the page's folder only (a recursive search
+# would also take every tsconfig.json inside node_modules).
+file(GLOB korvi_page_settings CONFIGURE_DEPENDS
   ${KORVI_WEB_DIR}/vite.config.* ${KORVI_WEB_DIR}/tsconfig*.json)
+list(APPEND korvi_page_sources ${korvi_page_settings})
 find_program(KORVI_NODE node REQUIRED)
 find_program(KORVI_NPX npx REQUIRED)
 add_custom_command(
