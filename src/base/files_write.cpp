@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "base/file_system_calls.hpp"
 #include "base/files.hpp"
 #include "base/files_internal.hpp"
 
@@ -175,7 +176,7 @@ bool is_stale_temporary_name(std::string_view name) {
 Status write_to_descriptor(int fd, std::string_view bytes) {
   ignore_file_size_signal();
   while (!bytes.empty()) {
-    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t put = file_system_calls().write(fd, bytes.data(), bytes.size());
     if (put < 0) {
       if (errno == EINTR) continue;
       return fail(system_error_text(errno));
@@ -254,7 +255,7 @@ Status StagedFile::write(std::string_view bytes) {
 Status StagedFile::finish() {
   if (fd_ < 0) return {};
   Status done;
-  if (::fsync(fd_) != 0) done = fail(system_error_text(errno));
+  if (file_system_calls().fsync(fd_) != 0) done = fail(system_error_text(errno));
   if (::close(fd_) != 0 && done.ok()) done = fail(system_error_text(errno));
   fd_ = -1;
   if (!done.ok()) discard();
@@ -264,7 +265,7 @@ Status StagedFile::finish() {
 Status StagedFile::commit() {
   if (temporary_.empty()) return fail("nothing to commit");
   TRY(finish());
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+  if (file_system_calls().rename(temporary_.c_str(), target_.c_str()) != 0) {
     const int err = errno;
     discard();
     return fail(system_error_text(err));
