@@ -35,36 +35,30 @@ export function EditorHeader({ onExport, onLeave, panelsWithoutRoom = [] }: Edit
   const toggleAiTools = useAppStore((s) => s.toggleAiTools);
   const toggleFocusMode = useAppStore((s) => s.toggleFocusMode);
   const [helpOpen, setHelpOpen] = useState(false);
-  const noRoom = (id: string) => (panelsWithoutRoom.includes(id) ? NO_ROOM : undefined);
+  // The panel switches, each with its panel's id on the editor screen.
+  const panelSwitches = [
+    { id: 'spine', title: 'Toggle Sidebar', icon: PanelLeft, on: sidebarOpen, toggle: toggleSidebar },
+    { id: 'inspector', title: 'Toggle Inspector', icon: PanelRight, on: inspectorOpen, toggle: toggleInspector },
+    { id: 'story-bible', title: 'Toggle Story Bible', icon: BookOpen, on: storyBibleOpen, toggle: toggleStoryBible },
+    { id: 'ai-tools', title: 'Toggle AI Tools', icon: Sparkles, on: aiToolsOpen, toggle: toggleAiTools, tint: 'indigo' as const },
+  ];
 
   return (
     <header className="flex h-12 shrink-0 items-center gap-1 border-b border-korvi-200 bg-korvi-50 px-3">
       <ToolbarButton title="Back to Library" icon={ArrowLeft} onClick={onLeave} />
       <h1 className="ml-1 max-w-48 truncate font-serif text-base font-semibold text-korvi-900">{title}</h1>
       <div className="flex-1" />
-      <ToolbarButton title="Toggle Sidebar" icon={PanelLeft} onClick={toggleSidebar} active={sidebarOpen} notShown={noRoom('spine')} />
-      <ToolbarButton
-        title="Toggle Inspector"
-        icon={PanelRight}
-        onClick={toggleInspector}
-        active={inspectorOpen}
-        notShown={noRoom('inspector')}
-      />
-      <ToolbarButton
-        title="Toggle Story Bible"
-        icon={BookOpen}
-        onClick={toggleStoryBible}
-        active={storyBibleOpen}
-        notShown={noRoom('story-bible')}
-      />
-      <ToolbarButton
-        title="Toggle AI Tools"
-        icon={Sparkles}
-        onClick={toggleAiTools}
-        active={aiToolsOpen}
-        notShown={noRoom('ai-tools')}
-        tint="indigo"
-      />
+      {panelSwitches.map((p) => (
+        <ToolbarButton
+          key={p.id}
+          title={p.title}
+          icon={p.icon}
+          onClick={p.toggle}
+          active={p.on}
+          notShown={panelsWithoutRoom.includes(p.id) ? NO_ROOM : undefined}
+          tint={p.tint}
+        />
+      ))}
       <ToolbarDivider />
       <ToolbarButton title="Focus Mode" icon={Maximize} onClick={toggleFocusMode} />
       <ToolbarDivider />
