@@ -1,27 +1,116 @@
-// The editor screen in a real window: the manuscript column keeps a readable
-// width whatever panels are open, nothing leaves the window, the caret is in
-// the text after opening a project, and misspelt words are marked.
+// The editor screen in a real window: no panel is ever drawn over the text,
+// which keeps a readable width whatever panels are chosen; each panel switch
+// stays as the author set it; nothing leaves the window; the caret is in the
+// text after opening a project, and misspelt words are marked.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 
-import { saveLog, screenshot, sleep, startApp, typeKeys, waitFor, waitForElement } from './lib/app.mjs';
-import { clickWithText, createProject } from './pages.mjs';
+import { click, paintedScreenshot, saveLog, screenshot, sleep, startApp, typeKeys, waitFor, waitForElement } from './lib/app.mjs';
+import { Session } from './lib/webdriver.mjs';
+import { createProject } from './pages.mjs';
 
 const EDITOR = '.tiptap-editor';
+// The panels of the editor screen with their switches in the header.
+const PANELS = ['spine', 'inspector', 'story-bible', 'ai-tools'];
+const SWITCH = {
+  spine: 'Toggle Sidebar',
+  inspector: 'Toggle Inspector',
+  'story-bible': 'Toggle Story Bible',
+  'ai-tools': 'Toggle AI Tools',
+};
+// The narrowest line of text the author is given, and the editing column
+// that holds it with its padding (2rem on each side) and scroll bar.
+const READABLE_PX = 360;
+const COLUMN_PX = READABLE_PX + 64 + 8;
+const PANEL_PX = { spine: 256, inspector: 256, 'story-bible': 320, 'ai-tools': 320 };
+const PARAGRAPH =
+  'The harbour lights came on one by one while the ferry turned against the tide, and Mara counted them the way her mother had taught her, ' +
+  'from the lighthouse to the old customs house, until the last of them was lost in the rain that swept in from the sea.';
 
-async function layout(session) {
-  return session.execute(`
-    const rect = (el) => { const r = el.getBoundingClientRect(); return { left: r.left, right: r.right, width: r.width }; };
-    const editor = document.querySelector('${EDITOR}');
-    return {
-      innerWidth: window.innerWidth,
-      text: rect(editor),
-      panels: [...document.querySelectorAll('aside')].map((el) => ({ id: el.getAttribute('aria-label') ?? 'Spine', ...rect(el) })),
-      // The bars and the last control on each.
-      bars: [...document.querySelectorAll('header, [role="toolbar"]')].flatMap((el) =>
-        [rect(el), ...[...el.querySelectorAll('button')].slice(-1).map(rect)]),
-    };`);
+/** The header's panel switches: on or off. */
+function switches(session) {
+  return session.execute(
+    `return Object.fromEntries(Object.entries(arguments[0]).map(([id, label]) =>
+       [id, document.querySelector('button[aria-label="' + label + '"]').getAttribute('aria-pressed') === 'true']));`,
+    SWITCH,
+  );
+}
+
+async function flipSwitch(session, id, keyboard) {
+  const css = `button[aria-label="${SWITCH[id]}"]`;
+  if (!keyboard) return click(session, css);
+  await session.execute('document.querySelector(arguments[0]).focus()', css);
+  await session.pressKeys(Session.keys.Enter);
+}
+
+/** What the window shows: the switches, every panel with its box, the text's
+ *  line boxes and whether the text is what is drawn along each of them. */
+function seen(session) {
+  return session.execute(
+    `const box = (el) => { const r = el.getBoundingClientRect(); return { left: r.left, right: r.right, top: r.top, bottom: r.bottom, width: r.width }; };
+     const editor = document.querySelector('${EDITOR}');
+     const range = document.createRange();
+     range.selectNodeContents(editor);
+     // The lines in sight: those the editing column does not scroll away.
+     const sight = document.querySelector('main').getBoundingClientRect();
+     const lines = [...range.getClientRects()].filter((r) => r.width > 0 && r.top >= sight.top && r.bottom <= sight.bottom)
+       .map((r) => ({ left: r.left, right: r.right, top: r.top, bottom: r.bottom }));
+     // The text is on top wherever a line runs (nothing is drawn over it).
+     const covered = lines.flatMap((l) => [l.left + 2, (l.left + l.right) / 2, l.right - 2].map((x) => [x, (l.top + l.bottom) / 2]))
+       .filter(([x, y]) => !editor.contains(document.elementFromPoint(x, y)))
+       .map(([x, y]) => ({ x, y, on: document.elementFromPoint(x, y)?.outerHTML.slice(0, 80) }));
+     return {
+       innerWidth: window.innerWidth,
+       text: box(editor),
+       column: box(document.querySelector('main')),
+       lines,
+       covered,
+       panels: [...document.querySelectorAll('[data-panel]')].map((el) => ({ id: el.dataset.panel, placement: el.dataset.placement, ...box(el) })),
+       noRoom: Object.fromEntries(Object.entries(arguments[0]).map(([id, label]) =>
+         [id, document.querySelector('button[aria-label="' + label + '"]').hasAttribute('data-no-room')])),
+       bars: [...document.querySelectorAll('header, [role="toolbar"]')].flatMap((el) => [box(el), ...[...el.querySelectorAll('button')].slice(-1).map(box)]),
+     };`,
+    SWITCH,
+  );
+}
+
+const meets = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+
+async function checkPanels(session, chosen, opened, when) {
+  assert.deepEqual(await switches(session), chosen, `${when}: the switches`);
+  const view = await waitFor(
+    async () => {
+      const v = await seen(session);
+      return v.lines.length > 0 && v.panels.every((p) => p.placement === 'no-room' || p.width > 0) ? v : null;
+    },
+    { what: `${when}: the text laid out` },
+  );
+  const facts = `${when}: ${JSON.stringify({ ...view, lines: view.lines.length })}`;
+  const shown = view.panels.filter((p) => p.placement === 'shown');
+  for (const id of PANELS) {
+    const panel = view.panels.find((p) => p.id === id);
+    if (!chosen[id]) assert.ok(!panel && !view.noRoom[id], `${facts}\n${id} is off and not shown`);
+    // A chosen panel is shown, or waits for room with its switch saying so.
+    else assert.equal(panel?.placement === 'no-room', view.noRoom[id], `${facts}\n${id}: shown, or its switch tells it waits`);
+  }
+  if (opened)
+    assert.ok(
+      shown.some((p) => p.id === opened),
+      `${facts}\nthe panel just opened is shown`,
+    );
+  assert.ok(view.text.width >= READABLE_PX, `${facts}\nthe text is ${view.text.width} px wide`);
+  // A panel waits only when showing it would leave less than a readable line.
+  for (const p of view.panels.filter((q) => q.placement === 'no-room')) {
+    assert.ok(view.column.width - PANEL_PX[p.id] < COLUMN_PX, `${facts}\n${p.id} waits although it has room`);
+  }
+  for (const line of view.lines) {
+    for (const p of shown) assert.ok(!meets(line, p), `${facts}\na line of text meets ${p.id}: ${JSON.stringify(line)}`);
+  }
+  assert.deepEqual(view.covered, [], `${facts}\nsomething is drawn over the text`);
+  for (const b of [...shown, ...view.bars]) {
+    assert.ok(b.left >= 0 && b.right <= view.innerWidth + 0.5, `${facts}\noutside the window: ${JSON.stringify(b)}`);
+  }
 }
 
 async function resize(session, width, height) {
@@ -71,28 +160,41 @@ describe('the editor screen', () => {
     });
   });
 
-  for (const [width, height] of [
-    [1280, 800],
-    [900, 600],
-  ]) {
-    it(`keeps a readable text column with spine, inspector and story bible open at ${width}x${height}`, async () => {
-      await resize(session, width, height);
-      const open = await session.execute(`return document.querySelector('aside[aria-label="Story Bible"]') !== null`);
-      if (!open) await clickWithText(session, '', 'button[title="Toggle Story Bible"]');
-      await waitForElement(session, 'aside[aria-label="Story Bible"]');
-      await sleep(300);
-      const seen = await layout(session);
-      await screenshot(session, `layout-${width}x${height}`);
-      assert.ok(seen.text.width >= 480, `text column ${seen.text.width} px: ${JSON.stringify(seen)}`);
-      for (const box of [...seen.panels, ...seen.bars]) {
-        assert.ok(box.left >= 0 && box.right <= seen.innerWidth + 0.5, `outside the window: ${JSON.stringify(box)}`);
+  // Every combination of panels, each reached from the one before by one
+  // switch (a Gray code from the default spine and inspector), at 1280x800,
+  // at 900x600 with the keyboard, and at 1280x800 again.
+  it('never draws a panel over the text, and leaves each switch as the author set it', async () => {
+    await session.execute(
+      `document.querySelector('${EDITOR}').focus(); document.execCommand('insertText', false, arguments[0]);`,
+      PARAGRAPH.repeat(4),
+    );
+    try {
+      const initial = await switches(session);
+      assert.deepEqual(initial, { spine: true, inspector: true, 'story-bible': false, 'ai-tools': false }, 'the default panels');
+      let chosen = initial;
+      for (const [width, height, keyboard] of [
+        [1280, 800, false],
+        [900, 600, true],
+        [1280, 800, false],
+      ]) {
+        await resize(session, width, height);
+        // A wider or narrower window changes no switch, and brings back what fits.
+        await checkPanels(session, chosen, null, `${width}x${height} after resizing`);
+        for (let i = 1; i < 16; i += 1) {
+          const flip = PANELS[Math.log2(i ^ (i >> 1) ^ ((i - 1) ^ ((i - 1) >> 1)))];
+          await flipSwitch(session, flip, keyboard);
+          chosen = { ...chosen, [flip]: !chosen[flip] };
+          await checkPanels(session, chosen, chosen[flip] ? flip : null, `${width}x${height} step ${i} (${flip})`);
+        }
+        await paintedScreenshot(session, `panels-${width}x${height}`);
       }
-      assert.ok(
-        seen.panels.some((p) => p.id === 'Story Bible'),
-        'the story bible stays open',
+    } finally {
+      // The next test counts the spelling marks of its own text alone.
+      await session.execute(
+        `document.querySelector('${EDITOR}').focus(); document.execCommand('selectAll'); document.execCommand('delete');`,
       );
-    });
-  }
+    }
+  });
 
   it('marks misspelt words in the manuscript, and not correctly spelt ones', async () => {
     await resize(session, 1600, 1000);

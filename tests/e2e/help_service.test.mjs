@@ -1,14 +1,16 @@
 // The help chat in the real window with a local support service: the tests'
 // program hands the page the service's address and trusts its certificate;
 // the chat sends what the author typed, shows the reply as the markdown rules
-// build it, keeps the conversation and hands it to a person.
+// build it, keeps the conversation and hands it to a person. An answer
+// without its text is shown in the chat as a failure, and the window, with
+// the text being written, stays as it was.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { clickText, paintedScreenshot, startApp, typeKeys, waitFor, waitForElement } from './lib/app.mjs';
+import { click, clickText, paintedScreenshot, startApp, typeKeys, waitFor, waitForElement } from './lib/app.mjs';
 import { makeCertificate, startSupportService, stopLocalRun, testServicesProgram } from './lib/localServices.mjs';
 import { Session } from './lib/webdriver.mjs';
 import { createProject, fill } from './pages.mjs';
@@ -74,4 +76,76 @@ describe('the help chat with a support service', () => {
       what: 'the escalated footer',
     });
   });
+});
+
+describe('the help chat with a support service that answers without a text', () => {
+  let dir;
+  let service;
+  let app;
+  const TYPED = 'The lighthouse keeper had not slept for three nights.';
+
+  before(async () => {
+    const binary = testServicesProgram();
+    dir = mkdtempSync(join(tmpdir(), 'korvi-support-'));
+    const { cert, key } = makeCertificate(dir);
+    // A good first answer (it starts the conversation), then none and one
+    // that is not a text; the hand-over answers a number.
+    service = await startSupportService({ cert, key, replies: ['Hello!', undefined, { text: 'hi' }], reply: 'Back again.', escalated: 42 });
+    app = await startApp({ binary, env: { KORVI_TEST_SUPPORT_URL: `${service.base}/api`, KORVI_TEST_CA_FILE: cert } });
+    await createProject(app.session, 'The Quiet Harbour');
+  });
+  after(() => stopLocalRun('help-service-bad-answers', { app, service, dir }));
+
+  const notices = () => app.session.execute('return [...document.querySelectorAll(\'[data-role="system"]\')].map((e) => e.textContent)');
+  const FIELD = 'input[placeholder="Ask a question..."]';
+  const ask = async (question) => {
+    await waitFor(() => app.session.execute('return !document.querySelector(arguments[0]).disabled', FIELD), {
+      what: 'the question field ready',
+    });
+    await click(app.session, FIELD);
+    await fill(app.session, FIELD, question);
+    await typeKeys(app.session, Session.keys.Enter);
+  };
+
+  it('shows each such answer as a failure in the chat and keeps the window and the unsaved text', async () => {
+    const { session } = app;
+    await waitForElement(session, '.tiptap-editor');
+    await session.execute(
+      `document.querySelector('.tiptap-editor').focus(); document.execCommand('insertText', false, arguments[0]);`,
+      TYPED,
+    );
+    await session.execute('document.querySelector(\'button[title="Help & Support"]\').click()');
+    await waitForElement(session, '[role="dialog"]');
+    await ask('First question');
+    await waitFor(async () => (await count('[data-role="assistant"]')) === 2, { what: 'the first reply' });
+
+    await ask('Second question');
+    await waitFor(async () => (await notices()).length === 1, { what: 'the notice of the answer without a reply' });
+    await ask('Third question');
+    await waitFor(async () => (await notices()).length === 2, { what: 'the notice of the reply that is not a text' });
+    await clickText(session, 'Talk to a human');
+    await waitFor(async () => (await notices()).length === 3, { what: 'the notice of the hand-over' });
+    assert.deepEqual(await notices(), [
+      "Sorry, I couldn't reach the support service. The answer held no reply",
+      "Sorry, I couldn't reach the support service. The answer held no reply",
+      "Couldn't escalate right now. Please email support@korvi.app directly. (The answer held no message)",
+    ]);
+    await paintedScreenshot(session, 'help-chat-bad-answers');
+
+    // The chat goes on, and the rest of the window is as it was.
+    await ask('Fourth question');
+    await waitFor(async () => (await count('[data-role="assistant"]')) === 3, { what: 'the next reply' });
+    assert.equal(await session.execute('return document.querySelectorAll(\'[data-role="assistant"]\')[2].textContent'), 'Back again.');
+    await typeKeys(session, Session.keys.Escape);
+    await waitFor(async () => (await count('[role="dialog"]')) === 0, { what: 'the chat to close' });
+    assert.ok((await session.execute("return document.querySelector('.tiptap-editor').textContent")).includes(TYPED), 'the typed text');
+    await waitFor(
+      async () => (await session.execute('return document.querySelector(\'[data-testid="save-state"]\').textContent')) === 'Saved',
+      {
+        what: 'the typed text saved',
+      },
+    );
+  });
+
+  const count = (css) => app.session.execute(`return document.querySelectorAll(${JSON.stringify(css)}).length`);
 });

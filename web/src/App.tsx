@@ -2,7 +2,7 @@
 // update notice, which arrives in its own script file.
 import { lazy, Suspense, useEffect } from 'react';
 import { afterPaint } from './editor/afterPaint';
-import { ErrorBoundary } from './common/ErrorBoundary';
+import { ErrorBoundary, RegionFailure } from './common/ErrorBoundary';
 import { LibraryView } from './library/LibraryView';
 import { useAppStore } from './store/appStore';
 
@@ -22,13 +22,36 @@ export default function App() {
   return (
     <div className="flex h-screen w-screen flex-col overflow-hidden bg-korvi-50">
       {view === 'library' ? (
-        <LibraryView />
+        <ErrorBoundary name="The library" key="library">
+          <LibraryView />
+        </ErrorBoundary>
       ) : (
-        <Suspense fallback={null}>
-          <EditorView />
-        </Suspense>
+        // The screen keeps its own boundary inside, which writes the open
+        // section; this one only meets a screen whose code failed to load.
+        <ErrorBoundary
+          name="The editor screen"
+          key="editor"
+          fallback={(retry) => (
+            <RegionFailure name="The editor screen" onRetry={retry}>
+              <button type="button" className="underline" onClick={() => useAppStore.getState().closeProject()}>
+                Back to Library
+              </button>
+            </RegionFailure>
+          )}
+        >
+          <Suspense fallback={null}>
+            <EditorView />
+          </Suspense>
+        </ErrorBoundary>
       )}
-      <ErrorBoundary name="Update notification" fallback={null}>
+      <ErrorBoundary
+        name="The update notice"
+        fallback={(retry) => (
+          <div className="fixed right-4 bottom-4 z-[100] rounded-lg border border-korvi-200 bg-white shadow-lg">
+            <RegionFailure name="The update notice" onRetry={retry} />
+          </div>
+        )}
+      >
         <Suspense fallback={null}>
           <UpdateNotification />
         </Suspense>

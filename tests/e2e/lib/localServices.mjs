@@ -163,11 +163,14 @@ export async function startUpdateService({ dir, currentVersion, offer, signingKe
 
 /**
  * The support service at `${base}/api`, answering "/help" with `reply` and a
- * conversation id, and "/escalate" with `escalated`. The page calls it from
- * its own origin, so it answers the CORS preflight. Answers {base, requests,
- * stop()}; each request is {path, body, cookie}.
+ * conversation id, and "/escalate" with `escalated`; `replies`, when given,
+ * are the replies of the first questions in turn (an undefined one leaves the
+ * key out). The page calls it from its own origin, so it answers the CORS
+ * preflight. Answers {base, requests, stop()}; each request is {path, body,
+ * cookie}.
  */
-export async function startSupportService({ cert, key, reply, escalated }) {
+export async function startSupportService({ cert, key, reply, escalated, replies = [] }) {
+  const pending = [...replies];
   const requests = [];
   const cors = {
     'Access-Control-Allow-Origin': '*',
@@ -191,7 +194,11 @@ export async function startSupportService({ cert, key, reply, escalated }) {
       }
       requests.push({ path: req.url, body, cookie: req.headers.cookie });
       const answer =
-        req.url === '/api/help' ? { conversationId: 'conv-1', reply } : req.url === '/api/escalate' ? { message: escalated } : null;
+        req.url === '/api/help'
+          ? { conversationId: 'conv-1', reply: pending.length > 0 ? pending.shift() : reply }
+          : req.url === '/api/escalate'
+            ? { message: escalated }
+            : null;
       res.writeHead(answer ? 200 : 404, { ...cors, 'Content-Type': 'application/json' });
       res.end(JSON.stringify(answer ?? { error: 'no such path' }));
     });

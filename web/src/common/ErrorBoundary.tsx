@@ -1,14 +1,18 @@
-// Keeps a fault in one panel or dialog from taking the rest of the screen
-// (above all the editor) down with it.
+// Keeps a fault in one part of the page (a panel, a dialog, a bar, the
+// library) from taking the rest of the window down with it. The failed part
+// says so in a line and can be tried again; everything else keeps working.
 import { Component, type ErrorInfo, type ReactNode } from 'react';
 import { Dialog, DialogButton, DialogFooter } from './Dialog';
 
 interface Props {
-  /** Names the part of the page in the console message. */
+  /** Names the part of the page in the message and the console. */
   name: string;
   children: ReactNode;
-  /** Shown in place of the failed part; a small note when not given. */
-  fallback?: ReactNode;
+  /** Shown in place of the failed part (given a way to try it again); a
+   *  short note with a "Try again" button when not given. */
+  fallback?: ReactNode | ((retry: () => void) => ReactNode);
+  /** Told once the part has failed, after it is gone from the page. */
+  onError?: (error: unknown) => void;
 }
 
 interface State {
@@ -24,17 +28,35 @@ export class ErrorBoundary extends Component<Props, State> {
 
   componentDidCatch(error: unknown, info: ErrorInfo): void {
     console.error(`${this.props.name} failed:`, error, info.componentStack);
+    this.props.onError?.(error);
   }
+
+  private retry = () => this.setState({ failed: false });
 
   render(): ReactNode {
     if (!this.state.failed) return this.props.children;
-    if (this.props.fallback !== undefined) return this.props.fallback;
-    return (
-      <div role="alert" className="p-4 text-sm text-red-700">
-        {this.props.name} could not be shown.
-      </div>
-    );
+    const { fallback, name } = this.props;
+    if (typeof fallback === 'function') return fallback(this.retry);
+    if (fallback !== undefined) return fallback;
+    return <RegionFailure name={name} onRetry={this.retry} />;
   }
+}
+
+/** The note in place of a failed part of the page. */
+export function RegionFailure({ name, onRetry, children }: { name: string; onRetry: () => void; children?: ReactNode }) {
+  return (
+    <div role="alert" className="flex min-w-0 flex-col items-start gap-2 p-4 text-sm text-red-700">
+      <p>{name} could not be shown.</p>
+      {children}
+      <button
+        type="button"
+        onClick={onRetry}
+        className="rounded-md border border-korvi-300 bg-white px-2.5 py-1 text-xs font-medium text-korvi-800 hover:bg-korvi-100"
+      >
+        Try again
+      </button>
+    </div>
+  );
 }
 
 /** Stands in for a dialog that failed to render, so it can still be closed. */
@@ -48,5 +70,15 @@ export function DialogFailure({ name, onClose }: { name: string; onClose: () => 
         </DialogButton>
       </DialogFooter>
     </Dialog>
+  );
+}
+
+/** A dialog in its own boundary: when it fails, a small dialog says so and
+ *  closes it. */
+export function DialogBoundary({ name, onClose, children }: { name: string; onClose: () => void; children: ReactNode }) {
+  return (
+    <ErrorBoundary name={name} fallback={<DialogFailure name={name} onClose={onClose} />}>
+      {children}
+    </ErrorBoundary>
   );
 }

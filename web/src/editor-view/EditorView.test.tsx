@@ -7,12 +7,15 @@ import { chapter, doc, fakeBackend, front, manifestWith } from '../test/fakeBack
 import type { DocumentNode, ProjectManifest } from '../types';
 import { entryKey } from '../spine/spineModel';
 import { EditorView } from './EditorView';
-import { AUTOSAVE_DELAY_MS } from './editSession';
+import { AUTOSAVE_DELAY_MS, AUTOSAVE_RETRY_MS } from './editSession';
 
 const closeHandlers = new Set<() => Promise<void> | void>();
 
 // A stand-in editor: like the real one it reports every load as a change,
 // and a text field reports typed text as a new document.
+// Faults to set off in the stand-in editor (the whole screen) and its pane.
+const editorFault = vi.hoisted(() => ({ screen: false, pane: false }));
+
 vi.mock('../editor/ManuscriptEditor', async () => {
   const { createContext, useContext } = await import('react');
   const { useAppStore: store } = await import('../store/appStore');
@@ -42,10 +45,12 @@ vi.mock('../editor/ManuscriptEditor', async () => {
         reported.current = JSON.stringify(d);
         onChange(d);
       };
+      if (editorFault.screen) throw new Error('editor broke');
       return <Ctx.Provider value={{ content, onChange: report }}>{children}</Ctx.Provider>;
     },
     EditorPane: () => {
       const ctx = useContext(Ctx)!;
+      if (editorFault.pane) throw new Error('pane broke');
       if (!ctx.content) return <div>Select a chapter to start editing</div>;
       return (
         <input
@@ -297,6 +302,66 @@ describe('editor screen', () => {
     await openBook();
     expect(screen.getByText('Inspector could not be shown.')).toBeInTheDocument();
     expect(screen.getByLabelText('manuscript')).toHaveValue('first');
+  });
+
+  describe('a part of the screen that fails', () => {
+    beforeEach(() => {
+      vi.spyOn(console, 'error').mockImplementation(() => {});
+    });
+    afterEach(() => {
+      editorFault.screen = false;
+      editorFault.pane = false;
+    });
+
+    // The stand-in reports typed text at once; the fault strikes as the
+    // screen draws the change.
+    async function typeIntoFailing(part: 'screen' | 'pane') {
+      const backend = await openBook();
+      await act(() => vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS));
+      const before = saves(backend).length;
+      editorFault[part] = true;
+      typeInto(screen.getByLabelText('manuscript'), ' typed');
+      await act(() => vi.advanceTimersByTimeAsync(0));
+      return { backend, written: saves(backend).slice(before) };
+    }
+
+    it('the manuscript writes the typed text at once, says so, and comes back on "Try again"', async () => {
+      const { written } = await typeIntoFailing('pane');
+      expect(written).toEqual([['01-one', doc('first typed')]]);
+      expect(screen.getByText('The manuscript could not be shown.')).toBeInTheDocument();
+      expect(screen.getByTestId('save-note')).toHaveTextContent('Your text is saved.');
+      expect(screen.getByText('Back to Library')).toBeInTheDocument();
+      editorFault.pane = false;
+      click(screen.getByText('Try again'));
+      expect(screen.getByLabelText('manuscript')).toHaveValue('first typed');
+    });
+
+    it('the whole screen still writes the typed text, and the author can go back to the library', async () => {
+      const { written } = await typeIntoFailing('screen');
+      expect(written).toEqual([['01-one', doc('first typed')]]);
+      expect(screen.getByText('The editor screen could not be shown.')).toBeInTheDocument();
+      expect(screen.getByTestId('save-note')).toHaveTextContent('Your text is saved.');
+      click(screen.getByText('Back to Library'));
+      await act(() => vi.advanceTimersByTimeAsync(0));
+      expect(state().view).toBe('library');
+    });
+
+    it('the whole screen keeps trying to write text that could not be saved', async () => {
+      const backend = await openBook();
+      await act(() => vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS));
+      let failing = true;
+      backend.handlers.save_chapter = () => (failing ? Promise.reject('Failed to write chapter: disk full') : null);
+      editorFault.screen = true;
+      typeInto(screen.getByLabelText('manuscript'), ' typed');
+      await act(() => vi.advanceTimersByTimeAsync(0));
+      expect(screen.getByTestId('save-note')).toHaveTextContent(
+        'Your latest changes are not saved yet (Failed to write chapter: disk full)',
+      );
+      failing = false;
+      await act(() => vi.advanceTimersByTimeAsync(AUTOSAVE_RETRY_MS));
+      expect(saves(backend).at(-1)).toEqual(['01-one', doc('first typed')]);
+      expect(screen.getByTestId('save-note')).toHaveTextContent('Your text is saved.');
+    });
   });
 
   it('deleting the open entry never writes its file back', async () => {

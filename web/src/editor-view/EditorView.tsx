@@ -2,10 +2,10 @@
 // column and the side panels, focus mode, and the snippet library and
 // export dialogs. It decides which entry the editor shows and when it is
 // saved (see editSession.ts).
-import { useCallback, useEffect, useRef, useState, type ComponentProps } from 'react';
+import { useCallback, useEffect, useRef, useState, type ComponentProps, type MutableRefObject } from 'react';
 import { AiToolsPanel } from '../ai/AiToolsPanel';
 import { commands } from '../commands/client';
-import { DialogFailure, ErrorBoundary } from '../common/ErrorBoundary';
+import { DialogBoundary, ErrorBoundary, RegionFailure } from '../common/ErrorBoundary';
 import { EditorHeader } from '../editor/EditorHeader';
 import { FormatToolbar } from '../editor/FormatToolbar';
 import { EditorPane, ManuscriptEditor } from '../editor/ManuscriptEditor';
@@ -20,6 +20,7 @@ import type { DocumentNode, MatterType, SpineEntry } from '../types';
 import { countBook } from '../store/countBook';
 import { setSpellCheckLanguage } from '../shell/spellCheck';
 import { EditSession } from './editSession';
+import { SaveNote, ScreenFailure } from './EditorFailure';
 import { FocusHint } from './FocusHint';
 import { PanelRow } from './PanelRow';
 import { saveBeforeLeaving } from './saveBeforeLeaving';
@@ -39,25 +40,13 @@ function ActiveSpine(props: Omit<ComponentProps<typeof SpineSidebar>, 'activeFil
   return <SpineSidebar {...props} activeFile={activeFile} />;
 }
 
+/**
+ * The editor screen. The edit session lives here, outside the screen's own
+ * error boundary: when anything on the screen fails, the text the editor
+ * last held is still written (the editor hands it over as it goes), and the
+ * autosave and the save on closing the window go on.
+ */
 export function EditorView() {
-  const manifest = useAppStore((s) => s.manifest);
-  const sidebarOpen = useAppStore((s) => s.sidebarOpen);
-  const inspectorOpen = useAppStore((s) => s.inspectorOpen);
-  const storyBibleOpen = useAppStore((s) => s.storyBibleOpen);
-  const aiToolsOpen = useAppStore((s) => s.aiToolsOpen);
-  const focusMode = useAppStore((s) => s.focusMode);
-  const commentsVisible = useAppStore((s) => s.commentsVisible);
-  const toggleSidebar = useAppStore((s) => s.toggleSidebar);
-  const toggleInspector = useAppStore((s) => s.toggleInspector);
-  const toggleStoryBible = useAppStore((s) => s.toggleStoryBible);
-  const toggleAiTools = useAppStore((s) => s.toggleAiTools);
-
-  const [snippetTarget, setSnippetTarget] = useState<MatterType | null>(null);
-  const [exportOpen, setExportOpen] = useState(false);
-  // The last changes could not be saved when the author wanted to leave or
-  // export: the question that is asked, with the reason.
-  const [unsaved, setUnsaved] = useState<{ error: string; action: LeaveAction } | null>(null);
-
   // One session for the life of the screen; its timers die with it.
   const flushRef = useRef<(() => void) | null>(null);
   const [session] = useState(() => {
@@ -69,6 +58,53 @@ export function EditorView() {
     session.attach();
     return () => session.dispose();
   }, [session]);
+
+  // Closing the window writes what has not been saved yet (the section and
+  // any detail still being edited in the inspector).
+  useEffect(
+    () =>
+      onWindowCloseRequested(async () => {
+        const error = await saveBeforeLeaving(() => session.saveFirst());
+        if (error !== null) reportSaveFailure(error);
+      }),
+    [session],
+  );
+
+  const saveNow = useCallback(() => session.saveFirst().catch(reportSaveFailure), [session]);
+  return (
+    <ErrorBoundary
+      name="The editor screen"
+      onError={saveNow}
+      fallback={(retry) => <ScreenFailure onRetry={retry} saveFirst={() => session.saveFirst()} />}
+    >
+      <EditorScreen session={session} flushRef={flushRef} saveNow={saveNow} />
+    </ErrorBoundary>
+  );
+}
+
+interface EditorScreenProps {
+  session: EditSession;
+  flushRef: MutableRefObject<(() => void) | null>;
+  /** Writes the open section at once (when a part of the screen failed). */
+  saveNow: () => void;
+}
+
+function EditorScreen({ session, flushRef, saveNow }: EditorScreenProps) {
+  const manifest = useAppStore((s) => s.manifest);
+  const sidebarOpen = useAppStore((s) => s.sidebarOpen);
+  const inspectorOpen = useAppStore((s) => s.inspectorOpen);
+  const storyBibleOpen = useAppStore((s) => s.storyBibleOpen);
+  const aiToolsOpen = useAppStore((s) => s.aiToolsOpen);
+  const focusMode = useAppStore((s) => s.focusMode);
+  const commentsVisible = useAppStore((s) => s.commentsVisible);
+
+  const [snippetTarget, setSnippetTarget] = useState<MatterType | null>(null);
+  const [exportOpen, setExportOpen] = useState(false);
+  // The chosen panels that the window has no room for just now.
+  const [withoutRoom, setWithoutRoom] = useState<readonly string[]>([]);
+  // The last changes could not be saved when the author wanted to leave or
+  // export: the question that is asked, with the reason.
+  const [unsaved, setUnsaved] = useState<{ error: string; action: LeaveAction } | null>(null);
 
   const select = useCallback(
     async (entry: SpineEntry) => {
@@ -84,17 +120,6 @@ export function EditorView() {
   const onChange = useCallback((doc: DocumentNode) => session.change(doc), [session]);
   const onEdit = useCallback(() => session.edited(), [session]);
   const holdSaves = useCallback((file: string) => session.hold(file), [session]);
-
-  // Closing the window writes what has not been saved yet (the section and
-  // any detail still being edited in the inspector).
-  useEffect(
-    () =>
-      onWindowCloseRequested(async () => {
-        const error = await saveBeforeLeaving(() => session.saveFirst());
-        if (error !== null) reportSaveFailure(error);
-      }),
-    [session],
-  );
 
   // Whenever a new manifest arrives and nothing is shown yet, show the
   // first entry of the spine (the store is read now, not at the last render).
@@ -195,18 +220,22 @@ export function EditorView() {
           <FocusHint />
         ) : (
           <>
-            <EditorHeader onExport={() => void onExport()} onLeave={() => void onLeave()} />
-            <FormatToolbar />
+            <ErrorBoundary name="The top bar">
+              <EditorHeader onExport={() => void onExport()} onLeave={() => void onLeave()} panelsWithoutRoom={withoutRoom} />
+            </ErrorBoundary>
+            <ErrorBoundary name="The formatting toolbar">
+              <FormatToolbar />
+            </ErrorBoundary>
           </>
         )}
         <PanelRow
+          onWithoutRoom={setWithoutRoom}
           panels={[
             {
               id: 'spine',
               side: 'left',
               widthRem: 16,
               open: !focusMode && sidebarOpen,
-              close: toggleSidebar,
               element: (
                 <ErrorBoundary name="Spine">
                   <ActiveSpine spine={manifest.spine} onSelect={select} onOpenSnippets={setSnippetTarget} holdSaves={holdSaves} />
@@ -218,7 +247,6 @@ export function EditorView() {
               side: 'right',
               widthRem: 16,
               open: !focusMode && inspectorOpen,
-              close: toggleInspector,
               element: (
                 <ErrorBoundary name="Inspector">
                   <InspectorPanel />
@@ -230,7 +258,6 @@ export function EditorView() {
               side: 'right',
               widthRem: 20,
               open: !focusMode && storyBibleOpen,
-              close: toggleStoryBible,
               element: (
                 <div className="flex w-80 shrink-0 flex-col border-l border-korvi-200 bg-korvi-50">
                   <ErrorBoundary name="Story Bible">
@@ -244,7 +271,6 @@ export function EditorView() {
               side: 'right',
               widthRem: 20,
               open: !focusMode && aiToolsOpen,
-              close: toggleAiTools,
               element: (
                 <ErrorBoundary name="AI Tools">
                   <AiToolsPanel />
@@ -254,30 +280,42 @@ export function EditorView() {
           ]}
         >
           <main className={`min-w-0 flex-1 overflow-y-auto ${focusMode ? 'bg-korvi-950' : 'bg-white'}`}>
-            <EditorPane />
+            <ErrorBoundary
+              name="The manuscript"
+              onError={saveNow}
+              fallback={(retry) => (
+                <RegionFailure name="The manuscript" onRetry={retry}>
+                  <SaveNote />
+                </RegionFailure>
+              )}
+            >
+              <EditorPane />
+            </ErrorBoundary>
           </main>
         </PanelRow>
         {snippetTarget !== null && (
-          <ErrorBoundary name="Snippet Library" fallback={<DialogFailure name="Snippet Library" onClose={() => setSnippetTarget(null)} />}>
+          <DialogBoundary name="Snippet Library" onClose={() => setSnippetTarget(null)}>
             <SnippetLibraryDialog
               target={snippetTarget}
               onClose={() => setSnippetTarget(null)}
               onInserted={(entry) => void onInserted(entry)}
             />
-          </ErrorBoundary>
+          </DialogBoundary>
         )}
         {exportOpen && (
-          <ErrorBoundary name="Export" fallback={<DialogFailure name="Export" onClose={() => setExportOpen(false)} />}>
+          <DialogBoundary name="Export" onClose={() => setExportOpen(false)}>
             <ExportDialog onClose={() => setExportOpen(false)} />
-          </ErrorBoundary>
+          </DialogBoundary>
         )}
         {unsaved && (
-          <UnsavedChangesDialog
-            error={unsaved.error}
-            proceedLabel={unsaved.action === 'export' ? 'Export anyway' : 'Leave anyway'}
-            onStay={() => setUnsaved(null)}
-            onProceed={() => proceed(unsaved.action)}
-          />
+          <DialogBoundary name="Changes not saved" onClose={() => setUnsaved(null)}>
+            <UnsavedChangesDialog
+              error={unsaved.error}
+              proceedLabel={unsaved.action === 'export' ? 'Export anyway' : 'Leave anyway'}
+              onStay={() => setUnsaved(null)}
+              onProceed={() => proceed(unsaved.action)}
+            />
+          </DialogBoundary>
         )}
       </div>
     </ManuscriptEditor>

@@ -1,17 +1,16 @@
-// The row below the bars: the editing column with the side panels around it.
-// Each panel keeps one place in the tree whether it is docked or floats over
-// the text, so switching between the two never remounts it (a field being
-// edited in the inspector keeps its text).
-import { useEffect, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
-import { placePanels, type OpenPanel, type PanelPlacement } from './panelLayout';
+// The row below the bars: the editing column with the side panels beside it.
+// A chosen panel that has no room stays mounted, only hidden, so that it
+// comes back as it was (a field being edited in the inspector keeps its
+// text) when the window is wide enough again.
+import { useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
+import { panelsWithoutRoom, type ChosenPanel } from './panelLayout';
 
 export interface SidePanelSlot {
   id: string;
   side: 'left' | 'right';
   widthRem: number;
+  /** The author's choice (the panel's flag in the store). */
   open: boolean;
-  /** Closes the panel when the window has no room for it at all. */
-  close: () => void;
   element: ReactNode;
 }
 
@@ -39,10 +38,18 @@ function useWidth(ref: RefObject<HTMLElement | null>): number {
   return width;
 }
 
-/** When each open panel was opened: panels open at the start count in screen order. */
-function useOpeningOrder(slots: readonly SidePanelSlot[]): Map<string, number> {
-  const order = useRef(new Map<string, number>());
+/** When each chosen panel was chosen. Panels chosen before the screen came
+ *  count as chosen in the order of the list, the first as the most recent
+ *  (so that the spine is the last to give way); every later choice is newer. */
+function useChoiceOrder(slots: readonly SidePanelSlot[]): Map<string, number> {
+  const order = useRef<Map<string, number> | null>(null);
   const counter = useRef(0);
+  if (order.current === null) {
+    order.current = new Map();
+    slots.forEach((slot, index) => {
+      if (slot.open) order.current!.set(slot.id, -index);
+    });
+  }
   for (const slot of slots) {
     if (!slot.open) order.current.delete(slot.id);
     else if (!order.current.has(slot.id)) order.current.set(slot.id, ++counter.current);
@@ -50,36 +57,47 @@ function useOpeningOrder(slots: readonly SidePanelSlot[]): Map<string, number> {
   return order.current;
 }
 
-export function PanelRow({ panels, children }: { panels: SidePanelSlot[]; children: ReactNode }) {
+export interface PanelRowProps {
+  panels: SidePanelSlot[];
+  /** Told which chosen panels are hidden for lack of room, when that changes. */
+  onWithoutRoom?: (ids: readonly string[]) => void;
+  children: ReactNode;
+}
+
+export function PanelRow({ panels, onWithoutRoom, children }: PanelRowProps) {
   const rowRef = useRef<HTMLDivElement>(null);
   const rowWidth = useWidth(rowRef);
-  const opened = useOpeningOrder(panels);
+  const chosenAt = useChoiceOrder(panels);
   const rem = remInPx();
 
-  const open: OpenPanel[] = panels
+  const chosen: ChosenPanel[] = panels
     .filter((p) => p.open)
-    .map((p) => ({ id: p.id, side: p.side, width: p.widthRem * rem, openedAt: opened.get(p.id) ?? 0 }));
-  const placements = placePanels(rowWidth, open);
+    .map((p) => ({ id: p.id, width: p.widthRem * rem, chosenAt: chosenAt.get(p.id) ?? 0 }));
+  const withoutRoom = panelsWithoutRoom(rowWidth, chosen);
 
-  const closing = panels.filter((p) => p.open && placements.get(p.id)?.mode === 'closed');
-  const closingKey = closing.map((p) => p.id).join(' ');
-  useEffect(() => {
-    for (const p of closing) p.close();
-    // Only a change in what has to close matters, not new handler objects.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [closingKey]);
+  const withoutRoomKey = panels
+    .filter((p) => withoutRoom.has(p.id))
+    .map((p) => p.id)
+    .join(' ');
+  const told = useRef({ key: '', tell: onWithoutRoom });
+  told.current.tell = onWithoutRoom;
+  useLayoutEffect(() => {
+    if (told.current.key === withoutRoomKey) return;
+    told.current.key = withoutRoomKey;
+    told.current.tell?.(withoutRoomKey === '' ? [] : withoutRoomKey.split(' '));
+  }, [withoutRoomKey]);
 
   const slot = (p: SidePanelSlot) => {
-    const placement: PanelPlacement | undefined = p.open ? placements.get(p.id) : undefined;
-    if (!placement || placement.mode === 'closed') return null;
-    const floating = placement.mode === 'overlay';
+    if (!p.open) return null;
+    const hidden = withoutRoom.has(p.id);
     return (
       <div
         key={p.id}
         data-panel={p.id}
-        data-placement={placement.mode}
-        className={floating ? 'absolute inset-y-0 z-30 flex shadow-xl' : 'flex shrink-0'}
-        style={floating ? { width: p.widthRem * rem, [p.side]: placement.offset } : { width: p.widthRem * rem }}
+        data-placement={hidden ? 'no-room' : 'shown'}
+        hidden={hidden}
+        className={hidden ? 'hidden' : 'flex shrink-0'}
+        style={{ width: p.widthRem * rem }}
       >
         {p.element}
       </div>
@@ -87,7 +105,7 @@ export function PanelRow({ panels, children }: { panels: SidePanelSlot[]; childr
   };
 
   return (
-    <div ref={rowRef} className="relative flex min-h-0 flex-1 overflow-hidden" data-testid="panel-row">
+    <div ref={rowRef} className="flex min-h-0 flex-1 overflow-hidden" data-testid="panel-row">
       {panels.filter((p) => p.side === 'left').map(slot)}
       {children}
       {panels.filter((p) => p.side === 'right').map(slot)}

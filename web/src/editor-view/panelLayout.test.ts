@@ -1,74 +1,40 @@
 import { describe, expect, it } from 'vitest';
-import { MIN_EDITING_COLUMN_PX, placePanels, type OpenPanel } from './panelLayout';
+import { MIN_EDITING_COLUMN_PX, panelsWithoutRoom, type ChosenPanel } from './panelLayout';
 
-const spine: OpenPanel = { id: 'spine', side: 'left', width: 256, openedAt: 1 };
-const inspector: OpenPanel = { id: 'inspector', side: 'right', width: 256, openedAt: 2 };
-const bible: OpenPanel = { id: 'bible', side: 'right', width: 320, openedAt: 3 };
-const ai: OpenPanel = { id: 'ai', side: 'right', width: 320, openedAt: 4 };
+// The editor screen's panels, chosen in this order.
+const spine: ChosenPanel = { id: 'spine', width: 256, chosenAt: 1 };
+const inspector: ChosenPanel = { id: 'inspector', width: 256, chosenAt: 2 };
+const bible: ChosenPanel = { id: 'bible', width: 320, chosenAt: 3 };
+const ai: ChosenPanel = { id: 'ai', width: 320, chosenAt: 4 };
 
-const modes = (placed: ReturnType<typeof placePanels>) =>
-  Object.fromEntries([...placed].map(([id, p]) => [id, p.mode === 'overlay' ? `overlay@${p.offset}` : p.mode]));
+const hidden = (width: number, chosen: ChosenPanel[]) => [...panelsWithoutRoom(width, chosen)].sort();
 
-describe('placing the side panels', () => {
+describe('which chosen panels have room', () => {
   it.each([
-    ['everything fits at 1600 px', 1600, [spine, inspector, bible], { spine: 'docked', inspector: 'docked', bible: 'docked' }],
-    ['the newest floats at 1280 px', 1280, [spine, inspector, bible], { spine: 'docked', inspector: 'docked', bible: 'overlay@256' }],
-    [
-      'only the newest floats at 900 px, the older closes',
-      900,
-      [spine, inspector, bible],
-      { spine: 'docked', inspector: 'closed', bible: 'overlay@0' },
-    ],
-    [
-      'with four open at 900 px',
-      900,
-      [spine, inspector, bible, ai],
-      { spine: 'docked', inspector: 'closed', bible: 'closed', ai: 'overlay@0' },
-    ],
-    [
-      'a floating panel sits inside the docked ones',
-      1400,
-      [spine, { ...inspector, openedAt: 9 }, bible, ai],
-      { spine: 'docked', inspector: 'overlay@320', bible: 'docked', ai: 'closed' },
-    ],
-    [
-      'not measured yet: all docked',
-      0,
-      [spine, inspector, bible, ai],
-      { spine: 'docked', inspector: 'docked', bible: 'docked', ai: 'docked' },
-    ],
-  ])('%s', (_name, width, panels, expected) => {
-    expect(modes(placePanels(width, panels))).toEqual(expected);
+    ['all fit at 1600 px', 1600, [spine, inspector, bible], []],
+    ['spine, inspector and story bible fit at 1280 px', 1280, [spine, inspector, bible], []],
+    ['the two newest at 1280 px, the older two wait', 1280, [spine, inspector, bible, ai], ['inspector', 'spine']],
+    ['one panel at 900 px: the newest', 900, [spine, inspector], ['spine']],
+    ['a narrower older panel takes room a wider one left', 1200, [spine, bible, { ...ai, width: 500 }], ['bible']],
+    ['the newest is shown even where nothing fits', 500, [spine, ai], ['spine']],
+    ['not measured yet: all shown', 0, [spine, inspector, bible, ai], []],
+    ['nothing chosen', 900, [], []],
+  ])('%s', (_name, width, chosen, expected) => {
+    expect(hidden(width, chosen)).toEqual(expected);
   });
 
-  it('docks in the order of opening, not of the screen', () => {
-    const early = { ...bible, openedAt: 0 };
-    expect(modes(placePanels(1280, [spine, inspector, early]))).toEqual({
-      spine: 'docked',
-      inspector: 'overlay@320',
-      bible: 'docked',
-    });
+  it('goes by the order of choosing, not of the screen', () => {
+    expect(hidden(900, [{ ...spine, chosenAt: 5 }, inspector])).toEqual(['inspector']);
   });
 
-  it('floats several when asked to, stacked at their edge in screen order', () => {
-    expect(modes(placePanels(900, [spine, inspector, bible], undefined, 2))).toEqual({
-      spine: 'docked',
-      inspector: 'overlay@320',
-      bible: 'overlay@0',
-    });
-  });
-
-  it('never leaves less than the minimum beside docked panels, and nothing leaves the row', () => {
-    for (let width = 600; width <= 2000; width += 37) {
-      const panels = [spine, inspector, bible, ai];
-      const placed = placePanels(width, panels);
-      const docked = panels.filter((p) => placed.get(p.id)?.mode === 'docked');
-      const dockedWidth = docked.reduce((n, p) => n + p.width, 0);
-      expect(width - dockedWidth).toBeGreaterThanOrEqual(MIN_EDITING_COLUMN_PX);
-      for (const p of panels) {
-        const place = placed.get(p.id)!;
-        if (place.mode === 'overlay') expect(place.offset + p.width).toBeLessThanOrEqual(width);
-      }
+  it('leaves a readable column beside what it shows, and hides only what has no room', () => {
+    const all = [spine, inspector, bible, ai];
+    for (let width = 900; width <= 2000; width += 13) {
+      const away = panelsWithoutRoom(width, all);
+      const shownWidth = all.filter((p) => !away.has(p.id)).reduce((n, p) => n + p.width, 0);
+      expect(width - shownWidth).toBeGreaterThanOrEqual(MIN_EDITING_COLUMN_PX);
+      expect(away.has(ai.id)).toBe(false);
+      for (const p of all.filter((q) => away.has(q.id))) expect(shownWidth + p.width + MIN_EDITING_COLUMN_PX).toBeGreaterThan(width);
     }
   });
 });

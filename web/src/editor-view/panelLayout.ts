@@ -1,89 +1,43 @@
-// Where the side panels of the editor screen go so that the manuscript column
-// never gets narrower than a readable measure. Panels are docked beside the
-// text in the order the author opened them while the text keeps its minimum;
-// of the others only the newest floats over the text at its own edge (more
-// would bury the text), and the rest are closed. The rule knows nothing of particular
-// panels, so a new one only needs an entry in the list.
+// Which of the side panels the author has chosen fit beside the manuscript.
+// Panels stand beside the text, never over it, and the text column keeps a
+// readable measure. When the window is too narrow for every chosen panel,
+// the most recently chosen ones are shown and the others wait, still chosen,
+// until the window is wide enough again. The rule knows nothing of
+// particular panels, so a new one only needs an entry in the list.
 
-/** The narrowest the editing column (the text and its side padding) may get:
- *  480 px of text between 2rem of padding on each side. */
-export const MIN_TEXT_WIDTH_PX = 480;
-export const TEXT_PADDING_PX = 64;
-export const MIN_EDITING_COLUMN_PX = MIN_TEXT_WIDTH_PX + TEXT_PADDING_PX;
+/** The narrowest line of text the author is given. */
+export const READABLE_TEXT_PX = 360;
+/** What the editing column needs besides the text: 2rem of padding on each
+ *  side and its scroll bar (0.5rem). */
+export const TEXT_COLUMN_EXTRA_PX = 64 + 8;
+export const MIN_EDITING_COLUMN_PX = READABLE_TEXT_PX + TEXT_COLUMN_EXTRA_PX;
 
-export interface OpenPanel {
+export interface ChosenPanel {
   id: string;
-  side: 'left' | 'right';
   /** Width in px. */
   width: number;
-  /** When it was opened; smaller is earlier. */
-  openedAt: number;
+  /** When the author chose it; larger is more recent. */
+  chosenAt: number;
 }
 
-export type PanelPlacement =
-  | { mode: 'docked' }
-  /** Floats over the text; `offset` is its distance in px from its own edge of the row. */
-  | { mode: 'overlay'; offset: number }
-  | { mode: 'closed' };
-
 /**
- * Places the open panels (given in their order on the screen, left to right)
- * in a row `rowWidth` px wide. A row width of 0 or less means "not measured":
- * every panel is docked.
+ * The chosen panels that have no room in a row `rowWidth` px wide. The most
+ * recently chosen panel is always shown; each earlier one is shown when it
+ * still leaves `minColumn` px to the text. A row width of 0 or less means
+ * "not measured yet": every panel is shown.
  */
-export function placePanels(
+export function panelsWithoutRoom(
   rowWidth: number,
-  panels: readonly OpenPanel[],
+  chosen: readonly ChosenPanel[],
   minColumn: number = MIN_EDITING_COLUMN_PX,
-  maxFloating = 1,
-): Map<string, PanelPlacement> {
-  const result = new Map<string, PanelPlacement>();
-  if (rowWidth <= 0) {
-    for (const p of panels) result.set(p.id, { mode: 'docked' });
-    return result;
-  }
-  const byOpening = [...panels].sort((a, b) => a.openedAt - b.openedAt);
-
-  const docked = new Set<string>();
-  let dockedWidth = 0;
-  // Docking stops at the first panel that does not fit: a panel opened later
-  // never takes the place of one opened earlier.
-  for (const p of byOpening) {
-    if (dockedWidth + p.width + minColumn > rowWidth) break;
-    docked.add(p.id);
-    dockedWidth += p.width;
-  }
-
-  // Floating panels share the editing column's width; the newest comes first.
-  const floating = new Set<string>();
-  const column = rowWidth - dockedWidth;
-  let floatingWidth = 0;
-  for (const p of [...byOpening].reverse()) {
-    if (docked.has(p.id)) continue;
-    if (floating.size < maxFloating && floatingWidth + p.width <= column) {
-      floating.add(p.id);
-      floatingWidth += p.width;
-    }
-  }
-
-  const dockedOn = (side: OpenPanel['side']) => panels.reduce((n, p) => (p.side === side && docked.has(p.id) ? n + p.width : n), 0);
-  // Left floaters stack rightwards from the docked left panels, right
-  // floaters leftwards from the docked right panels, in screen order.
-  let leftOffset = dockedOn('left');
-  for (const p of panels) {
-    if (p.side !== 'left' || !floating.has(p.id)) continue;
-    result.set(p.id, { mode: 'overlay', offset: leftOffset });
-    leftOffset += p.width;
-  }
-  let rightOffset = dockedOn('right');
-  for (const p of [...panels].reverse()) {
-    if (p.side !== 'right' || !floating.has(p.id)) continue;
-    result.set(p.id, { mode: 'overlay', offset: rightOffset });
-    rightOffset += p.width;
-  }
-  for (const p of panels) {
-    if (docked.has(p.id)) result.set(p.id, { mode: 'docked' });
-    else if (!floating.has(p.id)) result.set(p.id, { mode: 'closed' });
-  }
-  return result;
+): Set<string> {
+  const withoutRoom = new Set<string>();
+  if (rowWidth <= 0) return withoutRoom;
+  const newestFirst = [...chosen].sort((a, b) => b.chosenAt - a.chosenAt);
+  let shownWidth = 0;
+  newestFirst.forEach((panel, index) => {
+    if (index === 0 || shownWidth + panel.width + minColumn <= rowWidth) shownWidth += panel.width;
+    else withoutRoom.add(panel.id);
+  });
+  return withoutRoom;
 }

@@ -55,6 +55,20 @@ describe('EditorHeader', () => {
     expect(screen.getByTitle(title)).toHaveAttribute('aria-pressed', String(!initially));
   });
 
+  it('each panel switch flips its own panel only, and one whose panel waits for room stays on and says so', () => {
+    render(<EditorHeader onExport={() => {}} onLeave={() => {}} panelsWithoutRoom={['inspector']} />);
+    const inspector = screen.getByRole('button', { name: 'Toggle Inspector' });
+    expect(inspector).toHaveAttribute('aria-pressed', 'true');
+    expect(inspector).toHaveAttribute('title', 'Toggle Inspector (hidden while the window is too narrow)');
+    expect(screen.getByRole('button', { name: 'Toggle Sidebar' })).toHaveAttribute('title', 'Toggle Sidebar');
+    fireEvent.click(screen.getByRole('button', { name: 'Toggle AI Tools' }));
+    expect(useAppStore.getState()).toMatchObject({ sidebarOpen: true, inspectorOpen: true, storyBibleOpen: false, aiToolsOpen: true });
+    fireEvent.click(inspector);
+    expect(useAppStore.getState()).toMatchObject({ sidebarOpen: true, inspectorOpen: false, storyBibleOpen: false, aiToolsOpen: true });
+    // A switch that is off shows no waiting panel.
+    expect(inspector).toHaveAttribute('title', 'Toggle Inspector');
+  });
+
   it('enters focus mode, which closes the side panels', () => {
     renderHeader();
     fireEvent.click(screen.getByTitle('Focus Mode'));

@@ -2,6 +2,7 @@
 // the panel switches, focus mode, the save state, help and export.
 import { lazy, Suspense, useState } from 'react';
 import { ArrowLeft, BookOpen, CircleHelp, Download, Maximize, PanelLeft, PanelRight, Save, Sparkles } from 'lucide-react';
+import { DialogBoundary } from '../common/ErrorBoundary';
 import { useAppStore } from '../store/appStore';
 import { ToolbarButton, ToolbarDivider } from './ToolbarButton';
 
@@ -13,9 +14,14 @@ export interface EditorHeaderProps {
   onExport: () => void;
   /** The editor screen's leave step (writes unsaved content, closes the project). */
   onLeave: () => void;
+  /** The chosen panels hidden for now because the window is too narrow
+   *  (their ids on the editor screen: spine, inspector, story-bible, ai-tools). */
+  panelsWithoutRoom?: readonly string[];
 }
 
-export function EditorHeader({ onExport, onLeave }: EditorHeaderProps) {
+const NO_ROOM = 'hidden while the window is too narrow';
+
+export function EditorHeader({ onExport, onLeave, panelsWithoutRoom = [] }: EditorHeaderProps) {
   const title = useAppStore((s) => s.manifest?.title ?? '');
   const isDirty = useAppStore((s) => s.isDirty);
   const saveError = useAppStore((s) => s.saveError);
@@ -29,16 +35,30 @@ export function EditorHeader({ onExport, onLeave }: EditorHeaderProps) {
   const toggleAiTools = useAppStore((s) => s.toggleAiTools);
   const toggleFocusMode = useAppStore((s) => s.toggleFocusMode);
   const [helpOpen, setHelpOpen] = useState(false);
+  // The panel switches, each with its panel's id on the editor screen.
+  const panelSwitches = [
+    { id: 'spine', title: 'Toggle Sidebar', icon: PanelLeft, on: sidebarOpen, toggle: toggleSidebar },
+    { id: 'inspector', title: 'Toggle Inspector', icon: PanelRight, on: inspectorOpen, toggle: toggleInspector },
+    { id: 'story-bible', title: 'Toggle Story Bible', icon: BookOpen, on: storyBibleOpen, toggle: toggleStoryBible },
+    { id: 'ai-tools', title: 'Toggle AI Tools', icon: Sparkles, on: aiToolsOpen, toggle: toggleAiTools, tint: 'indigo' as const },
+  ];
 
   return (
     <header className="flex h-12 shrink-0 items-center gap-1 border-b border-korvi-200 bg-korvi-50 px-3">
       <ToolbarButton title="Back to Library" icon={ArrowLeft} onClick={onLeave} />
       <h1 className="ml-1 max-w-48 truncate font-serif text-base font-semibold text-korvi-900">{title}</h1>
       <div className="flex-1" />
-      <ToolbarButton title="Toggle Sidebar" icon={PanelLeft} onClick={toggleSidebar} active={sidebarOpen} />
-      <ToolbarButton title="Toggle Inspector" icon={PanelRight} onClick={toggleInspector} active={inspectorOpen} />
-      <ToolbarButton title="Toggle Story Bible" icon={BookOpen} onClick={toggleStoryBible} active={storyBibleOpen} />
-      <ToolbarButton title="Toggle AI Tools" icon={Sparkles} onClick={toggleAiTools} active={aiToolsOpen} tint="indigo" />
+      {panelSwitches.map((p) => (
+        <ToolbarButton
+          key={p.id}
+          title={p.title}
+          icon={p.icon}
+          onClick={p.toggle}
+          active={p.on}
+          notShown={panelsWithoutRoom.includes(p.id) ? NO_ROOM : undefined}
+          tint={p.tint}
+        />
+      ))}
       <ToolbarDivider />
       <ToolbarButton title="Focus Mode" icon={Maximize} onClick={toggleFocusMode} />
       <ToolbarDivider />
@@ -54,9 +74,11 @@ export function EditorHeader({ onExport, onLeave }: EditorHeaderProps) {
         Export
       </button>
       {helpOpen && (
-        <Suspense fallback={null}>
-          <HelpChat onClose={() => setHelpOpen(false)} />
-        </Suspense>
+        <DialogBoundary name="Help & Support" onClose={() => setHelpOpen(false)}>
+          <Suspense fallback={null}>
+            <HelpChat onClose={() => setHelpOpen(false)} />
+          </Suspense>
+        </DialogBoundary>
       )}
     </header>
   );

@@ -82,6 +82,22 @@ describe('HelpChat', () => {
     expect(screen.getByText('Talk to a human')).toBeEnabled();
   });
 
+  it('shows an answer without a reply or message as a failure, and stays usable', async () => {
+    const replies = [{ conversationId: 'c1', reply: 'ok' }, { conversationId: 'c1' }, { conversationId: 'c1', reply: 'back' }];
+    service((path) => (path === '/help' ? { status: 200, body: replies.shift() } : { status: 200, body: { message: null } }));
+    render(<HelpChat onClose={() => {}} baseUrl={BASE} />);
+    await ask('first');
+    await userEvent.click(await screen.findByText('Talk to a human'));
+    expect(
+      await screen.findByText("Couldn't escalate right now. Please email support@korvi.app directly. (The answer held no message)"),
+    ).toBeInTheDocument();
+    await ask('second');
+    expect(await screen.findByText("Sorry, I couldn't reach the support service. The answer held no reply")).toBeInTheDocument();
+    await ask('third');
+    expect(await screen.findByText('back')).toBeInTheDocument();
+    expect(screen.getByText('Talk to a human')).toBeEnabled();
+  });
+
   it('without a support service says it could not reach it', async () => {
     const sent = service(() => ({ status: 200, body: {} }));
     render(<HelpChat onClose={() => {}} baseUrl="" />);

@@ -70,7 +70,7 @@ export default function HelpChat({ onClose, baseUrl = SUPPORT_BASE_URL }: HelpCh
     try {
       const answer = await askSupport(text, conversationId, baseUrl);
       if (!alive.current) return;
-      setConversationId(answer.conversationId);
+      if (answer.conversationId !== null) setConversationId(answer.conversationId);
       append({ role: 'assistant', content: answer.reply });
     } catch (error) {
       append({

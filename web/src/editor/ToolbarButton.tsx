@@ -6,18 +6,36 @@ export interface ToolbarButtonProps {
   icon: ComponentType<{ className?: string }>;
   onClick: MouseEventHandler<HTMLButtonElement>;
   active?: boolean;
+  /** Why the panel this switch has turned on is not on screen just now; the
+   *  switch stays on and looks it (a dashed outline). */
+  notShown?: string;
   disabled?: boolean;
   /** Tint of the active state; the AI tools switch is indigo. */
   tint?: 'neutral' | 'indigo';
 }
 
-export function ToolbarButton({ title, icon: Icon, onClick, active = false, disabled = false, tint = 'neutral' }: ToolbarButtonProps) {
-  const activeClass = tint === 'indigo' ? 'bg-indigo-100 text-indigo-700' : 'bg-korvi-200 text-korvi-950';
+export function ToolbarButton({
+  title,
+  icon: Icon,
+  onClick,
+  active = false,
+  notShown,
+  disabled = false,
+  tint = 'neutral',
+}: ToolbarButtonProps) {
+  const waiting = active && notShown !== undefined;
+  const activeClass = waiting
+    ? 'bg-korvi-50 text-korvi-600 outline-1 -outline-offset-1 outline-dashed outline-korvi-500 hover:bg-korvi-100'
+    : tint === 'indigo'
+      ? 'bg-indigo-100 text-indigo-700'
+      : 'bg-korvi-200 text-korvi-950';
   return (
     <button
       type="button"
-      title={title}
+      title={waiting ? `${title} (${notShown})` : title}
       aria-label={title}
+      aria-description={waiting ? notShown : undefined}
+      data-no-room={waiting || undefined}
       aria-pressed={active}
       disabled={disabled}
       onClick={onClick}

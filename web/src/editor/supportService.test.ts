@@ -56,6 +56,24 @@ describe('the support service requests', () => {
     await expect(escalateToHuman('c', BASE)).rejects.toThrow(escalateText);
   });
 
+  it.each([
+    ['no reply or message', {}],
+    ['a reply and message that are not texts', { conversationId: 'c1', reply: { text: 'hi' }, message: 42 }],
+    ['null', null],
+    ['a list', ['hi']],
+  ])('fails on a success answer with %s', async (_name, body) => {
+    service(json(200, body));
+    await expect(askSupport('q', null, BASE)).rejects.toThrow('The answer held no reply');
+    service(json(200, body));
+    await expect(escalateToHuman('c', BASE)).rejects.toThrow('The answer held no message');
+  });
+
+  it('takes a reply without a usable conversation id', async () => {
+    service(json(200, { reply: 'hi' }), json(200, { conversationId: 7, reply: 'again' }));
+    expect(await askSupport('q', null, BASE)).toEqual({ conversationId: null, reply: 'hi' });
+    expect(await askSupport('q', 'c1', BASE)).toEqual({ conversationId: null, reply: 'again' });
+  });
+
   it('reaches no one without an https service', async () => {
     const requests = service();
     await expect(askSupport('q', null, '')).rejects.toThrow('No support service is configured in this build');

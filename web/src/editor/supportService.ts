@@ -10,8 +10,17 @@ export const SUPPORT_EMAIL = 'support@korvi.app';
 export const SUPPORT_TIMEOUT_MS = 30_000;
 
 export interface HelpAnswer {
-  conversationId: string;
+  /** Null when the answer carried none: the chat keeps the one it knows. */
+  conversationId: string | null;
   reply: string;
+}
+
+/** The text under `key` of a success answer; an answer without it is a
+ *  failed request, so the chat shows it like any other failure. */
+function textOf(answer: unknown, key: string): string {
+  const value = typeof answer === 'object' && answer !== null ? (answer as Record<string, unknown>)[key] : undefined;
+  if (typeof value !== 'string') throw new Error(`The answer held no ${key}`);
+  return value;
 }
 
 async function post(
@@ -45,11 +54,12 @@ async function post(
 export async function askSupport(message: string, conversationId: string | null, baseUrl = SUPPORT_BASE_URL): Promise<HelpAnswer> {
   const body: Record<string, string> = { message };
   if (conversationId) body.conversationId = conversationId;
-  const answer = (await post(baseUrl, '/help', body, (s) => `Support request failed (${s})`)) as HelpAnswer;
-  return answer;
+  const answer = await post(baseUrl, '/help', body, (s) => `Support request failed (${s})`);
+  const reply = textOf(answer, 'reply');
+  const id = (answer as { conversationId?: unknown }).conversationId;
+  return { conversationId: typeof id === 'string' && id !== '' ? id : null, reply };
 }
 
 export async function escalateToHuman(conversationId: string, baseUrl = SUPPORT_BASE_URL): Promise<string> {
-  const answer = (await post(baseUrl, '/escalate', { conversationId }, (s) => `Escalation failed (${s})`)) as { message: string };
-  return answer.message;
+  return textOf(await post(baseUrl, '/escalate', { conversationId }, (s) => `Escalation failed (${s})`), 'message');
 }

@@ -3,6 +3,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { BookOpen, Plus } from 'lucide-react';
 import { commands } from '../commands/client';
+import { DialogBoundary } from '../common/ErrorBoundary';
 import { errorText } from '../common/errorText';
 import { useAppStore } from '../store/appStore';
 import type { ProjectListEntry } from '../types';
@@ -55,6 +56,11 @@ export function LibraryView() {
       busyRef.current = false;
       setBusy(false);
     }
+  };
+
+  const closeDialog = () => {
+    setDialogOpen(false);
+    setCreateError('');
   };
 
   const open = (path: string) =>
@@ -117,21 +123,20 @@ export function LibraryView() {
         )}
       </div>
       {dialogOpen && (
-        <NewProjectDialog
-          title={title}
-          authorName={authorName}
-          onTitleChange={setTitle}
-          onAuthorNameChange={setAuthorName}
-          busy={busy}
-          error={createError}
-          onCreate={() => {
-            if (title.trim() !== '') void create();
-          }}
-          onCancel={() => {
-            setDialogOpen(false);
-            setCreateError('');
-          }}
-        />
+        <DialogBoundary name="New Project" onClose={closeDialog}>
+          <NewProjectDialog
+            title={title}
+            authorName={authorName}
+            onTitleChange={setTitle}
+            onAuthorNameChange={setAuthorName}
+            busy={busy}
+            error={createError}
+            onCreate={() => {
+              if (title.trim() !== '') void create();
+            }}
+            onCancel={closeDialog}
+          />
+        </DialogBoundary>
       )}
     </div>
   );

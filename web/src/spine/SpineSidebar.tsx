@@ -6,6 +6,7 @@ import { useRef, useState } from 'react';
 import { DndContext, KeyboardSensor, PointerSensor, useSensor, useSensors, type DragEndEvent } from '@dnd-kit/core';
 import { SortableContext, sortableKeyboardCoordinates, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { BookMarked, BookOpen, Bookmark, Plus, type LucideIcon } from 'lucide-react';
+import { DialogBoundary } from '../common/ErrorBoundary';
 import { errorText } from '../common/errorText';
 import { useAppStore } from '../store/appStore';
 import type { MatterType, SpineEntry, SpineEntryType } from '../types';
@@ -182,22 +183,26 @@ export function SpineSidebar({ spine, activeFile, onSelect, onOpenSnippets, hold
         {matterSection('back-matter', 'Back Matter', Bookmark, 'No back matter')}
       </div>
       {renaming && (
-        <RenameDialog
-          initialTitle={renaming.title}
-          busy={dialogBusy}
-          error={dialogError}
-          onCommit={(text) => void runDialog(() => renameEntry(renaming, text), closeDialogs)}
-          onCancel={closeDialogs}
-        />
+        <DialogBoundary name="Rename" onClose={closeDialogs}>
+          <RenameDialog
+            initialTitle={renaming.title}
+            busy={dialogBusy}
+            error={dialogError}
+            onCommit={(text) => void runDialog(() => renameEntry(renaming, text), closeDialogs)}
+            onCancel={closeDialogs}
+          />
+        </DialogBoundary>
       )}
       {deleting && (
-        <DeleteDialog
-          title={deleting.title}
-          busy={dialogBusy}
-          error={dialogError}
-          onConfirm={() => void runDialog(() => deleteEntry(deleting, holdSaves, onSelect), closeDialogs)}
-          onCancel={closeDialogs}
-        />
+        <DialogBoundary name="Delete" onClose={closeDialogs}>
+          <DeleteDialog
+            title={deleting.title}
+            busy={dialogBusy}
+            error={dialogError}
+            onConfirm={() => void runDialog(() => deleteEntry(deleting, holdSaves, onSelect), closeDialogs)}
+            onCancel={closeDialogs}
+          />
+        </DialogBoundary>
       )}
     </aside>
   );

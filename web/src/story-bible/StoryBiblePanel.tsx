@@ -4,6 +4,7 @@ import { BookOpen, Plus, Search, X } from 'lucide-react';
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { commands } from '../commands/client';
 import { ConfirmDialog } from '../common/ConfirmDialog';
+import { DialogBoundary } from '../common/ErrorBoundary';
 import { errorText } from '../common/errorText';
 import { TextInput } from '../common/fields';
 import { useAppStore } from '../store/appStore';
@@ -214,20 +215,24 @@ export function StoryBiblePanel() {
       </footer>
 
       {dialog && projectPath && (
-        <NoteEditorDialog key={dialog.opening} noteId={dialog.noteId} defaultCategory={dialog.category} onClose={closeDialog} />
+        <DialogBoundary key={dialog.opening} name="Note" onClose={closeDialog}>
+          <NoteEditorDialog noteId={dialog.noteId} defaultCategory={dialog.category} onClose={closeDialog} />
+        </DialogBoundary>
       )}
       {pendingDelete && (
-        <ConfirmDialog
-          heading={`Delete "${pendingDelete.note.title}"?`}
-          text="This will permanently remove the note and its details. This cannot be undone."
-          confirmLabel="Delete"
-          busy={pendingDelete.busy}
-          error={pendingDelete.error}
-          onConfirm={() => void confirmDelete(pendingDelete.note)}
-          onCancel={() => {
-            if (!pendingDelete.busy) setPendingDelete(null);
-          }}
-        />
+        <DialogBoundary name="Delete note" onClose={() => setPendingDelete(null)}>
+          <ConfirmDialog
+            heading={`Delete "${pendingDelete.note.title}"?`}
+            text="This will permanently remove the note and its details. This cannot be undone."
+            confirmLabel="Delete"
+            busy={pendingDelete.busy}
+            error={pendingDelete.error}
+            onConfirm={() => void confirmDelete(pendingDelete.note)}
+            onCancel={() => {
+              if (!pendingDelete.busy) setPendingDelete(null);
+            }}
+          />
+        </DialogBoundary>
       )}
     </aside>
   );
