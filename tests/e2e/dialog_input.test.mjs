@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 
 import { click, invoke, paintedScreenshot, sleep, typeKeys, useApp, waitFor, waitForElement } from './lib/app.mjs';
 import { ELEMENT_KEY, Session } from './lib/webdriver.mjs';
-import { clickWithText, fill, findWithText, focusedIn, manifestOf, missingCommand, NO_PROJECT, stepper } from './pages.mjs';
+import { clickWithText, fill, findWithText, focusedIn, manifestOf, missingCommand, NO_PROJECT, stepper, timelineEvent } from './pages.mjs';
 
 const slug = 'the-salt-road';
 const SIZES = [
@@ -256,19 +256,8 @@ describe('dialogs keep what was typed', () => {
 
   step('the story timeline ignores Escape, and each event is one Tab stop', async () => {
     await fresh();
-    const event = (text, chapterIndex, narrativeOrder) => ({
-      event: text,
-      storyTime: 'Day 1',
-      narrativeOrder,
-      isFlashback: false,
-      characters: [],
-      location: '',
-      significance: 'medium',
-      quote: '',
-      chapterIndex,
-      chapterTitle: 'Landfall',
-    });
-    const events = [event('The boats leave', 0, 0), event('The storm breaks', 0, 1), event('Mira waits', 0, 2)];
+    const event = (text, narrativeOrder) => timelineEvent(text, 0, narrativeOrder, { storyTime: 'Day 1', chapterTitle: 'Landfall' });
+    const events = [event('The boats leave', 0), event('The storm breaks', 1), event('Mira waits', 2)];
     await invoke(session, 'save_ai_results_data', {
       projectPath: await projectPath(),
       data: { timeline: { content: JSON.stringify(events), generatedAt: now(), model: 'seed-model' } },

@@ -26,22 +26,26 @@ type Make = (close: () => void) => ReactNode;
 
 const noop = () => {};
 
+/** The library's part: it keeps the dialog's two texts. */
+function NewProjectHost({ close }: { close: () => void }) {
+  const [title, setTitle] = useState('');
+  const [authorName, setAuthorName] = useState('');
+  return (
+    <NewProjectDialog
+      title={title}
+      authorName={authorName}
+      onTitleChange={setTitle}
+      onAuthorNameChange={setAuthorName}
+      busy={false}
+      error=""
+      onCreate={noop}
+      onCancel={close}
+    />
+  );
+}
+
 const cases: { name: string; role?: 'dialog' | 'alertdialog'; make: Make }[] = [
-  {
-    name: 'New Project',
-    make: (close) => (
-      <NewProjectDialog
-        title=""
-        authorName=""
-        onTitleChange={noop}
-        onAuthorNameChange={noop}
-        busy={false}
-        error=""
-        onCreate={noop}
-        onCancel={close}
-      />
-    ),
-  },
+  { name: 'New Project', make: (close) => <NewProjectHost close={close} /> },
   { name: 'Rename', make: (close) => <RenameDialog initialTitle="One" busy={false} error="" onCommit={noop} onCancel={close} /> },
   {
     name: 'Delete "One"?',
@@ -171,23 +175,6 @@ describe('Dialog', () => {
     expect(onClose).toHaveBeenCalledTimes(1);
   });
 });
-
-function NewProjectHost({ close }: { close: () => void }) {
-  const [title, setTitle] = useState('');
-  const [authorName, setAuthorName] = useState('');
-  return (
-    <NewProjectDialog
-      title={title}
-      authorName={authorName}
-      onTitleChange={setTitle}
-      onAuthorNameChange={setAuthorName}
-      busy={false}
-      error=""
-      onCreate={noop}
-      onCancel={close}
-    />
-  );
-}
 
 /** Opens the snippet library's form for a new snippet. */
 function SnippetFormHost({ close }: { close: () => void }) {
