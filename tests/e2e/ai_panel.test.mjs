@@ -8,26 +8,24 @@ import { after, before, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { click, invoke, invokeResult, saveLog, screenshot, startApp, waitFor, waitForElement } from './lib/app.mjs';
 import { startFakeLlm } from './lib/fake_llm.mjs';
-import { clickWithText, createProject, fill, findWithText, missingCommand, NO_PROJECT, stepper } from './pages.mjs';
+import {
+  clickWithText,
+  createProject,
+  fill,
+  findWithText,
+  missingCommand,
+  NO_PROJECT,
+  stepper,
+  timelineEvent as storyEvent,
+} from './pages.mjs';
 
 const REPLY = '["harbour mystery","cozy crime","coastal village"]';
 const KEY = 'sk-local-secret-9f2c';
 
 const paragraph = (text) => ({ type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text }] }] });
 const now = () => new Date().toISOString();
-const timelineEvent = (event, chapterIndex, narrativeOrder, over = {}) => ({
-  event,
-  storyTime: '',
-  narrativeOrder,
-  isFlashback: false,
-  characters: [],
-  location: '',
-  significance: 'medium',
-  quote: '',
-  chapterIndex,
-  chapterTitle: ['The Harbour', 'The Storm'][chapterIndex],
-  ...over,
-});
+const timelineEvent = (event, chapterIndex, narrativeOrder, over = {}) =>
+  storyEvent(event, chapterIndex, narrativeOrder, { chapterTitle: ['The Harbour', 'The Storm'][chapterIndex], ...over });
 
 describe('AI tools panel', () => {
   let app;

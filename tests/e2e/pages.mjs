@@ -100,3 +100,20 @@ export async function inspectorField(session, label) {
   );
   return found?.[ELEMENT_KEY];
 }
+
+/** A story event as the timeline command answers it; `over` replaces fields. */
+export function timelineEvent(event, chapterIndex, narrativeOrder, over = {}) {
+  return {
+    event,
+    storyTime: '',
+    narrativeOrder,
+    isFlashback: false,
+    characters: [],
+    location: '',
+    significance: 'medium',
+    quote: '',
+    chapterIndex,
+    chapterTitle: `Chapter ${chapterIndex + 1}`,
+    ...over,
+  };
+}

@@ -26,9 +26,8 @@ describe('AI settings: the key', () => {
     expect(keyField()).toHaveAttribute('type', 'password');
     expect(keyField()).toHaveAttribute('autocomplete', 'off');
     expect(keyField()).toHaveAttribute('spellcheck', 'false');
-    await userEvent.click(screen.getByRole('button', { name: 'Show key' }));
-    expect(keyField()).toHaveAttribute('type', 'text');
-    expect(keyField().value).toBe(MASK);
+    // The mask hides nothing the page holds: there is no key to show.
+    expect(screen.getByRole('button', { name: 'Show key' })).toBeDisabled();
     await userEvent.click(screen.getByRole('button', { name: /^Save/ }));
     await screen.findByText('Settings saved');
     expect(saved(saveLlmConfig)).toEqual(stored);
@@ -45,6 +44,52 @@ describe('AI settings: the key', () => {
     await userEvent.click(screen.getByRole('button', { name: /^Save/ }));
     await waitFor(() => expect(saveLlmConfig).toHaveBeenCalled());
     expect(saved(saveLlmConfig).apiKey).toBe(expected);
+  });
+});
+
+describe('AI settings: after Save', () => {
+  it.each([
+    ['replaces a stored key', MASK],
+    ['is the first key', ''],
+  ])('the field shows the stored mask in place of a typed key that %s, hidden, and Show key has nothing to show', async (_name, before) => {
+    const typed = 'sk-typed-secret';
+    const newMask = '••••••••cret';
+    const getLlmConfig = vi
+      .fn()
+      .mockResolvedValueOnce({ ...stored, apiKey: before })
+      .mockResolvedValue({ ...stored, apiKey: newMask });
+    const { deps } = fakeAiDeps({ getLlmConfig, saveLlmConfig: vi.fn(async () => null) });
+    render(<AiSettingsDialog onClose={() => {}} deps={deps} />);
+    await waitFor(() => expect(getLlmConfig).toHaveBeenCalledTimes(1));
+    await waitFor(() => expect(keyField().value).toBe(before));
+    await userEvent.type(keyField(), typed);
+    await userEvent.click(screen.getByRole('button', { name: 'Show key' }));
+    expect(keyField().value).toBe(typed);
+    await userEvent.click(screen.getByRole('button', { name: /^Save/ }));
+    await screen.findByText('Settings saved');
+    await waitFor(() => expect(keyField().value).toBe(newMask));
+    expect(keyField()).toHaveAttribute('type', 'password');
+    expect(screen.getByRole('button', { name: 'Show key' })).toBeDisabled();
+    expect(document.body.innerHTML).not.toContain(typed);
+  });
+
+  it('keeps the typed key, hidden, when the stored settings cannot be read back', async () => {
+    const spy = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const getLlmConfig = vi.fn().mockResolvedValueOnce(stored).mockRejectedValue('Failed to read llm.json');
+    const saveLlmConfig = vi.fn(async () => null);
+    const { deps } = fakeAiDeps({ getLlmConfig, saveLlmConfig });
+    render(<AiSettingsDialog onClose={() => {}} deps={deps} />);
+    await waitFor(() => expect(keyField().value).toBe(MASK));
+    await userEvent.type(keyField(), 'sk-typed');
+    await userEvent.click(screen.getByRole('button', { name: 'Show key' }));
+    await userEvent.click(screen.getByRole('button', { name: /^Save/ }));
+    await screen.findByText('Settings saved');
+    await waitFor(() => expect(getLlmConfig).toHaveBeenCalledTimes(2));
+    expect(keyField()).toHaveAttribute('type', 'password');
+    await userEvent.click(screen.getByRole('button', { name: /^Save/ }));
+    await waitFor(() => expect(saveLlmConfig).toHaveBeenCalledTimes(2));
+    expect(saved(saveLlmConfig).apiKey).toBe('sk-typed');
+    spy.mockRestore();
   });
 });
 

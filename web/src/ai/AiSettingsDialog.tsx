@@ -98,11 +98,13 @@ export function AiSettingsDialog({ onClose, deps = pageAiDeps() }: { onClose: ()
   const chooseProvider = (provider: LlmProvider) => change({ provider, model: MODEL_PRESETS[provider][0]?.value ?? '' });
 
   const save = async () => {
+    const sent = config;
     setSaving(true);
     setError(null);
     try {
-      await saveLlmConfig(config, deps);
+      await saveLlmConfig(sent, deps);
       setStatus('saved');
+      await showStoredKey(sent.apiKey);
     } catch (failure) {
       setError(String(failure));
       setStatus('error');
@@ -111,11 +113,29 @@ export function AiSettingsDialog({ onClose, deps = pageAiDeps() }: { onClose: ()
     }
   };
 
+  // After a save the field holds the stored key's mask, as on opening: the
+  // typed key is never shown again. (A failed read leaves the field hidden.)
+  const showStoredKey = async (sentKey: string) => {
+    setKeyVisible(false);
+    const stored = await loadLlmConfig(deps).catch(() => null);
+    if (stored === null) return;
+    touched.current.delete('apiKey');
+    setMask(stored.apiKey);
+    setConfig((now) => (now.apiKey === sentKey ? { ...now, apiKey: stored.apiKey } : now));
+  };
+
   const presets = MODEL_PRESETS[config.provider] ?? [];
   const showingMask = mask !== null && mask !== '' && config.apiKey === mask;
 
   return (
-    <Dialog label="AI Settings" onClose={onClose} className="w-[30rem]" data-testid="ai-settings">
+    <Dialog
+      label="AI Settings"
+      onClose={onClose}
+      onEscape={null}
+      backdropClassName="bg-black/50"
+      className="w-[30rem]"
+      data-testid="ai-settings"
+    >
       <DialogHeader title="AI Settings" onClose={onClose} />
       <DialogBody className="space-y-5 px-5 py-4">
         <fieldset>
@@ -167,9 +187,11 @@ export function AiSettingsDialog({ onClose, deps = pageAiDeps() }: { onClose: ()
             <button
               type="button"
               onClick={() => setKeyVisible((v) => !v)}
+              // The stored key never reaches the page: its mask has nothing to show.
+              disabled={showingMask}
               aria-label={keyVisible ? 'Hide key' : 'Show key'}
               title={keyVisible ? 'Hide key' : 'Show key'}
-              className="absolute inset-y-0 right-0 flex items-center px-2.5 text-korvi-500 hover:text-korvi-800"
+              className="absolute inset-y-0 right-0 flex items-center px-2.5 text-korvi-500 hover:text-korvi-800 disabled:cursor-not-allowed disabled:opacity-40"
             >
               {keyVisible ? <EyeOff className="h-4 w-4" aria-hidden="true" /> : <Eye className="h-4 w-4" aria-hidden="true" />}
             </button>

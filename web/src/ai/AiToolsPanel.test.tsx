@@ -122,6 +122,22 @@ describe('AI panel: runs and progress', () => {
     expect(listeners()).toBe(0);
   });
 
+  it('takes any genre the author gave, blanks too; an empty field keeps the button disabled', async () => {
+    const aiGenerateBlurbFromManuscript = vi.fn(async () => ({ content: 'A harbour tale.' }));
+    mount({ aiGenerateBlurbFromManuscript });
+    await userEvent.click(header('Blurb Generator'));
+    const run = card('blurb').getByRole('button', { name: 'Generate Blurb from Manuscript' });
+    await userEvent.type(card('blurb').getByLabelText('Genre'), ' ');
+    expect(run).toBeEnabled();
+    await userEvent.click(run);
+    await card('blurb').findByText('A harbour tale.');
+    expect(aiGenerateBlurbFromManuscript).toHaveBeenCalledWith(PATH, ' ');
+    await userEvent.click(header('KDP Keywords'));
+    expect(card('keywords').getByRole('button', { name: 'Generate Keywords' })).toBeEnabled();
+    await userEvent.clear(card('keywords').getByLabelText('Genre'));
+    expect(card('keywords').getByRole('button', { name: 'Generate Keywords' })).toBeDisabled();
+  });
+
   it('a blurb enables the derived cards and feeds them', async () => {
     const aiGenerateKeywords = vi.fn(async () => ({ content: '["cozy mystery","harbour town"]' }));
     mount({ aiGenerateBlurbFromManuscript: vi.fn(async () => ({ content: 'A harbour tale.' })), aiGenerateKeywords });
@@ -243,11 +259,17 @@ describe('AI panel: saved results', () => {
     expect(screen.queryByRole('dialog')).toBeNull();
   });
 
-  it('shows a saved timeline that is no list of events as an error, and the rest of the panel stays', async () => {
-    mount({}, { timeline: { content: '{"events":"oops"}', generatedAt: '', model: '' }, blurb: saved.blurb });
+  it.each([
+    ['no list of events', '{"events":"oops"}'],
+    ['no JSON at all', 'The storm came on day three.'],
+  ])('keeps a saved timeline that is %s as the saved result, without a message', async (_name, content) => {
+    mount({}, { timeline: { content, generatedAt: '', model: '' }, blurb: saved.blurb });
+    await waitFor(() => expect(within(header('Timeline Tracker')).getByTitle('Result saved')).toBeInTheDocument());
     await userEvent.click(header('Timeline Tracker'));
-    expect(await card('timeline').findByRole('alert')).toHaveTextContent('The saved timeline could not be read.');
+    expect(await card('timeline').findByText(/0 API call$/)).toBeInTheDocument();
+    expect(card('timeline').queryByRole('alert')).toBeNull();
     expect(card('timeline').queryByRole('button', { name: /View Visual Timeline/ })).toBeNull();
+    expect(card('timeline').getByRole('button', { name: 'Generate Timeline' })).toBeEnabled();
     expect(header('Blurb Generator')).toBeInTheDocument();
   });
 });

@@ -70,9 +70,12 @@ function EventRow({ event: e, view, expanded, onToggle }: EventRowProps) {
   const chapter = `Ch. ${e.chapterIndex + 1}`;
   return (
     <li className="relative pl-8" data-testid="timeline-event">
+      {/* The dot is the card's twin for the pointer; the keyboard reaches
+          the event once, on its card. */}
       <button
         type="button"
-        aria-label={expanded ? 'Collapse event' : 'Expand event'}
+        tabIndex={-1}
+        aria-hidden="true"
         onClick={onToggle}
         className={`absolute top-3 left-[0.3rem] h-3 w-3 rounded-full border-2 ${colour.dot} ${
           expanded ? `${colour.fill} ring-4 ${colour.ring}` : 'bg-white'
@@ -162,7 +165,7 @@ export function StoryTimelineDialog({ events, chapterTitles, onClose }: Props) {
   const summary = timelineSummary(events, chapterTitles.length);
 
   return (
-    <Dialog label="Story Timeline" onClose={onClose} className="h-[90vh] w-[56rem] max-w-full" data-testid="story-timeline">
+    <Dialog label="Story Timeline" onClose={onClose} onEscape={null} className="h-[90vh] w-[56rem] max-w-full" data-testid="story-timeline">
       <header className="flex shrink-0 items-start gap-2 border-b border-korvi-200 px-5 py-3">
         <div className="min-w-0 flex-1">
           <h2 className="text-base font-semibold text-korvi-900">Story Timeline</h2>

@@ -68,14 +68,16 @@ export interface ToolOutcome {
 export function canRun(id: ToolId, configured: boolean, inputs: ToolInputs): boolean {
   if (!configured) return false;
   const has = (text: string) => text.trim() !== '';
+  // Any genre the author gave counts, blanks too: the commands take it as typed.
+  const genre = inputs.genre !== '';
   switch (id) {
     case 'blurb':
-      return has(inputs.genre) && inputs.projectPath !== null;
+      return genre && inputs.projectPath !== null;
     case 'keywords':
     case 'categories':
-      return inputs.blurb !== null && has(inputs.genre);
+      return inputs.blurb !== null && genre;
     case 'comps':
-      return inputs.blurb !== null && has(inputs.genre) && has(inputs.themes);
+      return inputs.blurb !== null && genre && has(inputs.themes);
     case 'realism':
       return has(inputs.passage) && has(inputs.question);
     default:
@@ -209,13 +211,11 @@ export function restoreResults(saved: AiResults): RestoredResults {
     };
     if (id === 'blurb') out.blurb = content;
     if (id === 'timeline') {
-      const events = parseSavedTimeline(content);
-      if (events === null) {
-        out.cards[id] = { ...out.cards[id]!, result: null, error: 'The saved timeline could not be read.' };
-      } else {
-        out.events = events;
-        out.chapterTitles = chapterTitlesOf(events);
-      }
+      // A saved text that holds no events still is the card's saved result:
+      // the card keeps it (and its dot), only the visual timeline has nothing.
+      const events = parseSavedTimeline(content) ?? [];
+      out.events = events;
+      out.chapterTitles = chapterTitlesOf(events);
     }
   }
   return out;

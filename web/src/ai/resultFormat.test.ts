@@ -93,7 +93,7 @@ describe('saved timeline', () => {
     });
   });
 
-  it('restores cards, blurb and texts; an unreadable timeline becomes the card error', () => {
+  it('restores cards, blurb and texts; an unreadable timeline stays the card result, without events', () => {
     const saved: AiResults = {
       blurb: { content: 'A tale.', generatedAt: '2026-03-10T11:00:00Z', model: 'gpt-4o' },
       timeline: { content: '{"not":"a list"}', generatedAt: 'x', model: 'm' },
@@ -111,7 +111,7 @@ describe('saved timeline', () => {
       generatedAt: '2026-03-10T11:00:00Z',
       model: 'gpt-4o',
     });
-    expect(restored.cards.timeline).toMatchObject({ result: null, error: 'The saved timeline could not be read.' });
+    expect(restored.cards.timeline).toEqual({ loading: false, error: null, result: '{"not":"a list"}', generatedAt: 'x', model: 'm' });
     expect(restored.events).toEqual([]);
   });
 });

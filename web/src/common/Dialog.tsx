@@ -2,7 +2,8 @@
 // fits the window (its body scrolls instead), takes the keyboard focus when
 // it opens, keeps Tab inside itself, closes on Escape and gives the focus
 // back to where it was when it closes. Every dialog of the page is built on
-// it, so none of them can forget one of these.
+// it, so none of them can forget one of these. A dialog holding what the
+// author typed answers Escape with a question instead (useDiscardQuestion).
 import { X, type LucideIcon } from 'lucide-react';
 import {
   useEffect,
@@ -19,13 +20,21 @@ import {
 export interface DialogProps {
   /** The dialog's accessible name (usually its heading). */
   label: string;
-  /** Escape, the close button of `DialogHeader` and, where allowed, a click
-   *  beside the box call it. */
+  /** The close button of `DialogHeader`, Escape (unless `onEscape` says
+   *  otherwise) and, where allowed, a click beside the box call it. */
   onClose: () => void;
+  /** What Escape does instead of closing: null leaves the dialog open (it
+   *  closes only by its own buttons). */
+  onEscape?: (() => void) | null;
+  /** Where the focus goes when the dialog closes, instead of back to the
+   *  control that had it when the dialog opened. */
+  returnFocus?: () => HTMLElement | null | undefined;
   /** "alertdialog" for questions that need an answer. */
   role?: 'dialog' | 'alertdialog';
   /** Width classes of the box (it never grows beyond the window). */
   className?: string;
+  /** The colour over the page beside the box. */
+  backdropClassName?: string;
   /** A click on the dimmed page beside the box closes the dialog. Off by
    *  default, so that a stray click never throws away what is being typed. */
   closeOnBackdrop?: boolean;
@@ -60,12 +69,20 @@ const stack: HTMLElement[] = [];
 
 const isTop = (box: HTMLElement | null) => box !== null && stack[stack.length - 1] === box;
 
+function answerEscape(onEscape: DialogProps['onEscape'], onClose: () => void) {
+  if (onEscape === undefined) onClose();
+  else onEscape?.();
+}
+
 export function Dialog({
   label,
   onClose,
+  onEscape,
+  returnFocus,
   role = 'dialog',
   className = 'w-80',
   closeOnBackdrop = false,
+  backdropClassName = 'bg-black/40',
   initialFocus,
   'data-testid': testId,
   children,
@@ -75,6 +92,10 @@ export function Dialog({
   const [opener] = useState(() => (typeof document === 'undefined' ? null : document.activeElement));
   const closeRef = useRef(onClose);
   closeRef.current = onClose;
+  const escapeRef = useRef(onEscape);
+  escapeRef.current = onEscape;
+  const returnRef = useRef(returnFocus);
+  returnRef.current = returnFocus;
 
   useLayoutEffect(() => {
     const box = boxRef.current;
@@ -85,13 +106,15 @@ export function Dialog({
       target.focus();
     }
     return () => {
-      const at = stack.indexOf(box);
-      if (at >= 0) stack.splice(at, 1);
+      // A dialog opened inside this one goes with it: it must not pull the
+      // focus back in while the focus is given back below.
+      for (let at = stack.length - 1; at >= 0; at -= 1) if (box.contains(stack[at])) stack.splice(at, 1);
       // Only a focus that was inside the dialog (or was lost with it) goes
       // back; a focus the author has put elsewhere stays there.
       const now = document.activeElement;
       const lost = now === null || now === document.body || box.contains(now);
-      if (lost && opener instanceof HTMLElement && opener.isConnected) opener.focus();
+      const back = returnRef.current?.() ?? opener;
+      if (lost && back instanceof HTMLElement && back.isConnected) back.focus();
     };
     // The opener and the first focus belong to the opening only.
     // eslint-disable-next-line react-hooks/exhaustive-deps
@@ -111,7 +134,7 @@ export function Dialog({
       if (event.target instanceof Node && box!.contains(event.target)) return; // the box's own handler
       event.preventDefault();
       event.stopPropagation();
-      closeRef.current();
+      answerEscape(escapeRef.current, closeRef.current);
     };
     document.addEventListener('focusin', onFocusIn);
     document.addEventListener('keydown', onKeyDown, true);
@@ -130,7 +153,7 @@ export function Dialog({
       if (event.defaultPrevented) return;
       event.preventDefault();
       event.stopPropagation();
-      closeRef.current();
+      answerEscape(escapeRef.current, closeRef.current);
       return;
     }
     if (event.key !== 'Tab') return;
@@ -166,7 +189,7 @@ export function Dialog({
 
   return (
     <div
-      className="fixed inset-0 z-50 flex items-center justify-center bg-black/40 p-4"
+      className={`fixed inset-0 z-50 flex items-center justify-center p-4 ${backdropClassName}`}
       data-testid={testId}
       onMouseDown={onBackdropMouseDown}
       onClick={onBackdropClick}

@@ -1,6 +1,7 @@
 // The labelled form fields of the page's dialogs (new project, rename, note
 // editor, snippet form): one look and one behaviour, so the forms cannot
 // drift apart.
+import { ChevronDown } from 'lucide-react';
 import type { InputHTMLAttributes, ReactNode, Ref, SelectHTMLAttributes, TextareaHTMLAttributes } from 'react';
 
 const inputLook =
@@ -67,13 +68,26 @@ export function SelectField({ label, className = 'block', hint, value, onValueCh
   return (
     <label className={className}>
       <FieldLabel>{label}</FieldLabel>
-      <select {...rest} value={value} onChange={(event) => onValueChange(event.target.value)} className={`${inputLook} w-full`}>
-        {options.map((o) => (
-          <option key={o.value} value={o.value}>
-            {o.label}
-          </option>
-        ))}
-      </select>
+      {/* Drawn as the text fields are: the web view's own select button
+          (a raised, shaded box of another height) would stand out. */}
+      <span className="relative block">
+        <select
+          {...rest}
+          value={value}
+          onChange={(event) => onValueChange(event.target.value)}
+          className={`${inputLook} w-full appearance-none pr-8`}
+        >
+          {options.map((o) => (
+            <option key={o.value} value={o.value}>
+              {o.label}
+            </option>
+          ))}
+        </select>
+        <ChevronDown
+          className="pointer-events-none absolute top-1/2 right-2.5 h-4 w-4 -translate-y-1/2 text-korvi-500"
+          aria-hidden="true"
+        />
+      </span>
       {hint && <FieldHint>{hint}</FieldHint>}
     </label>
   );

@@ -2,6 +2,7 @@
 import type { KeyboardEvent } from 'react';
 import { Dialog, DialogButton, DialogError, DialogFooter, DialogTitle } from '../common/Dialog';
 import { TextField } from '../common/fields';
+import { useDiscardQuestion } from '../common/useDiscardQuestion';
 
 interface NewProjectDialogProps {
   title: string;
@@ -32,8 +33,18 @@ export function NewProjectDialog({
       onCreate();
     }
   };
+  // "Cancel" keeps the texts for the next opening; discarding them after
+  // Escape empties them, as the question says.
+  const discard = useDiscardQuestion(
+    () => title !== '' || authorName !== '',
+    () => {
+      onTitleChange('');
+      onAuthorNameChange('');
+      onCancel();
+    },
+  );
   return (
-    <Dialog label="New Project" onClose={onCancel} className="w-96 p-5">
+    <Dialog label="New Project" onClose={onCancel} onEscape={discard.onEscape} className="w-96 p-5">
       <DialogTitle className="mb-4 font-serif text-xl">New Project</DialogTitle>
       <TextField
         label="Book Title"
@@ -58,6 +69,7 @@ export function NewProjectDialog({
           Create
         </DialogButton>
       </DialogFooter>
+      {discard.question}
     </Dialog>
   );
 }

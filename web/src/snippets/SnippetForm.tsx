@@ -4,7 +4,7 @@ import { EditorContent, useEditor } from '@tiptap/react';
 import StarterKit from '@tiptap/starter-kit';
 import TextAlign from '@tiptap/extension-text-align';
 import { Placeholder } from '@tiptap/extensions';
-import { useRef, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import type { MatterType, SaveSnippetArgs, Snippet, SnippetCategory } from '../types';
 import { SNIPPET_CATEGORIES } from './snippetCategories';
 import { buildSaveSnippetArgs, canSaveSnippet, snippetFormStart, type SnippetFormValues } from './snippetSaveArgs';
@@ -18,6 +18,9 @@ interface SnippetFormProps {
   /** Saves the record; resolves once the save is over, whatever its outcome. */
   onSave: (args: SaveSnippetArgs) => Promise<void>;
   onCancel: () => void;
+  /** Told whenever the form comes to hold changes of the author's, or no
+   *  longer does. */
+  onChangedChange?: (changed: boolean) => void;
 }
 
 const SECTION_OPTIONS = [
@@ -36,8 +39,11 @@ function startContent(snippet: Snippet | null): object {
   return EMPTY_DOC;
 }
 
-export function SnippetForm({ snippet, defaultTarget, onSave, onCancel }: SnippetFormProps) {
-  const [values, setValues] = useState<SnippetFormValues>(() => snippetFormStart(snippet, defaultTarget));
+export function SnippetForm({ snippet, defaultTarget, onSave, onCancel, onChangedChange }: SnippetFormProps) {
+  const [start] = useState<SnippetFormValues>(() => snippetFormStart(snippet, defaultTarget));
+  const [values, setValues] = useState<SnippetFormValues>(start);
+  // Set by the first edit of the content (undoing it back counts as an edit).
+  const [contentEdited, setContentEdited] = useState(false);
   const [saving, setSaving] = useState(false);
   const savingRef = useRef(false);
 
@@ -48,10 +54,14 @@ export function SnippetForm({ snippet, defaultTarget, onSave, onCancel }: Snippe
       Placeholder.configure({ placeholder: 'Write your snippet content here...' }),
     ],
     content: startContent(snippet),
+    onUpdate: () => setContentEdited(true),
     editorProps: {
       attributes: { class: 'tiptap-editor text-sm min-h-[120px] focus:outline-none', 'aria-label': 'Content', spellcheck: 'true' },
     },
   });
+
+  const changed = contentEdited || (Object.keys(start) as (keyof SnippetFormValues)[]).some((k) => start[k] !== values[k]);
+  useEffect(() => onChangedChange?.(changed), [changed, onChangedChange]);
 
   const update = (patch: Partial<SnippetFormValues>) => setValues((v) => ({ ...v, ...patch }));
 

@@ -7,6 +7,7 @@ import { commands } from '../commands/client';
 import { Dialog, DialogError, DialogHeader } from '../common/Dialog';
 import { errorText } from '../common/errorText';
 import { TextInput } from '../common/fields';
+import { useDiscardQuestion } from '../common/useDiscardQuestion';
 import { useAppStore } from '../store/appStore';
 import type { MatterType, SaveSnippetArgs, Snippet, SnippetSummary, SpineEntry } from '../types';
 import { deleteSnippet, insertSnippet, loadSnippet, loadSnippets, saveSnippet } from './snippetActions';
@@ -34,6 +35,9 @@ export function SnippetLibraryDialog({ target, onClose, onInserted }: SnippetLib
   const [mode, setMode] = useState<Mode>('browse');
   const [editing, setEditing] = useState<Snippet | null>(null);
   const [inserting, setInserting] = useState(false);
+  // The open form holds the author's changes: Escape asks before dropping them.
+  const [formChanged, setFormChanged] = useState(false);
+  const discard = useDiscardQuestion(() => mode !== 'browse' && formChanged, onClose);
   const [deleting, setDeleting] = useState(false);
   // Why the last command the author started here failed.
   const [error, setError] = useState('');
@@ -143,6 +147,7 @@ export function SnippetLibraryDialog({ target, onClose, onInserted }: SnippetLib
     <Dialog
       label="Snippet Library"
       onClose={onClose}
+      onEscape={discard.onEscape}
       data-testid="snippet-backdrop"
       // Only browsing is given up by a click beside the dialog: a snippet
       // being written is never thrown away by a stray click.
@@ -276,9 +281,11 @@ export function SnippetLibraryDialog({ target, onClose, onInserted }: SnippetLib
             defaultTarget={target}
             onSave={save}
             onCancel={toBrowse}
+            onChangedChange={setFormChanged}
           />
         </>
       )}
+      {discard.question}
     </Dialog>
   );
 }

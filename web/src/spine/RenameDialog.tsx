@@ -2,6 +2,7 @@
 import { useState } from 'react';
 import { Dialog, DialogButton, DialogError, DialogFooter, DialogTitle } from '../common/Dialog';
 import { TextInput } from '../common/fields';
+import { useDiscardQuestion } from '../common/useDiscardQuestion';
 
 interface RenameDialogProps {
   initialTitle: string;
@@ -16,8 +17,9 @@ interface RenameDialogProps {
 export function RenameDialog({ initialTitle, busy, error, onCommit, onCancel }: RenameDialogProps) {
   const [title, setTitle] = useState(initialTitle);
   const blank = title.trim() === '';
+  const discard = useDiscardQuestion(() => title !== initialTitle, onCancel);
   return (
-    <Dialog label="Rename" onClose={onCancel} className="w-80 p-5">
+    <Dialog label="Rename" onClose={onCancel} onEscape={discard.onEscape} className="w-80 p-5">
       <DialogTitle>Rename</DialogTitle>
       <TextInput
         autoFocus
@@ -38,6 +40,7 @@ export function RenameDialog({ initialTitle, busy, error, onCommit, onCancel }: 
           Rename
         </DialogButton>
       </DialogFooter>
+      {discard.question}
     </Dialog>
   );
 }

@@ -105,7 +105,7 @@ describe('spine sidebar', () => {
     expect(errors).toHaveBeenCalledWith('Failed to create back-matter page:', 'nope');
   });
 
-  it('rename sends the trimmed title and reloads; blanks send nothing; Escape cancels', async () => {
+  it('rename sends the trimmed title and reloads; blanks send nothing; Escape cancels, asking first after typing', async () => {
     openProject([chapter('01-a', 'Old')]);
     const backend = fakeBackend({
       rename_spine_entry: () => null,
@@ -126,8 +126,14 @@ describe('spine sidebar', () => {
     await userEvent.keyboard('{Enter}');
     expect(screen.queryByLabelText('Title')).not.toBeInTheDocument();
 
+    // Escape untouched closes at once; after typing it asks, and discarding sends nothing.
+    field = await renameVia();
+    await userEvent.keyboard('{Escape}');
+    expect(screen.queryByLabelText('Title')).not.toBeInTheDocument();
     field = await renameVia();
     await userEvent.type(field, ' changed{Escape}');
+    expect(screen.getByLabelText('Title')).toHaveValue('Old changed');
+    await userEvent.click(screen.getByRole('button', { name: 'Discard' }));
     expect(screen.queryByLabelText('Title')).not.toBeInTheDocument();
     expect(backend.calls).toEqual([]);
 

@@ -6,10 +6,11 @@ import { commands } from '../commands/client';
 import { Dialog, DialogBody, DialogButton, DialogError, DialogFooter, DialogHeader } from '../common/Dialog';
 import { errorText } from '../common/errorText';
 import { FieldLabel, SelectField, TextAreaField, TextField, TextInput } from '../common/fields';
+import { useDiscardQuestion } from '../common/useDiscardQuestion';
 import { useAppStore } from '../store/appStore';
 import type { NoteCategory } from '../types';
 import { NOTE_CATEGORIES, NOTE_COLORS, safeNoteColor } from './noteCategories';
-import { addTag, buildSaveNoteArgs, draftFromNote, newNoteDraft, templateFields, type NoteDraft } from './noteDraft';
+import { addTag, buildSaveNoteArgs, draftChanged, draftFromNote, newNoteDraft, templateFields, type NoteDraft } from './noteDraft';
 import { loadNote, saveNote, type NoteDeps } from './noteActions';
 
 interface NoteEditorDialogProps {
@@ -27,6 +28,8 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
   const [draft, setDraft] = useState<NoteDraft>(() =>
     editing ? { ...newNoteDraft(defaultCategory), fields: [] } : newNoteDraft(defaultCategory),
   );
+  // The draft as opened (or as loaded): Escape asks before dropping changes to it.
+  const [start, setStart] = useState(draft);
   const [tagInput, setTagInput] = useState('');
   const [saving, setSaving] = useState(false);
   // Guards against a second click that arrives before the button is disabled.
@@ -48,7 +51,10 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
     setLoading(true);
     loadNote(projectPath, noteId, deps)
       .then((note) => {
-        if (live) setDraft(draftFromNote(note));
+        if (!live) return;
+        const loaded = draftFromNote(note);
+        setDraft(loaded);
+        setStart(loaded);
       })
       .catch((failure: unknown) => {
         if (!live) return;
@@ -75,6 +81,8 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
 
   const setField = (index: number, patch: { key?: string; value?: string }) =>
     setDraft((d) => ({ ...d, fields: d.fields.map((f, i) => (i === index ? { ...f, ...patch } : f)) }));
+
+  const discard = useDiscardQuestion(() => tagInput.trim() !== '' || draftChanged(start, draft), onClose);
 
   const canSave = !saving && !loadFailed && draft.title.trim() !== '';
 
@@ -109,7 +117,12 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
   const shownColor = safeNoteColor(draft.color);
 
   return (
-    <Dialog label={editing ? 'Edit Note' : 'New Note'} onClose={onClose} className="max-h-[90vh] w-full max-w-[42rem]">
+    <Dialog
+      label={editing ? 'Edit Note' : 'New Note'}
+      onClose={onClose}
+      onEscape={discard.onEscape}
+      className="max-h-[90vh] w-full max-w-[42rem]"
+    >
       <DialogHeader title={editing ? 'Edit Note' : 'New Note'} onClose={onClose} />
 
       <DialogBody className="space-y-4 px-5 py-4">
@@ -313,6 +326,7 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
           )}
         </DialogButton>
       </DialogFooter>
+      {discard.question}
     </Dialog>
   );
 }

@@ -20,6 +20,7 @@ export function NoteRow({ note, onOpen, onDelete, deleting }: NoteRowProps) {
       role="button"
       tabIndex={0}
       data-testid="note-row"
+      data-note-id={note.id}
       onClick={onOpen}
       onKeyDown={(event) => {
         if (event.target === event.currentTarget && (event.key === 'Enter' || event.key === ' ')) {

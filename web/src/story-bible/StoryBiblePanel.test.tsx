@@ -132,6 +132,20 @@ describe('StoryBiblePanel list', () => {
     expect(screen.queryByRole('dialog')).toBeNull();
   });
 
+  it.each(['Cancel', 'Escape'])('after %s on the delete question the keyboard is back on the note row', async (how) => {
+    await renderPanel([elara, port]);
+    const row = screen.getAllByTestId('note-row')[1];
+    const button = within(row).getByTitle('Delete note');
+    await userEvent.click(button);
+    const question = screen.getByRole('dialog', { name: 'Delete "Port Vell"?' });
+    if (how === 'Cancel') await userEvent.click(within(question).getByRole('button', { name: 'Cancel' }));
+    else await userEvent.keyboard('{Escape}');
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(row).toHaveFocus();
+    await userEvent.keyboard('{Enter}');
+    expect(await screen.findByRole('dialog', { name: 'Edit Note' })).toBeInTheDocument();
+  });
+
   it('a failed delete is logged, shown in the question, and leaves the list', async () => {
     await renderPanel([elara]);
     api.deleteNote.mockRejectedValue('read-only');

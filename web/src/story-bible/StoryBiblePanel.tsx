@@ -1,7 +1,7 @@
 // The story bible: the project's notes grouped by category, with search,
 // category chips, creation and deletion. The list itself lives in the store.
 import { BookOpen, Plus, Search, X } from 'lucide-react';
-import { useCallback, useEffect, useMemo, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { commands } from '../commands/client';
 import { ConfirmDialog } from '../common/ConfirmDialog';
 import { DialogBoundary } from '../common/ErrorBoundary';
@@ -79,6 +79,13 @@ export function StoryBiblePanel() {
     }
   }, []);
 
+  // After the question about a delete, the keyboard goes back to the note's
+  // row (its delete button is disabled while the question is open).
+  const listRef = useRef<HTMLDivElement>(null);
+  const rowOf = (id: string) =>
+    [...(listRef.current?.querySelectorAll<HTMLElement>('[data-note-id]') ?? [])].find((row) => row.dataset.noteId === id);
+  const keptRow = (id: string) => (useAppStore.getState().notes.some((n) => n.id === id) ? rowOf(id) : undefined);
+
   const rows = (list: typeof listed) =>
     list.map((note) => (
       <NoteRow
@@ -142,7 +149,7 @@ export function StoryBiblePanel() {
           {loadError}
         </p>
       )}
-      <div className="min-h-0 flex-1 overflow-y-auto px-2 pb-2" data-testid="note-list">
+      <div ref={listRef} className="min-h-0 flex-1 overflow-y-auto px-2 pb-2" data-testid="note-list">
         {listed.length === 0 ? (
           <div className="flex flex-col items-center px-4 py-10 text-center">
             <BookOpen className="mb-3 h-8 w-8 text-korvi-300" aria-hidden="true" />
@@ -231,6 +238,7 @@ export function StoryBiblePanel() {
             onCancel={() => {
               if (!pendingDelete.busy) setPendingDelete(null);
             }}
+            returnFocus={() => keptRow(pendingDelete.note.id)}
           />
         </DialogBoundary>
       )}

@@ -43,6 +43,12 @@ export function draftFromNote(note: Note): NoteDraft {
   };
 }
 
+/** Whether the author changed anything of the draft since `start`. */
+export function draftChanged(start: NoteDraft, now: NoteDraft): boolean {
+  const typed = ({ loaded: _loaded, ...rest }: NoteDraft) => rest;
+  return JSON.stringify(typed(start)) !== JSON.stringify(typed(now));
+}
+
 /** A new note's detail rows: while there are none, the template of the
  *  category; rows already there are kept. */
 export function templateFields(fields: NoteField[], category: string): NoteField[] {
