@@ -71,6 +71,15 @@ describe('editing', () => {
       needle,
       offset,
     );
+  const gone = (css, what) => waitFor(async () => (await session.findElements(css)).length === 0, { what });
+  /** Comments the first text `needle` with `note` through the toolbar. */
+  const addComment = async (needle, note) => {
+    assert.ok(await placeIn(needle));
+    await click(session, COMMENT_BUTTON);
+    await session.sendKeys(await waitForElement(session, NOTE_FIELD), note);
+    await session.pressKeys(Control, Enter);
+    await gone(NOTE_FIELD, 'the popover to close');
+  };
   const runsOf = (doc) => {
     const out = [];
     const visit = (node) => {
@@ -110,11 +119,7 @@ describe('editing', () => {
   });
 
   step('an existing comment gives the popover the keyboard, its text selected; Ctrl+A and typing stay there', async () => {
-    assert.ok(await placeIn('keeper'));
-    await click(session, COMMENT_BUTTON);
-    await session.sendKeys(await waitForElement(session, NOTE_FIELD), 'Name him?');
-    await session.pressKeys(Control, Enter);
-    await waitFor(async () => (await session.findElements(NOTE_FIELD)).length === 0, { what: 'the popover to close' });
+    await addComment('keeper', 'Name him?');
     const before = await editorText();
 
     // By the mouse: a click into the comment, then the toolbar button.
@@ -126,7 +131,7 @@ describe('editing', () => {
     assert.equal(selected, 'Name him?');
     await paintedScreenshot(session, 'editing-comment-view');
     await session.pressKeys(Escape);
-    await waitFor(async () => (await session.findElements(NOTE_FIELD)).length === 0, { what: 'Escape to close the popover' });
+    await gone(NOTE_FIELD, 'Escape to close the popover');
 
     // By the keyboard: the caret into the comment, Ctrl+Shift+M, Ctrl+A, typing.
     assert.ok(await placeIn('keeper', { offset: 2 }));
@@ -143,11 +148,7 @@ describe('editing', () => {
   });
 
   step('Enter at the end of a commented stretch starts the next paragraph without the comment', async () => {
-    assert.ok(await placeIn('ships.'));
-    await click(session, COMMENT_BUTTON);
-    await session.sendKeys(await waitForElement(session, NOTE_FIELD), 'How many?');
-    await session.pressKeys(Control, Enter);
-    await waitFor(async () => (await session.findElements(NOTE_FIELD)).length === 0, { what: 'the popover to close' });
+    await addComment('ships.', 'How many?');
     // The caret to the end of the paragraph, just inside the comment, then Enter.
     await session.pressKeys(END);
     await typeKeys(session, `${Enter}Twelve in all.`);
@@ -191,7 +192,7 @@ describe('editing', () => {
         await paintedScreenshot(session, `editing-open-unsaved-${width}x${height}`);
         // Stay by the keyboard (its button has the focus): the chapter stays.
         await session.pressKeys(Enter);
-        await waitFor(async () => (await session.findElements('[role="dialog"]')).length === 0, { what: 'the question to close' });
+        await gone('[role="dialog"]', 'the question to close');
         await sleep(300);
         assert.match(await editorText(), /Then the fog came\./);
       }
