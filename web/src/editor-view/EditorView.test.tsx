@@ -238,6 +238,39 @@ describe('editor screen', () => {
     wentOn();
   });
 
+  it('choosing another section while saves fail asks; Stay keeps the section, "Open anyway" opens the other', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const backend = await openBook();
+    backend.handlers.save_chapter = () => Promise.reject('Failed to write chapter: Read-only file system');
+    typeInto(screen.getByLabelText('manuscript'), ' edited');
+    await act(() => vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS));
+    expect(state().saveError).toBe('Failed to write chapter: Read-only file system');
+
+    click(screen.getByText('Two'));
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    const question = screen.getByRole('dialog', { name: 'Changes not saved' });
+    expect(question).toHaveTextContent('Failed to write chapter: Read-only file system');
+    click(within(question).getByRole('button', { name: 'Stay' }));
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(state().activeEntry).toEqual(one);
+    expect(screen.getByLabelText('manuscript')).toHaveValue('first edited');
+
+    click(screen.getByText('Two'));
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    const saveTries = saves(backend).length;
+    click(within(screen.getByRole('dialog')).getByRole('button', { name: 'Open anyway' }));
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(state().activeEntry).toEqual(two);
+    expect(screen.getByLabelText('manuscript')).toHaveValue('second');
+    // The edits left behind are not written later over the other section's
+    // file, nor retried under their own once the author has let them go.
+    backend.handlers.save_chapter = () => null;
+    await act(() => vi.advanceTimersByTimeAsync(10_000));
+    expect(saves(backend).slice(saveTries)).toEqual([['02-two', doc('second')]]);
+    expect(state().saveError).toBeNull();
+  });
+
   it('closing the window writes unsaved edits; a closed screen leaves no handler', async () => {
     const backend = await openBook();
     typeInto(screen.getByLabelText('manuscript'), ' last words');

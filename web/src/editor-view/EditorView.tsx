@@ -5,6 +5,7 @@
 import { useCallback, useEffect, useRef, useState, type ComponentProps, type MutableRefObject } from 'react';
 import { AiToolsPanel } from '../ai/AiToolsPanel';
 import { commands } from '../commands/client';
+import { errorText } from '../common/errorText';
 import { DialogBoundary, ErrorBoundary, RegionFailure } from '../common/ErrorBoundary';
 import { EditorHeader } from '../editor/EditorHeader';
 import { FormatToolbar } from '../editor/FormatToolbar';
@@ -26,7 +27,12 @@ import { PanelRow } from './PanelRow';
 import { saveBeforeLeaving } from './saveBeforeLeaving';
 import { UnsavedChangesDialog } from './UnsavedChangesDialog';
 
-type LeaveAction = 'leave' | 'export';
+/** A step that writes the unsaved edits first: leaving the project,
+ *  exporting, or opening another entry. */
+type SavingStep = 'leave' | 'export' | { open: SpineEntry };
+
+const PROCEED_LABELS = { leave: 'Leave anyway', export: 'Export anyway', open: 'Open anyway' } as const;
+const proceedLabel = (step: SavingStep) => PROCEED_LABELS[typeof step === 'string' ? step : 'open'];
 
 /** A save before a switch, an export or leaving failed: the step stops. */
 function reportSaveFailure(error: unknown): void {
@@ -102,20 +108,24 @@ function EditorScreen({ session, flushRef, saveNow }: EditorScreenProps) {
   const [exportOpen, setExportOpen] = useState(false);
   // The chosen panels that the window has no room for just now.
   const [withoutRoom, setWithoutRoom] = useState<readonly string[]>([]);
-  // The last changes could not be saved when the author wanted to leave or
-  // export: the question that is asked, with the reason.
-  const [unsaved, setUnsaved] = useState<{ error: string; action: LeaveAction } | null>(null);
+  // The last changes could not be saved when the author wanted to leave,
+  // export or open another entry: the question that is asked, with the reason.
+  const [unsaved, setUnsaved] = useState<{ error: string; action: SavingStep } | null>(null);
 
+  // Every way of opening another entry (the spine, a new page, an insert)
+  // asks, when the edits could not be saved, whether to stay or open it anyway.
   const select = useCallback(
-    async (entry: SpineEntry) => {
+    async (entry: SpineEntry, discardUnsaved = false) => {
       try {
-        await session.select(entry);
+        await session.select(entry, { discardUnsaved });
       } catch (error) {
         reportSaveFailure(error);
+        setUnsaved({ error: errorText(error), action: { open: entry } });
       }
     },
     [session],
   );
+  const onSelect = useCallback((entry: SpineEntry) => select(entry), [select]);
 
   const onChange = useCallback((doc: DocumentNode) => session.change(doc), [session]);
   const onEdit = useCallback(() => session.edited(), [session]);
@@ -170,16 +180,20 @@ function EditorScreen({ session, flushRef, saveNow }: EditorScreenProps) {
     return () => window.removeEventListener('keydown', onKey);
   }, [focusMode]);
 
-  const proceed = useCallback((action: LeaveAction) => {
-    setUnsaved(null);
-    if (action === 'export') setExportOpen(true);
-    else useAppStore.getState().closeProject();
-  }, []);
+  const proceed = useCallback(
+    (action: SavingStep) => {
+      setUnsaved(null);
+      if (action === 'export') setExportOpen(true);
+      else if (action === 'leave') useAppStore.getState().closeProject();
+      else void select(action.open, true);
+    },
+    [select],
+  );
 
   // Export and Back write everything first; when that fails the author is
   // told and chooses to stay or to go on without the last changes.
   const saveThen = useCallback(
-    async (action: LeaveAction) => {
+    async (action: 'leave' | 'export') => {
       const error = await saveBeforeLeaving(() => session.saveFirst());
       if (error === null) proceed(action);
       else {
@@ -238,7 +252,7 @@ function EditorScreen({ session, flushRef, saveNow }: EditorScreenProps) {
               open: !focusMode && sidebarOpen,
               element: (
                 <ErrorBoundary name="Spine">
-                  <ActiveSpine spine={manifest.spine} onSelect={select} onOpenSnippets={setSnippetTarget} holdSaves={holdSaves} />
+                  <ActiveSpine spine={manifest.spine} onSelect={onSelect} onOpenSnippets={setSnippetTarget} holdSaves={holdSaves} />
                 </ErrorBoundary>
               ),
             },
@@ -311,7 +325,7 @@ function EditorScreen({ session, flushRef, saveNow }: EditorScreenProps) {
           <DialogBoundary name="Changes not saved" onClose={() => setUnsaved(null)}>
             <UnsavedChangesDialog
               error={unsaved.error}
-              proceedLabel={unsaved.action === 'export' ? 'Export anyway' : 'Leave anyway'}
+              proceedLabel={proceedLabel(unsaved.action)}
               onStay={() => setUnsaved(null)}
               onProceed={() => proceed(unsaved.action)}
             />

@@ -1,6 +1,6 @@
 // Asked when the last changes could not be saved and the author wants to
-// leave the project or export: stay (the save is tried again meanwhile) or
-// go on without them.
+// leave the project, export or open another section: stay (the save is tried
+// again meanwhile) or go on without them.
 import { Dialog, DialogButton, DialogFooter, DialogTitle } from '../common/Dialog';
 
 interface UnsavedChangesDialogProps {

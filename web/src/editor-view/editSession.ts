@@ -31,6 +31,8 @@ export class EditSession {
   private timer: ReturnType<typeof setTimeout> | null = null;
   private inFlight: Promise<void> | null = null;
   private changeCount = 0;
+  /** Changes up to this number were let go by the author: never retried. */
+  private discardedUpTo = 0;
   private selectionCount = 0;
   /** Files whose saves are held back: being deleted, or deleted. */
   private held = new Map<string, 'deleting' | 'deleted'>();
@@ -91,9 +93,12 @@ export class EditSession {
 
   /** Opens another entry: saves first, loads it, and shows it. A failed save
    *  rejects (nothing changes); a failed load is logged and the previous
-   *  entry stays. When several selections overlap, the last one wins. */
-  async select(entry: SpineEntry): Promise<void> {
+   *  entry stays. When several selections overlap, the last one wins. With
+   *  `discardUnsaved` the author has chosen to go on without the edits that
+   *  could not be saved: they are dropped instead of written first. */
+  async select(entry: SpineEntry, { discardUnsaved = false } = {}): Promise<void> {
     const selection = ++this.selectionCount;
+    if (discardUnsaved) this.discardUnsaved();
     const { projectPath, activeEntry } = this.store.getState();
     const saved = this.saveFirst();
     // Another entry's load goes out right behind the save, not after its
@@ -122,6 +127,15 @@ export class EditSession {
       if (stage === 'deleted') this.held.delete(file);
     }
     this.store.getState().setActiveEntry(entry, content);
+  }
+
+  /** Drops the edits not saved yet, with their retry, and a failing save
+   *  still under way is not queued again. */
+  private discardUnsaved(): void {
+    this.flushEditor?.();
+    this.pending = null;
+    this.clearTimer();
+    this.discardedUpTo = this.changeCount;
   }
 
   /** Holds back every save of a file while it is being deleted, so that a
@@ -199,9 +213,11 @@ export class EditSession {
     } catch (error) {
       // The header tells the author at once, while the retry goes on.
       if (!this.disposed) this.store.getState().setSaveError(errorText(error));
-      // Unless a newer change has replaced it (or the file is being
-      // deleted), the document stays queued and is tried again.
-      if (!this.disposed && !this.pending && save.change === this.changeCount && !this.held.has(save.entry.file)) {
+      // Unless a newer change has replaced it, the author has let it go or
+      // the file is being deleted, the document stays queued and is tried
+      // again.
+      const kept = save.change === this.changeCount && save.change > this.discardedUpTo;
+      if (!this.disposed && !this.pending && kept && !this.held.has(save.entry.file)) {
         this.pending = save;
         this.schedule(AUTOSAVE_RETRY_MS);
       }

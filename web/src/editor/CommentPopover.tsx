@@ -22,10 +22,12 @@ export function CommentPopover({ mode, onClose: close }: CommentPopoverProps) {
   useEffect(() => {
     if (entry !== openedOn.current) closeRef.current();
   }, [entry]);
-  // Closing without a change gives the focus back to the text.
+  // Closing gives the keyboard back to the text at once: the editor's own
+  // focus command waits a frame, which on a busy machine can come after the
+  // popover has been opened again, and would take the keys from its field.
   const onClose = () => {
     close();
-    editor?.commands.focus();
+    if (editor && !editor.isDestroyed) editor.view.focus();
   };
   const [text, setText] = useState<string>(() => {
     if (mode !== 'view' || !editor) return '';
@@ -34,17 +36,26 @@ export function CommentPopover({ mode, onClose: close }: CommentPopoverProps) {
   });
   const trimmed = text.trim();
 
+  // The keyboard goes to the note, in both modes: an existing note's text is
+  // selected, so typing replaces it and Ctrl+A stays inside the field instead
+  // of selecting (and then replacing) the manuscript.
+  const field = useRef<HTMLTextAreaElement>(null);
+  useEffect(() => {
+    field.current?.focus();
+    field.current?.select();
+  }, []);
+
   // "Add" sets a comment on the selection; "Update" and "Remove" act on the
   // whole comment around the cursor, not only on what happens to be selected.
   const save = () => {
     if (!editor || trimmed === '') return;
-    if (mode === 'add') editor.chain().focus().setComment(trimmed).run();
-    else editor.chain().focus().updateComment(trimmed).run();
+    if (mode === 'add') editor.commands.setComment(trimmed);
+    else editor.commands.updateComment(trimmed);
     onClose();
   };
   const remove = () => {
     if (!editor) return;
-    editor.chain().focus().removeComment().run();
+    editor.commands.removeComment();
     onClose();
   };
   const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
@@ -87,7 +98,7 @@ export function CommentPopover({ mode, onClose: close }: CommentPopoverProps) {
         rows={3}
         value={text}
         placeholder="Write your note here..."
-        autoFocus={mode === 'add'}
+        ref={field}
         onChange={(event) => setText(event.target.value)}
         onKeyDown={onKeyDown}
         className="w-full resize-none rounded-md border border-korvi-200 px-2 py-1.5 text-sm text-korvi-900 focus:border-korvi-500 focus:outline-none focus:ring-1 focus:ring-korvi-500"

@@ -26,6 +26,13 @@ function select(editor: Editor, from: number, to = from) {
 
 const button = (title: string) => screen.getByTitle(title);
 
+/** The caret at `pos` with the keyboard in the text, at once (the editor's
+ *  focus command waits a frame). */
+function caretInText(editor: Editor, pos: number) {
+  select(editor, pos);
+  act(() => editor.view.focus());
+}
+
 beforeEach(() => {
   resetAppStore();
   useAppStore.setState({ projectPath: '/books/p' });
@@ -180,6 +187,44 @@ describe('comments', { timeout: 20_000 }, () => {
     expect(runs.map((r) => r.text)).toEqual(['a ', 'long comment', ' b']);
     expect(runs[1].marks?.[0].attrs?.commentText).toBe('New note');
     expect(runs[1].marks?.[0].attrs?.commentId).not.toBe('c-1-aaaaa');
+  });
+
+  it('on an existing comment the keyboard goes to the field, its text selected; Ctrl+A and typing stay there', async () => {
+    const user = userEvent.setup();
+    const ui = openDoc(
+      { content: [{ text: 'a ', type: 'text' }, commented('first', 'One', 'c-1-aaaaa')], type: 'paragraph' },
+      { content: [commented('second', 'Two', 'c-2-bbbbb'), { text: ' b', type: 'text' }], type: 'paragraph' },
+    );
+    const text = ui.editor.getText();
+    caretInText(ui.editor, 5);
+    await user.click(button('Add Comment (Ctrl+Shift+M)'));
+    const field = screen.getByPlaceholderText<HTMLTextAreaElement>('Write your note here...');
+    expect(field).toHaveFocus();
+    expect([field.selectionStart, field.selectionEnd]).toEqual([0, 3]);
+    await user.keyboard('{Control>}a{/Control}Replaced');
+    expect(field).toHaveValue('Replaced');
+    expect(ui.editor.getText()).toBe(text);
+
+    // Pressed again with the caret in another comment: that comment is shown.
+    caretInText(ui.editor, 11);
+    await user.click(button('Add Comment (Ctrl+Shift+M)'));
+    expect(screen.getByPlaceholderText('Write your note here...')).toHaveValue('Two');
+    expect(screen.getByPlaceholderText('Write your note here...')).toHaveFocus();
+  });
+
+  it('opened again right after a save, it keeps the keyboard (closing gave it back to the text at once)', async () => {
+    const user = userEvent.setup();
+    const ui = openDoc(para('Hello world'));
+    select(ui.editor, 1, 6);
+    await user.click(button('Add Comment (Ctrl+Shift+M)'));
+    await user.keyboard('Note');
+    // Saved and opened again within one frame.
+    act(() => {
+      fireEvent.keyDown(screen.getByPlaceholderText('Write your note here...'), { key: 'Enter', ctrlKey: true });
+      fireEvent.click(button('Add Comment (Ctrl+Shift+M)'));
+    });
+    await act(() => new Promise((done) => setTimeout(done, 50)));
+    expect(screen.getByPlaceholderText('Write your note here...')).toHaveFocus();
   });
 
   it('removes the whole comment at the cursor', async () => {

@@ -1,6 +1,6 @@
 // The formatting bar below the header: history, headings, character styles,
 // alignment, blocks and comments, each run on the manuscript editor.
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { useEditorState, type ChainedCommands, type Editor } from '@tiptap/react';
 import {
   AlignCenter,
@@ -70,7 +70,10 @@ export function FormatToolbar() {
   const noSection = useAppStore((s) => s.activeContent === null);
   const commentsVisible = useAppStore((s) => s.commentsVisible);
   const toggleComments = useAppStore((s) => s.toggleComments);
-  const [popover, setPopover] = useState<CommentPopoverMode | null>(null);
+  // Each press opens the popover afresh (`opening` counts them), so that it
+  // shows the comment now under the caret and takes the keyboard again.
+  const [popover, setPopover] = useState<{ mode: CommentPopoverMode; opening: number } | null>(null);
+  const openings = useRef(0);
   const state = useEditorState({ editor, selector: ({ editor: current }) => readToolbarState(current) });
 
   // Every command runs through the chain and hands the focus back to the editor.
@@ -82,7 +85,7 @@ export function FormatToolbar() {
   const openComment = useCallback(() => {
     if (!editor || readOnly) return;
     const mode = commentModeFor(editor);
-    if (mode) setPopover(mode);
+    if (mode) setPopover({ mode, opening: ++openings.current });
   }, [editor, readOnly]);
 
   // The comment button's shortcut, while the text has the focus.
@@ -175,7 +178,7 @@ export function FormatToolbar() {
           active={s?.comment}
           disabled={off}
         />
-        {popover && !off && <CommentPopover key={popover} mode={popover} onClose={() => setPopover(null)} />}
+        {popover && !off && <CommentPopover key={popover.opening} mode={popover.mode} onClose={() => setPopover(null)} />}
       </div>
       <ToolbarButton
         title={commentsVisible ? 'Hide Comments' : 'Show Comments'}

@@ -2,6 +2,7 @@ import { act, fireEvent, screen } from '@testing-library/react';
 import { commands } from '../commands/client';
 import { resetAppStore, useAppStore } from '../store/appStore';
 import type { DocumentNode, WordStats } from '../types';
+import { TextSelection } from '@tiptap/pm/state';
 import { UNREADABLE_SECTION_MESSAGE } from './EditorPane';
 import { chapterOne, chapterTwo, pasteHtml, renderEditorScreen, storedDoc, typeText } from './editorTestHarness';
 
@@ -363,6 +364,25 @@ describe('the caret after opening a section', () => {
     expect(ui.editor.state.selection.from).toBe(7);
     open(chapterOne, storedDoc('First section'));
     expect(ui.editor.state.selection.from).toBe(3);
+  });
+
+  // A word selected before leaving must not come back selected: the first
+  // key would replace it. The caret comes back where the selection ended.
+  it.each([
+    ['forwards', 3, 8, 8],
+    ['backwards', 8, 3, 3],
+  ])('comes back as a caret, never as the old selection (selected %s)', (_way, anchor, head, caret) => {
+    const ui = renderEditorScreen();
+    open(chapterOne, storedDoc('First section'));
+    act(() => {
+      ui.editor.view.dispatch(ui.editor.state.tr.setSelection(TextSelection.create(ui.editor.state.doc, anchor, head)));
+    });
+    open(chapterTwo, storedDoc('Second'));
+    open(chapterOne, storedDoc('First section'));
+    const { selection } = ui.editor.state;
+    expect([selection.empty, selection.head]).toEqual([true, caret]);
+    act(() => typeText(ui.editor, 'X'));
+    expect(ui.editor.getText()).toBe(`First section`.slice(0, caret - 1) + 'X' + `First section`.slice(caret - 1));
   });
 
   it('takes the keyboard on the next frame, unless the author has gone into a field meanwhile', async () => {

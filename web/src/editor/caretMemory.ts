@@ -1,16 +1,14 @@
 // Where the caret was in each section since the program started, so that
 // coming back to a section puts it where the author left it; a section not
-// opened before gets the caret at the end of its text.
+// opened before gets the caret at the end of its text. Only the caret comes
+// back, never a selection: a word selected minutes ago would be replaced by
+// the first key typed on return.
 import type { Editor } from '@tiptap/core';
 import { TextSelection } from '@tiptap/pm/state';
 import type { SpineEntry } from '../types';
 
-interface Caret {
-  anchor: number;
-  head: number;
-}
-
-const carets = new Map<string, Caret>();
+/** Where the selection ended (its head), per section. */
+const carets = new Map<string, number>();
 /** The section each editor shows, as last restored. */
 const shown = new WeakMap<Editor, string>();
 
@@ -21,8 +19,7 @@ export function sectionKey(projectPath: string | null, entry: Pick<SpineEntry, '
 export function rememberCaret(editor: Editor): void {
   const key = shown.get(editor);
   if (!key) return;
-  const { anchor, head } = editor.state.selection;
-  carets.set(key, { anchor, head });
+  carets.set(key, editor.state.selection.head);
 }
 
 /** Keeps the caret of the section on screen before another one replaces
@@ -61,10 +58,8 @@ export function restoreCaret(editor: Editor, key: string | null): void {
   if (!editor.isEditable) return;
   const { doc } = editor.state;
   const known = key ? carets.get(key) : undefined;
-  const clamp = (pos: number) => Math.max(0, Math.min(pos, doc.content.size));
-  const selection = known
-    ? TextSelection.between(doc.resolve(clamp(known.anchor)), doc.resolve(clamp(known.head)))
-    : TextSelection.atEnd(doc);
+  const selection =
+    known === undefined ? TextSelection.atEnd(doc) : TextSelection.near(doc.resolve(Math.max(0, Math.min(known, doc.content.size))));
   editor.view.dispatch(editor.state.tr.setSelection(selection).setMeta('addToHistory', false).scrollIntoView());
   focusTextWhenFree(editor);
 }

@@ -1,5 +1,6 @@
 import { Editor, type JSONContent } from '@tiptap/core';
 import { new_comment_id } from './commentId';
+import { typeText } from './editorTestHarness';
 import { manuscriptExtensions } from './manuscriptExtensions';
 
 type Json = JSONContent;
@@ -116,6 +117,68 @@ describe('setComment, unsetComment and toggleComment', () => {
     editor.commands.setTextSelection(3);
     editor.commands.insertContent('c');
     expect(comments(editor.getJSON() as Json)).toEqual([['abc', 'n', 'c-1']]);
+  });
+});
+
+describe('a new block after a comment', () => {
+  // Through the editor's key handlers, as a real key press goes (the
+  // keyboardShortcut command drops what the key stored for the next text).
+  const pressEnter = (editor: Editor) => {
+    const { view } = editor;
+    view.someProp('handleKeyDown', (handler) => handler(view, new KeyboardEvent('keydown', { key: 'Enter' })));
+  };
+  const paragraphTexts = (editor: Editor) =>
+    ((editor.getJSON() as Json).content ?? []).map((block) => block.content?.map((run) => run.text).join('') ?? '');
+
+  // Enter at the end of the commented stretch, then typing: the new text is the
+  // author's, not part of the note's stretch; text before the break keeps it.
+  it.each([
+    ['a paragraph', doc({ type: 'text', text: 'ab', marks: [comment('n', 'c-1')] }), 3],
+    [
+      'a list item',
+      {
+        type: 'doc',
+        content: [
+          {
+            type: 'bulletList',
+            content: [
+              { type: 'listItem', content: [{ type: 'paragraph', content: [{ type: 'text', text: 'ab', marks: [comment('n', 'c-1')] }] }] },
+            ],
+          },
+        ],
+      },
+      5,
+    ],
+    [
+      'a heading',
+      {
+        type: 'doc',
+        content: [{ type: 'heading', attrs: { level: 2 }, content: [{ type: 'text', text: 'ab', marks: [comment('n', 'c-1')] }] }],
+      },
+      3,
+    ],
+  ])('Enter at the end of a comment in %s does not carry it on', (_name, content, end) => {
+    const editor = editorWith(content);
+    editor.commands.setTextSelection(end);
+    pressEnter(editor);
+    typeText(editor, 'new');
+    expect(comments(editor.getJSON() as Json)).toEqual([['ab', 'n', 'c-1']]);
+    expect(editor.getText()).toContain('new');
+  });
+
+  it('Enter inside a comment leaves both halves commented, and bold still carries on', () => {
+    const editor = editorWith(doc({ type: 'text', text: 'abcd', marks: [comment('n', 'c-1'), { type: 'bold' }] }));
+    editor.commands.setTextSelection(3);
+    pressEnter(editor);
+    expect(comments(editor.getJSON() as Json)).toEqual([
+      ['ab', 'n', 'c-1'],
+      ['cd', 'n', 'c-1'],
+    ]);
+    editor.commands.setTextSelection(editor.state.doc.content.size - 1);
+    pressEnter(editor);
+    typeText(editor, 'e');
+    expect(paragraphTexts(editor)).toEqual(['ab', 'cd', 'e']);
+    expect(editor.getJSON().content?.[2].content?.[0].marks).toEqual([{ type: 'bold' }]);
   });
 });
 

@@ -82,6 +82,10 @@ export function commentRanges(doc: PmNode, state: EditorState, comment: PmMark):
 export const InlineComment = Mark.create<InlineCommentOptions>({
   name: 'inlineComment',
 
+  // A note belongs to the words it was written on: Enter (or a line break)
+  // at the end of a commented stretch starts the next text without it.
+  keepOnSplit: false,
+
   addOptions() {
     return { HTMLAttributes: {} };
   },
