@@ -79,9 +79,19 @@ TEST(LlmRequest, OnlyTrailingSlashesLeaveTheBaseAddress) {
 }
 
 TEST(HttpStatus, OwnReasonPhrases) {
-  EXPECT_EQ(http_status_text(401), "401 Unauthorized");
-  EXPECT_EQ(http_status_text(429), "429 Too Many Requests");
-  EXPECT_EQ(http_status_text(599), "599 <unknown status code>");
+  const std::pair<long, const char*> cases[] = {
+      {401, "401 Unauthorized"},
+      {429, "429 Too Many Requests"},
+      {425, "425 Too Early"},
+      {203, "203 Non-Authoritative Information"},
+      {413, "413 Content Too Large"},
+      {422, "422 Unprocessable Content"},
+      {103, "103 Early Hints"},
+      {511, "511 Network Authentication Required"},
+      {306, "306 <unknown status code>"},
+      {599, "599 <unknown status code>"},
+  };
+  for (const auto& [code, text] : cases) EXPECT_EQ(http_status_text(code), text);
 }
 
 TEST(LlmClient, TheRequestOnTheWire) {
