@@ -72,6 +72,41 @@ TEST_F(AiCommands, SettingsAnswerTheDefaultsAndNeverTheKey) {
   EXPECT_EQ(stored.max_tokens, 100u);
 }
 
+TEST_F(AiCommands, AKeyThatNoLongerUnsealsIsNeverSent) {
+  for (LlmProvider provider : {LlmProvider::OpenAi, LlmProvider::Anthropic, LlmProvider::Custom}) {
+    SCOPED_TRACE(to_string(provider));
+    ASSERT_TRUE(llm::save_llm_config(
+                    korvi::testing::config_for(provider, server_.base_url(), "sk-fake-0123456789"))
+                    .ok());
+    const auto key_file = settings_dir() / "llm.key";
+    const std::string good = read_file(key_file);
+    std::filesystem::remove(key_file);
+    const std::size_t before = server_.request_count();
+
+    EXPECT_EQ(call("is_llm_configured", "{}").answer.json, "false");
+    const std::string shown = call("get_llm_config", "{}").answer.json;
+    EXPECT_TRUE(shown.ends_with(R"("apiKey":"","model":"test-model","baseUrl":")" +
+                                server_.base_url() +
+                                R"(","maxTokens":2048,"apiKeyUnreadable":true})"))
+        << shown;
+    auto outcome = call("ai_realism_check", R"({"passage":"P","question":"Q"})");
+    EXPECT_EQ(error_text(outcome.answer), llm::kLlmNotConfigured);
+    EXPECT_EQ(server_.request_count(), before) << "nothing is sent";
+
+    write_file(key_file, good);
+    EXPECT_EQ(call("is_llm_configured", "{}").answer.json, "true");
+    EXPECT_EQ(call("get_llm_config", "{}").answer.json.find("apiKeyUnreadable"), std::string::npos);
+    EXPECT_TRUE(call("ai_realism_check", R"({"passage":"P","question":"Q"})").answer.ok);
+    ASSERT_EQ(server_.request_count(), before + 1);
+    const auto sent = server_.requests().back();
+    const std::string* bearer = sent.header("Authorization");
+    const std::string* api_key = sent.header("x-api-key");
+    EXPECT_EQ(bearer ? *bearer : *api_key, provider == LlmProvider::Anthropic
+                                               ? "sk-fake-0123456789"
+                                               : "Bearer sk-fake-0123456789");
+  }
+}
+
 TEST_F(AiCommands, KeywordsAreAskedWithTheirPromptAndStored) {
   const LlmConfig config = use_fake();
   write_file(
