@@ -7,7 +7,7 @@ import { after, before, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { click, invoke, invokeResult, saveLog, screenshot, sleep, startApp, typeKeys, waitFor, waitForElement } from './lib/app.mjs';
+import { click, invoke, invokeResult, paintedScreenshot, saveLog, sleep, startApp, typeKeys, waitFor, waitForElement } from './lib/app.mjs';
 import { startFakeLlm } from './lib/fake_llm.mjs';
 import { clickWithText, createProject, findWithText, focusedIn, stepper } from './pages.mjs';
 
@@ -48,14 +48,6 @@ describe('AI settings: a saved key that can no longer be read', () => {
       .requests()
       .slice(since)
       .map((q) => q.headers.find(([name]) => /authorization/i.test(name))?.[1] ?? null);
-  // The window paints a frame after the page changed; a picture taken at
-  // once would show the frame before.
-  const picture = async (name) => {
-    await session.executeAsync(
-      'const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 100)));',
-    );
-    await screenshot(session, name);
-  };
   const resize = async (width, height) => {
     await session.setWindowRect({ width, height });
     await waitFor(async () => (await session.execute('return window.innerWidth')) === width, { what: `a window ${width} px wide` });
@@ -111,7 +103,7 @@ describe('AI settings: a saved key that can no longer be read', () => {
     ]) {
       await resize(width, height);
       assert.ok(await sentenceInView(), `the sentence is in view at ${width}x${height}`);
-      await picture(`ai-settings-key-unreadable-${width}x${height}`);
+      await paintedScreenshot(session, `ai-settings-key-unreadable-${width}x${height}`);
     }
     await resize(1280, 800);
     const before = llm.requests().length;
@@ -175,7 +167,7 @@ describe('AI settings: a saved key that can no longer be read', () => {
     await openSettings();
     await waitFor(async () => (await keyValue()).endsWith('77aa'), { what: 'the mask of the new key' });
     assert.equal(await sentenceShown(), false);
-    await picture('ai-settings-key-new');
+    await paintedScreenshot(session, 'ai-settings-key-new');
     await closeSettings();
   });
 });
