@@ -14,6 +14,7 @@
 
 #include "base/files.hpp"
 #include "base/text_concat.hpp"
+#include "llm/keep_aside.hpp"
 #include "llm/user_key_keyring.hpp"
 
 namespace korvi::llm {
@@ -56,11 +57,15 @@ std::optional<std::string> decode_user_key(std::string_view stored) {
   return bytes;
 }
 
+Error key_file_damaged(const std::filesystem::path& file) {
+  return fail(concat("the key file ", file.string(), " is damaged"));
+}
+
 Result<std::string> read_key_file(const std::filesystem::path& file) {
   auto text = read_file_bytes(file);
   if (!text.ok()) return text.take_error();
   auto key = decode_user_key(*text);
-  if (!key) return fail(concat("the key file ", file.string(), " is damaged"));
+  if (!key) return key_file_damaged(file);
   return *key;
 }
 
@@ -102,7 +107,20 @@ Result<std::string> user_seal_key(const std::filesystem::path& settings_dir, boo
   // A key file, once made, stays the key: a keyring that answers on one day
   // and not on the next must not change which key unseals the settings.
   const auto file = settings_dir / "llm.key";
-  if (path_exists(file)) return read_key_file(file);
+  if (path_exists(file)) {
+    // A file that cannot be read now (a permission) is left alone.
+    auto text = read_file_bytes(file);
+    if (!text.ok()) return text.take_error();
+    if (auto key = decode_user_key(*text)) return *key;
+    if (!create) return key_file_damaged(file);
+    // A damaged key unseals nothing and would stop every later save. It is
+    // kept under another name, in case the user can mend it or has a copy,
+    // and a new key takes its place.
+    if (auto kept = keep_aside(file, "damaged"); !kept.ok()) {
+      return fail(concat("the damaged key file ", file.string(),
+                         " could not be moved aside: ", kept.error()));
+    }
+  }
   if (keyring_allowed()) {
     if (auto stored = keyring_user_key()) {
       if (auto key = decode_user_key(*stored)) return *key;
@@ -115,6 +133,11 @@ Result<std::string> user_seal_key(const std::filesystem::path& settings_dir, boo
     if (keyring_store_user_key(to_base64(key))) return key;
   }
   return create_key_file(file);
+}
+
+bool has_sealed_form(std::string_view stored) {
+  const auto sealed = from_base64(stored);
+  return sealed && sealed->size() > crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
 }
 
 Result<std::string> seal_api_key(std::string_view api_key, std::string_view user_key) {

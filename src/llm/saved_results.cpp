@@ -1,9 +1,6 @@
 // ai-results.json: read afresh and rewritten whole by every save cycle.
 #include "llm/saved_results.hpp"
 
-#include <cerrno>
-#include <cstdio>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,6 +8,8 @@
 #include "base/files.hpp"
 #include "base/stamps.hpp"
 #include "base/text_concat.hpp"
+#include "llm/keep_aside.hpp"
+#include "project/project_folder.hpp"
 
 namespace korvi::llm {
 
@@ -38,25 +37,30 @@ std::mutex& project_lock(std::string_view project_path) {
   return *slot;
 }
 
-// "20261216T104503Z": a time that sorts and is a valid file name everywhere.
-std::string compact_utc_now() {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
-}
-
 // Keeps an unreadable file under a new name before it is replaced, so one bad
 // entry never silently wipes the others.
 Status move_unreadable_aside(const std::filesystem::path& file) {
-  const std::string base = concat(file.string(), ".unreadable-", compact_utc_now());
-  std::string target = base;
-  for (int n = 2; path_exists(target); ++n) target = concat(base, "-", std::to_string(n));
-  if (std::rename(file.c_str(), target.c_str()) != 0) {
+  if (auto kept = keep_aside(file, "unreadable"); !kept.ok()) {
     return fail(concat("Failed to write AI results: the unreadable ", file.string(),
-                       " could not be kept aside: ", system_error_text(errno)));
+                       " could not be kept aside: ", kept.error()));
+  }
+  return {};
+}
+
+// Results are kept in projects only: a folder without korvi.json (any other
+// folder of the user's, one reached through "..", a link out of the library)
+// gets no file.
+Status check_project(std::string_view project_path) {
+  // The empty path is no project; it must not write into the current folder.
+  if (project_path.empty()) return fail("Failed to write AI results: no project folder was given");
+  return project::require_project(std::filesystem::path(project_path),
+                                  "Failed to write AI results");
+}
+
+Status write_results(std::string_view project_path, const AiResults& results) {
+  const std::string text = ai_results_to_pretty_json(results);
+  if (auto written = write_file_atomic(results_path(project_path), text); !written.ok()) {
+    return fail(concat("Failed to write AI results: ", written.error()));
   }
   return {};
 }
@@ -79,18 +83,13 @@ AiResults load_ai_results_file(std::string_view project_path) {
 }
 
 Status save_ai_results_file(std::string_view project_path, const AiResults& results) {
-  // The empty path is no project; it must not write into the current folder.
-  if (project_path.empty()) return fail("Failed to write AI results: no project folder was given");
-  const std::string text = ai_results_to_pretty_json(results);
-  if (auto written = write_file_atomic(results_path(project_path), text); !written.ok()) {
-    return fail(concat("Failed to write AI results: ", written.error()));
-  }
-  return {};
+  TRY(check_project(project_path));
+  return write_results(project_path, results);
 }
 
 Status store_ai_results(std::string_view project_path,
                         const std::function<void(AiResults&)>& change) {
-  if (project_path.empty()) return fail("Failed to write AI results: no project folder was given");
+  TRY(check_project(project_path));
   std::lock_guard hold(project_lock(project_path));
   const auto file = results_path(project_path);
   AiResults results;
@@ -104,7 +103,7 @@ Status store_ai_results(std::string_view project_path,
     }
   }
   change(results);
-  return save_ai_results_file(project_path, results);
+  return write_results(project_path, results);
 }
 
 }  // namespace korvi::llm

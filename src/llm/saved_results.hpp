@@ -22,11 +22,12 @@ SavedResult saved_result_new(std::string content, std::string_view model);
 AiResults load_ai_results_file(std::string_view project_path);
 
 // Writes the whole file atomically; takes no lock and keeps no unreadable file.
-// "Failed to serialize AI results: {}", "Failed to write AI results: {}"
-// (also for the empty path, which writes nothing).
+// Only into a project: the empty path and a folder without korvi.json get
+// "Failed to write AI results: {}" and nothing is written.
 Status save_ai_results_file(std::string_view project_path, const AiResults& results);
 
-// The save cycle: under the project's lock, read the file afresh, let `change`
+// The save cycle, for a project only (as above): under the project's lock,
+// read the file afresh, let `change`
 // set its entries, write it back. An existing file that cannot be read as the
 // record is first renamed to "ai-results.json.unreadable-{UTC time}"; when
 // that fails nothing is written ("Failed to write AI results: {}").

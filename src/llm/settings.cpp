@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 
 #include "base/files.hpp"
 #include "base/text_concat.hpp"
@@ -19,6 +20,40 @@ std::optional<std::filesystem::path> env_path(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr || *value == '\0') return std::nullopt;
   return std::filesystem::path(value);
+}
+
+// The record as the file holds it, the key still sealed; none when the file
+// gives no settings.
+std::optional<LlmConfig> read_settings_file(const std::filesystem::path& dir) {
+  const auto file = dir / "llm.json";
+  if (!path_exists(file)) return std::nullopt;
+  auto text = read_text_file(file);
+  if (!text.ok()) return std::nullopt;
+  auto config = llm_config_from_json(*text);
+  if (!config.ok()) return std::nullopt;
+  return std::move(config).value();
+}
+
+Status make_settings_dir(const std::filesystem::path& dir) {
+  if (auto made = create_folders(dir); !made.ok())
+    return fail(concat("Failed to create config dir: ", made.error()));
+  if (::chmod(dir.c_str(), 0700) != 0) {
+    return fail(concat("Failed to create config dir: ", system_error_text(errno)));
+  }
+  return {};
+}
+
+// `stored` holds the key as it goes on disk (sealed, or empty).
+Status write_settings_file(const std::filesystem::path& dir, const LlmConfig& stored) {
+  const std::string text = llm_config_to_pretty_json(stored);
+  auto staged = StagedFile::with_bytes(text, dir / "llm.json");
+  if (!staged.ok()) return fail(concat("Failed to write config: ", staged.error()));
+  if (::chmod(staged->temporary_path().c_str(), 0600) != 0) {
+    return fail(concat("Failed to write config: ", system_error_text(errno)));
+  }
+  if (auto put = staged->commit(); !put.ok())
+    return fail(concat("Failed to write config: ", put.error()));
+  return {};
 }
 
 }  // namespace
@@ -39,32 +74,29 @@ Result<std::filesystem::path> llm_config_path() {
 LlmConfig load_llm_config() {
   auto dir = config_dir_path();
   if (!dir.ok()) return default_llm_config();
-  const auto file = *dir / "llm.json";
-  if (!path_exists(file)) return default_llm_config();
-  auto text = read_text_file(file);
-  if (!text.ok()) return default_llm_config();
-  auto config = llm_config_from_json(*text);
-  if (!config.ok()) return default_llm_config();
-  if (!config->api_key.empty()) {
-    // A key that does not unseal (a hand-edited file, another machine's key)
-    // is used as it stands; the next save seals it.
-    if (auto user_key = user_seal_key(*dir, false); user_key.ok()) {
-      if (auto plain = unseal_api_key(config->api_key, *user_key))
-        config->api_key = std::move(*plain);
-    }
+  auto config = read_settings_file(*dir);
+  if (!config) return default_llm_config();
+  if (config->api_key.empty()) return std::move(*config);
+  std::optional<std::string> plain;
+  if (auto user_key = user_seal_key(*dir, false); user_key.ok())
+    plain = unseal_api_key(config->api_key, *user_key);
+  if (plain) {
+    config->api_key = std::move(*plain);
+  } else if (has_sealed_form(config->api_key)) {
+    // Sealed, but not under the sealing key at hand (it is gone, damaged or
+    // another one): there is no key, and the sealed text is never sent as one.
+    config->api_key.clear();
+    config->api_key_unreadable = true;
   }
-  return std::move(config).value();
+  // Otherwise a key written into the file by hand, used as it stands; the
+  // next save seals it.
+  return std::move(*config);
 }
 
 Status save_llm_config(const LlmConfig& config) {
   auto dir = config_dir_path();
   if (!dir.ok()) return dir.take_error();
-  if (auto made = create_folders(*dir); !made.ok())
-    return fail(concat("Failed to create config dir: ", made.error()));
-  if (::chmod(dir->c_str(), 0700) != 0) {
-    return fail(concat("Failed to create config dir: ", system_error_text(errno)));
-  }
-
+  TRY(make_settings_dir(*dir));
   LlmConfig stored = config;
   if (!config.api_key.empty()) {
     auto user_key = user_seal_key(*dir, true);
@@ -73,21 +105,21 @@ Status save_llm_config(const LlmConfig& config) {
     if (!sealed.ok()) return fail(concat("Failed to serialize config: ", sealed.error()));
     stored.api_key = std::move(sealed).value();
   }
-  const std::string text = llm_config_to_pretty_json(stored);
+  return write_settings_file(*dir, stored);
+}
 
-  const auto file = *dir / "llm.json";
-  auto staged = StagedFile::with_bytes(text, file);
-  if (!staged.ok()) return fail(concat("Failed to write config: ", staged.error()));
-  if (::chmod(staged->temporary_path().c_str(), 0600) != 0) {
-    return fail(concat("Failed to write config: ", system_error_text(errno)));
-  }
-  if (auto put = staged->commit(); !put.ok())
-    return fail(concat("Failed to write config: ", put.error()));
-  return {};
+Status save_llm_config_keeping_stored_key(const LlmConfig& config) {
+  auto dir = config_dir_path();
+  if (!dir.ok()) return dir.take_error();
+  TRY(make_settings_dir(*dir));
+  LlmConfig stored = config;
+  auto before = read_settings_file(*dir);
+  stored.api_key = before ? std::move(before->api_key) : std::string();
+  return write_settings_file(*dir, stored);
 }
 
 bool llm_config_is_usable(const LlmConfig& config) {
-  return !config.model.empty() &&
+  return !config.api_key_unreadable && !config.model.empty() &&
          (config.provider == LlmProvider::Custom || !config.api_key.empty());
 }
 

@@ -18,7 +18,9 @@ Result<std::filesystem::path> config_dir_path();
 Result<std::filesystem::path> llm_config_path();
 
 // Never fails: a missing, unreadable or invalid file gives default_llm_config().
-// A stored key that does not unseal is taken as the key itself.
+// A stored key of sealed form that does not unseal (its sealing key lost,
+// damaged or replaced) gives no key and `api_key_unreadable`; any other
+// stored text that does not unseal is a key written by hand, taken as it is.
 LlmConfig load_llm_config();
 
 // Writes the whole file (folder 0700, file 0600, atomically) with the key
@@ -26,8 +28,13 @@ LlmConfig load_llm_config();
 // "Failed to write config: {}".
 Status save_llm_config(const LlmConfig& config);
 
-// Usable: a model name, and a key unless the provider is "custom". Nothing is
-// trimmed.
+// The same, but the key stays as the file holds it (sealed): the other
+// settings change while a key that cannot be read now is kept, so that it
+// works again once its sealing key is back.
+Status save_llm_config_keeping_stored_key(const LlmConfig& config);
+
+// Usable: a model name, and a key unless the provider is "custom"; never while
+// the stored key cannot be read. Nothing is trimmed.
 bool llm_config_is_usable(const LlmConfig& config);
 // load_llm_config() and the test above.
 bool is_llm_configured();

@@ -35,18 +35,27 @@ std::string masked_api_key(std::string_view api_key) {
   return mask;
 }
 
-LlmConfig llm_config_for_page(const LlmConfig& stored) {
-  LlmConfig shown = stored;
-  shown.api_key = masked_api_key(stored.api_key);
+LlmConfigForPage llm_config_for_page(const LlmConfig& stored) {
+  LlmConfigForPage shown{stored.provider,   masked_api_key(stored.api_key),
+                         stored.model,      stored.base_url,
+                         stored.max_tokens, std::nullopt};
+  if (stored.api_key_unreadable) shown.api_key_unreadable = true;
   return shown;
 }
 
 Status save_llm_config_from_page(const LlmConfig& from_page) {
   LlmConfig config = from_page;
-  if (!config.api_key.empty()) {
-    const LlmConfig stored = load_llm_config();
-    if (!stored.api_key.empty() && config.api_key == masked_api_key(stored.api_key))
-      config.api_key = stored.api_key;
+  config.api_key_unreadable = false;
+  const LlmConfig stored = load_llm_config();
+  if (config.api_key.empty() && stored.api_key_unreadable)
+    return save_llm_config_keeping_stored_key(config);
+  if (config.api_key.starts_with(kBullets)) {
+    if (stored.api_key.empty() || config.api_key != masked_api_key(stored.api_key)) {
+      return fail(stored.api_key_unreadable
+                      ? std::string(kApiKeyUnreadable)
+                      : std::string("The saved API key has changed; enter the key again."));
+    }
+    config.api_key = stored.api_key;
   }
   return save_llm_config(config);
 }

@@ -14,11 +14,20 @@ namespace korvi::llm {
 // four characters when the key is long enough that they give little away.
 std::string masked_api_key(std::string_view api_key);
 
-// The answer of get_llm_config: the stored settings with the key masked.
-LlmConfig llm_config_for_page(const LlmConfig& stored);
+// The answer of get_llm_config: the stored settings with the key masked, and
+// whether the saved key can no longer be read.
+LlmConfigForPage llm_config_for_page(const LlmConfig& stored);
+
+// What the page shows while the saved key cannot be read (and the error of a
+// save that sends a mask for it).
+inline constexpr std::string_view kApiKeyUnreadable =
+    "The saved API key can no longer be read and must be entered again.";
 
 // save_llm_config from the page: a key equal to the mask of the stored key
-// keeps the stored key; any other text (also the empty one) replaces it.
+// keeps the stored key, and a mask of any other key is refused (it stands for
+// no key there is); the empty key clears the key, except one that cannot be
+// read now, which is kept for when its sealing key comes back; any other text
+// replaces it.
 Status save_llm_config_from_page(const LlmConfig& from_page);
 
 }  // namespace korvi::llm

@@ -7,12 +7,16 @@
 namespace korvi {
 
 using json::FieldRule;
+using model::answer;
 using model::member;
 using model::Use;
+using model::Written;
 using Form = json::Writer::Form;
 
 template <>
 constexpr std::string_view model::record_name<LlmConfig> = "LlmConfig";
+template <>
+constexpr std::string_view model::record_name<LlmConfigForPage> = "LlmConfigForPage";
 
 namespace {
 
@@ -23,10 +27,17 @@ const auto kLlmConfig = model::make_table<LlmConfig>(
     member<&LlmConfig::base_url>("baseUrl", FieldRule::Defaulted),
     member<&LlmConfig::max_tokens>("maxTokens", FieldRule::Defaulted));
 
+const auto kLlmConfigForPage = model::make_table<LlmConfigForPage>(
+    Use::Answer, answer<&LlmConfigForPage::provider>("provider"),
+    answer<&LlmConfigForPage::api_key>("apiKey"), answer<&LlmConfigForPage::model>("model"),
+    answer<&LlmConfigForPage::base_url>("baseUrl"),
+    answer<&LlmConfigForPage::max_tokens>("maxTokens"),
+    answer<&LlmConfigForPage::api_key_unreadable>("apiKeyUnreadable", Written::LeftOutWhenNone));
+
 }  // namespace
 
 std::vector<model::RecordDescription> model::llm_config_records() {
-  return {kLlmConfig.describe()};
+  return {kLlmConfig.describe(), kLlmConfigForPage.describe()};
 }
 
 LlmConfig default_llm_config() {
@@ -41,6 +52,13 @@ Result<LlmConfig> llm_config_from_value(const json::Value& value) {
 }
 
 void write_json(json::Writer& w, const LlmConfig& c) { model::write_record(w, kLlmConfig, c); }
+
+void write_json(json::Writer& w, const LlmConfigForPage& a) {
+  model::write_record(w, kLlmConfigForPage, a);
+}
+std::string to_compact_json(const LlmConfigForPage& a) {
+  return json::write_record(a, Form::Compact);
+}
 
 std::string to_pretty_json(const LlmConfig& c) { return json::write_record(c, Form::Pretty); }
 std::string to_compact_json(const LlmConfig& c) { return json::write_record(c, Form::Compact); }

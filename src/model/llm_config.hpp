@@ -3,6 +3,7 @@
 // optional base address and the reply length limit.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,6 +33,22 @@ struct LlmConfig {
   std::string model;
   std::string base_url;             // `baseUrl`; empty: the provider's default address
   std::uint32_t max_tokens = 2048;  // `maxTokens`
+  // In memory only, in no JSON form: the file holds a sealed key that could
+  // not be unsealed. `api_key` is then empty, and the settings are not usable
+  // until the key is entered again (or its sealing key comes back).
+  bool api_key_unreadable = false;
+};
+
+// The answer of get_llm_config: the settings as the page may see them (the
+// key masked) and, only when it is so, `apiKeyUnreadable` true: the saved key
+// can no longer be read and must be entered again.
+struct LlmConfigForPage {
+  LlmProvider provider = LlmProvider::OpenAi;
+  std::string api_key;  // `apiKey`: the mask, or empty
+  std::string model;
+  std::string base_url;                    // `baseUrl`
+  std::uint32_t max_tokens = 2048;         // `maxTokens`
+  std::optional<bool> api_key_unreadable;  // `apiKeyUnreadable`, left out when none
 };
 
 // The settings used when `llm.json` gives none: openai, no key, gpt-4o-mini,
@@ -46,6 +63,9 @@ Result<LlmConfig> llm_config_from_value(const json::Value& value);
 // The file form (pretty) and the answer of get_llm_config (compact).
 std::string llm_config_to_pretty_json(const LlmConfig& config);
 std::string llm_config_to_json(const LlmConfig& config);
+
+std::string to_compact_json(const LlmConfigForPage& answer);
+void write_json(json::Writer& w, const LlmConfigForPage& answer);
 
 std::string to_pretty_json(const LlmConfig& config);
 std::string to_compact_json(const LlmConfig& config);

@@ -178,9 +178,10 @@ constexpr Field<typename MemberOf<decltype(Member)>::Record> member(
 
 // A field of an answer record: written with every answer, never read.
 template <auto Member>
-constexpr Field<typename MemberOf<decltype(Member)>::Record> answer(std::string_view key) {
+constexpr Field<typename MemberOf<decltype(Member)>::Record> answer(
+    std::string_view key, Written written = Written::Always) {
   using M = typename MemberOf<decltype(Member)>::Type;
-  return {key,     json::FieldRule::Required, Written::Always, OptionalOf<M>::value, nullptr,
+  return {key,     json::FieldRule::Required, written,      OptionalOf<M>::value, nullptr,
           nullptr, &write_member<Member>,     &type_name<M>};
 }
 

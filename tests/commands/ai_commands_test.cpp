@@ -34,7 +34,7 @@ class AiCommands : public korvi::testing::LlmTest {
   }
   std::filesystem::path project() {
     auto dir = root() / "book";
-    std::filesystem::create_directories(dir);
+    if (!std::filesystem::exists(dir / "korvi.json")) dir = make_book({});
     return dir;
   }
   std::string args_with_project(const std::string& rest) {
@@ -70,6 +70,41 @@ TEST_F(AiCommands, SettingsAnswerTheDefaultsAndNeverTheKey) {
   EXPECT_EQ(stored.api_key, "sk-ant-secret-9876");
   EXPECT_EQ(stored.model, "claude-sonnet-4-5");
   EXPECT_EQ(stored.max_tokens, 100u);
+}
+
+TEST_F(AiCommands, AKeyThatNoLongerUnsealsIsNeverSent) {
+  for (LlmProvider provider : {LlmProvider::OpenAi, LlmProvider::Anthropic, LlmProvider::Custom}) {
+    SCOPED_TRACE(to_string(provider));
+    ASSERT_TRUE(llm::save_llm_config(
+                    korvi::testing::config_for(provider, server_.base_url(), "sk-fake-0123456789"))
+                    .ok());
+    const auto key_file = settings_dir() / "llm.key";
+    const std::string good = read_file(key_file);
+    std::filesystem::remove(key_file);
+    const std::size_t before = server_.request_count();
+
+    EXPECT_EQ(call("is_llm_configured", "{}").answer.json, "false");
+    const std::string shown = call("get_llm_config", "{}").answer.json;
+    EXPECT_TRUE(shown.ends_with(R"("apiKey":"","model":"test-model","baseUrl":")" +
+                                server_.base_url() +
+                                R"(","maxTokens":2048,"apiKeyUnreadable":true})"))
+        << shown;
+    auto outcome = call("ai_realism_check", R"({"passage":"P","question":"Q"})");
+    EXPECT_EQ(error_text(outcome.answer), llm::kLlmNotConfigured);
+    EXPECT_EQ(server_.request_count(), before) << "nothing is sent";
+
+    write_file(key_file, good);
+    EXPECT_EQ(call("is_llm_configured", "{}").answer.json, "true");
+    EXPECT_EQ(call("get_llm_config", "{}").answer.json.find("apiKeyUnreadable"), std::string::npos);
+    EXPECT_TRUE(call("ai_realism_check", R"({"passage":"P","question":"Q"})").answer.ok);
+    ASSERT_EQ(server_.request_count(), before + 1);
+    const auto sent = server_.requests().back();
+    const std::string* bearer = sent.header("Authorization");
+    const std::string* api_key = sent.header("x-api-key");
+    EXPECT_EQ(bearer ? *bearer : *api_key, provider == LlmProvider::Anthropic
+                                               ? "sk-fake-0123456789"
+                                               : "Bearer sk-fake-0123456789");
+  }
 }
 
 TEST_F(AiCommands, KeywordsAreAskedWithTheirPromptAndStored) {
@@ -149,6 +184,82 @@ TEST_F(AiCommands, WithoutAProjectNothingIsWritten) {
                                        R"(,"blurb":"B","genre":"G"})");
   EXPECT_EQ(outcome.answer.json, R"({"content":"fake reply"})");
   EXPECT_FALSE(std::filesystem::exists(root() / "nowhere"));
+}
+
+// Every file under `folder` whose name begins with "ai-results.json".
+std::vector<std::string> results_files_under(const std::filesystem::path& folder) {
+  std::vector<std::string> found;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+    if (e.path().filename().string().starts_with("ai-results.json"))
+      found.push_back(e.path().string());
+  }
+  return found;
+}
+
+TEST_F(AiCommands, ResultsAreWrittenIntoProjectsOnly) {
+  namespace fs = std::filesystem;
+  use_fake();
+  const fs::path book = project();
+  korvi::testing::TempDir outside_home;
+  const fs::path outside = outside_home.path();
+  fs::create_directories(root() / "plain" / "sub");
+  fs::create_directories(root() / ".korvi" / "projects");
+  fs::create_directories(book / "notes");
+  fs::create_directories(root() / "not-a-book" / "korvi.json");  // a folder, not the manifest
+  fs::create_directory_symlink(outside, root() / ".korvi" / "projects" / "link");
+  fs::create_directory_symlink(outside, root() / "outside-link");
+  const auto cwd = fs::current_path();
+  fs::current_path(root() / "plain" / "sub");
+
+  const std::vector<std::string> no_project = {
+      root().string(),
+      (root() / "plain").string(),
+      (root() / ".korvi" / "projects").string(),
+      (book / "notes").string(),
+      (book / "..").string(),
+      (book / "notes" / ".." / "..").string(),
+      "../",
+      "..",
+      (root() / ".korvi" / "projects" / "link").string(),
+      (root() / "outside-link").string(),
+      outside.string(),
+      (book / "korvi.json").string(),
+      (root() / "not-a-book").string(),
+      (root() / "nowhere").string(),
+  };
+  const std::string texts = R"("blurb":"B","synopsis":"S","genre":"G","themes":"T")";
+  const char* single_calls[] = {"ai_generate_blurb", "ai_generate_keywords",
+                                "ai_generate_categories", "ai_comp_titles"};
+  for (const std::string& path : no_project) {
+    SCOPED_TRACE(path);
+    auto saved = call("save_ai_results_data",
+                      R"({"projectPath":)" + quoted(path) + R"(,"data":{"genre":"x"}})");
+    EXPECT_TRUE(error_text(saved.answer).starts_with("Failed to write AI results: "))
+        << saved.answer.json;
+    for (const char* command : single_calls) {
+      auto outcome = call(command, R"({"projectPath":)" + quoted(path) + "," + texts + "}");
+      EXPECT_EQ(outcome.answer.json, R"({"content":"fake reply"})") << command;
+    }
+  }
+  fs::current_path(cwd);
+  EXPECT_EQ(results_files_under(root()), std::vector<std::string>{});
+  EXPECT_EQ(results_files_under(outside), std::vector<std::string>{});
+
+  // A project, also reached through "..", keeps its results.
+  for (const fs::path& path : {book, book / "notes" / ".."}) {
+    SCOPED_TRACE(path.string());
+    fs::remove(book / "ai-results.json");
+    EXPECT_EQ(call("save_ai_results_data",
+                   R"({"projectPath":)" + quoted(path.string()) + R"(,"data":{"genre":"x"}})")
+                  .answer.json,
+              "null");
+    for (const char* command : single_calls) {
+      EXPECT_TRUE(call(command, R"({"projectPath":)" + quoted(path.string()) + "," + texts + "}")
+                      .answer.ok);
+    }
+    const korvi::AiResults r = ai_results_from_json(read_file(book / "ai-results.json")).value();
+    EXPECT_TRUE(r.blurb && r.keywords && r.categories && r.comps);
+  }
 }
 
 TEST_F(AiCommands, AnLlmFailureLeavesTheResultsFileByteForByte) {

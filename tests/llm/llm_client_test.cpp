@@ -10,6 +10,7 @@
 namespace korvi::llm {
 namespace {
 
+using testing::canned_reply;
 using testing::config_for;
 using testing::FakeLlmServer;
 using testing::FakeReply;
@@ -79,9 +80,19 @@ TEST(LlmRequest, OnlyTrailingSlashesLeaveTheBaseAddress) {
 }
 
 TEST(HttpStatus, OwnReasonPhrases) {
-  EXPECT_EQ(http_status_text(401), "401 Unauthorized");
-  EXPECT_EQ(http_status_text(429), "429 Too Many Requests");
-  EXPECT_EQ(http_status_text(599), "599 <unknown status code>");
+  const std::pair<long, const char*> cases[] = {
+      {401, "401 Unauthorized"},
+      {429, "429 Too Many Requests"},
+      {425, "425 Too Early"},
+      {203, "203 Non-Authoritative Information"},
+      {413, "413 Content Too Large"},
+      {422, "422 Unprocessable Content"},
+      {103, "103 Early Hints"},
+      {511, "511 Network Authentication Required"},
+      {306, "306 <unknown status code>"},
+      {599, "599 <unknown status code>"},
+  };
+  for (const auto& [code, text] : cases) EXPECT_EQ(http_status_text(code), text);
 }
 
 TEST(LlmClient, TheRequestOnTheWire) {
@@ -235,6 +246,29 @@ TEST(LlmClient, ARefusedConnectionAndASilentServerEndWithAnError) {
   EXPECT_TRUE(silent.error().starts_with("HTTP request failed: ")) << silent.error();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20))
       << "the call must not hang";
+  server.stop();
+}
+
+TEST(LlmClient, TheDefaultLimitsFitASlowLocalModelAndKeepRepliesSmall) {
+  // Replies are not streamed: a local model working through a whole book may
+  // send nothing until it is done, so silence may last the whole call.
+  const LlmClientOptions defaults;
+  EXPECT_EQ(defaults.silence_timeout, defaults.total_timeout);
+  EXPECT_GE(defaults.total_timeout, std::chrono::minutes(20));
+  EXPECT_EQ(defaults.connect_timeout, std::chrono::seconds(30));
+
+  FakeLlmServer server;
+  const LlmConfig c = config_for(LlmProvider::Custom, server.base_url(), "");
+  // 3 MiB of reply text, far more than any maxTokens asks for, is read whole;
+  // a body larger than the cap is refused.
+  const std::string long_reply(3u << 20, 'w');
+  server.script({canned_reply({"POST", "/v1/chat/completions", {}, ""}, long_reply),
+                 FakeReply::json(200, std::string(5u << 20, ' ') + "{}")});
+  auto read = llm_complete(c, "s", "u");
+  ASSERT_TRUE(read.ok()) << read.error();
+  EXPECT_EQ(read->size(), long_reply.size());
+  EXPECT_EQ(error_of(llm_complete(c, "s", "u")),
+            "Failed to read response: the reply is larger than 4194304 bytes");
   server.stop();
 }
 

@@ -17,7 +17,7 @@ class SavedResults : public testing::LlmTest {
  protected:
   std::filesystem::path project() const { return root() / "book"; }
   std::filesystem::path file() const { return project() / "ai-results.json"; }
-  void SetUp() override { std::filesystem::create_directories(project()); }
+  void SetUp() override { make_book({}); }
 };
 
 TEST_F(SavedResults, FilesThatDoNotReadGiveTheEmptyRecord) {

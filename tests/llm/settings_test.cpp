@@ -2,6 +2,9 @@
 // disk and never shown to the page, and the owner-only permissions.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "llm/key_seal.hpp"
 #include "llm/llm_test_support.hpp"
 #include "llm/settings.hpp"
@@ -144,10 +147,120 @@ TEST_F(Settings, AStoredKeyThatDoesNotUnsealIsTakenAsTheKey) {
       << "the next save seals it";
   EXPECT_EQ(load_llm_config().api_key, "sk-plain");
 
+  // Sealed under another user key: sealed text is never a key.
   const std::string foreign = seal_api_key("sk-foreign", std::string(32, 'x')).value();
   write_file(settings_file(),
              R"({"provider":"openai","apiKey":")" + foreign + R"(","model":"gpt-4o"})");
-  EXPECT_EQ(load_llm_config().api_key, foreign);
+  EXPECT_EQ(load_llm_config().api_key, "");
+  EXPECT_FALSE(is_llm_configured());
+}
+
+// What becomes of a saved key when its sealing key file is removed, damaged
+// or replaced, and when the right file is put back.
+class SealingKeyLost : public Settings {
+ protected:
+  const std::string key_ = "sk-live-0123456789abcdef";
+  std::filesystem::path key_file() const { return settings_dir() / "llm.key"; }
+  std::string good_key_file_;
+
+  void SetUp() override {
+    ASSERT_TRUE(save_llm_config_from_page(testing::config_for(LlmProvider::OpenAi, "", key_)).ok());
+    good_key_file_ = read_file(key_file());
+  }
+  void put_back() const { write_file(key_file(), good_key_file_); }
+
+  struct Damage {
+    const char* name;
+    std::function<void(const SealingKeyLost&)> apply;
+  };
+  static std::vector<Damage> damages() {
+    return {
+        {"removed", [](const SealingKeyLost& t) { std::filesystem::remove(t.key_file()); }},
+        {"damaged", [](const SealingKeyLost& t) { write_file(t.key_file(), "not a key"); }},
+        {"cut short",
+         [](const SealingKeyLost& t) {
+           write_file(t.key_file(), t.good_key_file_.substr(0, t.good_key_file_.size() / 2));
+         }},
+        {"another key",
+         [](const SealingKeyLost& t) {
+           write_file(t.key_file(), "QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWY=");
+         }},
+    };
+  }
+};
+
+TEST_F(SealingKeyLost, TheSealedTextIsNoKeyAndTheRightFileBringsTheKeyBack) {
+  const std::string sealed_file = read_file(settings_file());
+  for (const auto& damage : damages()) {
+    SCOPED_TRACE(damage.name);
+    damage.apply(*this);
+    EXPECT_EQ(load_llm_config().api_key, "");
+    EXPECT_FALSE(is_llm_configured());
+    const std::string shown = to_compact_json(llm_config_for_page(load_llm_config()));
+    EXPECT_NE(shown.find(R"("apiKey":"")"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(R"("apiKeyUnreadable":true)"), std::string::npos) << shown;
+
+    // The dialog saves its other fields with the empty key field: the sealed
+    // key stays for when its sealing key comes back.
+    LlmConfig edited = testing::config_for(LlmProvider::OpenAi, "", "");
+    edited.model = "gpt-4.1";
+    ASSERT_TRUE(save_llm_config_from_page(edited).ok());
+    EXPECT_EQ(load_llm_config().model, "gpt-4.1");
+    EXPECT_FALSE(is_llm_configured());
+
+    put_back();
+    EXPECT_EQ(load_llm_config().api_key, key_);
+    EXPECT_TRUE(is_llm_configured());
+    EXPECT_EQ(to_compact_json(llm_config_for_page(load_llm_config())).find("apiKeyUnreadable"),
+              std::string::npos);
+    write_file(settings_file(), sealed_file);
+  }
+}
+
+TEST_F(SealingKeyLost, TheMaskOfAKeyThatNoLongerUnsealsIsRefused) {
+  const std::string mask = llm_config_for_page(load_llm_config()).api_key;
+  const std::string sealed_file = read_file(settings_file());
+  for (const auto& damage : damages()) {
+    SCOPED_TRACE(damage.name);
+    damage.apply(*this);
+    // A dialog opened while the key could still be read sends its mask.
+    auto saved = save_llm_config_from_page(testing::config_for(LlmProvider::OpenAi, "", mask));
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error(), "The saved API key can no longer be read and must be entered again.");
+    EXPECT_EQ(read_file(settings_file()), sealed_file);
+    put_back();
+    EXPECT_EQ(load_llm_config().api_key, key_);
+  }
+  // Nor does a mask stand for a key that is not the stored one.
+  auto stale = save_llm_config_from_page(
+      testing::config_for(LlmProvider::OpenAi, "",
+                          "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2"
+                          "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2zzzz"));
+  ASSERT_FALSE(stale.ok());
+  EXPECT_EQ(stale.error(), "The saved API key has changed; enter the key again.");
+  EXPECT_EQ(load_llm_config().api_key, key_);
+}
+
+TEST_F(SealingKeyLost, ANewKeyIsSavedAndADamagedKeyFileIsMovedAside) {
+  write_file(key_file(), "not a key");
+  ASSERT_TRUE(
+      save_llm_config_from_page(testing::config_for(LlmProvider::OpenAi, "", "sk-new-key")).ok());
+  EXPECT_EQ(load_llm_config().api_key, "sk-new-key");
+  EXPECT_TRUE(is_llm_configured());
+  std::vector<std::string> aside;
+  for (const auto& e : std::filesystem::directory_iterator(settings_dir())) {
+    const std::string name = e.path().filename().string();
+    if (name.starts_with("llm.key.damaged-")) aside.push_back(read_file(e.path()));
+  }
+  EXPECT_EQ(aside, std::vector<std::string>{"not a key"});
+  EXPECT_EQ(testing::mode_of(key_file()), 0600u);
+  EXPECT_NE(read_file(key_file()), good_key_file_);
+
+  // A removed key file: the new key gets a new sealing key.
+  std::filesystem::remove(key_file());
+  ASSERT_TRUE(
+      save_llm_config_from_page(testing::config_for(LlmProvider::OpenAi, "", "sk-third")).ok());
+  EXPECT_EQ(load_llm_config().api_key, "sk-third");
 }
 
 TEST_F(Settings, ThePageSeesOnlyAMaskAndTheMaskKeepsTheKey) {
@@ -160,9 +273,11 @@ TEST_F(Settings, ThePageSeesOnlyAMaskAndTheMaskKeepsTheKey) {
 
   const std::string key = "sk-abcdefghijklmnop";
   ASSERT_TRUE(save_llm_config_from_page(testing::config_for(LlmProvider::OpenAi, "", key)).ok());
-  LlmConfig shown = llm_config_for_page(load_llm_config());
-  EXPECT_EQ(shown.api_key, bullets + "mnop");
-  EXPECT_EQ(to_compact_json(shown).find("abcdefghijkl"), std::string::npos);
+  const LlmConfigForPage answer = llm_config_for_page(load_llm_config());
+  EXPECT_EQ(answer.api_key, bullets + "mnop");
+  EXPECT_EQ(to_compact_json(answer).find("abcdefghijkl"), std::string::npos);
+  LlmConfig shown = load_llm_config();
+  shown.api_key = answer.api_key;
 
   // The dialog sends the mask back with another model: the key stays.
   shown.model = "gpt-4.1";

@@ -1,7 +1,8 @@
 // fake-llm-server: the fake LLM service as a program, for end-to-end runs.
 // It listens on 127.0.0.1 on a free port, writes the port number to the
 // --port-file, answers every request in the form of the API its path asks
-// for with the --reply text (default "fake reply"), appends each request as
+// for with the --reply text (default "fake reply"; --reply-bytes N: N bytes
+// of "x", for runs against a service that sends all it may), appends each request as
 // one JSON line {method, path, headers, body} to the --log file when given,
 // waits --delay-ms milliseconds before each reply when given, and runs until
 // it is sent SIGTERM or SIGINT.
@@ -45,7 +46,8 @@ std::string request_line(const korvi::testing::RecordedRequest& r) {
 int usage() {
   std::fprintf(
       stderr,
-      "usage: fake-llm-server --port-file FILE [--reply TEXT] [--log FILE] [--delay-ms N]\n");
+      "usage: fake-llm-server --port-file FILE [--reply TEXT | --reply-bytes N] [--log FILE] "
+      "[--delay-ms N]\n");
   return 2;
 }
 
@@ -61,6 +63,8 @@ int main(int argc, char** argv) {
       port_file = argv[++i];
     else if (arg == "--reply")
       reply = argv[++i];
+    else if (arg == "--reply-bytes")
+      reply = std::string(std::strtoull(argv[++i], nullptr, 10), 'x');
     else if (arg == "--log")
       log_file = argv[++i];
     else if (arg == "--delay-ms")

@@ -194,6 +194,16 @@ export interface LlmConfig {
   maxTokens: number;
 }
 
+/** Answered by the native side; never read back. */
+export interface LlmConfigForPage {
+  provider: LlmProvider;
+  apiKey: string;
+  model: string;
+  baseUrl: string;
+  maxTokens: number;
+  apiKeyUnreadable?: boolean;
+}
+
 export interface AiResults {
   blurb?: SavedResult;
   keywords?: SavedResult;

@@ -1,14 +1,14 @@
 import { act, render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { deferred } from '../test/deferred';
-import type { LlmConfig } from '../types';
+import type { LlmConfig, LlmConfigForPage } from '../types';
 import { AiSettingsDialog } from './AiSettingsDialog';
 import { fakeAiDeps } from './testDeps';
 
 const MASK = '••••••••7f3a';
 const stored: LlmConfig = { provider: 'openai', apiKey: MASK, model: 'gpt-4o', baseUrl: 'http://localhost:1234', maxTokens: 4096 };
 
-function open(config: Promise<LlmConfig> | LlmConfig = stored, save: (c: LlmConfig) => unknown = () => null) {
+function open(config: Promise<LlmConfigForPage> | LlmConfigForPage = stored, save: (c: LlmConfig) => unknown = () => null) {
   const saveLlmConfig = vi.fn(async (c: LlmConfig) => save(c));
   const { deps } = fakeAiDeps({ getLlmConfig: vi.fn(async () => config), saveLlmConfig });
   const onClose = vi.fn();
@@ -90,6 +90,29 @@ describe('AI settings: after Save', () => {
     await waitFor(() => expect(saveLlmConfig).toHaveBeenCalledTimes(2));
     expect(saved(saveLlmConfig).apiKey).toBe('sk-typed');
     spy.mockRestore();
+  });
+});
+
+describe('AI settings: a saved key that can no longer be read', () => {
+  const UNREADABLE = 'The saved API key can no longer be read and must be entered again.';
+
+  it('says so under the empty field until a key is typed, and saves the other fields without a key', async () => {
+    const { saveLlmConfig } = open({ ...stored, apiKey: '', apiKeyUnreadable: true });
+    const note = await screen.findByText(UNREADABLE);
+    expect(keyField().value).toBe('');
+    expect(keyField()).toHaveAttribute('aria-describedby', note.id);
+    await userEvent.click(screen.getByRole('button', { name: /^Save/ }));
+    await screen.findByText('Settings saved');
+    expect(saved(saveLlmConfig)).toEqual({ ...stored, apiKey: '' });
+    await userEvent.type(keyField(), 'sk-again');
+    expect(screen.queryByText(UNREADABLE)).toBeNull();
+    expect(keyField()).not.toHaveAttribute('aria-describedby');
+  });
+
+  it('says nothing of the kind for a readable key or for none', async () => {
+    open({ ...stored, apiKey: '' });
+    await waitFor(() => expect((screen.getByLabelText('Model') as HTMLSelectElement).value).toBe('gpt-4o'));
+    expect(screen.queryByText(UNREADABLE)).toBeNull();
   });
 });
 

@@ -59,6 +59,8 @@ export function AiSettingsDialog({ onClose, deps = pageAiDeps() }: { onClose: ()
   const [config, setConfig] = useState<LlmConfig>(DEFAULT_LLM_CONFIG);
   // The stored key's mask as answered; the field holds it until the author types.
   const [mask, setMask] = useState<string | null>(null);
+  // The saved key is sealed under a key this machine no longer has: no mask stands for it.
+  const [keyUnreadable, setKeyUnreadable] = useState(false);
   const [keyVisible, setKeyVisible] = useState(false);
   const [saving, setSaving] = useState(false);
   const [status, setStatus] = useState<Status>('idle');
@@ -72,6 +74,7 @@ export function AiSettingsDialog({ onClose, deps = pageAiDeps() }: { onClose: ()
     loadLlmConfig(depsRef.current).then(
       (loaded) => {
         if (!live) return;
+        setKeyUnreadable(loaded.apiKeyUnreadable === true);
         if (!touched.current.has('apiKey')) setMask(loaded.apiKey);
         setConfig((now) => {
           const merged = { ...now };
@@ -126,6 +129,7 @@ export function AiSettingsDialog({ onClose, deps = pageAiDeps() }: { onClose: ()
 
   const presets = MODEL_PRESETS[config.provider] ?? [];
   const showingMask = mask !== null && mask !== '' && config.apiKey === mask;
+  const showUnreadable = keyUnreadable && config.apiKey === '';
 
   return (
     <Dialog
@@ -182,6 +186,7 @@ export function AiSettingsDialog({ onClose, deps = pageAiDeps() }: { onClose: ()
               autoCorrect="off"
               autoCapitalize="off"
               data-stored-key={showingMask ? '' : undefined}
+              aria-describedby={showUnreadable ? 'ai-key-unreadable' : undefined}
               className="w-full pr-9 font-mono"
             />
             <button
@@ -197,6 +202,12 @@ export function AiSettingsDialog({ onClose, deps = pageAiDeps() }: { onClose: ()
             </button>
           </span>
           <FieldHint>Stored locally on your machine. Never sent anywhere except the provider above.</FieldHint>
+          {showUnreadable && (
+            <p id="ai-key-unreadable" className="mt-1 flex items-start gap-1.5 text-xs text-amber-800">
+              <CircleAlert className="mt-px h-3.5 w-3.5 shrink-0" aria-hidden="true" />
+              The saved API key can no longer be read and must be entered again.
+            </p>
+          )}
         </div>
 
         {presets.length > 0 ? (

@@ -12,6 +12,7 @@ import type {
   BibleDraftResult,
   CostEstimate,
   LlmConfig,
+  LlmConfigForPage,
   ManuscriptDigest,
   SavedResult,
   TimelineEvent,
@@ -286,7 +287,7 @@ export const DEFAULT_LLM_CONFIG: LlmConfig = {
   maxTokens: 2048,
 };
 
-export async function loadLlmConfig({ commands }: Pick<AiDeps, 'commands'>): Promise<LlmConfig> {
+export async function loadLlmConfig({ commands }: Pick<AiDeps, 'commands'>): Promise<LlmConfigForPage> {
   try {
     return await commands.getLlmConfig();
   } catch (error) {

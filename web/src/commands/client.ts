@@ -15,6 +15,7 @@ import type {
   ExportFormat,
   ExportResult,
   LlmConfig,
+  LlmConfigForPage,
   ManuscriptDigest,
   Note,
   NoteSummary,
@@ -118,7 +119,7 @@ export function createCommandClient(invoke: Invoke) {
     listTrimSizes: () => call<OptionEntry[]>('list_trim_sizes'),
 
     // LLM settings and saved results
-    getLlmConfig: () => call<LlmConfig>('get_llm_config'),
+    getLlmConfig: () => call<LlmConfigForPage>('get_llm_config'),
     saveLlmConfig: (config: LlmConfig) => call<null>('save_llm_config', { config }, ['config']),
     isLlmConfigured: () => call<boolean>('is_llm_configured'),
     loadAiResults: (projectPath: string) => call<AiResults>('load_ai_results', { projectPath }),
