@@ -122,6 +122,7 @@ export function AiSettingsDialog({ onClose, deps = pageAiDeps() }: { onClose: ()
     setKeyVisible(false);
     const stored = await loadLlmConfig(deps).catch(() => null);
     if (stored === null) return;
+    setKeyUnreadable(stored.apiKeyUnreadable === true);
     touched.current.delete('apiKey');
     setMask(stored.apiKey);
     setConfig((now) => (now.apiKey === sentKey ? { ...now, apiKey: stored.apiKey } : now));
