@@ -17,6 +17,9 @@ namespace korvi::commands {
 namespace {
 
 using SpineArg = ModelArg<std::vector<SpineEntry>, spine_from_value, ArgKind::SpineEntryList>;
+// Read as the enumeration, unlike the other commands' entry types: an unknown
+// one is refused before anything is deleted.
+using EntryTypeArg = ModelArg<SpineEntryType, spine_entry_type_from_value, ArgKind::SpineEntryType>;
 using MetadataArgs = ModelArg<UpdateProjectMetadataArgs, update_project_metadata_args_from_value,
                               ArgKind::UpdateProjectMetadataArgs>;
 using S = const std::string&;
@@ -74,10 +77,10 @@ std::vector<CommandRow> project_command_rows() {
       StringArg{"projectPath"}, StringArg{"title"}, StringArg{"entryType"}));
   rows.push_back(main_row(
       "delete_chapter",
-      [](S project_path, S file_name, S entry_type) {
+      [](S project_path, S file_name, SpineEntryType entry_type) {
         return project::delete_chapter(project_path, file_name, entry_type);
       },
-      StringArg{"projectPath"}, StringArg{"fileName"}, StringArg{"entryType"}));
+      StringArg{"projectPath"}, StringArg{"fileName"}, EntryTypeArg{"entryType"}));
   rows.push_back(main_row(
       "rename_spine_entry",
       [](S project_path, S file_name, S new_title) {
