@@ -20,13 +20,27 @@ void reference_string(std::string& out, std::string_view text) {
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case 0x08: out += "\\b"; break;
-      case 0x09: out += "\\t"; break;
-      case 0x0A: out += "\\n"; break;
-      case 0x0C: out += "\\f"; break;
-      case 0x0D: out += "\\r"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case 0x08:
+        out += "\\b";
+        break;
+      case 0x09:
+        out += "\\t";
+        break;
+      case 0x0A:
+        out += "\\n";
+        break;
+      case 0x0C:
+        out += "\\f";
+        break;
+      case 0x0D:
+        out += "\\r";
+        break;
       default:
         if (c < 0x20) {
           out += "\\u00";
@@ -47,12 +61,24 @@ void reference(std::string& out, const Value& v, bool pretty, int depth) {
     out += std::string(static_cast<std::size_t>(d) * 2, ' ');
   };
   switch (v.kind()) {
-    case Value::Kind::Null: out += "null"; return;
-    case Value::Kind::Bool: out += v.as_bool() ? "true" : "false"; return;
-    case Value::Kind::UInt: out += std::to_string(v.as_u64()); return;
-    case Value::Kind::Int: out += std::to_string(v.as_i64()); return;
-    case Value::Kind::Float: out += format_float(v.as_float()); return;
-    case Value::Kind::String: reference_string(out, v.as_string()); return;
+    case Value::Kind::Null:
+      out += "null";
+      return;
+    case Value::Kind::Bool:
+      out += v.as_bool() ? "true" : "false";
+      return;
+    case Value::Kind::UInt:
+      out += std::to_string(v.as_u64());
+      return;
+    case Value::Kind::Int:
+      out += std::to_string(v.as_i64());
+      return;
+    case Value::Kind::Float:
+      out += format_float(v.as_float());
+      return;
+    case Value::Kind::String:
+      reference_string(out, v.as_string());
+      return;
     case Value::Kind::List: {
       if (v.as_array().empty()) {
         out += "[]";
@@ -101,8 +127,8 @@ std::string reference(const Value& v, bool pretty, int depth = 0) {
 // Text with the characters that need escapes at every position of a word.
 std::string random_text(std::mt19937& rng) {
   static const std::string pieces[] = {
-      "a",  "word ", "\"", "\\", "\n", "\t", std::string(1, '\0'), "\x1f", "\x7f", "/",
-      "é",  "—",     "東", "\b", "\f", "\r", "abcdefgh",           "\x01"};
+      "a", "word ", "\"", "\\", "\n", "\t", std::string(1, '\0'), "\x1f", "\x7f", "/",
+      "é", "—",     "東", "\b", "\f", "\r", "abcdefgh",           "\x01"};
   std::string text;
   const int parts = std::uniform_int_distribution<int>(0, 24)(rng);
   for (int i = 0; i < parts; ++i) {
@@ -114,13 +140,19 @@ std::string random_text(std::mt19937& rng) {
 Value random_value(std::mt19937& rng, int depth) {
   const int kind = std::uniform_int_distribution<int>(0, depth > 7 ? 6 : 9)(rng);
   switch (kind) {
-    case 0: return Value();
-    case 1: return Value(rng() % 2 == 0);
-    case 2: return Value(std::numeric_limits<std::uint64_t>::max() - rng());
-    case 3: return Value(std::numeric_limits<std::int64_t>::min() + rng());
-    case 4: return Value(std::uniform_real_distribution<double>(-1e20, 1e20)(rng) / (rng() % 997 + 1));
+    case 0:
+      return Value();
+    case 1:
+      return Value(rng() % 2 == 0);
+    case 2:
+      return Value(std::numeric_limits<std::uint64_t>::max() - rng());
+    case 3:
+      return Value(std::numeric_limits<std::int64_t>::min() + rng());
+    case 4:
+      return Value(std::uniform_real_distribution<double>(-1e20, 1e20)(rng) / (rng() % 997 + 1));
     case 5:
-    case 6: return Value(random_text(rng));
+    case 6:
+      return Value(random_text(rng));
     case 7: {
       Value list = Value::array();
       const int n = std::uniform_int_distribution<int>(0, 6)(rng);
@@ -176,8 +208,7 @@ TEST(WriterOnLargeDocuments, AChapterNestedInARecordKeepsItsDepth) {
   w.field_string("id", "n1");
   write_document_field(w, "content", doc);
   end_pretty_object(w);
-  EXPECT_EQ(w.text(),
-            "{\n  \"id\": \"n1\",\n  \"content\": " + reference(doc, true, 1) + "\n}");
+  EXPECT_EQ(w.text(), "{\n  \"id\": \"n1\",\n  \"content\": " + reference(doc, true, 1) + "\n}");
 }
 
 TEST(WriterOnLargeDocuments, EscapesAtEveryPlaceOfAWord) {

@@ -23,9 +23,9 @@ TEST(SemanticVersion, ReadsPreReleaseAndBuildParts) {
     ASSERT_TRUE(r.ok()) << c.text << ": " << r.error();
     EXPECT_EQ(r.value(), c.v) << c.text;
   }
-  for (const char* bad : {"1.0.0-", "1.0.0-beta.", "1.0.0-.1", "1.0.0-01", "1.0.0-be_ta",
-                          "1.0.0+", "1.0.0+a..b", "1.0.0-beta+", "1.0-beta", "1.0.0-béta",
-                          "99999999999999999999.0.0"}) {
+  for (const char* bad :
+       {"1.0.0-", "1.0.0-beta.", "1.0.0-.1", "1.0.0-01", "1.0.0-be_ta", "1.0.0+", "1.0.0+a..b",
+        "1.0.0-beta+", "1.0-beta", "1.0.0-béta", "99999999999999999999.0.0"}) {
     auto r = parse_semantic_version(bad);
     ASSERT_FALSE(r.ok()) << bad;
     EXPECT_EQ(r.error(), "invalid version: " + std::string(bad));
@@ -35,11 +35,22 @@ TEST(SemanticVersion, ReadsPreReleaseAndBuildParts) {
 TEST(SemanticVersion, PrecedenceFollowsTheSemverRules) {
   // Each version takes precedence over the one before it (semver.org's own
   // example, with numbers beyond 64 bits and a release around it).
-  const char* ascending[] = {
-      "0.9.9",          "1.0.0-0",      "1.0.0-2",      "1.0.0-11",
-      "1.0.0-99999999999999999999", "1.0.0-alpha", "1.0.0-alpha.1", "1.0.0-alpha.beta",
-      "1.0.0-beta",     "1.0.0-beta.2", "1.0.0-beta.11", "1.0.0-rc.1",
-      "1.0.0",          "1.0.1-alpha",  "1.0.1",        "1.10.0"};
+  const char* ascending[] = {"0.9.9",
+                             "1.0.0-0",
+                             "1.0.0-2",
+                             "1.0.0-11",
+                             "1.0.0-99999999999999999999",
+                             "1.0.0-alpha",
+                             "1.0.0-alpha.1",
+                             "1.0.0-alpha.beta",
+                             "1.0.0-beta",
+                             "1.0.0-beta.2",
+                             "1.0.0-beta.11",
+                             "1.0.0-rc.1",
+                             "1.0.0",
+                             "1.0.1-alpha",
+                             "1.0.1",
+                             "1.10.0"};
   for (std::size_t i = 0; i + 1 < std::size(ascending); ++i) {
     auto lower = parse_semantic_version(ascending[i]);
     auto higher = parse_semantic_version(ascending[i + 1]);
