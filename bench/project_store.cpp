@@ -24,9 +24,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A temporary HOME for the whole run, removed at exit.
+// A temporary HOME for the whole run, removed at exit. The path lives to the
+// end: the exit handler, registered before the path was made, runs after the
+// static objects are destroyed, and with a destroyed path it removed nothing.
 const fs::path& bench_home() {
-  static const fs::path home = [] {
+  static const fs::path* const home = [] {
     std::string pattern = (fs::temp_directory_path() / "korvi-bench-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     ::setenv("HOME", pattern.c_str(), 1);
@@ -34,9 +36,9 @@ const fs::path& bench_home() {
       std::error_code ec;
       fs::remove_all(bench_home(), ec);
     });
-    return fs::path(pattern);
+    return new fs::path(pattern);
   }();
-  return home;
+  return *home;
 }
 
 // A chapter of `words` words in paragraphs of 25, each ending in an italic run.
