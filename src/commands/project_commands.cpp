@@ -10,6 +10,7 @@
 #include "project/metadata.hpp"
 #include "project/project_creation.hpp"
 #include "project/sections.hpp"
+#include "project/unnamed_sections.hpp"
 #include "project/word_count.hpp"
 
 namespace korvi::commands {
@@ -42,6 +43,10 @@ std::vector<CommandRow> project_command_rows() {
       "open_project",
       [](S path) {
         auto manifest = project::open_project(path);
+        // Sections that an earlier version left without a name get one now,
+        // so that they open, save and export again.
+        if (manifest.ok() && project::has_unnamed_section(manifest.value()))
+          manifest = project::name_unnamed_sections(path);
         // The author opens the project to work in it: what saves of an
         // earlier run left half done goes first. Failing to clear it keeps
         // nobody from the book, so the project opens all the same.

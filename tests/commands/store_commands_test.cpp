@@ -170,6 +170,34 @@ TEST_F(StoreCommands, TheNamesEmptyAndDotDotNameNoSectionNoteOrSnippet) {
   }
 }
 
+TEST_F(StoreCommands, OpeningABookNamesTheSectionsAnEarlierVersionLeftWithoutAName) {
+  // An earlier version named a page titled "***" with the empty name (file
+  // ".json"), which is refused now: opening the book gives it a name, so the
+  // page opens, saves and exports again with its text.
+  const fs::path book(project_);
+  const std::string page = R"({"type":"doc","content":[{"type":"paragraph"}]})";
+  json::Value manifest = testing::parse(snapshot(home())[(book / "korvi.json").string()]);
+  json::Value entry;
+  entry["type"] = "back-matter";
+  entry["file"] = "";
+  entry["title"] = "***";
+  manifest["spine"].push_back(entry);
+  std::ofstream(book / "korvi.json") << json::json_to_pretty_string(manifest);
+  fs::create_directories(book / "back-matter");
+  std::ofstream(book / "back-matter" / ".json") << page;
+
+  auto opened = call("open_project", "{\"path\":" + p_ + "}");
+  ASSERT_TRUE(opened.answer.ok) << opened.answer.json;
+  EXPECT_EQ(testing::parse(opened.answer.json)["spine"].as_array().back().find("file")->as_string(),
+            "untitled");
+  EXPECT_EQ(spine_files(), (std::vector<std::string>{"title-page", "01-chapter-one", "untitled"}));
+  EXPECT_FALSE(fs::exists(book / "back-matter" / ".json"));
+  auto loaded = call("load_chapter", "{\"projectPath\":" + p_ +
+                                         R"(,"entryType":"back-matter","fileName":"untitled"})");
+  ASSERT_TRUE(loaded.answer.ok) << loaded.answer.json;
+  EXPECT_EQ(loaded.answer.json, json::json_to_compact_string(testing::parse(page)));
+}
+
 TEST_F(StoreCommands, OptionalIndexAbsentNullAndZero) {
   const std::vector<std::string> start = spine_files();
   ASSERT_EQ(start.size(), 2u);
