@@ -3,6 +3,7 @@
 // text. Throughput is reported as bytes of JSON text per second.
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -194,6 +195,23 @@ void BM_Section_WriteCompact_Nlohmann(benchmark::State& state) {
   write_again(state, nlohmann::json::parse(section_text()), nlohmann_compact);
 }
 
+// The writers' cost per byte at two sizes, a tenth of the document and the
+// whole: linear writers give the same bytes per second at both.
+const Value& section_value_of(std::size_t bytes) {
+  static std::map<std::size_t, Value> values;
+  auto it = values.find(bytes);
+  if (it == values.end()) it = values.emplace(bytes, korvi_value(make_section_text(bytes))).first;
+  return it->second;
+}
+
+void BM_Section_WritePretty_Korvi_BySize(benchmark::State& state) {
+  write_again(state, section_value_of(static_cast<std::size_t>(state.range(0))), korvi_pretty);
+}
+
+void BM_Section_WriteCompact_Korvi_BySize(benchmark::State& state) {
+  write_again(state, section_value_of(static_cast<std::size_t>(state.range(0))), korvi_compact);
+}
+
 // --- 5,000 notes ------------------------------------------------------------
 
 void BM_NotesArray_Read_Korvi(benchmark::State& state) { read_korvi(state, notes_array_text()); }
@@ -270,6 +288,14 @@ BENCHMARK(BM_Section_WritePretty_Korvi)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Section_WritePretty_Nlohmann)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Section_WriteCompact_Korvi)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Section_WriteCompact_Nlohmann)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Section_WritePretty_Korvi_BySize)
+    ->Arg(110'000)
+    ->Arg(1'100'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Section_WriteCompact_Korvi_BySize)
+    ->Arg(110'000)
+    ->Arg(1'100'000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NotesArray_Read_Korvi)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NotesArray_Read_Nlohmann)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NotesArray_WritePretty_Korvi)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,11 @@
 // The project store's hot paths: the library listing, saving and counting a
 // long chapter, and opening a project. Each runs in a fresh temporary HOME.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,9 +24,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A temporary HOME for the whole run, removed at exit.
+// A temporary HOME for the whole run, removed at exit. The path lives to the
+// end: the exit handler, registered before the path was made, runs after the
+// static objects are destroyed, and with a destroyed path it removed nothing.
 const fs::path& bench_home() {
-  static const fs::path home = [] {
+  static const fs::path* const home = [] {
     std::string pattern = (fs::temp_directory_path() / "korvi-bench-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     ::setenv("HOME", pattern.c_str(), 1);
@@ -31,9 +36,9 @@ const fs::path& bench_home() {
       std::error_code ec;
       fs::remove_all(bench_home(), ec);
     });
-    return fs::path(pattern);
+    return new fs::path(pattern);
   }();
-  return home;
+  return *home;
 }
 
 // A chapter of `words` words in paragraphs of 25, each ending in an italic run.
@@ -117,6 +122,59 @@ void BM_SaveChapter10000Words(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SaveChapter10000Words)->Unit(benchmark::kMillisecond);
+
+// save_chapter beside the disk's own floor at 1,000, 10,000 and 100,000 words:
+// the same pretty bytes written to a file of the same folder and flushed
+// (open, write, fsync, close). A save does more (its text, a temporary file
+// and its rename, the manifest's re-stamp). The two alternate within each
+// iteration, so that a disk shared with other work weighs on both alike;
+// the time is the save's, `floor_ms` the floor's and `x_floor` their ratio.
+void BM_SaveChapter(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const std::string project = bench_project();
+  const auto doc = chapter_document(static_cast<int>(state.range(0)));
+  const std::string text = korvi::json::json_to_pretty_string(doc);
+  const fs::path floor_file = fs::path(project) / "chapters" / "floor.json";
+  std::chrono::duration<double> saving{0};
+  std::chrono::duration<double> flooring{0};
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    auto saved = korvi::project::save_chapter(project, "chapter", "01-chapter-one", doc);
+    const auto saved_at = Clock::now();
+    const int fd = ::open(floor_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool floor_ok = fd >= 0 && korvi::write_to_descriptor(fd, text).ok() && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    const auto floored_at = Clock::now();
+    if (!saved.ok()) state.SkipWithError(saved.error().c_str());
+    if (!floor_ok) state.SkipWithError("the floor's write failed");
+    state.SetIterationTime(std::chrono::duration<double>(saved_at - start).count());
+    saving += saved_at - start;
+    flooring += floored_at - saved_at;
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["floor_ms"] = flooring.count() * 1e3 / n;
+  state.counters["x_floor"] = saving.count() / flooring.count();
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_SaveChapter)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// The pretty text alone, by which a save's own work grows with the chapter.
+void BM_ChapterPrettyText(benchmark::State& state) {
+  const auto doc = chapter_document(static_cast<int>(state.range(0)));
+  std::size_t size = 0;
+  for (auto _ : state) {
+    std::string text = korvi::json::json_to_pretty_string(doc);
+    size = text.size();
+    benchmark::DoNotOptimize(text);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+BENCHMARK(BM_ChapterPrettyText)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // The same save on a memory file system (/dev/shm), where a flush costs
 // nothing: the share of the work that is the store's own.

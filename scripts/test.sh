@@ -9,10 +9,10 @@ jobs=$(nproc)
 status=0
 step() { printf '\n==== %s\n' "$*"; }
 
-# Every runner's output is kept, so that the counts can be added up at the end.
+# Every runner's output is kept, so that the end can name each failed test and
+# add up the counts (scripts/test-summary.sh).
 logs=build/test-logs
 mkdir -p "$logs"
-plain() { sed 's/\x1b\[[0-9;]*m//g' "$1"; }
 
 step "build"
 bash scripts/build.sh build/release
@@ -80,41 +80,8 @@ if [[ -x tests/e2e/run.sh ]]; then
   bash tests/e2e/run.sh build/release 2>&1 | tee "$logs/e2e.log" || status=1
 fi
 
-# One line with the counts of every runner together.
-passed=0
-failed=0
-add() { passed=$((passed + ${1:-0})); failed=$((failed + ${2:-0})); }
-for log in "$logs/native.log" "$logs/asan.log"; do
-  [[ -f "$log" ]] || continue
-  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n1 || true)
-  if [[ -n "$line" ]]; then
-    bad=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$line")
-    all=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<<"$line")
-    add $((all - bad)) "$bad"
-  fi
-done
-if [[ -f "$logs/fuzz.log" ]]; then
-  add "$(grep -c ': passed$' "$logs/fuzz.log" || true)" "$(grep -c ': failed$' "$logs/fuzz.log" || true)"
-fi
-if [[ -f "$logs/page.log" ]]; then
-  line=$(plain "$logs/page.log" | grep -E '^ *Tests +' | tail -n1 || true)
-  add "$(grep -oE '[0-9]+ passed' <<<"$line" | grep -oE '[0-9]+' || true)" \
-      "$(grep -oE '[0-9]+ failed' <<<"$line" | grep -oE '[0-9]+' || true)"
-  # Errors outside any test (an unhandled rejection, a timer after teardown)
-  # fail the run too, so they count as failures here.
-  add 0 "$(plain "$logs/page.log" | grep -E '^ *Errors +[0-9]+ error' | tail -n1 | grep -oE '[0-9]+' | head -n1 || true)"
-fi
-if [[ -f "$logs/format.log" ]]; then
-  if grep -q '^formatting: failed$' "$logs/format.log"; then add 0 1; else add 1 0; fi
-fi
-if [[ -f "$logs/types.log" ]]; then
-  if grep -qE 'error TS[0-9]+' "$logs/types.log"; then add 0 1; else add 1 0; fi
-fi
-if [[ -f "$logs/e2e.log" ]]; then
-  add "$(plain "$logs/e2e.log" | grep -E '^ℹ pass [0-9]+' | tail -n1 | grep -oE '[0-9]+' || true)" \
-      "$(plain "$logs/e2e.log" | grep -E '^ℹ fail [0-9]+' | tail -n1 | grep -oE '[0-9]+' || true)"
-fi
-
 if ((status == 0)); then step "all tests passed"; else step "SOME TESTS FAILED"; fi
-echo "total: $passed passed, $failed failed"
+# The name and first message lines of every failed test of every runner,
+# then one line with the counts of every runner together.
+bash scripts/test-summary.sh "$logs"
 exit $status

@@ -2,27 +2,96 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace korvi::json {
 
 namespace {
 
-// 0 = written as is; otherwise the escape letter, or 'u' for \u00xx.
+// 0 = written as is; otherwise the escape letter, or 'u' for \u00xx; and
+// how many bytes the escape adds to the character.
 struct EscapeTable {
   char escape[256] = {};
+  unsigned char extra[256] = {};
   constexpr EscapeTable() {
-    for (int c = 0; c < 0x20; ++c) escape[c] = 'u';
-    escape[static_cast<unsigned char>('"')] = '"';
-    escape[static_cast<unsigned char>('\\')] = '\\';
-    escape[0x08] = 'b';
-    escape[0x09] = 't';
-    escape[0x0A] = 'n';
-    escape[0x0C] = 'f';
-    escape[0x0D] = 'r';
+    for (int c = 0; c < 0x20; ++c) set(c, 'u');
+    set('"', '"');
+    set('\\', '\\');
+    set(0x08, 'b');
+    set(0x09, 't');
+    set(0x0A, 'n');
+    set(0x0C, 'f');
+    set(0x0D, 'r');
+  }
+  constexpr void set(int c, char letter) {
+    escape[c] = letter;
+    extra[c] = letter == 'u' ? 5 : 1;
   }
 };
 constexpr EscapeTable kEscapes;
+
+// The length of the leading part of [p, end) that is written as it is. Text
+// of a book rarely needs an escape, so eight bytes are looked at together:
+// a word with no control character, no '"' and no '\\' is passed at once.
+std::size_t plain_run(const char* p, const char* end) {
+  constexpr std::uint64_t ones = 0x0101010101010101ull;
+  constexpr std::uint64_t highs = 0x8080808080808080ull;
+  const char* const start = p;
+  while (end - p >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    const std::uint64_t quote = w ^ (ones * '"');
+    const std::uint64_t backslash = w ^ (ones * '\\');
+    // A byte below 0x20, and a byte equal to zero after the exclusive or.
+    const std::uint64_t special =
+        ((w - ones * 0x20) & ~w) | ((quote - ones) & ~quote) | ((backslash - ones) & ~backslash);
+    if (special & highs) break;
+    p += 8;
+  }
+  while (p != end && kEscapes.escape[static_cast<unsigned char>(*p)] == 0) ++p;
+  return static_cast<std::size_t>(p - start);
+}
+
+// The bytes of `text` written as a JSON string, quotes included.
+std::size_t string_size(std::string_view text) {
+  std::size_t size = text.size() + 2;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  for (;;) {
+    p += plain_run(p, end);
+    if (p == end) return size;
+    size += kEscapes.extra[static_cast<unsigned char>(*p++)];
+  }
+}
+
+char* write_string(char* out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  *out++ = '"';
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  for (;;) {
+    const std::size_t run = plain_run(p, end);
+    std::memcpy(out, p, run);
+    out += run;
+    p += run;
+    if (p == end) break;
+    const auto c = static_cast<unsigned char>(*p++);
+    const char esc = kEscapes.escape[c];
+    *out++ = '\\';
+    if (esc == 'u') {
+      std::memcpy(out, "u00", 3);
+      out[3] = kHex[c >> 4];
+      out[4] = kHex[c & 0xF];
+      out += 5;
+    } else {
+      *out++ = esc;
+    }
+  }
+  *out++ = '"';
+  return out;
+}
 
 void append_indent(std::string& out, int depth) {
   out.append(static_cast<std::size_t>(depth) * 2, ' ');
@@ -33,6 +102,131 @@ void append_integer(std::string& out, Int n) {
   char buf[24];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
   out.append(buf, end);
+}
+
+template <class Int>
+std::size_t integer_size(Int n) {
+  char buf[24];
+  return static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, n).ptr - buf);
+}
+
+// A generic value is written in two passes over the tree: the first counts
+// its bytes, so that the text is made in one buffer of its final size, the
+// second writes it there. Growing the text as it is written instead copied
+// it again at every doubling and touched twice the memory, which made the
+// cost per byte of a long chapter grow with its length.
+template <bool Pretty>
+std::size_t value_size(const Value& value, std::size_t depth) {
+  switch (value.kind()) {
+    case Value::Kind::Null:
+      return 4;
+    case Value::Kind::Bool:
+      return value.as_bool() ? 4 : 5;
+    case Value::Kind::UInt:
+      return integer_size(value.as_u64());
+    case Value::Kind::Int:
+      return integer_size(value.as_i64());
+    case Value::Kind::Float:
+      return format_float(value.as_float()).size();
+    case Value::Kind::String:
+      return string_size(value.as_string());
+    case Value::Kind::List: {
+      const Array& items = value.as_array();
+      if (items.empty()) return 2;
+      // Brackets, commas, and in the pretty form a line break and the
+      // indentation before each element and before the closing bracket.
+      std::size_t size = 2 + (items.size() - 1);
+      if constexpr (Pretty) size += items.size() * (1 + 2 * (depth + 1)) + 1 + 2 * depth;
+      for (const Value& item : items) size += value_size<Pretty>(item, depth + 1);
+      return size;
+    }
+    case Value::Kind::Map: {
+      const Object& members = value.as_object();
+      if (members.empty()) return 2;
+      std::size_t size = 2 + (members.size() - 1) + members.size() * (Pretty ? 2 : 1);
+      if constexpr (Pretty) size += members.size() * (1 + 2 * (depth + 1)) + 1 + 2 * depth;
+      for (const auto& [key, member] : members) {
+        size += string_size(key) + value_size<Pretty>(member, depth + 1);
+      }
+      return size;
+    }
+  }
+  return 0;
+}
+
+char* write_bytes(char* out, std::string_view bytes) {
+  std::memcpy(out, bytes.data(), bytes.size());
+  return out + bytes.size();
+}
+
+template <class Int>
+char* write_integer(char* out, Int n) {
+  return std::to_chars(out, out + 24, n).ptr;
+}
+
+// A line break and the indentation of `depth`.
+char* write_line(char* out, std::size_t depth) {
+  *out++ = '\n';
+  std::memset(out, ' ', 2 * depth);
+  return out + 2 * depth;
+}
+
+template <bool Pretty>
+char* write_value(char* out, const Value& value, std::size_t depth) {
+  switch (value.kind()) {
+    case Value::Kind::Null:
+      return write_bytes(out, "null");
+    case Value::Kind::Bool:
+      return write_bytes(out, value.as_bool() ? "true" : "false");
+    case Value::Kind::UInt:
+      return write_integer(out, value.as_u64());
+    case Value::Kind::Int:
+      return write_integer(out, value.as_i64());
+    case Value::Kind::Float:
+      return write_bytes(out, format_float(value.as_float()));
+    case Value::Kind::String:
+      return write_string(out, value.as_string());
+    case Value::Kind::List: {
+      const Array& items = value.as_array();
+      if (items.empty()) return write_bytes(out, "[]");
+      *out++ = '[';
+      bool first = true;
+      for (const Value& item : items) {
+        if (!first) *out++ = ',';
+        first = false;
+        if constexpr (Pretty) out = write_line(out, depth + 1);
+        out = write_value<Pretty>(out, item, depth + 1);
+      }
+      if constexpr (Pretty) out = write_line(out, depth);
+      *out++ = ']';
+      return out;
+    }
+    case Value::Kind::Map: {
+      const Object& members = value.as_object();
+      if (members.empty()) return write_bytes(out, "{}");
+      *out++ = '{';
+      bool first = true;
+      for (const auto& [key, member] : members) {
+        if (!first) *out++ = ',';
+        first = false;
+        if constexpr (Pretty) out = write_line(out, depth + 1);
+        out = write_string(out, key);
+        out = write_bytes(out, Pretty ? ": " : ":");
+        out = write_value<Pretty>(out, member, depth + 1);
+      }
+      if constexpr (Pretty) out = write_line(out, depth);
+      *out++ = '}';
+      return out;
+    }
+  }
+  return out;
+}
+
+template <bool Pretty>
+void append_in_place(std::string& out, const Value& value, std::size_t depth) {
+  const std::size_t at = out.size();
+  out.resize(at + value_size<Pretty>(value, depth));
+  write_value<Pretty>(out.data() + at, value, depth);
 }
 
 }  // namespace
@@ -86,101 +280,17 @@ std::string format_float(double value) {
 }
 
 void append_json_string(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out.push_back('"');
-  const char* p = text.data();
-  const char* end = p + text.size();
-  const char* run = p;
-  for (; p != end; ++p) {
-    const auto c = static_cast<unsigned char>(*p);
-    const char esc = kEscapes.escape[c];
-    if (esc == 0) continue;
-    out.append(run, p);
-    out.push_back('\\');
-    if (esc == 'u') {
-      out += "u00";
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 0xF]);
-    } else {
-      out.push_back(esc);
-    }
-    run = p + 1;
-  }
-  out.append(run, end);
-  out.push_back('"');
+  const std::size_t at = out.size();
+  out.resize(at + string_size(text));
+  write_string(out.data() + at, text);
 }
 
 void append_value(std::string& out, const Value& value, bool pretty, int depth) {
-  switch (value.kind()) {
-    case Value::Kind::Null:
-      out += "null";
-      return;
-    case Value::Kind::Bool:
-      out += value.as_bool() ? "true" : "false";
-      return;
-    case Value::Kind::UInt:
-      append_integer(out, value.as_u64());
-      return;
-    case Value::Kind::Int:
-      append_integer(out, value.as_i64());
-      return;
-    case Value::Kind::Float:
-      out += format_float(value.as_float());
-      return;
-    case Value::Kind::String:
-      append_json_string(out, value.as_string());
-      return;
-    case Value::Kind::List: {
-      const Array& items = value.as_array();
-      if (items.empty()) {
-        out += "[]";
-        return;
-      }
-      out.push_back('[');
-      bool first = true;
-      for (const Value& item : items) {
-        if (!first) out.push_back(',');
-        first = false;
-        if (pretty) {
-          out.push_back('\n');
-          append_indent(out, depth + 1);
-        }
-        append_value(out, item, pretty, depth + 1);
-      }
-      if (pretty) {
-        out.push_back('\n');
-        append_indent(out, depth);
-      }
-      out.push_back(']');
-      return;
-    }
-    case Value::Kind::Map: {
-      const Object& members = value.as_object();
-      if (members.empty()) {
-        out += "{}";
-        return;
-      }
-      out.push_back('{');
-      bool first = true;
-      for (const auto& [key, member] : members) {
-        if (!first) out.push_back(',');
-        first = false;
-        if (pretty) {
-          out.push_back('\n');
-          append_indent(out, depth + 1);
-        }
-        append_json_string(out, key);
-        out += pretty ? ": " : ":";
-        append_value(out, member, pretty, depth + 1);
-      }
-      if (pretty) {
-        out.push_back('\n');
-        append_indent(out, depth);
-      }
-      out.push_back('}');
-      return;
-    }
-  }
+  const auto d = static_cast<std::size_t>(depth < 0 ? 0 : depth);
+  if (pretty)
+    append_in_place<true>(out, value, d);
+  else
+    append_in_place<false>(out, value, d);
 }
 
 // --- Writer -----------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "project/metadata.hpp"
 #include "project/project_creation.hpp"
 #include "project/sections.hpp"
+#include "project/unnamed_sections.hpp"
 #include "project/word_count.hpp"
 
 namespace korvi::commands {
@@ -17,6 +18,9 @@ namespace korvi::commands {
 namespace {
 
 using SpineArg = ModelArg<std::vector<SpineEntry>, spine_from_value, ArgKind::SpineEntryList>;
+// Read as the enumeration, unlike the other commands' entry types: an unknown
+// one is refused before anything is deleted.
+using EntryTypeArg = ModelArg<SpineEntryType, spine_entry_type_from_value, ArgKind::SpineEntryType>;
 using MetadataArgs = ModelArg<UpdateProjectMetadataArgs, update_project_metadata_args_from_value,
                               ArgKind::UpdateProjectMetadataArgs>;
 using S = const std::string&;
@@ -39,6 +43,10 @@ std::vector<CommandRow> project_command_rows() {
       "open_project",
       [](S path) {
         auto manifest = project::open_project(path);
+        // Sections that an earlier version left without a name get one now,
+        // so that they open, save and export again.
+        if (manifest.ok() && project::has_unnamed_section(manifest.value()))
+          manifest = project::name_unnamed_sections(path);
         // The author opens the project to work in it: what saves of an
         // earlier run left half done goes first. Failing to clear it keeps
         // nobody from the book, so the project opens all the same.
@@ -74,10 +82,10 @@ std::vector<CommandRow> project_command_rows() {
       StringArg{"projectPath"}, StringArg{"title"}, StringArg{"entryType"}));
   rows.push_back(main_row(
       "delete_chapter",
-      [](S project_path, S file_name, S entry_type) {
+      [](S project_path, S file_name, SpineEntryType entry_type) {
         return project::delete_chapter(project_path, file_name, entry_type);
       },
-      StringArg{"projectPath"}, StringArg{"fileName"}, StringArg{"entryType"}));
+      StringArg{"projectPath"}, StringArg{"fileName"}, EntryTypeArg{"entryType"}));
   rows.push_back(main_row(
       "rename_spine_entry",
       [](S project_path, S file_name, S new_title) {

@@ -14,18 +14,9 @@
 #include "base/json_value.hpp"
 #include "base/result.hpp"
 #include "config/permission_list.hpp"
+#include "config/semantic_version.hpp"
 
 namespace korvi::config {
-
-struct SemanticVersion {
-  std::uint64_t major = 0;
-  std::uint64_t minor = 0;
-  std::uint64_t patch = 0;
-  friend bool operator==(const SemanticVersion&, const SemanticVersion&) = default;
-};
-
-// "MAJOR.MINOR.PATCH" with plain decimal numbers (no leading zeros).
-Result<SemanticVersion> parse_semantic_version(std::string_view text);
 
 struct PackageInfo {
   std::string name;

@@ -1,31 +1,9 @@
-#include <charconv>
-
 #include "config/app_config.hpp"
 #include "config/build_settings.hpp"
 #include "config/content_policy.hpp"
 #include "config/window_icon.hpp"
 
 namespace korvi::config {
-
-Result<SemanticVersion> parse_semantic_version(std::string_view text) {
-  SemanticVersion v;
-  std::uint64_t* parts[] = {&v.major, &v.minor, &v.patch};
-  std::string_view rest = text;
-  for (int i = 0; i < 3; ++i) {
-    std::size_t end = i < 2 ? rest.find('.') : rest.size();
-    if (end == std::string_view::npos) return fail("invalid version: " + std::string(text));
-    std::string_view digits = rest.substr(0, end);
-    if (digits.empty() || (digits.size() > 1 && digits[0] == '0')) {
-      return fail("invalid version: " + std::string(text));
-    }
-    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), *parts[i]);
-    if (ec != std::errc{} || ptr != digits.data() + digits.size()) {
-      return fail("invalid version: " + std::string(text));
-    }
-    rest = i < 2 ? rest.substr(end + 1) : std::string_view{};
-  }
-  return v;
-}
 
 const WindowConfig* find_window(const AppConfig& config, std::string_view label) {
   for (const auto& w : config.windows) {

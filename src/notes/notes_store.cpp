@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using project::check_file_name;
 
-Status check_note_id(std::string_view id) { return check_file_name(id, ".json", "note id"); }
+Status check_note_id(std::string_view id) { return check_file_name(id, "note id"); }
 
 fs::path notes_dir_of(std::string_view project_path) { return fs::path(project_path) / "notes"; }
 

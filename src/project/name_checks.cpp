@@ -6,7 +6,7 @@
 
 namespace korvi::project {
 
-Status check_file_name(std::string_view name, std::string_view ending, std::string_view what) {
+Status check_file_name(std::string_view name, std::string_view what) {
   const auto refuse = [&](std::string_view why) {
     std::string shown;
     for (char c : shown_value(name)) {
@@ -20,13 +20,15 @@ Status check_file_name(std::string_view name, std::string_view ending, std::stri
   if (name.find_first_of(std::string_view("/\\:\0", 4)) != std::string_view::npos) {
     return refuse("it must not contain '/', '\\', ':' or a NUL character");
   }
-  const std::string file = std::string(name) + std::string(ending);
-  if (file.empty() || file == "." || file == "..") return refuse("it is not a file name");
+  // Checked on the name itself: with the ending ".json" added, "" and ".."
+  // would pass as the hidden files ".json" and "...json", which no listing
+  // shows.
+  if (name.empty() || name == "." || name == "..") return refuse("it is not a file name");
   return {};
 }
 
 Status check_section_file_name(std::string_view file_name) {
-  return check_file_name(file_name, ".json", "file name");
+  return check_file_name(file_name, "file name");
 }
 
 }  // namespace korvi::project

@@ -10,13 +10,12 @@
 
 namespace korvi::project {
 
-// Checks `name`, which the store will turn into the file `name` + `ending`.
-// Refused: "/", "\", ":" or U+0000 anywhere in the name, and a resulting file
-// name that is empty, "." or "..". `what` words the error, as in
-// "Invalid file name 'a/b': ...".
-Status check_file_name(std::string_view name, std::string_view ending, std::string_view what);
+// Checks `name`, which the store turns into the file `name` + ".json".
+// Refused: "/", "\", ":" or U+0000 anywhere in the name, and the names "",
+// "." and "..". `what` words the error, as in "Invalid file name 'a/b': ...".
+Status check_file_name(std::string_view name, std::string_view what);
 
-// The same check for a section file (ending ".json"), worded for a file name.
+// The same check for a section file, worded for a file name.
 Status check_section_file_name(std::string_view file_name);
 
 }  // namespace korvi::project

@@ -34,12 +34,13 @@ Result<SpineEntry> create_matter_page(std::string_view project_path, std::string
                                       std::string_view entry_type);
 
 // Removes the spine entries of that kind with that file name and deletes the
-// section file in the folder of `entry_type` (any type but the two matter
-// types means chapters). A file that cannot be examined or removed is an
-// error. An entry whose file name is no plain name (a hand-edited manifest)
-// can be removed too; no file is touched for it.
+// section file in the folder of `type`. The type is an enumeration, read as
+// such by the command: a misspelt one must delete nothing, not a chapter. A
+// file that cannot be examined or removed is an error. An entry whose file
+// name is no plain name (a hand-edited manifest) can be removed too; no file
+// is touched for it.
 Status delete_chapter(std::string_view project_path, std::string_view file_name,
-                      std::string_view entry_type);
+                      SpineEntryType type);
 
 // Sets the title of the first spine entry with that file name.
 Status rename_spine_entry(std::string_view project_path, std::string_view file_name,

@@ -81,7 +81,7 @@ Result<SpineEntry> create_matter_page(std::string_view project_path, std::string
   const auto folder = project / section_folder_of(*type);
   if (auto made = create_folders(folder); !made.ok())
     return fail("Failed to create directory: " + made.error());
-  const std::string name = first_free_name(folder, file_name_slug(title));
+  const std::string name = first_free_name_for_title(folder, title);
   if (auto written = write_file_atomic(folder / (name + ".json"),
                                        json::json_to_pretty_string(new_section_document(title)));
       !written.ok()) {
@@ -104,7 +104,7 @@ Result<SpineEntry> create_matter_page(std::string_view project_path, std::string
 }
 
 Status delete_chapter(std::string_view project_path, std::string_view file_name,
-                      std::string_view entry_type) {
+                      SpineEntryType type) {
   const Status plain_name = check_section_file_name(file_name);
   const std::filesystem::path project(project_path);
   std::lock_guard guard(manifest_lock());
@@ -114,7 +114,6 @@ Status delete_chapter(std::string_view project_path, std::string_view file_name,
 
   // Only entries of the folder's own kind go: a front-matter and a back-matter
   // page made from the same title share a file name but not a file.
-  const SpineEntryType type = matter_type_of(entry_type).value_or(SpineEntryType::Chapter);
   const std::size_t before = manifest.spine.size();
   std::erase_if(manifest.spine,
                 [&](const SpineEntry& e) { return e.type == type && e.file == file_name; });

@@ -8,7 +8,6 @@
 #include "project/manifest_access.hpp"
 #include "project/project_folder.hpp"
 #include "project/section_folders.hpp"
-#include "project/slug.hpp"
 #include "snippets/snippet_library.hpp"
 
 namespace korvi::snippets {
@@ -54,8 +53,7 @@ Result<SpineEntry> insert_snippet_into_project(std::string_view snippet_id,
   if (auto made = create_folders(folder); !made.ok()) {
     return fail("Failed to create directory: " + made.error());
   }
-  const std::string name =
-      project::first_free_name(folder, project::file_name_slug(snippet->title));
+  const std::string name = project::first_free_name_for_title(folder, snippet->title);
   if (auto written = write_file_atomic(folder / (name + ".json"),
                                        json::json_to_pretty_string(snippet->content));
       !written.ok()) {

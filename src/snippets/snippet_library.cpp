@@ -16,9 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-Status check_snippet_id(std::string_view id) {
-  return project::check_file_name(id, ".json", "snippet id");
-}
+Status check_snippet_id(std::string_view id) { return project::check_file_name(id, "snippet id"); }
 
 fs::path snippet_path(const fs::path& folder, std::string_view id) {
   return folder / (std::string(id) + ".json");

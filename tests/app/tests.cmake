@@ -6,3 +6,7 @@ add_dependencies(${target} korvi)
 target_compile_definitions(${target} PRIVATE KORVI_PROGRAM="$<TARGET_FILE:korvi>")
 # The updater's tests serve updates over local HTTPS with the fake service.
 target_link_libraries(${target} PRIVATE korvi_fake_llm_server)
+# The updater installs only programs: its tests install this small one.
+add_dependencies(${target} korvi-test-restart-marker)
+target_compile_definitions(${target} PRIVATE
+  KORVI_RESTART_MARKER="$<TARGET_FILE:korvi-test-restart-marker>")

@@ -99,6 +99,105 @@ TEST_F(StoreCommands, NoArgumentFaultReachesTheDisk) {
   }
 }
 
+TEST_F(StoreCommands, DeleteChapterOfAnUnknownEntryTypeDeletesNothing) {
+  // Each of these once deleted the chapter as if it had said "chapter".
+  const std::string unknown[] = {R"("")",       R"("CHAPTER")", R"("chapters")",
+                                 R"("\u0000")", R"("Chapter")", R"(" chapter")"};
+  const auto before = snapshot(home());
+  for (const std::string& type : unknown) {
+    SCOPED_TRACE(type);
+    auto outcome =
+        call("delete_chapter", "{\"projectPath\":" + p_ +
+                                   R"(,"fileName":"01-chapter-one","entryType":)" + type + "}");
+    ASSERT_FALSE(outcome.answer.ok);
+    EXPECT_EQ(error_text(outcome.answer),
+              "invalid args `entryType` for command `delete_chapter`: unknown variant `" +
+                  testing::parse(type).as_string() +
+                  "`, expected one of `front-matter`, `chapter`, `back-matter`");
+    EXPECT_EQ(snapshot(home()), before);
+  }
+  auto deleted =
+      call("delete_chapter",
+           "{\"projectPath\":" + p_ + R"(,"fileName":"01-chapter-one","entryType":"chapter"})");
+  ASSERT_TRUE(deleted.answer.ok) << deleted.answer.json;
+  EXPECT_EQ(spine_files(), std::vector<std::string>{"title-page"});
+}
+
+TEST_F(StoreCommands, TheNamesEmptyAndDotDotNameNoSectionNoteOrSnippet) {
+  // Each once wrote, read or deleted the hidden file ".json" or "...json",
+  // which no list shows.
+  for (const std::string name : {"", ".."}) {
+    const std::string n = as_json_string(name);
+    const std::string project = "\"projectPath\":" + p_;
+    const struct {
+      const char* command;
+      std::string args;
+      const char* what;
+    } cases[] = {
+        {"save_chapter",
+         "{" + project + R"(,"entryType":"chapter","content":{},"fileName":)" + n + "}",
+         "file name"},
+        {"load_chapter", "{" + project + R"(,"entryType":"chapter","fileName":)" + n + "}",
+         "file name"},
+        {"delete_chapter", "{" + project + R"(,"entryType":"chapter","fileName":)" + n + "}",
+         "file name"},
+        {"save_note",
+         "{\"args\":{" + project + R"(,"title":"T","category":"character","content":{},"id":)" + n +
+             "}}",
+         "note id"},
+        {"get_note", "{" + project + ",\"id\":" + n + "}", "note id"},
+        {"delete_note", "{" + project + ",\"id\":" + n + "}", "note id"},
+        {"reorder_notes", "{" + project + ",\"noteIds\":[" + n + "]}", "note id"},
+        {"save_snippet",
+         R"({"title":"T","category":"custom","description":"","content":{},"target":"chapter","id":)" +
+             n + "}",
+         "snippet id"},
+        {"get_snippet", "{\"id\":" + n + "}", "snippet id"},
+        {"delete_snippet", "{\"id\":" + n + "}", "snippet id"},
+        {"insert_snippet_into_project", "{" + project + ",\"snippetId\":" + n + "}", "snippet id"},
+    };
+    // The snippet folder exists before, so that only the refused call could
+    // make a change.
+    ASSERT_TRUE(call("list_snippets", "{}").answer.ok);
+    const auto before = snapshot(home());
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.command) + " " + c.args);
+      auto outcome = call(c.command, c.args);
+      EXPECT_EQ(error_text(outcome.answer),
+                "Invalid " + std::string(c.what) + " '" + name + "': it is not a file name");
+      EXPECT_EQ(snapshot(home()), before);
+    }
+  }
+}
+
+TEST_F(StoreCommands, OpeningABookNamesTheSectionsAnEarlierVersionLeftWithoutAName) {
+  // An earlier version named a page titled "***" with the empty name (file
+  // ".json"), which is refused now: opening the book gives it a name, so the
+  // page opens, saves and exports again with its text.
+  const fs::path book(project_);
+  const std::string page = R"({"type":"doc","content":[{"type":"paragraph"}]})";
+  json::Value manifest = testing::parse(snapshot(home())[(book / "korvi.json").string()]);
+  json::Value entry;
+  entry["type"] = "back-matter";
+  entry["file"] = "";
+  entry["title"] = "***";
+  manifest["spine"].push_back(entry);
+  std::ofstream(book / "korvi.json") << json::json_to_pretty_string(manifest);
+  fs::create_directories(book / "back-matter");
+  std::ofstream(book / "back-matter" / ".json") << page;
+
+  auto opened = call("open_project", "{\"path\":" + p_ + "}");
+  ASSERT_TRUE(opened.answer.ok) << opened.answer.json;
+  EXPECT_EQ(testing::parse(opened.answer.json)["spine"].as_array().back().find("file")->as_string(),
+            "untitled");
+  EXPECT_EQ(spine_files(), (std::vector<std::string>{"title-page", "01-chapter-one", "untitled"}));
+  EXPECT_FALSE(fs::exists(book / "back-matter" / ".json"));
+  auto loaded = call("load_chapter", "{\"projectPath\":" + p_ +
+                                         R"(,"entryType":"back-matter","fileName":"untitled"})");
+  ASSERT_TRUE(loaded.answer.ok) << loaded.answer.json;
+  EXPECT_EQ(loaded.answer.json, json::json_to_compact_string(testing::parse(page)));
+}
+
 TEST_F(StoreCommands, OptionalIndexAbsentNullAndZero) {
   const std::vector<std::string> start = spine_files();
   ASSERT_EQ(start.size(), 2u);

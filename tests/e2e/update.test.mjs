@@ -10,23 +10,24 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import { clickText, findByText, paintedScreenshot, startApp, text, waitFor, waitForElement } from './lib/app.mjs';
-import { machineArch, makeSigningKey, startUpdateService, stopLocalRun, testServicesProgram } from './lib/localServices.mjs';
+import {
+  machineArch,
+  makeSigningKey,
+  restartMarkerProgram,
+  startUpdateService,
+  stopLocalRun,
+  testServicesProgram,
+} from './lib/localServices.mjs';
 
 const MiB = 1_048_576;
 
-// The new version: a script that leaves a marker with its arguments in the
-// home folder, padded to exactly 2 MiB so the size line reads whole numbers.
+// The new version: a small real program that leaves a marker with its
+// arguments in the home folder, padded to exactly 2 MiB so the size line
+// reads whole numbers (bytes after a program's end are never read).
 function newProgram() {
-  const script = Buffer.from('#!/bin/sh\necho "restarted $*" > "$HOME/restart-marker"\nexit 0\n');
-  const line = Buffer.from(`#${'-'.repeat(62)}\n`);
-  const parts = [script];
-  let size = script.length;
-  while (size + line.length <= 2 * MiB) {
-    parts.push(line);
-    size += line.length;
-  }
-  parts.push(Buffer.from('#'.repeat(2 * MiB - size - 1) + '\n'));
-  return Buffer.concat(parts);
+  const program = readFileSync(restartMarkerProgram());
+  assert.ok(program.length < 2 * MiB);
+  return Buffer.concat([program, Buffer.alloc(2 * MiB - program.length, '#')]);
 }
 
 // The card's text as the page holds it (the notes line is clamped to two
@@ -112,5 +113,58 @@ describe('an offered update', () => {
     const marker = join(app.home, 'restart-marker');
     await waitFor(() => existsSync(marker), { timeoutMs: 30_000, what: 'the restarted program' });
     assert.equal(readFileSync(marker, 'utf8'), 'restarted --automation\n');
+  });
+});
+
+describe('an offered update that is no program', () => {
+  let dir;
+  let service;
+  let app;
+  let binary;
+
+  before(async () => {
+    dir = mkdtempSync(join(tmpdir(), 'korvi-update-text-'));
+    binary = join(dir, 'korvi');
+    copyFileSync(testServicesProgram(), binary);
+    chmodSync(binary, 0o755);
+    const signingKey = makeSigningKey();
+    // Signed with the right key, but a shell script: once installed, every
+    // later start failed with "Exec format error".
+    service = await startUpdateService({
+      dir,
+      currentVersion: '0.3.5',
+      offer: { version: '0.3.6-beta.1', notes: 'A beta', program: Buffer.from('#!/bin/sh\necho new version\n') },
+      signingKey,
+    });
+    app = await startApp({
+      binary,
+      env: {
+        KORVI_TEST_UPDATE_ENDPOINT: service.base,
+        KORVI_TEST_UPDATE_PUBKEY: signingKey.publicKeyBase64,
+        KORVI_TEST_CA_FILE: service.caFile,
+      },
+    });
+  });
+  after(() => stopLocalRun('update-not-a-program', { app, service, dir }));
+
+  it('offers a pre-release as newer than the release before it', async () => {
+    await waitForElement(app.session, '[data-testid="update-card"]', { timeoutMs: 30_000 });
+    assert.match(await text(app.session, '[data-testid="update-card"]'), /Update available: v0\.3\.6-beta\.1/);
+  });
+
+  it('refuses it, says why, and keeps the program', async () => {
+    const before = readFileSync(binary);
+    await clickText(app.session, 'Download & install');
+    const card = '[data-testid="update-card"]';
+    await waitFor(async () => /Update failed/.test(await text(app.session, card)), {
+      timeoutMs: 30_000,
+      what: 'the failed card',
+    });
+    const shown = await cardText(app.session);
+    // The card's heading says "Update failed"; the line under it says why.
+    assert.match(shown, /^Update failedThe download is not a Linux program; nothing was installed$/);
+    assert.doesNotMatch(shown, /Restart now/);
+    await paintedScreenshot(app.session, 'update-not-a-program');
+    assert.ok(readFileSync(binary).equals(before), 'the program is left as it was');
   });
 });

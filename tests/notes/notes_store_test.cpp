@@ -126,11 +126,12 @@ TEST_F(NotesStore, SaveOverAnInvalidFileStartsAFreshCreated) {
   EXPECT_EQ(saved->created, saved->modified);
 }
 
-TEST_F(NotesStore, AnEmptyIdNamesTheFileDotJson) {
+TEST_F(NotesStore, AnEmptyIdIsRefusedAndWritesNoHiddenNote) {
+  // Saved as ".json", such a note never showed in the list.
   auto saved = save(std::string(), "Nameless");
-  ASSERT_TRUE(saved.ok());
-  EXPECT_TRUE(std::filesystem::exists(notes_dir() / ".json"));
-  EXPECT_TRUE(get_note(book(), "").ok());
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error(), "Invalid note id '': it is not a file name");
+  EXPECT_FALSE(std::filesystem::exists(notes_dir() / ".json"));
   EXPECT_TRUE(listed_ids().empty());
 }
 

@@ -15,24 +15,24 @@ TEST(NameChecks, RefusesNamesThatReachOutsideTheirFolder) {
     auto checked = check_section_file_name(name);
     EXPECT_FALSE(checked.ok()) << name;
   }
-  auto checked = check_file_name("../x", ".json", "note id");
+  auto checked = check_file_name("../x", "note id");
   ASSERT_FALSE(checked.ok());
   EXPECT_EQ(checked.error(),
             "Invalid note id '../x': it must not contain '/', '\\', ':' or a NUL character");
 }
 
-TEST(NameChecks, AcceptsPlainNamesIncludingTheEmptyOneThatNamesDotJson) {
-  // The store itself makes "" for a title without letters (file ".json"), and
-  // "." or ".." followed by ".json" are ordinary file names.
+TEST(NameChecks, AcceptsPlainNames) {
   for (const char* name :
-       {"01-chapter-one", "title-page", "", ".", "..", "été-1942", "a.json", "-2"}) {
+       {"01-chapter-one", "title-page", "été-1942", "a.json", "-2", "...", ".a"}) {
     EXPECT_TRUE(check_section_file_name(name).ok()) << name;
   }
 }
 
-TEST(NameChecks, RefusesWhatIsNoFileNameOnceTheEndingIsAdded) {
+TEST(NameChecks, RefusesTheNamesThatNameNoFile) {
+  // Checked before ".json" is added: "" and ".." would otherwise become the
+  // hidden files ".json" and "...json".
   for (const char* name : {"", ".", ".."}) {
-    auto checked = check_file_name(name, "", "file name");
+    auto checked = check_file_name(name, "file name");
     ASSERT_FALSE(checked.ok()) << name;
     EXPECT_EQ(checked.error(),
               "Invalid file name '" + std::string(name) + "': it is not a file name");

@@ -45,7 +45,7 @@ std::vector<Operation> operations(const std::string& picture) {
        }},
       {"delete_chapter",
        [](const std::string& p) {
-         return error_of(delete_chapter(p, "01-chapter-one", "chapter"));
+         return error_of(delete_chapter(p, "01-chapter-one", SpineEntryType::Chapter));
        }},
       {"rename_spine_entry",
        [](const std::string& p) {

@@ -117,7 +117,7 @@ TEST_F(Sections, FileNamesThatLeaveTheirFolderAreRefusedBeforeAnythingIsTouched)
   for (const std::string& name : names) {
     EXPECT_FALSE(load_chapter(book(), "chapter", name).ok()) << name;
     EXPECT_FALSE(save_chapter(book(), "chapter", name, json::Value("evil")).ok()) << name;
-    EXPECT_FALSE(delete_chapter(book(), name, "chapter").ok()) << name;
+    EXPECT_FALSE(delete_chapter(book(), name, SpineEntryType::Chapter).ok()) << name;
     EXPECT_FALSE(reorder_spine(book(), {SpineEntry{SpineEntryType::Chapter, name, "Evil"}}).ok())
         << name;
   }

@@ -87,16 +87,21 @@ TEST_F(SpineEdits, MatterPagesGoBehindTheirKindWithUniqueNames) {
   }
   auto about = create_matter_page(book(), "About", "back-matter");
   ASSERT_TRUE(about.ok());
-  auto empty = create_matter_page(book(), "***", "back-matter");
-  ASSERT_TRUE(empty.ok());
-  EXPECT_EQ(empty->file, "");
-  EXPECT_TRUE(std::filesystem::exists(book_dir() / "back-matter" / ".json"));
+  // A title without letters or digits ("***", a common ornament) names no
+  // file: the page is called "untitled", which it can be saved under.
+  for (const char* expected : {"untitled", "untitled-2"}) {
+    auto ornament = create_matter_page(book(), "***", "back-matter");
+    ASSERT_TRUE(ornament.ok()) << ornament.error();
+    EXPECT_EQ(ornament->file, expected);
+    EXPECT_TRUE(save_chapter(book(), "back-matter", ornament->file, json::Value("text")).ok());
+  }
+  EXPECT_FALSE(std::filesystem::exists(book_dir() / "back-matter" / ".json"));
   EXPECT_THAT(
       spine(),
       ElementsAre("front-matter title-page Title Page", "front-matter dedication Dedication",
                   "front-matter dedication-2 Dedication", "front-matter dedication-3 Dedication",
                   "chapter 01-chapter-one Chapter One", "back-matter about About",
-                  "back-matter  ***"));
+                  "back-matter untitled ***", "back-matter untitled-2 ***"));
 }
 
 TEST_F(SpineEdits, AMatterPageOfANewKindGoesFirstOrLast) {
@@ -130,13 +135,13 @@ TEST_F(SpineEdits, DeleteRemovesTheEntriesOfItsKindAndTheOneFile) {
              {T::Chapter, "01-chapter-one", "Duplicate"},
              {T::BackMatter, "notes", "Back Notes"}});
 
-  ASSERT_TRUE(delete_chapter(book(), "01-chapter-one", "chapter").ok());
+  ASSERT_TRUE(delete_chapter(book(), "01-chapter-one", T::Chapter).ok());
   EXPECT_THAT(spine(),
               ElementsAre("front-matter notes Front Notes", "back-matter notes Back Notes"));
   EXPECT_FALSE(std::filesystem::exists(book_dir() / "chapters" / "01-chapter-one.json"));
 
   // A front-matter and a back-matter page of the same name keep each other.
-  ASSERT_TRUE(delete_chapter(book(), "notes", "back-matter").ok());
+  ASSERT_TRUE(delete_chapter(book(), "notes", T::BackMatter).ok());
   EXPECT_THAT(spine(), ElementsAre("front-matter notes Front Notes"));
   EXPECT_EQ(read_file(book_dir() / "front-matter" / "notes.json"), "\"front\"");
   EXPECT_FALSE(std::filesystem::exists(book_dir() / "back-matter" / "notes.json"));
@@ -145,13 +150,12 @@ TEST_F(SpineEdits, DeleteRemovesTheEntriesOfItsKindAndTheOneFile) {
 TEST_F(SpineEdits, DeleteOfNamesOutsideTheSpineOrOfMissingFilesSucceeds) {
   write_file(book_dir() / "chapters" / "stray.json", "{}");
   age_manifest();
-  ASSERT_TRUE(
-      delete_chapter(book(), "stray", "anything-else").ok());  // any other type means chapters
+  ASSERT_TRUE(delete_chapter(book(), "stray", T::Chapter).ok());
   EXPECT_FALSE(std::filesystem::exists(book_dir() / "chapters" / "stray.json"));
   EXPECT_NE(stored_modified(), "2000-01-01T00:00:00+00:00");
 
   std::filesystem::remove(book_dir() / "chapters" / "01-chapter-one.json");
-  ASSERT_TRUE(delete_chapter(book(), "01-chapter-one", "chapter").ok());
+  ASSERT_TRUE(delete_chapter(book(), "01-chapter-one", T::Chapter).ok());
   EXPECT_THAT(spine(), ElementsAre("front-matter title-page Title Page"));
 }
 
@@ -159,7 +163,7 @@ TEST_F(SpineEdits, DeleteNeverRemovesAFolder) {
   // An empty folder in place of the section file: even that is not removed.
   std::filesystem::remove(book_dir() / "chapters" / "01-chapter-one.json");
   std::filesystem::create_directory(book_dir() / "chapters" / "01-chapter-one.json");
-  auto deleted = delete_chapter(book(), "01-chapter-one", "chapter");
+  auto deleted = delete_chapter(book(), "01-chapter-one", T::Chapter);
   ASSERT_FALSE(deleted.ok());
   EXPECT_EQ(deleted.error(), "Failed to delete file: Is a directory");
   EXPECT_TRUE(std::filesystem::is_directory(book_dir() / "chapters" / "01-chapter-one.json"));

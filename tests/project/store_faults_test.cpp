@@ -32,7 +32,7 @@ TEST_F(StoreFaults, ADeleteThatCannotExamineTheFileFailsAndKeepsTheSpine) {
   // so nobody can say it is gone.
   fs::remove_all(book_dir() / "chapters");
   fs::create_directory_symlink("chapters", book_dir() / "chapters");
-  auto deleted = delete_chapter(book(), "01-chapter-one", "chapter");
+  auto deleted = delete_chapter(book(), "01-chapter-one", SpineEntryType::Chapter);
   ASSERT_FALSE(deleted.ok());
   EXPECT_EQ(deleted.error(), "Failed to delete file: Too many levels of symbolic links");
   EXPECT_EQ(spine().size(), 2u);
@@ -55,11 +55,11 @@ TEST_F(StoreFaults, AHandEditedSpineEntryCanBeDeletedAndMovedButNoFileIsTouched)
   EXPECT_THAT(added.error(), StartsWith("Invalid file name '../elsewhere'"));
 
   // Deleting it takes the entry only.
-  ASSERT_TRUE(delete_chapter(book(), "../../outside", "chapter").ok());
+  ASSERT_TRUE(delete_chapter(book(), "../../outside", SpineEntryType::Chapter).ok());
   EXPECT_THAT(spine(), ElementsAre("chapter 01-chapter-one Chapter One"));
   EXPECT_EQ(read_file(home() / "outside.json"), "keep");
   // A name that no entry has is still refused, as before.
-  auto unknown = delete_chapter(book(), "../../outside", "chapter");
+  auto unknown = delete_chapter(book(), "../../outside", SpineEntryType::Chapter);
   ASSERT_FALSE(unknown.ok());
   EXPECT_THAT(unknown.error(), StartsWith("Invalid file name '../../outside'"));
   EXPECT_EQ(read_file(home() / "outside.json"), "keep");

@@ -206,14 +206,16 @@ TEST_F(InsertSnippet, FrontMatterIntoABookWithoutFrontMatterGoesFirst) {
                                    "chapter 01-chapter-one Chapter One", "back-matter end End"));
 }
 
-TEST_F(InsertSnippet, ATitleWithoutLettersGivesDotJsonThenDashTwo) {
+TEST_F(InsertSnippet, ATitleWithoutLettersGivesUntitledThenUntitledTwo) {
+  // An empty name (the file ".json") could not be loaded or saved again.
   const std::string id = user_snippet("!!!", SpineEntryType::BackMatter);
   auto first = insert_snippet_into_project(id, book(), std::nullopt);
   auto second = insert_snippet_into_project(id, book(), std::nullopt);
   ASSERT_TRUE(first.ok() && second.ok());
-  EXPECT_EQ(first->file, "");
-  EXPECT_EQ(second->file, "-2");
-  EXPECT_THAT(names_in(book_dir() / "back-matter"), ElementsAre("-2.json", ".json"));
+  EXPECT_EQ(first->file, "untitled");
+  EXPECT_EQ(second->file, "untitled-2");
+  EXPECT_THAT(names_in(book_dir() / "back-matter"),
+              ElementsAre("untitled-2.json", "untitled.json"));
 }
 
 TEST_F(InsertSnippet, AFolderWithoutManifestGetsNothing) {

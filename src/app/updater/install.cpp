@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "app/updater/executable_check.hpp"
 #include "app/updater/minisign.hpp"
 #include "base/files.hpp"
 
@@ -22,6 +23,10 @@ Status install_verified(const std::filesystem::path& executable, std::string_vie
   if (!signature.ok()) return fail("The update's signature is not valid Base64");
   auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(download.data()), download.size());
   if (Status s = verify_minisign(key.value(), signature.value(), bytes); !s.ok()) return s;
+  // Signed bytes that are no program would leave nothing to restart into.
+  if (Status s = check_executable_for_this_machine(download); !s.ok()) {
+    return fail("Update failed: the download " + s.error() + "; nothing was installed");
+  }
   if (Status s = write_file_atomic(executable, download); !s.ok()) {
     return fail("Failed to install the update: " + s.error());
   }

@@ -15,8 +15,9 @@ inline constexpr std::string_view kManagedBySystem =
 // program installed by the system's package manager is not).
 bool user_may_replace(const std::filesystem::path& executable);
 
-// Verifies `download` against the Base64 signature and public-key files, then
-// replaces `executable` with it in one step (its permissions carry over).
+// Verifies `download` against the Base64 signature and public-key files and
+// checks that it is a whole program for this computer, then replaces
+// `executable` with it in one step (its permissions carry over).
 Status install_verified(const std::filesystem::path& executable, std::string_view download,
                         std::string_view signature_base64, std::string_view public_key_base64);
 

@@ -1,7 +1,7 @@
 #include "app/updater/release.hpp"
 
 #include "base/json_text.hpp"
-#include "config/app_config.hpp"
+#include "config/semantic_version.hpp"
 
 namespace korvi::app::updater {
 
@@ -13,11 +13,7 @@ Result<bool> is_newer_version(std::string_view candidate, std::string_view curre
     return fail("The update service offered an invalid version: " + std::string(candidate));
   auto b = config::parse_semantic_version(current);
   if (!b.ok()) return b.take_error();
-  const auto& x = a.value();
-  const auto& y = b.value();
-  if (x.major != y.major) return x.major > y.major;
-  if (x.minor != y.minor) return x.minor > y.minor;
-  return x.patch > y.patch;
+  return config::compare_precedence(a.value(), b.value()) > 0;
 }
 
 std::string machine_arch() {

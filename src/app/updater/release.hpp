@@ -25,7 +25,8 @@ struct Release {
   std::string raw_json;
 };
 
-// True when `candidate` is a semantic version strictly newer than `current`.
+// True when `candidate` is a semantic version that takes precedence over
+// `current` (a pre-release is older than its release).
 Result<bool> is_newer_version(std::string_view candidate, std::string_view current);
 
 // "x86_64", "aarch64", ...: the processor this program was built for.

@@ -1,10 +1,13 @@
 #include "app/updater/install.hpp"
 
+#include <elf.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <fstream>
 
+#include "app/updater/release.hpp"
 #include "base/files.hpp"
 #include "minisign_fixture.hpp"
 
@@ -17,6 +20,24 @@ using testing::TestKey;
 
 std::string b64(const std::string& s) {
   return base64(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+}
+
+// A real program of this machine, as a new version would be.
+const std::string& new_program() {
+  static const std::string bytes = read_file_bytes(KORVI_RESTART_MARKER).value();
+  return bytes;
+}
+
+// The program with the bytes at `offset` overwritten by `with`.
+std::string patched(std::size_t offset, std::string_view with) {
+  std::string bytes = new_program();
+  bytes.replace(offset, with.size(), with);
+  return bytes;
+}
+
+template <class Int>
+std::string le_bytes(Int value) {
+  return std::string(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
 class Install : public ::testing::Test {
@@ -39,11 +60,72 @@ class Install : public ::testing::Test {
 };
 
 TEST_F(Install, AVerifiedDownloadReplacesTheProgramKeepingItRunnable) {
-  const std::string update = "new program";
-  ASSERT_TRUE(
-      install_verified(exe_, update, b64(key_.sign(update)), b64(key_.public_key_file())).ok());
+  // Bytes after the program's own end (padding, a signature block) are fine.
+  const std::string update = new_program() + std::string(4096, '#');
+  auto installed =
+      install_verified(exe_, update, b64(key_.sign(update)), b64(key_.public_key_file()));
+  ASSERT_TRUE(installed.ok()) << installed.error();
   EXPECT_EQ(current(), update);
   EXPECT_NE(fs::status(exe_).permissions() & fs::perms::owner_exec, fs::perms::none);
+  const fs::path home = dir_ / "home";
+  fs::create_directories(home);
+  const std::string run = "HOME='" + home.string() + "' '" + exe_.string() + "' --automation";
+  ASSERT_EQ(std::system(run.c_str()), 0);
+  EXPECT_EQ(read_file_bytes(home / "restart-marker").value(), "restarted --automation\n");
+}
+
+TEST_F(Install, ASignedDownloadThatIsNoWholeProgramForThisMachineIsNotInstalled) {
+  // Validly signed, each of these once became the program, and every later
+  // start failed with "Exec format error".
+  const std::uint16_t other_machine = machine_arch() == "x86_64" ? EM_AARCH64 : EM_X86_64;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"text file", "#!/bin/sh\necho new\n", "is not a Linux program"},
+           {"release notes", "Korvi 0.3.6: faster export", "is not a Linux program"},
+           {"empty file", "", "is empty"},
+           {"only the magic",
+            "\x7f"
+            "ELF",
+            "is not a Linux program"},
+           {"header cut off", new_program().substr(0, 40), "is cut short ("},
+           {"half the program", new_program().substr(0, new_program().size() / 2),
+            "is cut short ("},
+           {"all but the last byte", new_program().substr(0, new_program().size() - 1),
+            "is cut short ("},
+           {"32-bit", patched(EI_CLASS, std::string(1, ELFCLASS32)),
+            "is a program for another processor"},
+           {"big-endian", patched(EI_DATA, std::string(1, ELFDATA2MSB)),
+            "is a program for another processor"},
+           {"other processor", patched(offsetof(Elf64_Ehdr, e_machine), le_bytes(other_machine)),
+            "is a program for another processor"},
+           {"object file", patched(offsetof(Elf64_Ehdr, e_type), le_bytes<std::uint16_t>(ET_REL)),
+            "is not a program that can be started"},
+           {"core dump", patched(offsetof(Elf64_Ehdr, e_type), le_bytes<std::uint16_t>(ET_CORE)),
+            "is not a program that can be started"},
+           {"no program headers",
+            patched(offsetof(Elf64_Ehdr, e_phnum), le_bytes<std::uint16_t>(0)),
+            "is not a program that can be started"},
+           {"headers beyond the end",
+            patched(offsetof(Elf64_Ehdr, e_phoff), le_bytes<std::uint64_t>(~0ull - 8)),
+            "is cut short ("},
+           {"section table beyond the end",
+            patched(offsetof(Elf64_Ehdr, e_shoff), le_bytes<std::uint64_t>(new_program().size())),
+            "is cut short ("}}) {
+    SCOPED_TRACE(c.name);
+    Status s =
+        install_verified(exe_, c.bytes, b64(key_.sign(c.bytes)), b64(key_.public_key_file()));
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.error().rfind(std::string("Update failed: the download ") + c.reason, 0), 0u)
+        << s.error();
+    EXPECT_TRUE(s.error().ends_with("; nothing was installed")) << s.error();
+    EXPECT_EQ(current(), "old program");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1)
+        << "no temporary file is left beside the program";
+  }
 }
 
 TEST_F(Install, NothingUnverifiedIsWritten) {

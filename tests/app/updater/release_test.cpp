@@ -18,7 +18,18 @@ TEST(Release, OnlyStrictlyNewerVersions) {
                                          {"0.3.5", "0.3.5", false},
                                          {"0.3.4", "0.3.5", false},
                                          {"0.2.99", "0.3.5", false},
-                                         {"0.10.0", "0.9.0", true}}) {
+                                         {"0.10.0", "0.9.0", true},
+                                         // Pre-releases: older than their release.
+                                         {"0.3.6-beta.1", "0.3.5", true},
+                                         {"v0.3.6-rc.1", "0.3.5", true},
+                                         {"0.3.5-beta.1", "0.3.5", false},
+                                         {"0.3.6", "0.3.6-beta.1", true},
+                                         {"0.3.6-beta.2", "0.3.6-beta.1", true},
+                                         {"0.3.6-beta.1", "0.3.6-beta.1", false},
+                                         {"0.3.6-alpha", "0.3.6-beta", false},
+                                         // Build metadata: no newer version.
+                                         {"0.3.5+build.7", "0.3.5", false},
+                                         {"0.3.6+build.7", "0.3.5", true}}) {
     auto r = is_newer_version(c.candidate, c.current);
     ASSERT_TRUE(r.ok()) << c.candidate;
     EXPECT_EQ(r.value(), c.newer) << c.candidate << " vs " << c.current;
@@ -37,6 +48,13 @@ TEST(Release, ReadsTheDescription) {
   EXPECT_EQ(r.value()->notes, "Faster");
   EXPECT_EQ(r.value()->url, "https://127.0.0.1:1/korvi");
   EXPECT_EQ(r.value()->signature, "c2ln");
+
+  auto beta = read_release(R"({"version":"0.3.6-beta.1","platforms":{"linux-x86_64":
+    {"url":"https://127.0.0.1:1/korvi","signature":"c2ln"}}})",
+                           "0.3.5", "linux-x86_64");
+  ASSERT_TRUE(beta.ok()) << beta.error();
+  ASSERT_TRUE(beta.value().has_value());
+  EXPECT_EQ(beta.value()->version, "0.3.6-beta.1");
 
   auto same = read_release(R"({"version":"0.3.5"})", "0.3.5", "linux-x86_64");
   ASSERT_TRUE(same.ok());

@@ -29,7 +29,12 @@ namespace fs = std::filesystem;
 using korvi::testing::FakeLlmServer;
 using korvi::testing::FakeReply;
 
-constexpr const char* kNewProgram = "#!/bin/sh\necho restarted \"$@\"\n";
+// A real program of this machine, as a new version would be; started, it
+// leaves "restarted" and its arguments in $HOME/restart-marker.
+const std::string& new_program() {
+  static const std::string bytes = read_file_bytes(KORVI_RESTART_MARKER).value();
+  return bytes;
+}
 
 std::string b64(std::string_view text) {
   return testing::base64(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
@@ -169,7 +174,7 @@ TEST(UpdateCheck, WithoutAServiceNoConnectionIsMade) {
 }
 
 TEST_F(UpdateService, ACheckOffersOnlyANewerVersionReachedOverHttps) {
-  const std::string signed_new = b64(key_.sign(kNewProgram));
+  const std::string signed_new = b64(key_.sign(new_program()));
   struct Case {
     const char* name;
     FakeReply reply;
@@ -184,6 +189,11 @@ TEST_F(UpdateService, ACheckOffersOnlyANewerVersionReachedOverHttps) {
       {"an older version", FakeReply::json(200, release("0.3.4", signed_new)), "", nullptr},
       {"the same version", FakeReply::json(200, release("0.3.5", signed_new)), "", nullptr},
       {"a newer version", FakeReply::json(200, release("0.3.6", signed_new)), "0.3.6", nullptr},
+      // Once refused as "invalid version".
+      {"a pre-release of the next version",
+       FakeReply::json(200, release("0.3.6-beta.1", signed_new)), "0.3.6-beta.1", nullptr},
+      {"a pre-release of this version", FakeReply::json(200, release("0.3.5-rc.1", signed_new)), "",
+       nullptr},
       {"a redirect to https", redirect(server_->base_url() + "/moved"), "0.4.0", nullptr},
       {"a redirect to plain http", redirect(plain_->base_url() + "/moved"), "",
        "could not be reached"},
@@ -255,7 +265,7 @@ class UpdatePlugin : public UpdateService {
 
 TEST_F(UpdatePlugin, InstallsANewerSignedVersionReportingProgressOnTheChannel) {
   // Large enough to arrive in several pieces.
-  const std::string program = kNewProgram + std::string(300'000, '#') + "\n";
+  const std::string program = new_program() + std::string(300'000, '#');
   serve("/korvi-new", file(program));
   std::uint64_t rid = offered("0.3.6", b64(key_.sign(program)));
   log_.clear();
@@ -287,14 +297,15 @@ TEST_F(UpdatePlugin, InstallsANewerSignedVersionReportingProgressOnTheChannel) {
 
   EXPECT_EQ(read_file_bytes(exe_).value(), program);
   // The installed program is what a restart starts: its output is the marker.
-  const fs::path marker = dir_ / "marker";
-  std::string run = "'" + exe_.string() + "' --automation > '" + marker.string() + "'";
+  const fs::path home = dir_ / "home";
+  fs::create_directories(home);
+  std::string run = "HOME='" + home.string() + "' '" + exe_.string() + "' --automation";
   ASSERT_EQ(std::system(run.c_str()), 0);
-  EXPECT_EQ(read_file_bytes(marker).value(), "restarted --automation\n");
+  EXPECT_EQ(read_file_bytes(home / "restart-marker").value(), "restarted --automation\n");
 }
 
 TEST_F(UpdatePlugin, AnUnverifiedDownloadLeavesTheProgramUntouched) {
-  serve("/korvi-new", file(kNewProgram));
+  serve("/korvi-new", file(new_program()));
   const testing::TestKey stranger;
   struct Case {
     const char* name;
@@ -303,7 +314,7 @@ TEST_F(UpdatePlugin, AnUnverifiedDownloadLeavesTheProgramUntouched) {
   };
   for (const Case& c : std::vector<Case>{
            {"bad signature", b64(key_.sign("other bytes")), "does not match the download"},
-           {"wrong key id", b64(stranger.sign(kNewProgram)), "signed with a different key"}}) {
+           {"wrong key id", b64(stranger.sign(new_program())), "signed with a different key"}}) {
     std::uint64_t rid = offered("0.3.6", c.signature);
     commands::Answer a =
         call("download_and_install", R"({"rid":)" + std::to_string(rid) + R"(,"onEvent":3})");
@@ -314,7 +325,7 @@ TEST_F(UpdatePlugin, AnUnverifiedDownloadLeavesTheProgramUntouched) {
   // No offer, no download; a channel that is no callback number is refused.
   EXPECT_NE(call("download_and_install", R"({"rid":999,"onEvent":1})").json.find("No update"),
             std::string::npos);
-  std::uint64_t rid = offered("0.3.6", b64(key_.sign(kNewProgram)));
+  std::uint64_t rid = offered("0.3.6", b64(key_.sign(new_program())));
   EXPECT_FALSE(
       call("download_and_install", R"({"rid":)" + std::to_string(rid) + R"(,"onEvent":"x"})").ok);
   EXPECT_EQ(read_file_bytes(exe_).value(), "old program");

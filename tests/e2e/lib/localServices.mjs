@@ -21,6 +21,14 @@ export function testServicesProgram() {
   return binary;
 }
 
+/** The new version that the update tests install: a small real program
+ *  that leaves "restarted" and its arguments in $HOME/restart-marker. */
+export function restartMarkerProgram() {
+  const binary = join(dirname(programPath()), 'tests', 'korvi-test-restart-marker');
+  assert.ok(existsSync(binary), `no ${binary}: the tests' program is built with the tests`);
+  return binary;
+}
+
 /** After a file's tests: saves the program's output as NAME.log and stops
  *  it, stops the local service and removes the run's folder, each only when
  *  it was made. */

@@ -121,6 +121,18 @@ describe('UpdateNotification', () => {
     expect(screen.queryByTestId('update-card')).toBeNull();
   });
 
+  it('gives the reason of a refused download once, under the heading', async () => {
+    updater.check.mockResolvedValue(offer);
+    updater.downloadAndInstall.mockRejectedValue('Update failed: the download is not a Linux program; nothing was installed');
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    render(<UpdateNotification />);
+    await afterDelay();
+    await act(async () => {
+      fireEvent.click(screen.getByText('Download & install'));
+    });
+    expect(screen.getByTestId('update-card').textContent).toBe('Update failedThe download is not a Linux program; nothing was installed');
+  });
+
   it('only warns when the check fails', async () => {
     updater.check.mockRejectedValue('offline');
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});

@@ -12,6 +12,13 @@ export const CHECK_DELAY_MS = 5_000;
 
 type Status = 'none' | 'checking' | 'available' | 'downloading' | 'ready' | 'error';
 
+// The card's heading says "Update failed": the line under it gives the reason
+// alone, also when the updater's text begins with the same words.
+function failureReason(text: string): string {
+  const reason = text.replace(/^Update failed:\s*/, '');
+  return reason.charAt(0).toUpperCase() + reason.slice(1);
+}
+
 function CloseButton({ onClick }: { onClick: () => void }) {
   return (
     <button
@@ -76,7 +83,7 @@ export default function UpdateNotification() {
       setStatus('ready');
     } catch (e) {
       console.error('Update download failed:', e);
-      setError(errorText(e));
+      setError(failureReason(errorText(e)));
       setStatus('error');
     }
   };

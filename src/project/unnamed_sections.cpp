@@ -1,0 +1,49 @@
+#include "project/unnamed_sections.hpp"
+
+#include <algorithm>
+#include <mutex>
+
+#include "base/files.hpp"
+#include "project/first_free_name.hpp"
+#include "project/manifest_access.hpp"
+#include "project/section_folders.hpp"
+
+namespace korvi::project {
+namespace {
+
+bool is_unnamed(const std::string& file) { return file.empty() || file == "." || file == ".."; }
+
+}  // namespace
+
+bool has_unnamed_section(const ProjectManifest& manifest) {
+  return std::any_of(manifest.spine.begin(), manifest.spine.end(),
+                     [](const SpineEntry& e) { return is_unnamed(e.file); });
+}
+
+Result<ProjectManifest> name_unnamed_sections(const std::filesystem::path& project) {
+  std::lock_guard guard(manifest_lock());
+  auto read = read_manifest(project);
+  if (!read.ok()) return read;
+  ProjectManifest& manifest = read.value();
+  for (SpineEntry& entry : manifest.spine) {
+    if (!is_unnamed(entry.file)) continue;
+    const std::string old_file = entry.file;
+    const auto folder = project / std::filesystem::path(section_folder_of(entry.type));
+    const std::string name = first_free_name_for_title(folder, entry.title);
+    const auto old_path = section_file_path(project, section_folder_of(entry.type), old_file);
+    if (path_exists(old_path)) {
+      std::error_code ec;
+      std::filesystem::rename(old_path, section_file_path(project, section_folder_of(entry.type), name),
+                              ec);
+      if (ec) return fail("Failed to rename section '" + old_file + ".json': " + ec.message());
+    }
+    // Entries of the same kind that shared the old name share the new one.
+    for (SpineEntry& other : manifest.spine) {
+      if (other.type == entry.type && other.file == old_file) other.file = name;
+    }
+  }
+  if (auto written = write_manifest(project, manifest); !written.ok()) return written.take_error();
+  return read;
+}
+
+}  // namespace korvi::project
