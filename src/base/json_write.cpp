@@ -338,13 +338,4 @@ void write_document_field(Writer& w, std::string_view key, const Value& document
 
 void end_pretty_object(Writer& w) { w.end_object(); }
 
-void write_string_list(Writer& w, const std::vector<std::string>& items) {
-  w.begin_array();
-  for (const auto& item : items) {
-    w.element();
-    w.string(item);
-  }
-  w.end_array();
-}
-
 }  // namespace korvi::json

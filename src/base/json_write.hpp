@@ -132,7 +132,5 @@ std::string write_list(const std::vector<T>& items, Writer::Form form) {
   return w.take();
 }
 
-// A list of strings as an array member.
-void write_string_list(Writer& w, const std::vector<std::string>& items);
 
 }  // namespace korvi::json

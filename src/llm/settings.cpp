@@ -65,12 +65,6 @@ Result<std::filesystem::path> config_dir_path() {
   return fail("Could not determine config directory");
 }
 
-Result<std::filesystem::path> llm_config_path() {
-  auto dir = config_dir_path();
-  if (!dir.ok()) return dir.take_error();
-  return *dir / "llm.json";
-}
-
 LlmConfig load_llm_config() {
   auto dir = config_dir_path();
   if (!dir.ok()) return default_llm_config();

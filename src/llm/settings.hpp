@@ -14,8 +14,6 @@ namespace korvi::llm {
 // nothing.
 Result<std::filesystem::path> config_dir_path();
 
-// The settings folder / "llm.json".
-Result<std::filesystem::path> llm_config_path();
 
 // Never fails: a missing, unreadable or invalid file gives default_llm_config().
 // A stored key of sealed form that does not unseal (its sealing key lost,

@@ -77,16 +77,8 @@ Result<ProjectManifest> manifest_from_json(std::string_view text) {
   return model::record_from_text(text, kManifest);
 }
 
-Result<ProjectManifest> manifest_from_value(const json::Value& value) {
-  return model::record_from_value(value, kManifest);
-}
-
 Result<std::vector<SpineEntry>> spine_from_value(const json::Value& value) {
   return json::read_from_value<std::vector<SpineEntry>>(value);
-}
-
-Result<SpineEntry> spine_entry_from_value(const json::Value& value) {
-  return model::record_from_value(value, kSpineEntry);
 }
 
 Result<SpineEntryType> spine_entry_type_from_value(const json::Value& value) {

@@ -72,10 +72,8 @@ struct ProjectManifest {
 
 // The whole text of `korvi.json`; faults end with " at line L column C".
 Result<ProjectManifest> manifest_from_json(std::string_view text);
-Result<ProjectManifest> manifest_from_value(const json::Value& value);
 // The `spine` argument of reorder_spine: a list of entries (no positions).
 Result<std::vector<SpineEntry>> spine_from_value(const json::Value& value);
-Result<SpineEntry> spine_entry_from_value(const json::Value& value);
 // The `target` argument of save_snippet.
 Result<SpineEntryType> spine_entry_type_from_value(const json::Value& value);
 // One entry type at the reader's position (used inside other record readers).

@@ -73,10 +73,6 @@ NoteSummary note_summary(const Note& note) {
 }
 
 Result<Note> note_from_json(std::string_view text) { return model::record_from_text(text, kNote); }
-Result<Note> note_from_value(const json::Value& value) {
-  return model::record_from_value(value, kNote);
-}
-
 Result<SaveNoteArgs> save_note_args_from_value(const json::Value& value) {
   return model::record_from_value(value, kSaveNoteArgs);
 }

@@ -88,7 +88,6 @@ struct SaveNoteArgs {
 
 // The whole text of a note file; faults end with " at line L column C".
 Result<Note> note_from_json(std::string_view text);
-Result<Note> note_from_value(const json::Value& value);
 Result<SaveNoteArgs> save_note_args_from_value(const json::Value& value);
 Result<NoteCategory> note_category_from_value(const json::Value& value);
 

@@ -46,10 +46,6 @@ SnippetSummary snippet_summary(const Snippet& s) {
 Result<Snippet> snippet_from_json(std::string_view text) {
   return model::record_from_text(text, kSnippet);
 }
-Result<Snippet> snippet_from_value(const json::Value& value) {
-  return model::record_from_value(value, kSnippet);
-}
-
 Result<SnippetCategory> snippet_category_from_value(const json::Value& value) {
   return json::read_from_value<SnippetCategory>(value);
 }

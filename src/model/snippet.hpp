@@ -65,7 +65,6 @@ SnippetSummary snippet_summary(const Snippet& snippet);
 
 // The whole text of a snippet file; faults end with " at line L column C".
 Result<Snippet> snippet_from_json(std::string_view text);
-Result<Snippet> snippet_from_value(const json::Value& value);
 // The `category` argument of save_snippet.
 Result<SnippetCategory> snippet_category_from_value(const json::Value& value);
 // One category at the reader's position (used inside the snippet reader).
