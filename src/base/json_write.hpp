@@ -132,5 +132,4 @@ std::string write_list(const std::vector<T>& items, Writer::Form form) {
   return w.take();
 }
 
-
 }  // namespace korvi::json

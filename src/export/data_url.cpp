@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/ascii_case.hpp"
 #include "export/text_utils.hpp"
 
 namespace korvi::exporter {

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "base/ascii_case.hpp"
 #include "base/files.hpp"
 #include "base/json_text.hpp"
 #include "base/stamps.hpp"

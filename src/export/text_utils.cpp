@@ -4,14 +4,6 @@
 
 namespace korvi::exporter {
 
-std::string ascii_lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 std::string xml_safe_text(std::string_view s) {
   std::string out;
   out.reserve(s.size());

@@ -6,9 +6,6 @@
 
 namespace korvi::exporter {
 
-// ASCII letters lower-cased; everything else unchanged.
-std::string ascii_lower(std::string_view text);
-
 // `text` without the characters XML 1.0 forbids (C0 controls other than tab,
 // line feed and carriage return, U+FFFE, U+FFFF); ill-formed UTF-8 reads as
 // U+FFFD, so the result is always well-formed.

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/ascii_case.hpp"
 #include "base/embedded_files.hpp"
 #include "base/unicode/unicode.hpp"
 #include "export/text_utils.hpp"

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/ascii_case.hpp"
 #include "export/text_utils.hpp"
 #include "export/xml_writer.hpp"
 #include "project/invisible_chars.hpp"

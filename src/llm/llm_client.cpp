@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "base/ascii_case.hpp"
 #include "base/files.hpp"
 #include "base/json_text.hpp"
 #include "base/text_concat.hpp"
@@ -24,8 +25,8 @@ bool holds_line_break_or_nul(std::string_view value) {
   return value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
-bool is_loopback_host(std::string host) {
-  for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+bool is_loopback_host(std::string_view name) {
+  std::string host = ascii_lower(name);
   if (host == "localhost" || host == "localhost.") return true;
   if (host.size() > 2 && host.front() == '[' && host.back() == ']')
     host = host.substr(1, host.size() - 2);

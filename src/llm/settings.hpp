@@ -14,7 +14,6 @@ namespace korvi::llm {
 // nothing.
 Result<std::filesystem::path> config_dir_path();
 
-
 // Never fails: a missing, unreadable or invalid file gives default_llm_config().
 // A stored key of sealed form that does not unseal (its sealing key lost,
 // damaged or replaced) gives no key and `api_key_unreadable`; any other

@@ -33,8 +33,8 @@ Result<ProjectManifest> name_unnamed_sections(const std::filesystem::path& proje
     const auto old_path = section_file_path(project, section_folder_of(entry.type), old_file);
     if (path_exists(old_path)) {
       std::error_code ec;
-      std::filesystem::rename(old_path, section_file_path(project, section_folder_of(entry.type), name),
-                              ec);
+      std::filesystem::rename(old_path,
+                              section_file_path(project, section_folder_of(entry.type), name), ec);
       if (ec) return fail("Failed to rename section '" + old_file + ".json': " + ec.message());
     }
     // Entries of the same kind that shared the old name share the new one.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/ascii_case.hpp"
+
 namespace korvi::app {
 
 Result<DialogOptions> read_dialog_options(const json::Value& args) {
@@ -53,9 +55,8 @@ std::vector<std::string> filter_patterns(const DialogFilter& filter) {
       out.push_back("*");
       continue;
     }
-    std::string lower = ext, upper = ext;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string lower = ascii_lower(ext);
+    std::string upper = ext;
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     out.push_back("*." + lower);
