@@ -1,4 +1,5 @@
 import { StrictMode } from 'react';
+import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import App from './App';
 import { connectCloseRequests } from './app/closeRequests';
@@ -17,9 +18,15 @@ startListingProjects({ commands, store: useAppStore });
 
 const root = document.getElementById('root');
 if (root) {
-  createRoot(root).render(
-    <StrictMode>
-      <App />
-    </StrictMode>,
+  // The first screen is rendered in one go: rendered in slices, the web view
+  // would draw and composite a frame of the half-built page between them,
+  // which without a GPU costs as much as the library's own frame.
+  const reactRoot = createRoot(root);
+  flushSync(() =>
+    reactRoot.render(
+      <StrictMode>
+        <App />
+      </StrictMode>,
+    ),
   );
 }

@@ -10,7 +10,7 @@ import { createProject, openProject, takeProjectListing, type LibraryDeps } from
 import { NewProjectDialog } from './NewProjectDialog';
 import { ProjectCard } from './ProjectCard';
 import { VirtualCardGrid } from './VirtualCardGrid';
-import { markWhenPainted } from '../app/paintMark';
+import { LIBRARY_PAINTED, markWhenPainted } from '../app/paintMark';
 
 const deps: LibraryDeps = { commands, store: useAppStore };
 
@@ -39,7 +39,7 @@ export function LibraryView() {
           if (current) setViewError(`Failed to load projects: ${errorText(error)}`);
         },
       )
-      .finally(() => markWhenPainted('korvi-library-painted'));
+      .finally(() => markWhenPainted(LIBRARY_PAINTED));
     return () => {
       current = false;
     };
