@@ -13,8 +13,16 @@ import './index.css';
 
 connectCommandClient(invoke);
 connectCloseRequests(onCloseRequested);
-// The library's books are asked for before the first screen is drawn.
-startListingProjects({ commands, store: useAppStore });
+// The library's books are asked for before the first screen is drawn, and
+// the first screen waits a moment for them: drawn with them, the library is
+// complete in its first frame (no "No projects yet" before the cards, and no
+// second frame, which without a GPU is slow to come). A long library is
+// drawn without them and fills in when they arrive.
+const FIRST_LISTING_WAIT_MS = 150;
+await Promise.race([
+  startListingProjects({ commands, store: useAppStore }),
+  new Promise((resolve) => setTimeout(resolve, FIRST_LISTING_WAIT_MS)),
+]);
 
 const root = document.getElementById('root');
 if (root) {
