@@ -10,7 +10,7 @@
 import { execFileSync, spawn } from 'node:child_process';
 import { cpSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { tmpdir } from 'node:os';
+import { loadavg, tmpdir } from 'node:os';
 import { extname, join, resolve } from 'node:path';
 import { mkdtempSync } from 'node:fs';
 
@@ -321,28 +321,24 @@ function fillLibrary(home, template, count) {
   }
 }
 
-/** Median over `runs` starts of `binary`: exec to the page's performance
- *  mark `mark`. `open(session)` leads the browser to its page, if it needs to. */
-async function timeToMark(binary, env, mark, what, open = async () => {}, runs = 3) {
-  const samples = [];
-  for (let i = 0; i < runs; i += 1) {
-    const app = await startBrowser(binary, ['--automation'], env);
-    try {
-      await open(app.session);
-      const painted = await waitFor(
-        () =>
-          app.session.execute(
-            'const m = performance.getEntriesByName(arguments[0])[0]; return m ? performance.timeOrigin + m.startTime : null;',
-            mark,
-          ),
-        { timeoutMs: 60_000, intervalMs: 50, what },
-      );
-      samples.push(painted - app.started);
-    } finally {
-      await app.stop();
-    }
+/** One start of `binary`: exec to the page's performance mark `mark`.
+ *  `open(session)` leads the browser to its page, if it needs to. */
+async function timeToMark(binary, env, mark, what, open = async () => {}) {
+  const app = await startBrowser(binary, ['--automation'], env);
+  try {
+    await open(app.session);
+    const painted = await waitFor(
+      () =>
+        app.session.execute(
+          'const m = performance.getEntriesByName(arguments[0])[0]; return m ? performance.timeOrigin + m.startTime : null;',
+          mark,
+        ),
+      { timeoutMs: 60_000, intervalMs: 50, what },
+    );
+    return painted - app.started;
+  } finally {
+    await app.stop();
   }
-  return median(samples);
 }
 
 // WebKit's own floor on this machine: MiniBrowser started the same way and
@@ -356,22 +352,13 @@ requestAnimationFrame(() => {
 });
 </script></body></html>`;
 
-async function floorFigure(env) {
-  const dir = mkdtempSync(join(tmpdir(), 'korvi-floor-'));
-  writeFileSync(join(dir, 'floor.html'), FLOOR_PAGE);
-  const server = await serve(dir);
-  try {
-    return await timeToMark(miniBrowser, env, 'floor-painted', 'the one-line page', (session) =>
-      session.navigate(`http://127.0.0.1:${server.port}/floor.html`),
-    );
-  } finally {
-    server.close();
-    rmSync(dir, { recursive: true, force: true });
-  }
-}
+const STARTUP_ROUNDS = Number(process.env.KORVI_BENCH_STARTUP_ROUNDS ?? 5);
+const LIBRARY_SIZES = [0, 1000, 10000];
 
+/** Start-up samples of the program with each library size and of the floor,
+ *  taken in turn within each round, so that a busy spell of a shared machine
+ *  falls on all of them alike. */
 async function startupFigures(baseEnv) {
-  const figures = {};
   const { env: templateEnv } = makeHome();
   const app = await startBrowser(korvi, ['--automation'], { ...baseEnv, ...templateEnv });
   let template;
@@ -381,12 +368,33 @@ async function startupFigures(baseEnv) {
   } finally {
     await app.stop();
   }
-  for (const count of [0, 1000, 10000]) {
+  const homes = {};
+  for (const count of LIBRARY_SIZES) {
     const { home, env } = makeHome();
     if (count > 0) fillLibrary(home, template, count);
-    figures[count] = await timeToMark(korvi, { ...baseEnv, ...env }, 'korvi-library-painted', 'the painted library');
+    homes[count] = env;
   }
-  return figures;
+  const dir = mkdtempSync(join(tmpdir(), 'korvi-floor-'));
+  writeFileSync(join(dir, 'floor.html'), FLOOR_PAGE);
+  const server = await serve(dir);
+  const floorEnv = { ...baseEnv, ...makeHome().env };
+  const samples = { floor: [], ...Object.fromEntries(LIBRARY_SIZES.map((count) => [count, []])) };
+  try {
+    for (let round = 0; round < STARTUP_ROUNDS; round += 1) {
+      samples.floor.push(
+        await timeToMark(miniBrowser, floorEnv, 'floor-painted', 'the one-line page', (session) =>
+          session.navigate(`http://127.0.0.1:${server.port}/floor.html`),
+        ),
+      );
+      for (const count of LIBRARY_SIZES) {
+        samples[count].push(await timeToMark(korvi, { ...baseEnv, ...homes[count] }, 'korvi-library-painted', 'the painted library'));
+      }
+    }
+  } finally {
+    server.close();
+    rmSync(dir, { recursive: true, force: true });
+  }
+  return samples;
 }
 
 /** Whether the program draws without a GPU on this machine (software
@@ -436,12 +444,17 @@ try {
     }
   }
   if (only.includes('startup')) {
-    const startup = await startupFigures(baseEnv);
-    console.log('\nStart-up, exec to the painted library (median of 3):');
-    for (const [count, value] of Object.entries(startup)) console.log(`  ${String(count).padStart(6)} projects: ${ms(value)}`);
-    const { env } = makeHome();
-    const floor = await floorFigure({ ...baseEnv, ...env });
-    console.log(`  WebKit's floor (MiniBrowser, a page of one heading): ${ms(floor)}`);
+    const load = () => loadavg().map((x) => x.toFixed(2)).join(' ');
+    const before = load();
+    const samples = await startupFigures(baseEnv);
+    const floor = median(samples.floor);
+    console.log(`\nStart-up, exec to the painted library, median of ${STARTUP_ROUNDS} rounds, each round the floor and then the program:`);
+    console.log(`  WebKit's floor (MiniBrowser, a page of one heading): ${ms(floor)}  [${samples.floor.map(Math.round).join(', ')}]`);
+    for (const count of LIBRARY_SIZES) {
+      const value = median(samples[count]);
+      console.log(`  ${String(count).padStart(6)} projects: ${ms(value)} (${(value / floor).toFixed(2)}x)  [${samples[count].map(Math.round).join(', ')}]`);
+    }
+    console.log(`  load average before: ${before}, after: ${load()}`);
   }
 } finally {
   xvfb.stop();

@@ -2,6 +2,7 @@
 // update notice, which arrives in its own script file.
 import { lazy, Suspense, useEffect } from 'react';
 import { afterPaint } from './editor/afterPaint';
+import { LIBRARY_PAINTED, whenPainted } from './app/paintMark';
 import { ErrorBoundary, RegionFailure } from './common/ErrorBoundary';
 import { LibraryView } from './library/LibraryView';
 import { useAppStore } from './store/appStore';
@@ -14,9 +15,20 @@ const EditorView = lazy(() => loadEditorView().then((m) => ({ default: m.EditorV
 
 export default function App() {
   const view = useAppStore((s) => s.view);
-  // Once the first screen is up, the editor's code is fetched in a quiet
-  // moment, so that opening a project does not wait for it.
-  useEffect(() => afterPaint(() => void loadEditorView()), []);
+  // Once the library's books are on the screen, the editor's code is fetched
+  // in a quiet moment, so that opening a project does not wait for it and
+  // reading it does not hold back a long list.
+  useEffect(() => {
+    let cancel: (() => void) | null = null;
+    let gone = false;
+    void whenPainted(LIBRARY_PAINTED).then(() => {
+      if (!gone) cancel = afterPaint(() => void loadEditorView());
+    });
+    return () => {
+      gone = true;
+      cancel?.();
+    };
+  }, []);
   // The static first frame of index.html has been drawn over; it goes.
   useEffect(() => document.getElementById('first-frame')?.remove(), []);
   return (

@@ -1,4 +1,5 @@
 import { StrictMode } from 'react';
+import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import App from './App';
 import { connectCloseRequests } from './app/closeRequests';
@@ -12,14 +13,28 @@ import './index.css';
 
 connectCommandClient(invoke);
 connectCloseRequests(onCloseRequested);
-// The library's books are asked for before the first screen is drawn.
-startListingProjects({ commands, store: useAppStore });
+// The library's books are asked for before the first screen is drawn, and
+// the first screen waits a moment for them: drawn with them, the library is
+// complete in its first frame (no "No projects yet" before the cards, and no
+// second frame, which without a GPU is slow to come). A long library is
+// drawn without them and fills in when they arrive.
+const FIRST_LISTING_WAIT_MS = 150;
+await Promise.race([
+  startListingProjects({ commands, store: useAppStore }),
+  new Promise((resolve) => setTimeout(resolve, FIRST_LISTING_WAIT_MS)),
+]);
 
 const root = document.getElementById('root');
 if (root) {
-  createRoot(root).render(
-    <StrictMode>
-      <App />
-    </StrictMode>,
+  // The first screen is rendered in one go: rendered in slices, the web view
+  // would draw and composite a frame of the half-built page between them,
+  // which without a GPU costs as much as the library's own frame.
+  const reactRoot = createRoot(root);
+  flushSync(() =>
+    reactRoot.render(
+      <StrictMode>
+        <App />
+      </StrictMode>,
+    ),
   );
 }

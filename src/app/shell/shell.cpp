@@ -228,6 +228,45 @@ Status Shell::prepare_web_context() {
   return {};
 }
 
+Status Shell::create_view() {
+  const config::WindowConfig& w = *config::find_window(context_.config, kMainLabel);
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_enable_developer_extras(settings, w.devtools);
+  webkit_settings_set_enable_javascript(settings, !w.javascript_disabled);
+  webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
+  webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+  // No name lookups for links the page merely shows: an outside link leads
+  // nowhere (see on_decide_policy), and its host learns nothing of the author.
+  if (g_object_class_find_property(G_OBJECT_GET_CLASS(settings), "enable-dns-prefetching")) {
+    g_object_set(settings, "enable-dns-prefetching", FALSE, nullptr);
+  }
+  // The tests read the page's console in the program's output.
+  webkit_settings_set_enable_write_console_messages_to_stdout(settings, options_.automation);
+  apply_rendering_policy(settings, read_rendering_machine(g_getenv("LIBGL_ALWAYS_SOFTWARE")));
+
+  view_ = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_, "user-content-manager", content_,
+      "settings", settings, "is-controlled-by-automation", options_.automation, nullptr));
+  g_object_unref(settings);
+  // Held here until the window takes the view; a launch handed over to a
+  // running instance never makes one.
+  g_object_ref_sink(view_);
+  // The page's own background (#faf8f5) from the first frame, before the page has loaded.
+  const GdkRGBA page_background{250.0 / 255, 248.0 / 255, 245.0 / 255, 1.0};
+  webkit_web_view_set_background_color(view_, &page_background);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
+  g_signal_connect(view_, "notify::zoom-level", G_CALLBACK(on_zoom_changed), this);
+  g_signal_connect(view_, "close", G_CALLBACK(on_view_close), this);
+
+  std::string start = std::string(kPageOrigin) + "/" + w.url;
+  webkit_web_view_load_uri(view_, start.c_str());
+  return {};
+}
+
 Status Shell::create_window() {
   const config::WindowConfig& w = *config::find_window(context_.config, kMainLabel);
 
@@ -250,42 +289,12 @@ Status Shell::create_window() {
   gtk_window_set_deletable(window_, w.closable);
   if (w.center) gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
 
-  WebKitSettings* settings = webkit_settings_new();
-  webkit_settings_set_enable_developer_extras(settings, w.devtools);
-  webkit_settings_set_enable_javascript(settings, !w.javascript_disabled);
-  webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
-  webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
-  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-  webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
-  // No name lookups for links the page merely shows: an outside link leads
-  // nowhere (see on_decide_policy), and its host learns nothing of the author.
-  if (g_object_class_find_property(G_OBJECT_GET_CLASS(settings), "enable-dns-prefetching")) {
-    g_object_set(settings, "enable-dns-prefetching", FALSE, nullptr);
-  }
-  // The tests read the page's console in the program's output.
-  webkit_settings_set_enable_write_console_messages_to_stdout(settings, options_.automation);
-  apply_rendering_policy(settings, read_rendering_machine(g_getenv("LIBGL_ALWAYS_SOFTWARE")));
-
-  view_ = WEBKIT_WEB_VIEW(g_object_new(
-      WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_, "user-content-manager", content_,
-      "settings", settings, "is-controlled-by-automation", options_.automation, nullptr));
-  g_object_unref(settings);
-  // The page's own background (#faf8f5) from the first frame, before the page has loaded.
-  const GdkRGBA page_background{250.0 / 255, 248.0 / 255, 245.0 / 255, 1.0};
-  webkit_web_view_set_background_color(view_, &page_background);
-  g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
-  g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
-  g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
-  g_signal_connect(view_, "notify::zoom-level", G_CALLBACK(on_zoom_changed), this);
-  g_signal_connect(view_, "close", G_CALLBACK(on_view_close), this);
-
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  g_object_unref(view_);  // the window holds it now
   gtk_application_add_window(app_, window_);
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete_event), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
 
-  std::string start = std::string(kPageOrigin) + "/" + w.url;
-  webkit_web_view_load_uri(view_, start.c_str());
   if (w.visible) gtk_widget_show_all(GTK_WIDGET(window_));
   if (w.maximized) gtk_window_maximize(window_);
   return {};
@@ -294,6 +303,11 @@ Status Shell::create_window() {
 Result<RunEnd> Shell::run() {
   app_ = gtk_application_new(context_.config.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS);
   GApplication* app = G_APPLICATION(app_);
+  // WebKit's web and network processes take the longest part of a start:
+  // they start on the page while the application registers and the window
+  // is made. A launch that hands over to a running instance drops them.
+  startup_ = prepare_web_context();
+  if (startup_.ok()) startup_ = create_view();
   GError* error = nullptr;
   // Without a session bus this still succeeds, and the program runs alone.
   if (!g_application_register(app, nullptr, &error)) {
@@ -326,7 +340,6 @@ void Shell::on_activate() {
     return;
   }
   activated_ = true;
-  startup_ = prepare_web_context();
   if (startup_.ok()) startup_ = create_window();
   if (!startup_.ok()) quit();
 }

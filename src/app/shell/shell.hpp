@@ -69,6 +69,8 @@ class Shell final : public ShellServices {
 
  private:
   Status prepare_web_context();
+  // The web view, already loading the page; the window that shows it.
+  Status create_view();
   Status create_window();
   void release_application_id();
   bool message_from_own_page(const std::string& token) const;

@@ -37,6 +37,19 @@ describe('library view', () => {
     expect(backend.callsOf('list_projects')).toHaveLength(2);
   });
 
+  it('draws the books of a listing that answered before it was drawn in its first frame, without the empty state', async () => {
+    fakeBackend({ list_projects: () => [project({ title: 'Early' })] });
+    await startListingProjects({ commands, store: useAppStore });
+    const first = render(<LibraryView />);
+    expect(screen.getByText('Early')).toBeInTheDocument();
+    expect(screen.queryByText('No projects yet')).not.toBeInTheDocument();
+    first.unmount();
+    // Shown again, the library asks anew and shows nothing stale meanwhile.
+    render(<LibraryView />);
+    expect(screen.queryByText('Early')).not.toBeInTheDocument();
+    expect(await screen.findByText('Early')).toBeInTheDocument();
+  });
+
   it('an empty library shows the empty state, hidden while the dialog is open', async () => {
     fakeBackend({ list_projects: () => [] });
     render(<LibraryView />);

@@ -7,16 +7,17 @@ import { DialogBoundary } from '../common/ErrorBoundary';
 import { errorText } from '../common/errorText';
 import { useAppStore } from '../store/appStore';
 import type { ProjectListEntry } from '../types';
-import { createProject, openProject, takeProjectListing, type LibraryDeps } from './libraryActions';
+import { answeredProjectListing, createProject, openProject, takeProjectListing, type LibraryDeps } from './libraryActions';
 import { NewProjectDialog } from './NewProjectDialog';
 import { ProjectCard } from './ProjectCard';
 import { VirtualCardGrid } from './VirtualCardGrid';
-import { markWhenPainted } from '../app/paintMark';
+import { LIBRARY_PAINTED, markWhenPainted } from '../app/paintMark';
 
 const deps: LibraryDeps = { commands, store: useAppStore };
 
 export function LibraryView() {
-  const [projects, setProjects] = useState<ProjectListEntry[]>([]);
+  // The books, when the listing started with the page is already in.
+  const [projects, setProjects] = useState<ProjectListEntry[]>(() => answeredProjectListing() ?? []);
   const [dialogOpen, setDialogOpen] = useState(false);
   const [title, setTitle] = useState('');
   const [authorName, setAuthorName] = useState('');
@@ -40,7 +41,7 @@ export function LibraryView() {
           if (current) setViewError(`Failed to load projects: ${errorText(error)}`);
         },
       )
-      .finally(() => markWhenPainted('korvi-library-painted'));
+      .finally(() => markWhenPainted(LIBRARY_PAINTED));
     return () => {
       current = false;
     };

@@ -19,20 +19,35 @@ export function loadProjects({ commands }: LibraryDeps): Promise<ProjectListEntr
 }
 
 // The listing asked for as soon as the page's code runs, so that a large
-// library is read while the first screen is still being drawn.
+// library is read while the first screen is still being drawn; its answer,
+// once there, so that the first screen can be drawn with the books.
 let listingAtStart: Promise<ProjectListEntry[]> | null = null;
+let answeredAtStart: ProjectListEntry[] | null = null;
 
-export function startListingProjects(deps: LibraryDeps): void {
+/** Starts the listing; settles (never fails) once it has answered. */
+export function startListingProjects(deps: LibraryDeps): Promise<void> {
   const listing = loadProjects(deps);
-  // Its failure is logged above and reaches whoever takes it.
-  listing.catch(() => {});
   listingAtStart = listing;
+  // Its failure is logged above and reaches whoever takes it.
+  return listing.then(
+    (list) => {
+      if (listingAtStart === listing) answeredAtStart = list;
+    },
+    () => {},
+  );
+}
+
+/** The books of the listing started with the page, when it has answered
+ *  and has not been taken yet. */
+export function answeredProjectListing(): ProjectListEntry[] | null {
+  return answeredAtStart;
 }
 
 /** The listing started with the page, the first time; a fresh one after. */
 export function takeProjectListing(deps: LibraryDeps): Promise<ProjectListEntry[]> {
   const listing = listingAtStart ?? loadProjects(deps);
   listingAtStart = null;
+  answeredAtStart = null;
   return listing;
 }
 
