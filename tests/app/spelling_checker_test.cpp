@@ -48,7 +48,8 @@ TEST(SpellingRequest, RefusesWhatIsNoListOfWords) {
   std::string too_many = "[";
   for (std::size_t i = 0; i <= kMaxSpellingWords; ++i) too_many += i ? ",\"a\"" : "\"a\"";
   too_many += "]";
-  for (const std::string text : {"", "{\"words\":[]}", "[\"a\",1]", "\"a\"", "[", too_many.c_str()}) {
+  for (const std::string text :
+       {"", "{\"words\":[]}", "[\"a\",1]", "\"a\"", "[", too_many.c_str()}) {
     EXPECT_FALSE(spelling_request_words(text).ok()) << text.substr(0, 40);
   }
 }

@@ -51,8 +51,7 @@ Result<std::vector<std::string>> spelling_request_words(std::string_view json_te
   if (!value.is_array()) return fail("A spelling request is a list of words");
   const auto& items = value.as_array();
   if (items.size() > kMaxSpellingWords) {
-    return fail("A spelling request holds at most " + std::to_string(kMaxSpellingWords) +
-                " words");
+    return fail("A spelling request holds at most " + std::to_string(kMaxSpellingWords) + " words");
   }
   std::vector<std::string> words;
   words.reserve(items.size());

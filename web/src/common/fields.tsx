@@ -1,7 +1,8 @@
 // The labelled form fields of the page's dialogs (new project, rename, note
 // editor, snippet form): one look and one behaviour, so the forms cannot
 // drift apart.
-import type { InputHTMLAttributes, ReactNode, Ref, SelectHTMLAttributes, TextareaHTMLAttributes } from 'react';
+import { useRef, type InputHTMLAttributes, type ReactNode, type Ref, type SelectHTMLAttributes, type TextareaHTMLAttributes } from 'react';
+import { MisspellingBackdrop } from './MisspellingBackdrop';
 
 const inputLook =
   'rounded-md border border-korvi-200 bg-white px-2.5 py-1.5 text-sm text-korvi-900 placeholder:text-korvi-400 focus:border-korvi-500 focus:ring-1 focus:ring-korvi-500 focus:outline-none';
@@ -86,7 +87,8 @@ type TextAreaProps = Omit<TextareaHTMLAttributes<HTMLTextAreaElement>, 'onChange
   areaClassName?: string;
 };
 
-/** A caption and a text area of several lines. */
+/** A caption and a text area of several lines. With spelling checked, the
+ *  misspelt words of the text as it stands are marked beneath it. */
 export function TextAreaField({
   label,
   className = 'block',
@@ -96,15 +98,30 @@ export function TextAreaField({
   areaClassName = '',
   ...rest
 }: Labelled & TextAreaProps) {
+  const area = useRef<HTMLTextAreaElement>(null);
+  const look = `${inputLook} w-full ${areaClassName}`;
+  const textArea = (
+    <textarea
+      {...rest}
+      ref={area}
+      value={value}
+      onChange={(event) => onValueChange(event.target.value)}
+      className={rest.spellCheck ? `${look} relative z-[1] block` : look}
+      // The marks beneath show through.
+      style={rest.spellCheck ? { ...rest.style, backgroundColor: 'transparent' } : rest.style}
+    />
+  );
   return (
     <label className={className}>
       <FieldLabel>{label}</FieldLabel>
-      <textarea
-        {...rest}
-        value={value}
-        onChange={(event) => onValueChange(event.target.value)}
-        className={`${inputLook} w-full ${areaClassName}`}
-      />
+      {rest.spellCheck ? (
+        <span className="relative block">
+          {textArea}
+          <MisspellingBackdrop area={area} text={value} className={look} />
+        </span>
+      ) : (
+        textArea
+      )}
       {hint && <FieldHint>{hint}</FieldHint>}
     </label>
   );

@@ -54,7 +54,13 @@ export function createSpellingCache(ask: (words: string[]) => Promise<string[]>)
   let generation = 0;
   const listeners = new Set<(event: SpellingEvent) => void>();
   const tell = (event: SpellingEvent) => {
-    for (const listener of listeners) listener(event);
+    for (const listener of listeners) {
+      try {
+        listener(event);
+      } catch (error) {
+        console.error('Spelling marks failed:', error);
+      }
+    }
   };
 
   const flush = async () => {
