@@ -4,9 +4,8 @@
 // words are never marked.
 import { describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 
-import { invoke, paintedScreenshot, sleep, useApp, waitFor, waitForElement } from './lib/app.mjs';
+import { invoke, paintedScreenshot, redPixels, sleep, useApp, waitFor, waitForElement } from './lib/app.mjs';
 import { clickWithText, createProject, findWithText, projectFolder, stepper } from './pages.mjs';
 
 const slug = 'spelling-test';
@@ -19,20 +18,6 @@ const SECTION = {
   ],
   type: 'doc',
 };
-
-// The number of clearly red pixels in a box of a screenshot.
-function redPixels(png, { left, top, width, height }) {
-  const raw = execFileSync('convert', [
-    png,
-    '-crop',
-    `${Math.round(width)}x${Math.round(height)}+${Math.round(left)}+${Math.round(top)}`,
-    '+repage',
-    'rgb:-',
-  ]);
-  let red = 0;
-  for (let i = 0; i + 2 < raw.length; i += 3) if (raw[i] > 180 && raw[i] - raw[i + 1] > 80 && raw[i] - raw[i + 2] > 80) red += 1;
-  return red;
-}
 
 /** The underlined words inside `css`, once their number stops at `count`
  *  (within the time an author would wait). */

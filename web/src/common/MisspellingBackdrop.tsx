@@ -64,21 +64,19 @@ export function MisspellingBackdrop({
     const typed = () => setTypingAt(el.selectionStart === el.selectionEnd ? el.selectionEnd : null);
     const moved = () => setTypingAt((at) => (at !== null && el.selectionEnd !== at ? null : at));
     const left = () => setTypingAt(null);
-    el.addEventListener('scroll', follow);
-    el.addEventListener('input', typed);
-    el.addEventListener('select', moved);
-    el.addEventListener('keyup', moved);
-    el.addEventListener('pointerup', moved);
-    el.addEventListener('blur', left);
+    const listeners = [
+      ['scroll', follow],
+      ['input', typed],
+      ['select', moved],
+      ['keyup', moved],
+      ['pointerup', moved],
+      ['blur', left],
+    ] as const;
+    for (const [event, listener] of listeners) el.addEventListener(event, listener);
     const observer = typeof ResizeObserver === 'function' ? new ResizeObserver(follow) : null;
     observer?.observe(el);
     return () => {
-      el.removeEventListener('scroll', follow);
-      el.removeEventListener('input', typed);
-      el.removeEventListener('select', moved);
-      el.removeEventListener('keyup', moved);
-      el.removeEventListener('pointerup', moved);
-      el.removeEventListener('blur', left);
+      for (const [event, listener] of listeners) el.removeEventListener(event, listener);
       observer?.disconnect();
     };
   }, [area]);

@@ -107,6 +107,15 @@ describe('misspellings while the author types', () => {
     expect(editor.getText()).toBe('The end The ');
   });
 
+  it('checks the block typed in within the change itself when its words are known, with no check put off', async () => {
+    makeEditor(paragraphs('Teh start', 'The end'));
+    await settle();
+    editor.commands.setTextSelection(19);
+    editor.commands.insertContent(' Teh ');
+    expect(marked()).toEqual(['Teh', 'Teh']);
+    expect(queued).toEqual([]);
+  });
+
   it('marks a typed misspelling once the caret moves elsewhere', async () => {
     makeEditor(paragraphs('First line', 'Second'));
     await settle();

@@ -15,6 +15,8 @@ import { afterSpellingPaint, type CancelIdle } from './afterPaint';
 export const SPELLING_ERROR_CLASS = 'spelling-error';
 /** How long one part of the check may hold the page. */
 const PART_BUDGET_MS = 6;
+/** The longest stretch that a change checks at once (a few paragraphs). */
+const AT_ONCE_LIMIT = 4000;
 
 interface Stretch {
   from: number;
@@ -104,10 +106,24 @@ function applyMeta(state: SpellingState, meta: SpellingMeta, doc: PmNode): Spell
   };
 }
 
-function applyTransaction(tr: Transaction, old: SpellingState, next: EditorState): SpellingState {
+/** Checks at once, inside the change itself, the small stretches it leaves
+ *  unchecked (the block the author types in), so that typing costs no second
+ *  update of the view; a long stretch waits for the checks after the frame. */
+function checkAtOnce(state: SpellingState, doc: PmNode, touched: Stretch[], cache: SpellingCache): SpellingState {
+  for (const s of touched) {
+    const covering = state.unchecked.find((u) => u.from <= s.to && u.to >= s.from);
+    if (!covering || covering.to - covering.from > AT_ONCE_LIMIT) continue;
+    state = applyMeta(state, checkStretch(doc, covering, state.typingAt, cache, Infinity), doc);
+  }
+  return state;
+}
+
+function applyTransaction(tr: Transaction, old: SpellingState, next: EditorState, cache: SpellingCache): SpellingState {
   let state = old;
+  let touched: Stretch[] = [];
   if (tr.docChanged) {
     const changed = changedStretches(tr);
+    touched = changed;
     let unchecked = mapStretches(old.unchecked, tr.mapping);
     for (const s of changed) unchecked = addStretch(unchecked, s);
     // Typing leaves the caret at the end of what it wrote; a change elsewhere
@@ -122,16 +138,17 @@ function applyTransaction(tr: Transaction, old: SpellingState, next: EditorState
     };
   } else if (old.typingAt !== null && tr.selectionSet && next.selection.head !== old.typingAt) {
     // The caret left the word being typed: its block is checked again.
-    state = { ...old, unchecked: addStretch(old.unchecked, { from: old.typingAt, to: old.typingAt }), typingAt: null };
+    touched = [{ from: old.typingAt, to: old.typingAt }];
+    state = { ...old, unchecked: addStretch(old.unchecked, touched[0]), typingAt: null };
   }
   const meta = tr.getMeta(spellingKey) as SpellingMeta | undefined;
-  return meta ? applyMeta(state, meta, tr.doc) : state;
+  if (meta) return applyMeta(state, meta, tr.doc);
+  return touched.length > 0 ? checkAtOnce(state, tr.doc, touched, cache) : state;
 }
 
-/** Checks the text blocks of the first unchecked stretch, as many as fit in
- *  the time budget (at least one). */
-function checkPart(doc: PmNode, state: SpellingState, cache: SpellingCache): SpellingMeta {
-  const first = state.unchecked[0];
+/** Checks the text blocks of a stretch, as many as fit in the time budget
+ *  (at least one). */
+function checkStretch(doc: PmNode, first: Stretch, typingAt: number | null, cache: SpellingCache, budgetMs: number): SpellingMeta {
   const from = Math.min(first.from, doc.content.size);
   const to = Math.min(Math.max(first.to, from + 1), doc.content.size);
   const started = performance.now();
@@ -151,14 +168,14 @@ function checkPart(doc: PmNode, state: SpellingState, cache: SpellingCache): Spe
       for (const w of wordsOf(text)) {
         const start = pos + 1 + w.start;
         const end = pos + 1 + w.end;
-        if (state.typingAt !== null && start <= state.typingAt && state.typingAt <= end) continue;
+        if (typingAt !== null && start <= typingAt && typingAt <= end) continue;
         const verdict = cache.verdict(w.word);
         if (verdict === 'misspelt') marks.push(Decoration.inline(start, end, { class: SPELLING_ERROR_CLASS }));
         else if (verdict === 'unknown') waiting = true;
       }
     }
     checkedTo = Math.max(to, pos + node.nodeSize);
-    if (performance.now() - started > PART_BUDGET_MS && pos + node.nodeSize < to) {
+    if (performance.now() - started > budgetMs && pos + node.nodeSize < to) {
       checkedTo = pos + node.nodeSize;
       stopped = true;
     }
@@ -206,7 +223,7 @@ class SpellingView {
       if (this.view.isDestroyed) return;
       const now = spellingKey.getState(this.view.state);
       if (!now || now.unchecked.length === 0) return;
-      this.send(checkPart(this.view.state.doc, now, this.cache));
+      this.send(checkStretch(this.view.state.doc, now.unchecked[0], now.typingAt, this.cache, PART_BUDGET_MS));
     });
   }
 }
@@ -216,7 +233,7 @@ export function spellingPlugin(cache: SpellingCache): Plugin<SpellingState> {
     key: spellingKey,
     state: {
       init: (_config, state) => freshState(state.doc),
-      apply: (tr, old, _oldState, next) => applyTransaction(tr, old, next),
+      apply: (tr, old, _oldState, next) => applyTransaction(tr, old, next, cache),
     },
     props: {
       decorations: (state) => spellingKey.getState(state)?.marks,
