@@ -7,7 +7,7 @@ export const SPELLING_HANDLER = 'korviSpelling';
 
 /** Words sent in one ask: the window checks them while the page waits, so a
  *  long chapter goes in parts that each take a few milliseconds. */
-export const SPELLING_BATCH = 2000;
+export const SPELLING_BATCH = 500;
 
 let language: string | null = null;
 
