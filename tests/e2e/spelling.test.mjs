@@ -95,7 +95,7 @@ describe('misspellings of text as it stands', () => {
     });
   }
 
-  step('drops the mark of a word the author mends, and marks a typo typed before the caret moves on', async () => {
+  step('marks a typo the author types once the next word begins', async () => {
     await session.execute(`const el = document.querySelector('main .tiptap-editor'); el.focus();
       const p = el.querySelector('p:last-child'); const range = document.createRange(); range.selectNodeContents(p); range.collapse(false);
       const sel = getSelection(); sel.removeAllRanges(); sel.addRange(range);`);
