@@ -1,7 +1,8 @@
 # The application: GTK 3 and WebKitGTK 4.1 for the window, Brotli to unpack
-# the embedded page; the executable `korvi` with the page built by Vite.
+# the embedded page, Enchant (the web view's own spelling library) to check
+# the words of an opened text; the executable `korvi` with the page built by Vite.
 find_package(Threads REQUIRED)
-pkg_check_modules(KORVI_APP_DEPS REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1 libbrotlidec)
+pkg_check_modules(KORVI_APP_DEPS REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1 libbrotlidec enchant-2)
 target_link_libraries(korvi_app PUBLIC PkgConfig::KORVI_APP_DEPS Threads::Threads)
 
 # The page build. It runs again whenever a file of the page changes.

@@ -4,9 +4,19 @@
 // text after opening a project, and misspelt words are marked.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 
-import { click, paintedScreenshot, saveLog, screenshot, sleep, startApp, typeKeys, waitFor, waitForElement } from './lib/app.mjs';
+import {
+  click,
+  paintedScreenshot,
+  redPixels,
+  saveLog,
+  screenshot,
+  sleep,
+  startApp,
+  typeKeys,
+  waitFor,
+  waitForElement,
+} from './lib/app.mjs';
 import { Session } from './lib/webdriver.mjs';
 import { createProject } from './pages.mjs';
 
@@ -119,21 +129,6 @@ async function resize(session, width, height) {
     what: `a window ${width} px wide`,
   });
   await sleep(300);
-}
-
-// The number of clearly red pixels in a part of a screenshot (the web view
-// marks misspelt words with a red underline).
-function redPixels(png, { left, top, width, height }) {
-  const raw = execFileSync('convert', [
-    png,
-    '-crop',
-    `${Math.round(width)}x${Math.round(height)}+${Math.round(left)}+${Math.round(top)}`,
-    '+repage',
-    'rgb:-',
-  ]);
-  let red = 0;
-  for (let i = 0; i + 2 < raw.length; i += 3) if (raw[i] > 200 && raw[i] - raw[i + 1] > 80 && raw[i] - raw[i + 2] > 80) red += 1;
-  return red;
 }
 
 describe('the editor screen', () => {

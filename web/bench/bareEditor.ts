@@ -7,9 +7,11 @@ import { manuscriptExtensions } from '../src/editor/manuscriptExtensions';
 import '../src/fonts';
 import '../src/index.css';
 
+// The program's own marks of misspellings in text as it stands are part of
+// what the program adds; the yardstick checks spelling only as its window does.
 const editor = new Editor({
   element: document.getElementById('editor')!,
-  extensions: manuscriptExtensions(),
+  extensions: manuscriptExtensions().filter((extension) => extension.name !== 'spellingMarks'),
   editorProps: { attributes: { class: 'tiptap-editor', spellcheck: 'true' } },
 });
 

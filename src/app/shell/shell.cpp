@@ -59,12 +59,18 @@ gboolean on_script_message_signal(WebKitUserContentManager*, JSCValue* message,
 // The page names the open book's language; a text that is no language tag
 // leaves American English in place.
 void on_spell_language_signal(WebKitUserContentManager*, WebKitJavascriptResult* message,
-                              gpointer context) {
+                              gpointer self) {
   JSCValue* value = webkit_javascript_result_get_js_value(message);
   if (!jsc_value_is_string(value)) return;
   gchar* language = jsc_value_to_string(value);
-  set_spell_checking_language(static_cast<WebKitWebContext*>(context), language);
+  static_cast<Shell*>(self)->on_spell_language(language);
   g_free(language);
+}
+
+gboolean on_spelling_message_signal(WebKitUserContentManager*, JSCValue* message,
+                                    WebKitScriptMessageReply* reply, gpointer self) {
+  static_cast<Shell*>(self)->on_spelling_message(message, reply);
+  return TRUE;
 }
 
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -210,8 +216,12 @@ Status Shell::prepare_web_context() {
   }
   content_ = webkit_user_content_manager_new();
   g_signal_connect(content_, "script-message-received::korviSpellLanguage",
-                   G_CALLBACK(on_spell_language_signal), web_context_);
+                   G_CALLBACK(on_spell_language_signal), this);
   webkit_user_content_manager_register_script_message_handler(content_, "korviSpellLanguage");
+  g_signal_connect(content_, "script-message-with-reply-received::korviSpelling",
+                   G_CALLBACK(on_spelling_message_signal), this);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content_, "korviSpelling",
+                                                                         nullptr);
   const char* allow[] = {"korvi://app/*", nullptr};
   WebKitUserScript* script =
       webkit_user_script_new(bridge_user_script(token_, context_.config.support_base_url).c_str(),
@@ -392,6 +402,29 @@ void Shell::on_script_message(JSCValue* message, WebKitScriptMessageReply* reply
   };
   router_.route(*name, args, kMainLabel, caller, *this, reply_once(*name, std::move(page)),
                 std::move(events), std::move(channels));
+}
+
+void Shell::on_spell_language(const std::string& language) {
+  spelling_.use(set_spell_checking_language(web_context_, language));
+}
+
+// Answers a list of words with the JSON text of those the dictionary does not
+// know. The page sends the words of a section in parts small enough that the
+// window never waits long for one.
+void Shell::on_spelling_message(JSCValue* message, WebKitScriptMessageReply* reply) {
+  gchar* raw = jsc_value_is_string(message) ? jsc_value_to_string(message) : nullptr;
+  auto words = spelling_request_words(raw ? raw : "");
+  g_free(raw);
+  if (!words.ok()) {
+    webkit_script_message_reply_return_error_message(reply, words.error().c_str());
+    return;
+  }
+  json::Array misspelt;
+  for (auto& word : spelling_.misspelt(words.value())) misspelt.emplace_back(std::move(word));
+  std::string text = json::json_to_compact_string(json::Value(std::move(misspelt)));
+  JSCValue* value = jsc_value_new_string(jsc_value_get_context(message), text.c_str());
+  webkit_script_message_reply_return_value(reply, value);
+  g_object_unref(value);
 }
 
 void Shell::deliver(std::uint64_t handler, std::uint64_t id, const std::string& event,

@@ -11,6 +11,7 @@
 #include "app/shell/command_router.hpp"
 #include "app/shell/event_listeners.hpp"
 #include "app/shell/services.hpp"
+#include "app/shell/spelling_checker.hpp"
 
 namespace korvi::app {
 
@@ -62,6 +63,8 @@ class Shell final : public ShellServices {
   void on_activate();
   void quit();
   void on_script_message(JSCValue* message, WebKitScriptMessageReply* reply);
+  void on_spell_language(const std::string& language);
+  void on_spelling_message(JSCValue* message, WebKitScriptMessageReply* reply);
   void on_page_committed();
   void on_automation_started(WebKitAutomationSession* session);
   WebKitWebView* take_view_for_automation();
@@ -89,6 +92,7 @@ class Shell final : public ShellServices {
   Status startup_;  // the first failure while the first activation opened the window
   WebKitWebContext* web_context_ = nullptr;
   WebKitUserContentManager* content_ = nullptr;
+  SpellingChecker spelling_;
   GtkWindow* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   bool view_given_to_automation_ = false;

@@ -65,16 +65,16 @@ std::vector<std::string> dictionary_candidates(const std::string& language) {
   return out;
 }
 
-void set_spell_checking_language(WebKitWebContext* context, const std::string& language) {
+std::string set_spell_checking_language(WebKitWebContext* context, const std::string& language) {
   if (!webkit_web_context_get_spell_checking_enabled(context)) {
     webkit_web_context_set_spell_checking_enabled(context, TRUE);
   }
   // The first installed dictionary of the candidates wins, one at a time:
   // with several, a word would pass when any of them knows it.
   for (const auto& name : dictionary_candidates(language)) {
-    if (set_languages(context, {name})) return;
+    if (set_languages(context, {name})) return name;
   }
-  set_languages(context, {kFallbackDictionary});
+  return set_languages(context, {kFallbackDictionary}) ? kFallbackDictionary : "";
 }
 
 }  // namespace korvi::app

@@ -16,7 +16,8 @@ std::vector<std::string> dictionary_candidates(const std::string& language);
 // otherwise in American English (the dictionary that is always installed).
 // The first call turns checking on: only the editor screen, which names its
 // book's language when it opens, has text to check, and start-up need not
-// wait while a dictionary loads.
-void set_spell_checking_language(WebKitWebContext* context, const std::string& language);
+// wait while a dictionary loads. Answers the dictionary's name, empty when
+// none is installed.
+std::string set_spell_checking_language(WebKitWebContext* context, const std::string& language);
 
 }  // namespace korvi::app

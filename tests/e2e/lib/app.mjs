@@ -4,7 +4,7 @@
 // on a free port with that environment, and a WebDriver session whose browser
 // is the built `korvi` (with --automation). useApp() wraps start and stop in a
 // test file's before/after hooks.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, chmodSync, existsSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -301,6 +301,21 @@ export async function screenshot(session, name) {
   const file = join(artifactsDir, name.endsWith('.png') ? name : `${name}.png`);
   writeFileSync(file, await session.screenshotPng());
   return file;
+}
+
+// The number of clearly red pixels in a part of a screenshot (misspelt words are
+// underlined in red).
+export function redPixels(png, { left, top, width, height }) {
+  const raw = execFileSync('convert', [
+    png,
+    '-crop',
+    `${Math.round(width)}x${Math.round(height)}+${Math.round(left)}+${Math.round(top)}`,
+    '+repage',
+    'rgb:-',
+  ]);
+  let red = 0;
+  for (let i = 0; i + 2 < raw.length; i += 3) if (raw[i] > 200 && raw[i] - raw[i + 1] > 80 && raw[i] - raw[i + 2] > 80) red += 1;
+  return red;
 }
 
 // The same, once the window has painted what the page shows now (a picture

@@ -2,7 +2,8 @@
 // editor, snippet form): one look and one behaviour, so the forms cannot
 // drift apart.
 import { ChevronDown } from 'lucide-react';
-import type { InputHTMLAttributes, ReactNode, Ref, SelectHTMLAttributes, TextareaHTMLAttributes } from 'react';
+import { useRef, type InputHTMLAttributes, type ReactNode, type Ref, type SelectHTMLAttributes, type TextareaHTMLAttributes } from 'react';
+import { MisspellingBackdrop } from './MisspellingBackdrop';
 
 const inputLook =
   'rounded-md border border-korvi-200 bg-white px-2.5 py-1.5 text-sm text-korvi-900 placeholder:text-korvi-400 focus:border-korvi-500 focus:ring-1 focus:ring-korvi-500 focus:outline-none';
@@ -100,7 +101,8 @@ type TextAreaProps = Omit<TextareaHTMLAttributes<HTMLTextAreaElement>, 'onChange
   areaClassName?: string;
 };
 
-/** A caption and a text area of several lines. */
+/** A caption and a text area of several lines. With spelling checked, the
+ *  misspelt words of the text as it stands are marked beneath it. */
 export function TextAreaField({
   label,
   className = 'block',
@@ -110,15 +112,30 @@ export function TextAreaField({
   areaClassName = '',
   ...rest
 }: Labelled & TextAreaProps) {
+  const area = useRef<HTMLTextAreaElement>(null);
+  const look = `${inputLook} w-full ${areaClassName}`;
+  const textArea = (
+    <textarea
+      {...rest}
+      ref={area}
+      value={value}
+      onChange={(event) => onValueChange(event.target.value)}
+      className={rest.spellCheck ? `${look} relative z-[1] block` : look}
+      // The marks beneath show through.
+      style={rest.spellCheck ? { ...rest.style, backgroundColor: 'transparent' } : rest.style}
+    />
+  );
   return (
     <label className={className}>
       <FieldLabel>{label}</FieldLabel>
-      <textarea
-        {...rest}
-        value={value}
-        onChange={(event) => onValueChange(event.target.value)}
-        className={`${inputLook} w-full ${areaClassName}`}
-      />
+      {rest.spellCheck ? (
+        <span className="relative block">
+          {textArea}
+          <MisspellingBackdrop area={area} text={value} className={look} />
+        </span>
+      ) : (
+        textArea
+      )}
       {hint && <FieldHint>{hint}</FieldHint>}
     </label>
   );

@@ -4,6 +4,7 @@ import { resetAppStore, useAppStore } from '../store/appStore';
 import type { DocumentNode, WordStats } from '../types';
 import { TextSelection } from '@tiptap/pm/state';
 import { UNREADABLE_SECTION_MESSAGE } from './EditorPane';
+import { runAtOnce, setAfterCountScheduler } from './afterPaint';
 import { chapterOne, chapterTwo, pasteHtml, renderEditorScreen, storedDoc, typeText } from './editorTestHarness';
 
 const stats = (words: number): WordStats => ({ words, characters: words * 4, paragraphs: 1 });
@@ -23,6 +24,10 @@ const withImage: DocumentNode = {
 };
 
 let wordCount: ReturnType<typeof vi.fn<(content: unknown) => Promise<WordStats>>>;
+
+// The program's own way of putting the native count off, taken before the
+// test setup replaces it.
+const programCountScheduler = setAfterCountScheduler(runAtOnce);
 
 beforeEach(() => {
   resetAppStore();
@@ -223,6 +228,27 @@ describe('word counts while typing', () => {
     expect(wordCount).toHaveBeenCalledTimes(1);
     expect(wordCount).toHaveBeenCalledWith(ui.changes[ui.changes.length - 1]);
     expect(shown('chapter-1')).toEqual(stats(1));
+  });
+
+  it('asks the native side once the author pauses, once for all the keys before the pause', async () => {
+    vi.useFakeTimers();
+    try {
+      setAfterCountScheduler(programCountScheduler);
+      const ui = renderEditorScreen();
+      open(chapterOne, storedDoc('Hello'));
+      act(() => ui.editor.commands.setTextSelection(6));
+      for (const key of ' big world') {
+        act(() => typeText(ui.editor, key));
+        await act(async () => vi.advanceTimersByTime(120));
+      }
+      expect(wordCount).not.toHaveBeenCalled();
+      expect(shown('chapter-1')).toEqual({ words: 3, characters: 16, paragraphs: 1 });
+      await act(async () => vi.advanceTimersByTime(300));
+      expect(wordCount).toHaveBeenCalledTimes(1);
+      expect(JSON.stringify(wordCount.mock.calls[0][0])).toContain('Hello big world');
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it('sends the waiting request of a section before another section is counted', async () => {

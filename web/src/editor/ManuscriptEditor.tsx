@@ -1,6 +1,6 @@
 // The one rich-text editor of the editor screen. It loads the active section's
 // document, reports every change of it, asks for the section's word counts
-// after every change and cleans pasted HTML.
+// when the author pauses and cleans pasted HTML.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type MutableRefObject, type ReactNode } from 'react';
 import { getText, getTextSerializersFromSchema, useEditor, type Editor, type UseEditorOptions } from '@tiptap/react';
 import type { Node as PmNode } from '@tiptap/pm/model';
@@ -80,10 +80,9 @@ export function ManuscriptEditor({ content: contentProp, onChange, children, flu
   const [unreadable, setUnreadable] = useState(false);
 
   // The counts on the screen follow every change at once, counted here; the
-  // native count of record is asked for after every change, once its frame
-  // is painted (a newer change replaces a request still waiting). A change in
-  // another section sends the waiting request first, so every section gets
-  // its native count.
+  // native count of record is asked for once the author pauses (a newer
+  // change replaces a request still waiting). A change in another section
+  // sends the waiting request first, so every section gets its native count.
   const pendingCount = useRef<{ file: string; cancel: CancelIdle; send: () => void } | null>(null);
   const changesByFile = useRef(new Map<string, number>());
   const sendPendingCount = useCallback(() => {

@@ -58,10 +58,24 @@ function browserAfterPaint(work: () => void): CancelIdle {
   };
 }
 
-// The native count of record: asked after every reported change, in its own
-// turn after the frame that shows it, so that its trip across the bridge
-// never stands before a letter. A change that comes before then replaces
-// the waiting request (the caller cancels and asks again).
-const count = replaceable(browserAfterPaint);
+// The native count of record: asked once the author pauses, one ask for
+// every change before the pause (the caller cancels the waiting ask at each
+// change and asks again), so that a long chapter does not cross the bridge
+// at every key. The page's own count keeps the figures live meanwhile.
+export const COUNT_PAUSE_MS = 300;
+
+function afterTypingPause(work: () => void): CancelIdle {
+  const id = setTimeout(work, COUNT_PAUSE_MS);
+  return () => clearTimeout(id);
+}
+
+const count = replaceable(afterTypingPause);
 export const afterCountPaint = count.run;
 export const setAfterCountScheduler = count.replace;
+
+// The spelling marks of text as it stands: checked a part at a time, each
+// part in its own turn after a painted frame, so that neither opening a long
+// section nor typing waits for them.
+const spellingPaint = replaceable(browserAfterPaint);
+export const afterSpellingPaint = spellingPaint.run;
+export const setAfterSpellingScheduler = spellingPaint.replace;

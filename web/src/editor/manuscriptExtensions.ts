@@ -7,6 +7,7 @@ import { CharacterCount, Placeholder } from '@tiptap/extensions';
 import { is_allowed_link } from './cleanPastedHtml';
 import { InlineComment } from './inlineComment';
 import { SmartQuotes } from './smartQuotes';
+import { SpellingMarks } from './spellingMarks';
 
 export const EDITOR_PLACEHOLDER = 'Start writing...';
 
@@ -34,5 +35,6 @@ export function manuscriptExtensions(): AnyExtension[] {
     Placeholder.configure({ placeholder: EDITOR_PLACEHOLDER }),
     InlineComment,
     SmartQuotes,
+    SpellingMarks,
   ];
 }

@@ -4,6 +4,7 @@ import { EditorContent, useEditor } from '@tiptap/react';
 import StarterKit from '@tiptap/starter-kit';
 import TextAlign from '@tiptap/extension-text-align';
 import { Placeholder } from '@tiptap/extensions';
+import { SpellingMarks } from '../editor/spellingMarks';
 import { useEffect, useRef, useState } from 'react';
 import type { MatterType, SaveSnippetArgs, Snippet, SnippetCategory } from '../types';
 import { SNIPPET_CATEGORIES } from './snippetCategories';
@@ -52,6 +53,7 @@ export function SnippetForm({ snippet, defaultTarget, onSave, onCancel, onChange
       StarterKit.configure({ heading: { levels: [1, 2, 3] } }),
       TextAlign.configure({ types: ['heading', 'paragraph'] }),
       Placeholder.configure({ placeholder: 'Write your snippet content here...' }),
+      SpellingMarks,
     ],
     content: startContent(snippet),
     onUpdate: () => setContentEdited(true),
