@@ -124,6 +124,14 @@ describe('misspellings of text as it stands', () => {
     await session.sendKeys(await waitForElement(session, `${body} textarea`), '\uE00C'); // Escape
     await clickWithText(session, 'Cancel', '[role="dialog"] button').catch(() => {});
     await waitFor(async () => (await session.findElements('[role="dialog"]')).length === 0, { what: 'the note dialog to close' });
+    // The story bible goes again, so that a narrow window has room for the spine.
+    await session.click(await waitForElement(session, '[title="Toggle Story Bible"]'));
+    await waitFor(
+      () => session.execute(`return [...document.querySelectorAll('[title="Add page"]')].every((b) => b.getClientRects().length > 0);`),
+      {
+        what: 'the spine back in sight',
+      },
+    );
   });
 
   step('underlines the typos of a stored snippet when it is edited', async () => {

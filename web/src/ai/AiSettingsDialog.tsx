@@ -100,7 +100,12 @@ export function AiSettingsDialog({ onClose, deps = pageAiDeps() }: { onClose: ()
 
   const chooseProvider = (provider: LlmProvider) => change({ provider, model: MODEL_PRESETS[provider][0]?.value ?? '' });
 
+  // Saving keeps the keyboard on Save: a disabled button would drop the focus
+  // out of the dialog, so a second press is ignored instead.
+  const savingNow = useRef(false);
   const save = async () => {
+    if (savingNow.current) return;
+    savingNow.current = true;
     const sent = config;
     setSaving(true);
     setError(null);
@@ -112,6 +117,7 @@ export function AiSettingsDialog({ onClose, deps = pageAiDeps() }: { onClose: ()
       setError(String(failure));
       setStatus('error');
     } finally {
+      savingNow.current = false;
       setSaving(false);
     }
   };
@@ -255,7 +261,12 @@ export function AiSettingsDialog({ onClose, deps = pageAiDeps() }: { onClose: ()
       </DialogBody>
       <DialogFooter>
         <DialogButton onClick={onClose}>Cancel</DialogButton>
-        <DialogButton tone="primary" onClick={() => void save()} disabled={saving}>
+        <DialogButton
+          tone="primary"
+          onClick={() => void save()}
+          aria-disabled={saving}
+          className="aria-disabled:cursor-not-allowed aria-disabled:opacity-50"
+        >
           <Save className="h-4 w-4" aria-hidden="true" />
           {saving ? 'Saving...' : 'Save'}
         </DialogButton>
