@@ -169,7 +169,12 @@ describe('AI settings: saving', () => {
     await userEvent.clear(screen.getByLabelText(/Base URL/));
     await userEvent.type(screen.getByLabelText(/Base URL/), 'http://example.org');
     await userEvent.click(screen.getByRole('button', { name: /^Save/ }));
-    expect(screen.getByRole('button', { name: /Saving\.\.\./ })).toBeDisabled();
+    // While it saves, Save refuses a second press but keeps the keyboard.
+    const busy = screen.getByRole('button', { name: /Saving\.\.\./ });
+    expect(busy).toHaveAttribute('aria-disabled', 'true');
+    expect(busy).toHaveFocus();
+    await userEvent.click(busy);
+    expect(saveLlmConfig).toHaveBeenCalledTimes(1);
     await act(async () => gate.reject(refusal));
     expect(await screen.findByRole('alert')).toHaveTextContent(refusal);
     expect(saved(saveLlmConfig).baseUrl).toBe('http://example.org');
