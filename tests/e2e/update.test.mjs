@@ -34,6 +34,30 @@ function newProgram() {
 // lines, which the element-text reading of WebDriver leaves out).
 const cardText = (session) => session.execute('return document.querySelector(\'[data-testid="update-card"]\').textContent');
 
+// The tests' program copied into a folder of its own, started against a local
+// update service that offers `offer` for version 0.3.5.
+async function startOffered(prefix, offer) {
+  const dir = mkdtempSync(join(tmpdir(), prefix));
+  const binary = join(dir, 'korvi');
+  copyFileSync(testServicesProgram(), binary);
+  chmodSync(binary, 0o755);
+  const signingKey = makeSigningKey();
+  const service = await startUpdateService({ dir, currentVersion: '0.3.5', offer, signingKey });
+  return { dir, binary, service, signingKey };
+}
+
+// The program, started with the update service of startOffered's answer.
+function startWithService({ binary, service, signingKey }) {
+  return startApp({
+    binary,
+    env: {
+      KORVI_TEST_UPDATE_ENDPOINT: service.base,
+      KORVI_TEST_UPDATE_PUBKEY: signingKey.publicKeyBase64,
+      KORVI_TEST_CA_FILE: service.caFile,
+    },
+  });
+}
+
 describe('an offered update', () => {
   let dir;
   let service;
@@ -42,27 +66,10 @@ describe('an offered update', () => {
   const program = newProgram();
 
   before(async () => {
-    const tested = testServicesProgram();
-    dir = mkdtempSync(join(tmpdir(), 'korvi-update-'));
-    binary = join(dir, 'korvi');
-    copyFileSync(tested, binary);
-    chmodSync(binary, 0o755);
-    const signingKey = makeSigningKey();
-    service = await startUpdateService({
-      dir,
-      currentVersion: '0.3.5',
-      offer: { version: '0.3.6', notes: 'Faster export and a new theme', program },
-      signingKey,
-    });
+    const offered = await startOffered('korvi-update-', { version: '0.3.6', notes: 'Faster export and a new theme', program });
+    ({ dir, binary, service } = offered);
     service.holdDownload();
-    app = await startApp({
-      binary,
-      env: {
-        KORVI_TEST_UPDATE_ENDPOINT: service.base,
-        KORVI_TEST_UPDATE_PUBKEY: signingKey.publicKeyBase64,
-        KORVI_TEST_CA_FILE: service.caFile,
-      },
-    });
+    app = await startWithService(offered);
   });
   after(() => stopLocalRun('update', { app, service, dir }));
 
@@ -123,27 +130,15 @@ describe('an offered update that is no program', () => {
   let binary;
 
   before(async () => {
-    dir = mkdtempSync(join(tmpdir(), 'korvi-update-text-'));
-    binary = join(dir, 'korvi');
-    copyFileSync(testServicesProgram(), binary);
-    chmodSync(binary, 0o755);
-    const signingKey = makeSigningKey();
     // Signed with the right key, but a shell script: once installed, every
     // later start failed with "Exec format error".
-    service = await startUpdateService({
-      dir,
-      currentVersion: '0.3.5',
-      offer: { version: '0.3.6-beta.1', notes: 'A beta', program: Buffer.from('#!/bin/sh\necho new version\n') },
-      signingKey,
+    const offered = await startOffered('korvi-update-text-', {
+      version: '0.3.6-beta.1',
+      notes: 'A beta',
+      program: Buffer.from('#!/bin/sh\necho new version\n'),
     });
-    app = await startApp({
-      binary,
-      env: {
-        KORVI_TEST_UPDATE_ENDPOINT: service.base,
-        KORVI_TEST_UPDATE_PUBKEY: signingKey.publicKeyBase64,
-        KORVI_TEST_CA_FILE: service.caFile,
-      },
-    });
+    ({ dir, binary, service } = offered);
+    app = await startWithService(offered);
   });
   after(() => stopLocalRun('update-not-a-program', { app, service, dir }));
 
