@@ -197,7 +197,9 @@ export async function startApp({ env: extraEnv = {}, args = [], waitForPage = tr
         }
       });
       bus.stop();
-      if (!keep) rmSync(home, { recursive: true, force: true });
+      // A web process on its way out may still write its shader cache: the
+      // removal tries again for a moment rather than fail the test.
+      if (!keep) rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     },
   };
 
