@@ -124,7 +124,7 @@ page_failures() {
     END { flush() }'
 }
 
-# node --test with the spec reporter: the "failing tests:" section at its end,
+# node --test with its spec reporter: the "failing tests:" section at its end,
 # each "test at FILE:LINE:COL" and "✖ name" with the first lines of the
 # message (stack lines left out).
 e2e_failures() {
