@@ -105,4 +105,17 @@ describe('HelpChat', () => {
     expect(await screen.findByText(/^Sorry, I couldn't reach the support service\. /)).toBeInTheDocument();
     expect(sent).toEqual([]);
   });
+
+  it('closes on Escape while no question is typed, and keeps a typed one', async () => {
+    service(() => ({ status: 500, body: {} }));
+    const onClose = vi.fn();
+    render(<HelpChat onClose={onClose} baseUrl={BASE} />);
+    await userEvent.type(screen.getByPlaceholderText('Ask a question...'), 'How do I add a cover?');
+    await userEvent.keyboard('{Escape}');
+    expect(onClose).not.toHaveBeenCalled();
+    expect(screen.getByPlaceholderText('Ask a question...')).toHaveValue('How do I add a cover?');
+    await userEvent.clear(screen.getByPlaceholderText('Ask a question...'));
+    await userEvent.keyboard('{Escape}');
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
 });

@@ -104,7 +104,14 @@ export default function HelpChat({ onClose, baseUrl = SUPPORT_BASE_URL }: HelpCh
   };
 
   return (
-    <Dialog label="Help & Support" onClose={onClose} initialFocus={inputRef} className="flex h-[min(600px,80vh)] w-full max-w-lg flex-col">
+    <Dialog
+      label="Help & Support"
+      onClose={onClose}
+      // A question being typed is not thrown away by one key.
+      onEscape={input.trim() === '' ? undefined : null}
+      initialFocus={inputRef}
+      className="flex h-[min(600px,80vh)] w-full max-w-lg flex-col"
+    >
       <DialogHeader title="Help & Support" icon={LifeBuoy} onClose={onClose} />
       <div className="flex-1 space-y-3 overflow-y-auto px-4 py-3" data-testid="help-messages">
         {messages.map((m, i) =>
