@@ -188,6 +188,12 @@ describe('dialogs keep what was typed', () => {
 
   step("snippet form: Escape is the editor's in the content, and asks in the fields before the content goes", async () => {
     await fresh();
+    // The story bible of the steps before goes, so the spine has room at any size.
+    if ((await session.findElements('[aria-label="Story Bible"]')).length > 0) await click(session, '[title="Toggle Story Bible"]');
+    await waitFor(
+      () => session.execute(`return [...document.querySelectorAll('[title="Add page"]')].every((b) => b.getClientRects().length > 0);`),
+      { what: 'the spine in sight' },
+    );
     const buttons = await session.findElements('[title="Add page"]');
     await session.click(buttons[0]);
     await clickWithText(session, 'Insert from Library', '[role="menuitem"]');

@@ -64,19 +64,31 @@ export function MisspellingBackdrop({
     const typed = () => setTypingAt(el.selectionStart === el.selectionEnd ? el.selectionEnd : null);
     const moved = () => setTypingAt((at) => (at !== null && el.selectionEnd !== at ? null : at));
     const left = () => setTypingAt(null);
+    // The caret's word is noted once the event is over: a state change in the
+    // middle of the text area's own input event lets React put back the value
+    // it held before the key, and the key is lost.
+    const timers = new Set<number>();
+    const afterEvent = (update: () => void) => () => {
+      const timer = window.setTimeout(() => {
+        timers.delete(timer);
+        update();
+      }, 0);
+      timers.add(timer);
+    };
     const listeners = [
       ['scroll', follow],
-      ['input', typed],
-      ['select', moved],
-      ['keyup', moved],
-      ['pointerup', moved],
-      ['blur', left],
+      ['input', afterEvent(typed)],
+      ['select', afterEvent(moved)],
+      ['keyup', afterEvent(moved)],
+      ['pointerup', afterEvent(moved)],
+      ['blur', afterEvent(left)],
     ] as const;
     for (const [event, listener] of listeners) el.addEventListener(event, listener);
     const observer = typeof ResizeObserver === 'function' ? new ResizeObserver(follow) : null;
     observer?.observe(el);
     return () => {
       for (const [event, listener] of listeners) el.removeEventListener(event, listener);
+      for (const timer of timers) window.clearTimeout(timer);
       observer?.disconnect();
     };
   }, [area]);
