@@ -43,8 +43,8 @@ Status save_chapter(std::string_view project_path, std::string_view entry_type,
   // commit of the file system instead of one each: a save then costs little
   // more than writing the chapter's bytes once.
   constexpr std::string_view write_failed = "Failed to write chapter";
-  auto section = TRY(
-      StagedFile::create(section_file_path(project, *folder, file_name)).context(write_failed));
+  auto section =
+      TRY(StagedFile::create(section_file_path(project, *folder, file_name)).context(write_failed));
   TRY(section.write(json::json_to_pretty_string(content)).context(write_failed));
   section.start_flush();
 

@@ -167,7 +167,8 @@ TEST_F(Sections, AFailingFlushOrRenameKeepsEachFileWholeAndNamesTheFileThatFaile
     }
     ASSERT_FALSE(saved.ok());
     EXPECT_EQ(saved.error(), c.error);
-    EXPECT_EQ(read_file(chapter), c.chapter_replaced ? json::json_to_pretty_string(json::Value(c.what)) : before);
+    EXPECT_EQ(read_file(chapter),
+              c.chapter_replaced ? json::json_to_pretty_string(json::Value(c.what)) : before);
     EXPECT_EQ(stored_modified(), "2000-01-01T00:00:00+00:00");
     EXPECT_THAT(names_in(book_dir() / "chapters"), ElementsAre("01-chapter-one.json"));
   }
