@@ -7,10 +7,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "../fake_shell.hpp"
 #include "app/plugins/plugins.hpp"
@@ -223,6 +225,8 @@ TEST_F(UpdateService, ACheckOffersOnlyANewerVersionReachedOverHttps) {
 // Drives the updater plugin as the page does: a check, then the download with
 // a channel. Channel messages and the answer both come through the main
 // thread's queue, as in the shell, and are logged in the order they arrive.
+// The plugin hands its answer to the reply once, from the worker, and the
+// reply alone takes it to the main thread, as the shell's reply does.
 class UpdatePlugin : public UpdateService {
  protected:
   void SetUp() override {
@@ -236,16 +240,28 @@ class UpdatePlugin : public UpdateService {
     config::Grant grant;
     std::string full = "plugin:updater|" + std::string(command);
     std::optional<commands::Answer> out;
+    bool returned = false;
     ChannelSink sink = [this](std::uint64_t channel, const std::string& payload) {
       post_to_main_thread(
           [this, channel, payload] { log_.push_back(std::to_string(channel) + " " + payload); });
     };
     updater_plugin().handle(PluginCall{full, command, parsed.value(), "main", grant, shell_, sink},
-                            [&](commands::Answer a) {
-                              log_.push_back("answer");
-                              out = a;
+                            [this, &out, &returned](commands::Answer a) {
+                              ++answers_;
+                              // Only the main thread reads `returned`.
+                              if (std::this_thread::get_id() == main_thread_ && returned)
+                                answered_late_on_main_ = true;
+                              post_to_main_thread([this, &out, a] {
+                                log_.push_back("answer");
+                                out = a;
+                              });
                             });
+    returned = true;
     while (!out) g_main_context_iteration(nullptr, TRUE);
+    EXPECT_EQ(answers_.exchange(0), 1) << command << " is answered once";
+    // An answer on the main thread comes at once, before any network; a
+    // later one comes straight from the work, not from a post of its own.
+    EXPECT_FALSE(answered_late_on_main_.exchange(false)) << command << " is posted twice";
     return *out;
   }
   // The offer's resource id.
@@ -261,6 +277,9 @@ class UpdatePlugin : public UpdateService {
 
   korvi::app::testing::FakeShell shell_;
   std::vector<std::string> log_;
+  const std::thread::id main_thread_ = std::this_thread::get_id();
+  std::atomic<int> answers_{0};
+  std::atomic<bool> answered_late_on_main_{false};
 };
 
 TEST_F(UpdatePlugin, InstallsANewerSignedVersionReportingProgressOnTheChannel) {
