@@ -17,7 +17,7 @@
 #include "../fake_shell.hpp"
 #include "app/plugins/plugins.hpp"
 #include "app/shell/main_thread_queue.hpp"
-#include "app/updater/https_get.hpp"
+#include "app/updater/update_fetch.hpp"
 #include "app/updater/update_flow.hpp"
 #include "base/files.hpp"
 #include "base/json_text.hpp"
@@ -97,12 +97,10 @@ class UpdateService : public ::testing::Test {
            R"(/korvi-new","signature":")" + signature + R"("}}})";
   }
   std::string check_path() const { return fill_endpoint(kCheckPath, "0.3.5"); }
-  HttpsRequest request(const std::string& host, const std::string& path, bool trust = true) const {
-    HttpsRequest r;
-    r.url = "https://" + host + ":" + std::to_string(server_->port()) + path;
-    r.max_bytes = 100'000;
-    if (trust) r.ca_file = tls_.certificate_file;
-    return r;
+  llm::HttpsOptions request(const std::string& host, const std::string& path,
+                            bool trust = true) const {
+    return update_request("https://" + host + ":" + std::to_string(server_->port()) + path, 100'000,
+                          trust ? tls_.certificate_file : std::string());
   }
 
   config::UpdaterSettings settings() const {
@@ -129,10 +127,10 @@ TEST_F(UpdateService, FetchesFromATrustedServer) {
   serve("/release.json", FakeReply::json(200, release_text));
   std::size_t chunks = 0;
   std::optional<std::uint64_t> announced;
-  HttpsRequest r = request("127.0.0.1", "/release.json");
+  llm::HttpsOptions r = request("127.0.0.1", "/release.json");
   r.on_start = [&](std::optional<std::uint64_t> length) { announced = length; };
   r.on_chunk = [&](std::size_t n) { chunks += n; };
-  auto answer = https_get(r);
+  auto answer = fetch_for_update(r);
   ASSERT_TRUE(answer.ok()) << answer.error();
   EXPECT_EQ(answer.value().status, 200);
   EXPECT_EQ(answer.value().body, release_text);
@@ -145,10 +143,10 @@ TEST_F(UpdateService, RefusesWhatItMustNotTake) {
   serve("/big.bin", file(std::string(200'000, 'x')));
   struct Case {
     const char* name;
-    HttpsRequest request;
+    llm::HttpsOptions request;
     const char* error;
   };
-  HttpsRequest plain = request("127.0.0.1", "/release.json");
+  llm::HttpsOptions plain = request("127.0.0.1", "/release.json");
   plain.url = plain_->base_url() + "/release.json";
   for (const Case& c : std::vector<Case>{
            {"an untrusted certificate", request("127.0.0.1", "/release.json", false),
@@ -156,7 +154,7 @@ TEST_F(UpdateService, RefusesWhatItMustNotTake) {
            {"another host name", request("localhost", "/release.json"), "could not be reached"},
            {"more than the cap", request("127.0.0.1", "/big.bin"), "more than allowed"},
            {"plain http", plain, "only fetched over https"}}) {
-    auto answer = https_get(c.request);
+    auto answer = fetch_for_update(c.request);
     ASSERT_FALSE(answer.ok()) << c.name;
     EXPECT_NE(answer.error().find(c.error), std::string::npos) << c.name << ": " << answer.error();
   }
