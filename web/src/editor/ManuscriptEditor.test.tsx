@@ -5,7 +5,7 @@ import type { DocumentNode, WordStats } from '../types';
 import { TextSelection } from '@tiptap/pm/state';
 import { UNREADABLE_SECTION_MESSAGE } from './EditorPane';
 import { runAtOnce, setAfterCountScheduler } from './afterPaint';
-import { chapterOne, chapterTwo, pasteHtml, renderEditorScreen, storedDoc, typeText } from './editorTestHarness';
+import { chapterOne, chapterTwo, pasteHtml, renderEditorScreen, storedDoc, typeText } from '../test/editorTestHarness';
 
 const stats = (words: number): WordStats => ({ words, characters: words * 4, paragraphs: 1 });
 
