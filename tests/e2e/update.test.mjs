@@ -18,6 +18,7 @@ import {
   stopLocalService,
   testServicesProgram,
 } from './lib/localServices.mjs';
+import { ELEMENT_KEY } from './lib/webdriver.mjs';
 
 const MiB = 1_048_576;
 
@@ -106,10 +107,8 @@ describe('an offered update', () => {
   it('restarts into the new version', async () => {
     // Pressed from inside the page after the script has answered: the window
     // closes at once, and a WebDriver click would lose its answer with it.
-    await findByText(run.session, 'Restart now');
-    await run.session.execute(
-      "const b = [...document.querySelectorAll('button')].find((e) => e.textContent === 'Restart now'); setTimeout(() => b.click(), 0);",
-    );
+    const restart = await findByText(run.session, 'Restart now');
+    await run.session.execute('const b = arguments[0]; setTimeout(() => b.click(), 0);', { [ELEMENT_KEY]: restart });
     const marker = join(run.app.home, 'restart-marker');
     await waitFor(() => existsSync(marker), { timeoutMs: 30_000, what: 'the restarted program' });
     assert.equal(readFileSync(marker, 'utf8'), 'restarted --automation\n');
