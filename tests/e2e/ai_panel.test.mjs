@@ -4,20 +4,11 @@
 // whole-book run, results restored after the panel is closed and opened,
 // and the story timeline. Whole-book runs are checked only when the
 // program has them; otherwise their refusal must show in the card.
-import { after, before, describe } from 'node:test';
+import { describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { click, invoke, invokeResult, saveLog, screenshot, startApp, waitFor, waitForElement } from './lib/app.mjs';
+import { click, clickByText, findByText, invoke, invokeResult, screenshot, useApp, waitFor, waitForElement } from './lib/app.mjs';
 import { startFakeLlm } from './lib/fake_llm.mjs';
-import {
-  clickWithText,
-  createProject,
-  fill,
-  findWithText,
-  missingCommand,
-  NO_PROJECT,
-  stepper,
-  timelineEvent as storyEvent,
-} from './pages.mjs';
+import { createProject, fill, missingCommand, NO_PROJECT, stepper, timelineEvent as storyEvent } from './pages.mjs';
 
 const REPLY = '["harbour mystery","cozy crime","coastal village"]';
 const KEY = 'sk-local-secret-9f2c';
@@ -28,7 +19,6 @@ const timelineEvent = (event, chapterIndex, narrativeOrder, over = {}) =>
   storyEvent(event, chapterIndex, narrativeOrder, { chapterTitle: ['The Harbour', 'The Storm'][chapterIndex], ...over });
 
 describe('AI tools panel', () => {
-  let app;
   let session;
   let llm;
   let projectPath;
@@ -39,7 +29,7 @@ describe('AI tools panel', () => {
   const cardText = (id) =>
     session.execute(`return document.querySelector('[data-testid="ai-card-' + arguments[0] + '"]')?.textContent ?? '';`, id);
   const openCard = async (label) => {
-    await clickWithText(session, label, '[data-testid="ai-tools"] section > button');
+    await clickByText(session, label, '[data-testid="ai-tools"] section > button');
     await waitFor(
       () =>
         session.execute(
@@ -59,22 +49,19 @@ describe('AI tools panel', () => {
     await screenshot(session, name);
   };
 
-  before(async () => {
-    llm = await startFakeLlm(REPLY, { delayMs: 150 });
-    app = await startApp();
-    session = app.session;
-    state.missing = await missingCommand(session, [
-      ['is_llm_configured'],
-      ['ai_generate_keywords', { blurb: 'b', genre: 'g', projectPath: null }],
-    ]);
-    multiStep = (await missingCommand(session, [['ai_sensitivity_read', NO_PROJECT]])) === null;
-  });
-  after(async () => {
-    if (app) {
-      saveLog(app, 'ai-panel');
-      await app.stop();
-    }
-    llm?.stop();
+  useApp('ai-panel', {
+    async setUp() {
+      llm = await startFakeLlm(REPLY, { delayMs: 150 });
+    },
+    async ready(started) {
+      session = started.session;
+      state.missing = await missingCommand(session, [
+        ['is_llm_configured'],
+        ['ai_generate_keywords', { blurb: 'b', genre: 'g', projectPath: null }],
+      ]);
+      multiStep = (await missingCommand(session, [['ai_sensitivity_read', NO_PROJECT]])) === null;
+    },
+    tearDown: () => llm?.stop(),
   });
 
   step('a project with two chapters and a saved timeline', async () => {
@@ -110,11 +97,11 @@ describe('AI tools panel', () => {
 
   step('the panel asks for settings; the custom provider is set in the dialog', async () => {
     await togglePanel();
-    await findWithText(session, 'Add your API key to enable AI features.', 'p');
-    await findWithText(session, 'sections', '[data-testid="ai-stats"]');
+    await findByText(session, 'Add your API key to enable AI features.', 'p');
+    await findByText(session, 'sections', '[data-testid="ai-stats"]');
     await click(session, 'button[title="AI Settings"]');
     await waitForElement(session, '[role="dialog"][aria-label="AI Settings"]');
-    await clickWithText(session, 'Custom / Local', 'label');
+    await clickByText(session, 'Custom / Local', 'label');
     const key = await waitForElement(session, 'input[aria-label="API Key"]');
     assert.deepEqual(
       await session.execute(
@@ -126,9 +113,9 @@ describe('AI tools panel', () => {
     await fill(session, 'input[placeholder="e.g. llama3, mistral, gemma2"]', 'test-model');
     await fill(session, 'input[placeholder="http://localhost:11434"]', llm.baseUrl);
     await picture('ai-settings');
-    await clickWithText(session, 'Save', '[role="dialog"] button');
-    await findWithText(session, 'Settings saved', '[role="dialog"] p');
-    await clickWithText(session, 'Cancel', '[role="dialog"] button');
+    await clickByText(session, 'Save', '[role="dialog"] button');
+    await findByText(session, 'Settings saved', '[role="dialog"] p');
+    await clickByText(session, 'Cancel', '[role="dialog"] button');
     await waitFor(
       async () => !(await session.execute(`return document.body.textContent.includes('Add your API key to enable AI features.');`)),
       {
@@ -146,9 +133,9 @@ describe('AI tools panel', () => {
     const shown = await session.execute(`return document.querySelector('input[aria-label="API Key"]').value;`);
     assert.ok(!shown.includes('sk-local'), `the field shows ${shown}`);
     assert.ok(!(await session.execute('return document.body.textContent;')).includes(KEY));
-    await clickWithText(session, 'Save', '[role="dialog"] button');
-    await findWithText(session, 'Settings saved', '[role="dialog"] p');
-    await clickWithText(session, 'Cancel', '[role="dialog"] button');
+    await clickByText(session, 'Save', '[role="dialog"] button');
+    await findByText(session, 'Settings saved', '[role="dialog"] p');
+    await clickByText(session, 'Cancel', '[role="dialog"] button');
     const before = llm.requests().length;
     const r = await invokeResult(session, 'ai_realism_check', { passage: 'p', question: 'q' });
     assert.ok(r.ok, r.error);
@@ -161,13 +148,13 @@ describe('AI tools panel', () => {
 
   step('the blurb card shows its estimate and runs (or shows why it cannot)', async () => {
     await openCard('Blurb Generator');
-    await findWithText(session, 'Estimated cost:', '[data-testid="ai-card-blurb"] p');
+    await findByText(session, 'Estimated cost:', '[data-testid="ai-card-blurb"] p');
     await fill(session, '[data-testid="ai-card-blurb"] input[aria-label="Genre"]', 'cozy mystery');
-    await clickWithText(session, 'Generate Blurb from Manuscript', '[data-testid="ai-card-blurb"] button');
+    await clickByText(session, 'Generate Blurb from Manuscript', '[data-testid="ai-card-blurb"] button');
     if (multiStep) {
-      await findWithText(session, 'harbour mystery', '[data-testid="ai-card-blurb"] [data-testid="ai-result"]', { timeoutMs: 60_000 });
+      await findByText(session, 'harbour mystery', '[data-testid="ai-card-blurb"] [data-testid="ai-result"]', { timeoutMs: 60_000 });
     } else {
-      await findWithText(session, 'not available in this build', '[data-testid="ai-card-blurb"] [role="alert"]');
+      await findByText(session, 'not available in this build', '[data-testid="ai-card-blurb"] [role="alert"]');
     }
     await waitFor(async () => (await cardText('keywords')).includes('Ready — using generated blurb'), {
       what: 'the keywords card to be ready',
@@ -177,7 +164,7 @@ describe('AI tools panel', () => {
   step('keywords run against the service and render as a numbered list', async () => {
     const before = llm.requests().length;
     await openCard('KDP Keywords');
-    await clickWithText(session, 'Generate Keywords', '[data-testid="ai-card-keywords"] button');
+    await clickByText(session, 'Generate Keywords', '[data-testid="ai-card-keywords"] button');
     await waitFor(async () => (await session.findElements('[data-testid="ai-card-keywords"] [data-testid="ai-result"] li')).length === 3, {
       what: 'three keywords',
       timeoutMs: 30_000,
@@ -196,9 +183,9 @@ describe('AI tools panel', () => {
        }).observe(document.body, { subtree: true, childList: true, characterData: true });`,
     );
     await openCard('Sensitivity Reader');
-    await findWithText(session, 'Estimated cost:', '[data-testid="ai-card-sensitivity"] p');
-    await clickWithText(session, 'Run Sensitivity Analysis', '[data-testid="ai-card-sensitivity"] button');
-    await findWithText(session, 'harbour mystery', '[data-testid="ai-card-sensitivity"] [data-testid="ai-result"]', { timeoutMs: 60_000 });
+    await findByText(session, 'Estimated cost:', '[data-testid="ai-card-sensitivity"] p');
+    await clickByText(session, 'Run Sensitivity Analysis', '[data-testid="ai-card-sensitivity"] button');
+    await findByText(session, 'harbour mystery', '[data-testid="ai-card-sensitivity"] [data-testid="ai-result"]', { timeoutMs: 60_000 });
     const seen = await session.execute('return window.__aiProgressSeen;');
     assert.ok(
       seen.some((s) => /Step \d+ of \d+/.test(s)),
@@ -227,19 +214,19 @@ describe('AI tools panel', () => {
 
   step('the saved timeline opens as narrated and chronologically', async () => {
     await openCard('Timeline Tracker');
-    await clickWithText(session, 'View Visual Timeline (4 events)', '[data-testid="ai-card-timeline"] button');
+    await clickByText(session, 'View Visual Timeline (4 events)', '[data-testid="ai-card-timeline"] button');
     await waitForElement(session, '[role="dialog"][aria-label="Story Timeline"]');
     const summary = await session.execute(`return document.querySelector('[data-testid="timeline-summary"]').textContent;`);
     assert.equal(summary, '4 events across 2 chapters · 1 flashback · 2 key moments');
     const labels = () =>
       session.execute(`return [...document.querySelectorAll('[data-testid="timeline-group"] h3')].map((h) => h.textContent);`);
     assert.deepEqual(await labels(), ['Ch. 1 — The Harbour', 'Ch. 2 — The Storm']);
-    await clickWithText(session, 'Mira waits at the harbour', '[data-testid="timeline-event"] [role="button"]');
+    await clickByText(session, 'Mira waits at the harbour', '[data-testid="timeline-event"] [role="button"]');
     await picture('ai-timeline');
-    await clickWithText(session, 'Chronological', '[role="dialog"] button');
+    await clickByText(session, 'Chronological', '[role="dialog"] button');
     assert.deepEqual(await labels(), ['Day 1', 'Night of Day 2', 'Years before']);
     await picture('ai-timeline-chronological');
-    await clickWithText(session, 'Close', '[role="dialog"] footer button');
+    await clickByText(session, 'Close', '[role="dialog"] footer button');
     await waitFor(async () => (await session.findElements('[role="dialog"]')).length === 0, { what: 'the timeline to close' });
   });
 });

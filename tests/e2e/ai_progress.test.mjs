@@ -5,52 +5,48 @@
 // has an AI tools panel with a sensitivity read, the test also runs it from
 // there and watches the progress bar and the report; until then it drives
 // the page through the command bridge and the page's own event listener.
-import { after, before, describe } from 'node:test';
+import { describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { invoke, saveLog, screenshot, startApp } from './lib/app.mjs';
+import { clickByText, findByText, invoke, screenshot, useApp } from './lib/app.mjs';
 import { startFakeLlm } from './lib/fake_llm.mjs';
-import { clickWithText, createProject, findWithText, missingCommand, NO_PROJECT, stepper } from './pages.mjs';
+import { createProject, missingCommand, NO_PROJECT, stepper } from './pages.mjs';
 
 const REPORT = 'Final sensitivity report: no concerns.';
 
 const paragraph = (text) => ({ type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text }] }] });
 
 describe('AI progress', () => {
-  let app;
   let session;
   let llm;
   let project;
   const state = { missing: null };
   const step = stepper(state);
 
-  before(async () => {
-    llm = await startFakeLlm(REPORT, { delayMs: 150 });
-    app = await startApp();
-    session = app.session;
-    state.missing = await missingCommand(session, [['ai_sensitivity_read', NO_PROJECT]]);
-    await invoke(session, 'save_llm_config', {
-      config: { provider: 'custom', apiKey: '', model: 'test-model', baseUrl: llm.baseUrl, maxTokens: 1024 },
-    });
-    project = await invoke(session, 'create_project', { title: 'Salt Road', authorName: 'Ana Lee' });
-    for (const [title, text] of [
-      ['The Harbour', 'Mira waits at the harbour.'],
-      ['The Storm', 'The storm breaks over the bay.'],
-    ]) {
-      const entry = await invoke(session, 'create_chapter', { projectPath: project, title });
-      await invoke(session, 'save_chapter', {
-        projectPath: project,
-        entryType: 'chapter',
-        fileName: entry.file,
-        content: paragraph(text),
+  useApp('ai-progress', {
+    async setUp() {
+      llm = await startFakeLlm(REPORT, { delayMs: 150 });
+    },
+    async ready(started) {
+      session = started.session;
+      state.missing = await missingCommand(session, [['ai_sensitivity_read', NO_PROJECT]]);
+      await invoke(session, 'save_llm_config', {
+        config: { provider: 'custom', apiKey: '', model: 'test-model', baseUrl: llm.baseUrl, maxTokens: 1024 },
       });
-    }
-  });
-  after(async () => {
-    if (app) {
-      saveLog(app, 'ai-progress');
-      await app.stop();
-    }
-    llm?.stop();
+      project = await invoke(session, 'create_project', { title: 'Salt Road', authorName: 'Ana Lee' });
+      for (const [title, text] of [
+        ['The Harbour', 'Mira waits at the harbour.'],
+        ['The Storm', 'The storm breaks over the bay.'],
+      ]) {
+        const entry = await invoke(session, 'create_chapter', { projectPath: project, title });
+        await invoke(session, 'save_chapter', {
+          projectPath: project,
+          entryType: 'chapter',
+          fileName: entry.file,
+          content: paragraph(text),
+        });
+      }
+    },
+    tearDown: () => llm?.stop(),
   });
 
   step('the sensitivity read reports each step to the page before its report', async () => {
@@ -82,9 +78,9 @@ describe('AI progress', () => {
 
   step('the AI tools panel shows the progress and the report, when the page has it', async (t) => {
     await createProject(session, 'Harbour Lights');
-    const toggle = await findWithText(session, '', 'button[title="Toggle AI Tools"]', { timeoutMs: 2_000 }).catch(() => null);
+    const toggle = await findByText(session, '', 'button[title="Toggle AI Tools"]', { timeoutMs: 2_000 }).catch(() => null);
     if (toggle) await session.click(toggle);
-    const card = toggle && (await findWithText(session, 'Sensitivity Reader', 'button', { timeoutMs: 3_000 }).catch(() => null));
+    const card = toggle && (await findByText(session, 'Sensitivity Reader', 'button', { timeoutMs: 3_000 }).catch(() => null));
     if (!card) return t.skip('the page has no sensitivity read in its AI tools panel yet');
     // Every "Step {step} of {total}" the panel shows is noted as it appears,
     // however short the step.
@@ -98,8 +94,8 @@ describe('AI progress', () => {
        new MutationObserver(note).observe(document.body, { subtree: true, childList: true, characterData: true });`,
     );
     await session.click(card);
-    await clickWithText(session, 'Run Sensitivity Analysis');
-    await findWithText(session, REPORT, 'div, pre, p', { timeoutMs: 30_000 });
+    await clickByText(session, 'Run Sensitivity Analysis');
+    await findByText(session, REPORT, 'div, pre, p', { timeoutMs: 30_000 });
     await screenshot(session, 'ai-progress-report');
     const steps = await session.execute('return window.__stepsSeen;');
     assert.ok(steps.length >= 1, 'the progress bar showed at least one step');

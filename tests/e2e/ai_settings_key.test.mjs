@@ -3,13 +3,25 @@
 // again, the AI tools stay off and nothing is sent; the right file put back
 // makes the old key work again, and a new key saved over a damaged file
 // moves that file aside. At 1280 by 800 and at 900 by 600, with the keyboard.
-import { after, before, describe } from 'node:test';
+import { describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { click, invoke, invokeResult, paintedScreenshot, saveLog, sleep, startApp, typeKeys, waitFor, waitForElement } from './lib/app.mjs';
+import {
+  click,
+  clickByText,
+  findByText,
+  invoke,
+  invokeResult,
+  paintedScreenshot,
+  sleep,
+  typeKeys,
+  useApp,
+  waitFor,
+  waitForElement,
+} from './lib/app.mjs';
 import { startFakeLlm } from './lib/fake_llm.mjs';
-import { clickWithText, createProject, findWithText, focusedIn, stepper } from './pages.mjs';
+import { createProject, focusedIn, stepper } from './pages.mjs';
 
 const SENTENCE = 'The saved API key can no longer be read and must be entered again.';
 const KEY = 'sk-local-secret-9f2c';
@@ -31,7 +43,7 @@ describe('AI settings: a saved key that can no longer be read', () => {
     await waitForElement(session, dialog);
   };
   const closeSettings = async () => {
-    await clickWithText(session, 'Cancel', `${dialog} button`);
+    await clickByText(session, 'Cancel', `${dialog} button`);
     await waitFor(async () => !(await session.execute(`return !!document.querySelector(arguments[0]);`, dialog)), {
       what: 'the dialog to close',
     });
@@ -63,20 +75,18 @@ describe('AI settings: a saved key that can no longer be read', () => {
       SENTENCE,
     );
 
-  before(async () => {
-    llm = await startFakeLlm('a reply');
-    app = await startApp();
-    session = app.session;
-    settingsDir = join(app.env.XDG_CONFIG_HOME, 'korvi');
-    const probe = await invokeResult(session, 'is_llm_configured');
-    if (!probe.ok) state.missing = probe.error;
-  });
-  after(async () => {
-    if (app) {
-      saveLog(app, 'ai-settings-key');
-      await app.stop();
-    }
-    llm?.stop();
+  useApp('ai-settings-key', {
+    async setUp() {
+      llm = await startFakeLlm('a reply');
+    },
+    async ready(started) {
+      app = started;
+      session = app.session;
+      settingsDir = join(app.env.XDG_CONFIG_HOME, 'korvi');
+      const probe = await invokeResult(session, 'is_llm_configured');
+      if (!probe.ok) state.missing = probe.error;
+    },
+    tearDown: () => llm?.stop(),
   });
 
   step('a key is saved and works', async () => {
@@ -93,7 +103,7 @@ describe('AI settings: a saved key that can no longer be read', () => {
   step('with the key file removed the dialog says so, at both sizes, and nothing is sent', async () => {
     rmSync(keyFile());
     await click(session, '[title="Toggle AI Tools"]');
-    await findWithText(session, 'Add your API key to enable AI features.', 'p');
+    await findByText(session, 'Add your API key to enable AI features.', 'p');
     await openSettings();
     await waitFor(sentenceShown, { what: 'the sentence' });
     assert.equal(await keyValue(), '', 'no mask stands for a key that cannot be read');
@@ -114,7 +124,7 @@ describe('AI settings: a saved key that can no longer be read', () => {
   });
 
   step('saving the other fields by keyboard keeps the key; the right file brings it back', async () => {
-    await clickWithText(session, 'Anthropic', `${dialog} label`);
+    await clickByText(session, 'Anthropic', `${dialog} label`);
     await session.click(await waitForElement(session, 'input[aria-label="API Key"]'));
     assert.ok(
       await session.execute(
@@ -129,7 +139,7 @@ describe('AI settings: a saved key that can no longer be read', () => {
     }
     assert.ok(await session.execute(`return document.activeElement?.textContent === 'Save';`), 'Tab reaches Save');
     await typeKeys(session, '\uE007');
-    await findWithText(session, 'Settings saved', `${dialog} p`);
+    await findByText(session, 'Settings saved', `${dialog} p`);
     assert.ok(await sentenceShown(), 'the key still cannot be read');
     assert.ok(await focusedIn(session, dialog));
     await closeSettings();
@@ -139,9 +149,9 @@ describe('AI settings: a saved key that can no longer be read', () => {
     await waitFor(async () => (await keyValue()).endsWith('9f2c'), { what: 'the mask of the old key' });
     assert.equal(await sentenceShown(), false);
     // Back to the service the key belongs to, through the dialog.
-    await clickWithText(session, 'OpenAI', `${dialog} label`);
-    await clickWithText(session, 'Save', `${dialog} button`);
-    await findWithText(session, 'Settings saved', `${dialog} p`);
+    await clickByText(session, 'OpenAI', `${dialog} label`);
+    await clickByText(session, 'Save', `${dialog} button`);
+    await findByText(session, 'Settings saved', `${dialog} p`);
     await closeSettings();
     const before = llm.requests().length;
     assert.ok((await invokeResult(session, 'ai_realism_check', { passage: 'p', question: 'q' })).ok);
@@ -155,8 +165,8 @@ describe('AI settings: a saved key that can no longer be read', () => {
     await session.click(await waitForElement(session, 'input[aria-label="API Key"]'));
     await typeKeys(session, NEW_KEY);
     assert.equal(await sentenceShown(), false, 'the sentence goes once a key is typed');
-    await clickWithText(session, 'Save', `${dialog} button`);
-    await findWithText(session, 'Settings saved', `${dialog} p`);
+    await clickByText(session, 'Save', `${dialog} button`);
+    await findByText(session, 'Settings saved', `${dialog} p`);
     await closeSettings();
     const aside = readdirSync(settingsDir).filter((name) => name.startsWith('llm.key.damaged-'));
     assert.equal(aside.length, 1, readdirSync(settingsDir).join(', '));

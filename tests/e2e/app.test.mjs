@@ -1,29 +1,26 @@
 // The program's shell in a real window: the window, the embedded page, the
 // command bridge, the permission list and the page's confinement.
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync, symlinkSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { invoke, invokeResult, saveLog, screenshot, sleep, startApp, waitFor } from './lib/app.mjs';
+import { invoke, invokeResult, screenshot, sleep, useApp, waitFor } from './lib/app.mjs';
 
 const pageHasShell = (session) => session.execute('return !!window.__korviShell');
 
 describe('the application window', () => {
   let app;
   let session;
-  before(async () => {
-    app = await startApp({
-      prepare(home) {
-        // A link inside the home folder that points outside it.
-        symlinkSync('/etc', join(home, 'Documents', 'system'));
-      },
-    });
-    session = app.session;
-  });
-  after(async () => {
-    saveLog(app, 'app');
-    await app.stop();
+  useApp('app', {
+    prepare(home) {
+      // A link inside the home folder that points outside it.
+      symlinkSync('/etc', join(home, 'Documents', 'system'));
+    },
+    ready(started) {
+      app = started;
+      session = app.session;
+    },
   });
 
   it('opens at 1280 by 800 and cannot be made smaller than 900 by 600', async () => {
@@ -158,25 +155,22 @@ describe('the application window', () => {
 });
 
 describe('closing the window', () => {
+  const running = useApp('app-close');
+
   it('lets the page save before the window goes', async (t) => {
-    const app = await startApp();
-    try {
-      if (!(await pageHasShell(app.session))) return t.skip('the page does not load web/src/shell yet');
-      const marker = join(app.home, 'Documents', 'saved-on-close.txt');
-      await app.session.execute(
-        `const path = arguments[0];
-         window.__korviShell.onCloseRequested(async () => {
-           await new Promise((r) => setTimeout(r, 300));
-           await window.__korviShell.invoke('plugin:fs|write_text_file', { path, data: 'saved' });
-         });`,
-        marker,
-      );
-      await app.session.closeWindow().catch(() => {});
-      await waitFor(() => existsSync(marker), { timeoutMs: 5000, what: 'the save on close' });
-      assert.equal(readFileSync(marker, 'utf8'), 'saved');
-    } finally {
-      saveLog(app, 'app-close');
-      await app.stop();
-    }
+    const { app } = running;
+    if (!(await pageHasShell(app.session))) return t.skip('the page does not load web/src/shell yet');
+    const marker = join(app.home, 'Documents', 'saved-on-close.txt');
+    await app.session.execute(
+      `const path = arguments[0];
+       window.__korviShell.onCloseRequested(async () => {
+         await new Promise((r) => setTimeout(r, 300));
+         await window.__korviShell.invoke('plugin:fs|write_text_file', { path, data: 'saved' });
+       });`,
+      marker,
+    );
+    await app.session.closeWindow().catch(() => {});
+    await waitFor(() => existsSync(marker), { timeoutMs: 5000, what: 'the save on close' });
+    assert.equal(readFileSync(marker, 'utf8'), 'saved');
   });
 });

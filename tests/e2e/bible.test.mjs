@@ -5,8 +5,8 @@ import assert from 'node:assert/strict';
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { click, invoke, screenshot, useApp, waitFor, waitForElement } from './lib/app.mjs';
-import { clickWithText, createProject, fill, findWithText, missingCommand, NO_PROJECT, projectFolder, stepper } from './pages.mjs';
+import { click, clickByText, findByText, invoke, screenshot, useApp, waitFor, waitForElement } from './lib/app.mjs';
+import { createProject, fill, missingCommand, NO_PROJECT, projectFolder, stepper } from './pages.mjs';
 
 const slug = 'salt-and-iron';
 
@@ -56,12 +56,12 @@ describe('story bible', () => {
   step('opens an empty story bible', async () => {
     await createProject(session, 'Salt and Iron');
     await click(session, '[title="Toggle Story Bible"]');
-    await findWithText(session, 'No notes yet', 'p');
-    await findWithText(session, '0 notes', 'span');
+    await findByText(session, 'No notes yet', 'p');
+    await findByText(session, '0 notes', 'span');
   });
 
   step('creates a character with title, colour, tags, details and body', async () => {
-    await clickWithText(session, 'New Note');
+    await clickByText(session, 'New Note');
     const title = await waitForElement(session, 'input[placeholder="e.g. Captain Elara Voss"]');
     await session.sendKeys(title, 'Bren Holloway');
     await session.sendKeys(await waitForElement(session, 'input[aria-label="Role"]'), 'Smuggler');
@@ -72,9 +72,9 @@ describe('story bible', () => {
     await click(session, 'button[title="#dc2626"]');
     await fill(session, 'textarea', 'Grew up on the docks.\n\nOwes the guild money.');
     await screenshot(session, 'bible-note-editor');
-    await clickWithText(session, 'Create Note');
+    await clickByText(session, 'Create Note');
     await dialogClosed();
-    await findWithText(session, '1 notes', 'span');
+    await findByText(session, '1 notes', 'span');
     const note = noteTitled('Bren Holloway');
     assert.ok(note, 'the note file exists');
     assert.equal(note.category, 'character');
@@ -100,7 +100,7 @@ describe('story bible', () => {
   });
 
   step('creates a location with an own detail field in place of the template', async () => {
-    await clickWithText(session, 'New Note');
+    await clickByText(session, 'New Note');
     await session.sendKeys(await waitForElement(session, 'input[placeholder="e.g. Captain Elara Voss"]'), 'Ashford Quay');
     await session.execute(
       `const select = document.querySelector('[role="dialog"] select');
@@ -111,13 +111,13 @@ describe('story bible', () => {
     await session.execute(
       `for (const b of [...document.querySelectorAll('[role="dialog"] button[aria-label="Remove field"]')].reverse()) b.click();`,
     );
-    await findWithText(session, 'No detail fields.', 'p');
-    await clickWithText(session, 'Add field');
+    await findByText(session, 'No detail fields.', 'p');
+    await clickByText(session, 'Add field');
     await session.sendKeys(await waitForElement(session, 'input[placeholder="Field name"]'), 'Tide');
     await session.sendKeys(await waitForElement(session, 'input[placeholder="Value"]'), 'Twice a day');
-    await clickWithText(session, 'Create Note');
+    await clickByText(session, 'Create Note');
     await dialogClosed();
-    await findWithText(session, '2 notes', 'span');
+    await findByText(session, '2 notes', 'span');
     const note = noteTitled('Ashford Quay');
     assert.equal(note.category, 'location');
     assert.deepEqual(note.fields, [{ key: 'Tide', value: 'Twice a day' }]);
@@ -141,8 +141,8 @@ describe('story bible', () => {
     assert.deepEqual(await groupLabels(), ['Characters', 'Locations']);
 
     await openRow('Ashford Quay');
-    await findWithText(session, 'Save Changes');
-    await clickWithText(session, 'Save Changes');
+    await findByText(session, 'Save Changes');
+    await clickByText(session, 'Save Changes');
     await dialogClosed();
     await waitFor(async () => (await rowTitles())[0] === 'Ashford Quay', { what: 'the saved note first' });
     assert.equal(noteTitled('Ashford Quay').sortOrder, 0);
@@ -175,7 +175,7 @@ describe('story bible', () => {
     const title = await waitForElement(session, 'input[placeholder="e.g. Captain Elara Voss"]');
     assert.equal(await session.execute("return document.querySelector('textarea').value"), 'Forged in salt');
     await session.sendKeys(title, ' of the Quay');
-    await clickWithText(session, 'Save Changes');
+    await clickByText(session, 'Save Changes');
     await dialogClosed();
     const saved = noteTitled('Iron Key of the Quay');
     assert.ok(saved);
@@ -190,7 +190,7 @@ describe('story bible', () => {
     await session.sendKeys(search, 'QUAY');
     await waitFor(async () => (await rowTitles()).length === 2, { what: 'the title matches' });
     await session.sendKeys(search, 'zzz');
-    await findWithText(session, 'No notes match your search', 'p');
+    await findByText(session, 'No notes match your search', 'p');
     await click(session, 'button[aria-label="Clear search"]');
   });
 
@@ -201,13 +201,13 @@ describe('story bible', () => {
          .find((r) => r.querySelector('.truncate').textContent === 'Bren Holloway');
        row.querySelector('[title="Delete note"]').click();`,
     );
-    await findWithText(session, 'Delete "Bren Holloway"?', '[role="dialog"] h2');
+    await findByText(session, 'Delete "Bren Holloway"?', '[role="dialog"] h2');
     assert.ok(existsSync(join(notesDir(), `${bren.id}.json`)), 'nothing is deleted before the answer');
-    await clickWithText(session, 'Delete', '[role="dialog"] button');
+    await clickByText(session, 'Delete', '[role="dialog"] button');
     await waitFor(async () => !(await rowTitles()).includes('Bren Holloway'), { what: 'the row to go' });
     // The list is read again before the dialog closes: both within a moment.
     await waitFor(async () => (await session.findElements('[role="dialog"]')).length === 0, { what: 'the dialog to close' });
     assert.ok(!existsSync(join(notesDir(), `${bren.id}.json`)));
-    await findWithText(session, '2 notes', 'span');
+    await findByText(session, '2 notes', 'span');
   });
 });

@@ -7,9 +7,9 @@
 import { describe } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { click, invoke, paintedScreenshot, sleep, typeKeys, useApp, waitFor, waitForElement } from './lib/app.mjs';
+import { click, clickByText, findByText, invoke, paintedScreenshot, sleep, typeKeys, useApp, waitFor, waitForElement } from './lib/app.mjs';
 import { ELEMENT_KEY, Session } from './lib/webdriver.mjs';
-import { clickWithText, fill, findWithText, focusedIn, manifestOf, missingCommand, NO_PROJECT, stepper, timelineEvent } from './pages.mjs';
+import { fill, focusedIn, manifestOf, missingCommand, NO_PROJECT, stepper, timelineEvent } from './pages.mjs';
 
 const slug = 'the-salt-road';
 const SIZES = [
@@ -49,11 +49,11 @@ describe('dialogs keep what was typed', () => {
     }
     if ((await session.findElements('[title="Toggle Story Bible"]')).length > 0) return;
     // Still in the library (a step before failed): the book, from fields set whole.
-    await clickWithText(session, 'New Project');
+    await clickByText(session, 'New Project');
     await waitForElement(session, 'input[placeholder="My Great Novel"]');
     await fill(session, 'input[placeholder="My Great Novel"]', 'The Salt Road');
     await fill(session, 'input[placeholder="Jane Author"]', 'Ana Lee');
-    await clickWithText(session, 'Create', '[role="dialog"] button');
+    await clickByText(session, 'Create', '[role="dialog"] button');
     await waitForElement(session, '[title="Toggle Story Bible"]', { timeoutMs: 20_000 });
   }
   const projectPath = async () => (await invoke(session, 'list_projects')).find((p) => p.title === 'The Salt Road').path;
@@ -83,12 +83,12 @@ describe('dialogs keep what was typed', () => {
   });
 
   step('New Project: Escape asks before the typed title goes; the book is then created from it', async () => {
-    await clickWithText(session, 'New Project');
+    await clickByText(session, 'New Project');
     const title = await waitForElement(session, 'input[placeholder="My Great Novel"]');
     await session.sendKeys(title, 'The Salt Road');
     await escapeAsksAndKeeps('New Project', 'input[placeholder="My Great Novel"]', 'The Salt Road', 'dialog-input-question');
     await session.sendKeys(await waitForElement(session, 'input[placeholder="Jane Author"]'), 'Ana Lee');
-    await clickWithText(session, 'Create', '[role="dialog"] button');
+    await clickByText(session, 'Create', '[role="dialog"] button');
     await waitForElement(session, '[title="Toggle Story Bible"]', { timeoutMs: 20_000 });
     assert.equal(manifestOf(app.home, slug).title, 'The Salt Road');
   });
@@ -96,7 +96,7 @@ describe('dialogs keep what was typed', () => {
   step('Rename: Escape asks; Enter on the question keeps the text, which is then saved', async () => {
     await fresh();
     await session.execute(`document.querySelector('[data-testid^="spine-row-chapter/"] [title="More actions"]').click();`);
-    await clickWithText(session, 'Rename', '[role="menuitem"]');
+    await clickByText(session, 'Rename', '[role="menuitem"]');
     const field = await waitForElement(session, '[role="dialog"] input[aria-label="Title"]');
     await session.sendKeys(field, ' — Landfall');
     await press(Session.keys.Escape);
@@ -104,7 +104,7 @@ describe('dialogs keep what was typed', () => {
     await press(Session.keys.Enter);
     await waitFor(async () => !(await dialogNamed('Discard changes?')), { what: 'the question to go' });
     assert.match(await valueOf('[role="dialog"] input[aria-label="Title"]'), /— Landfall$/);
-    await clickWithText(session, 'Rename', '[role="dialog"] button');
+    await clickByText(session, 'Rename', '[role="dialog"] button');
     await noDialog();
     assert.ok(
       manifestOf(app.home, slug).spine.some((e) => e.title.endsWith('— Landfall')),
@@ -112,7 +112,7 @@ describe('dialogs keep what was typed', () => {
     );
     // Untouched, the dialog still closes on Escape.
     await session.execute(`document.querySelector('[data-testid^="spine-row-chapter/"] [title="More actions"]').click();`);
-    await clickWithText(session, 'Rename', '[role="menuitem"]');
+    await clickByText(session, 'Rename', '[role="menuitem"]');
     await waitForElement(session, '[role="dialog"] input[aria-label="Title"]');
     await press(Session.keys.Escape);
     await noDialog();
@@ -123,7 +123,7 @@ describe('dialogs keep what was typed', () => {
       await fresh();
       await session.setWindowRect({ width, height });
       if ((await session.findElements('[aria-label="Story Bible"]')).length === 0) await click(session, '[title="Toggle Story Bible"]');
-      await clickWithText(session, 'New Note', '[aria-label="Story Bible"] footer button');
+      await clickByText(session, 'New Note', '[aria-label="Story Bible"] footer button');
       const title = await waitForElement(session, '[role="dialog"] input[placeholder="e.g. Captain Elara Voss"]');
       await session.sendKeys(title, `Mira ${width}`);
       await session.sendKeys(await waitForElement(session, '[role="dialog"] textarea'), 'Keeps the lighthouse.');
@@ -145,9 +145,9 @@ describe('dialogs keep what was typed', () => {
 
       await escapeAsksAndKeeps('New Note', '[role="dialog"] textarea', 'Keeps the lighthouse.', `dialog-input-note-question-${width}`);
 
-      await clickWithText(session, 'Create Note', '[role="dialog"] button');
+      await clickByText(session, 'Create Note', '[role="dialog"] button');
       await noDialog();
-      await findWithText(session, `Mira ${width}`, '[data-testid="note-row"]');
+      await findByText(session, `Mira ${width}`, '[data-testid="note-row"]');
     });
   }
 
@@ -168,7 +168,7 @@ describe('dialogs keep what was typed', () => {
       await click(session, '[title="Toggle Story Bible"]');
     }
     if ((await session.findElements('[aria-label="Story Bible"]')).length === 0) await click(session, '[title="Toggle Story Bible"]');
-    const row = await findWithText(session, title, '[data-testid="note-row"]');
+    const row = await findByText(session, title, '[data-testid="note-row"]');
     // From the keyboard: the row, Tab to its delete button, Enter.
     await session.execute('arguments[0].focus();', { [ELEMENT_KEY]: row });
     await press(Session.keys.Tab);
@@ -180,10 +180,10 @@ describe('dialogs keep what was typed', () => {
     assert.ok(await session.execute('return document.activeElement === arguments[0];', { [ELEMENT_KEY]: row }), 'the row has the focus');
     // The same with the mouse on Cancel.
     await session.execute(`arguments[0].querySelector('[title="Delete note"]').click();`, { [ELEMENT_KEY]: row });
-    await clickWithText(session, 'Cancel', '[role="dialog"] button');
+    await clickByText(session, 'Cancel', '[role="dialog"] button');
     await noDialog();
     assert.ok(await session.execute('return document.activeElement === arguments[0];', { [ELEMENT_KEY]: row }), 'the row has the focus');
-    assert.ok(await findWithText(session, 'Mira 1280', '[data-testid="note-row"]'), 'the note is still listed');
+    assert.ok(await findByText(session, 'Mira 1280', '[data-testid="note-row"]'), 'the note is still listed');
   });
 
   step("snippet form: Escape is the editor's in the content, and asks in the fields before the content goes", async () => {
@@ -196,8 +196,8 @@ describe('dialogs keep what was typed', () => {
     );
     const buttons = await session.findElements('[title="Add page"]');
     await session.click(buttons[0]);
-    await clickWithText(session, 'Insert from Library', '[role="menuitem"]');
-    await clickWithText(session, 'New Snippet', '[role="dialog"] button');
+    await clickByText(session, 'Insert from Library', '[role="menuitem"]');
+    await clickByText(session, 'New Snippet', '[role="dialog"] button');
     const editor = await waitForElement(session, '[role="dialog"] .tiptap-editor');
     await session.click(editor);
     await session.sendKeys(editor, 'Join my readers list.');
@@ -209,7 +209,7 @@ describe('dialogs keep what was typed', () => {
     await escapeAsksAndKeeps('Snippet Library', '[role="dialog"] .tiptap-editor', 'Join my readers list.');
     await press(Session.keys.Escape);
     await waitFor(() => dialogNamed('Discard changes?'), { what: 'the question' });
-    await clickWithText(session, 'Discard', '[aria-label="Discard changes?"] button');
+    await clickByText(session, 'Discard', '[aria-label="Discard changes?"] button');
     await noDialog();
   });
 
@@ -228,8 +228,8 @@ describe('dialogs keep what was typed', () => {
     await press(Session.keys.Escape);
     assert.ok(await dialogNamed('AI Settings'), 'Escape does not close it');
     assert.equal(await valueOf('input[aria-label="API Key"]'), KEY);
-    await clickWithText(session, 'Save', '[role="dialog"] button');
-    await findWithText(session, 'Settings saved', '[role="dialog"] p');
+    await clickByText(session, 'Save', '[role="dialog"] button');
+    await findByText(session, 'Settings saved', '[role="dialog"] p');
     await waitFor(async () => (await valueOf('input[aria-label="API Key"]')) !== KEY, { what: 'the mask in the key field' });
     const field = await session.execute(
       `const k = document.querySelector('input[aria-label="API Key"]');
@@ -240,7 +240,7 @@ describe('dialogs keep what was typed', () => {
     assert.equal(field.type, 'password');
     assert.equal(field.show, true, 'Show key has nothing to show');
     assert.ok(!(await session.execute('return document.body.innerHTML;')).includes(KEY), 'the typed key is gone from the page');
-    await clickWithText(session, 'Cancel', '[role="dialog"] button');
+    await clickByText(session, 'Cancel', '[role="dialog"] button');
     await noDialog();
   });
 
@@ -254,8 +254,8 @@ describe('dialogs keep what was typed', () => {
     await waitFor(async () => (await session.findElements('[data-testid="ai-tools"]')).length === 0, { what: 'the panel to close' });
     await click(session, '[title="Toggle AI Tools"]');
     await waitForElement(session, '[data-testid="ai-card-timeline"] [title="Result saved"]');
-    await clickWithText(session, 'Timeline Tracker', '[data-testid="ai-tools"] section > button');
-    await findWithText(session, 'Generate Timeline', '[data-testid="ai-card-timeline"] button');
+    await clickByText(session, 'Timeline Tracker', '[data-testid="ai-tools"] section > button');
+    await findByText(session, 'Generate Timeline', '[data-testid="ai-card-timeline"] button');
     await paintedScreenshot(session, 'dialog-input-timeline-unreadable');
     assert.equal((await session.findElements('[data-testid="ai-card-timeline"] [role="alert"]')).length, 0, 'no message');
   });
@@ -271,8 +271,8 @@ describe('dialogs keep what was typed', () => {
     await click(session, '[title="Toggle AI Tools"]');
     await waitFor(async () => (await session.findElements('[data-testid="ai-tools"]')).length === 0, { what: 'the panel to close' });
     await click(session, '[title="Toggle AI Tools"]');
-    await clickWithText(session, 'Timeline Tracker', '[data-testid="ai-tools"] section > button');
-    await clickWithText(session, 'View Visual Timeline (3 events)', '[data-testid="ai-card-timeline"] button');
+    await clickByText(session, 'Timeline Tracker', '[data-testid="ai-tools"] section > button');
+    await clickByText(session, 'View Visual Timeline (3 events)', '[data-testid="ai-card-timeline"] button');
     await waitForElement(session, '[role="dialog"][aria-label="Story Timeline"]');
 
     // Tab from the first event's card reaches the next card, then the third.
@@ -289,14 +289,14 @@ describe('dialogs keep what was typed', () => {
     await press(Session.keys.Tab);
     assert.equal(await focusedEvent(), '2');
     await press(Session.keys.Enter);
-    await findWithText(session, 'medium significance', '[role="dialog"] p');
+    await findByText(session, 'medium significance', '[role="dialog"] p');
     await paintedScreenshot(session, 'dialog-input-timeline');
 
     await press(Session.keys.Escape);
     await session.execute('document.activeElement.blur();');
     await press(Session.keys.Escape);
     assert.ok(await dialogNamed('Story Timeline'), 'Escape does not close the timeline');
-    await clickWithText(session, 'Close', '[role="dialog"] footer button');
+    await clickByText(session, 'Close', '[role="dialog"] footer button');
     await noDialog();
   });
 });

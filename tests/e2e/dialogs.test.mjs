@@ -4,19 +4,9 @@
 import { describe } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { screenshot, typeKeys, useApp, waitFor, waitForElement } from './lib/app.mjs';
+import { clickByText, findByText, screenshot, typeKeys, useApp, waitFor, waitForElement } from './lib/app.mjs';
 import { ELEMENT_KEY, Session } from './lib/webdriver.mjs';
-import {
-  clickWithText,
-  createProject,
-  fill,
-  findWithText,
-  manifestOf,
-  missingCommand,
-  stepper,
-  inspectorField,
-  focusedIn,
-} from './pages.mjs';
+import { createProject, fill, manifestOf, missingCommand, stepper, inspectorField, focusedIn } from './pages.mjs';
 
 const slug = 'the-far-harbour';
 const LONG_TITLE = 'Harbour '.repeat(250).trim(); // about 2,000 characters
@@ -51,11 +41,11 @@ describe('dialogs', () => {
   });
 
   step('a title that makes no folder name is refused in the New Project dialog, which says why', async () => {
-    await clickWithText(session, 'New Project');
+    await clickByText(session, 'New Project');
     await waitForElement(session, 'input[placeholder="My Great Novel"]');
     // (The driver cannot type characters beyond the basic plane.)
     await fill(session, 'input[placeholder="My Great Novel"]', '\u{1F4DA}\u{1F4DA}\u{1F4DA}');
-    await clickWithText(session, 'Create', '[role="dialog"] button');
+    await clickByText(session, 'Create', '[role="dialog"] button');
     const alert = await waitForElement(session, '[role="dialog"] [role="alert"]');
     const text = await session.elementText(alert);
     assert.ok(text.length > 0, 'the error text is shown');
@@ -86,19 +76,19 @@ describe('dialogs', () => {
     )[ELEMENT_KEY];
     const pressMore = () => session.execute('arguments[0].click()', { [ELEMENT_KEY]: more });
     await pressMore();
-    await clickWithText(session, 'Rename', '[role="menuitem"]');
+    await clickByText(session, 'Rename', '[role="menuitem"]');
     await fill(session, 'input[aria-label="Title"]', LONG_TITLE);
-    await clickWithText(session, 'Rename', '[role="dialog"] button');
+    await clickByText(session, 'Rename', '[role="dialog"] button');
     await waitFor(() => manifest().spine.some((e) => e.title === LONG_TITLE), { what: 'the long title on disk' });
 
     await pressMore();
-    await clickWithText(session, 'Delete', '[role="menuitem"]');
+    await clickByText(session, 'Delete', '[role="menuitem"]');
     await waitForElement(session, '[role="dialog"]');
     await screenshot(session, 'dialogs-long-delete');
     const dialog = await box('[role="dialog"]');
     assert.ok(dialog.bottom <= dialog.innerHeight && dialog.top >= 0, `the dialog fits the window: ${JSON.stringify(dialog)}`);
     assert.ok(dialog.right <= dialog.innerWidth && dialog.left >= 0, 'the dialog is not wider than the window');
-    const button = await findWithText(session, 'Delete', '[role="dialog"] button');
+    const button = await findByText(session, 'Delete', '[role="dialog"] button');
     const at = await session.execute(
       'const r = arguments[0].getBoundingClientRect(); return { bottom: r.bottom, innerHeight: window.innerHeight };',
       { [ELEMENT_KEY]: button },
@@ -132,7 +122,7 @@ describe('dialogs', () => {
     await fill(session, 'input[aria-label="Title"]', LONG_TITLE);
     await session.sendKeys(input, Session.keys.Enter);
     await waitFor(() => manifest().title === LONG_TITLE, { what: 'the long book title on disk' });
-    await clickWithText(session, 'Export', 'header button');
+    await clickByText(session, 'Export', 'header button');
     await waitForElement(session, '[data-testid="export-summary"]');
     await screenshot(session, 'dialogs-long-export');
     const summary = await box('[data-testid="export-summary"]');

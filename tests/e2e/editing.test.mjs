@@ -7,9 +7,9 @@ import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, renameSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { click, paintedScreenshot, sleep, typeKeys, useApp, waitFor, waitForElement } from './lib/app.mjs';
+import { click, clickByText, paintedScreenshot, sleep, typeKeys, useApp, waitFor, waitForElement } from './lib/app.mjs';
 import { Session } from './lib/webdriver.mjs';
-import { clickWithText, createProject, focusedIn, projectFolder, stepper } from './pages.mjs';
+import { createProject, focusedIn, projectFolder, stepper } from './pages.mjs';
 
 const EDITOR = '.tiptap-editor';
 const slug = 'the-keeper-s-log';
@@ -48,7 +48,7 @@ describe('editing', () => {
   const saveState = () => session.execute("return document.querySelector('[data-testid=\"save-state\"]')?.textContent ?? ''");
   const waitForSaved = () => waitFor(async () => (await saveState()) === 'Saved', { timeoutMs: 15_000, what: '"Saved"' });
   const openSection = async (title, shows) => {
-    await clickWithText(session, title, 'aside button');
+    await clickByText(session, title, 'aside button');
     await waitFor(async () => (await editorText()).includes(shows), { what: `${title} in the editor` });
   };
   /** Puts the caret at `offset` characters into the first text `needle`, or
@@ -184,7 +184,7 @@ describe('editing', () => {
         [900, 600],
       ]) {
         await session.setWindowRect({ width, height });
-        await clickWithText(session, 'Title Page', 'aside button');
+        await clickByText(session, 'Title Page', 'aside button');
         const question = await waitForElement(session, '[role="dialog"]');
         assert.match(await session.elementText(question), /Changes not saved/);
         assert.match(await session.elementText(question), /The last changes could not be saved/);
@@ -198,9 +198,9 @@ describe('editing', () => {
       }
       await session.setWindowRect({ width: 1280, height: 800 });
 
-      await clickWithText(session, 'Title Page', 'aside button');
+      await clickByText(session, 'Title Page', 'aside button');
       await waitForElement(session, '[role="dialog"]');
-      await clickWithText(session, 'Open anyway', '[role="dialog"] button');
+      await clickByText(session, 'Open anyway', '[role="dialog"] button');
       await waitFor(async () => (await editorText()).trim() === "The Keeper's Log", { what: 'the title page in the editor' });
       await waitForSaved();
     } finally {

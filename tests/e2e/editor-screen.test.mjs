@@ -2,21 +2,10 @@
 // which keeps a readable width whatever panels are chosen; each panel switch
 // stays as the author set it; nothing leaves the window; the caret is in the
 // text after opening a project, and misspelt words are marked.
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 
-import {
-  click,
-  paintedScreenshot,
-  redPixels,
-  saveLog,
-  screenshot,
-  sleep,
-  startApp,
-  typeKeys,
-  waitFor,
-  waitForElement,
-} from './lib/app.mjs';
+import { click, paintedScreenshot, redPixels, screenshot, sleep, typeKeys, useApp, waitFor, waitForElement } from './lib/app.mjs';
 import { Session } from './lib/webdriver.mjs';
 import { createProject } from './pages.mjs';
 
@@ -132,21 +121,14 @@ async function resize(session, width, height) {
 }
 
 describe('the editor screen', () => {
-  let app;
   let session;
 
-  before(async () => {
-    app = await startApp();
-    session = app.session;
-    await createProject(session, 'Layout Test');
-    await waitForElement(session, EDITOR);
-  });
-
-  after(async () => {
-    if (app) {
-      saveLog(app, 'layout');
-      await app.stop();
-    }
+  useApp('layout', {
+    async ready(started) {
+      session = started.session;
+      await createProject(session, 'Layout Test');
+      await waitForElement(session, EDITOR);
+    },
   });
 
   it('puts the caret in the text when a project opens', async () => {

@@ -1,12 +1,12 @@
 // The manuscript editor in the real program: typing reaches the chapter file,
 // the toolbar formats, comments are stored with the text, and a section the
 // editor cannot read is never written back.
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { click, clickText, find, invoke, saveLog, screenshot, sleep, startApp, typeKeys, waitFor, waitForElement } from './lib/app.mjs';
+import { click, clickByText, find, invoke, screenshot, sleep, typeKeys, useApp, waitFor, waitForElement } from './lib/app.mjs';
 import { Session } from './lib/webdriver.mjs';
 
 const EDITOR = '.tiptap-editor';
@@ -52,23 +52,6 @@ async function selectText(session, needle) {
   return true;
 }
 
-// Clicks the first element matching `css` whose text is (or, for a longer
-// text, begins with) `label`; found by the page's text content, which also
-// covers labels the window draws cut with an ellipsis.
-async function clickLabel(session, label, css = 'button') {
-  const element = await waitFor(
-    () =>
-      session.execute(
-        `const [css, label] = arguments;
-         return [...document.querySelectorAll(css)].find((e) => e.textContent.trim().startsWith(label)) ?? null;`,
-        css,
-        label,
-      ),
-    { what: `${css} "${label}"` },
-  );
-  await session.click(Object.values(element)[0]);
-}
-
 const headerText = (session) => session.execute("return document.querySelector('header')?.textContent ?? ''");
 
 async function waitForSaved(session) {
@@ -87,34 +70,27 @@ function runs(doc) {
 }
 
 describe('the manuscript editor', () => {
-  let app;
   let session;
   let chapterFile;
 
-  before(async () => {
-    app = await startApp();
-    session = app.session;
-    await clickText(session, 'New Project');
-    const title = await waitForElement(session, 'input[placeholder="My Great Novel"]');
-    await session.sendKeys(title, 'The Editor Test');
-    await clickText(session, 'Create');
-    await waitForElement(session, EDITOR);
-    const [project] = await invoke(session, 'list_projects');
-    const manifest = await invoke(session, 'open_project', { path: project.path });
-    const chapter = manifest.spine.find((entry) => entry.type === 'chapter');
-    chapterFile = join(project.path, 'chapters', `${chapter.file}.json`);
-    await clickLabel(session, chapter.title);
-    await waitFor(async () => (await session.execute(`return document.querySelector('${EDITOR}').textContent`)).includes('Chapter One'), {
-      what: 'the first chapter in the editor',
-    });
-    await waitForSaved(session);
-  });
-
-  after(async () => {
-    if (app) {
-      saveLog(app, 'editor');
-      await app.stop();
-    }
+  useApp('editor', {
+    async ready(started) {
+      session = started.session;
+      await clickByText(session, 'New Project');
+      const title = await waitForElement(session, 'input[placeholder="My Great Novel"]');
+      await session.sendKeys(title, 'The Editor Test');
+      await clickByText(session, 'Create');
+      await waitForElement(session, EDITOR);
+      const [project] = await invoke(session, 'list_projects');
+      const manifest = await invoke(session, 'open_project', { path: project.path });
+      const chapter = manifest.spine.find((entry) => entry.type === 'chapter');
+      chapterFile = join(project.path, 'chapters', `${chapter.file}.json`);
+      await clickByText(session, chapter.title);
+      await waitFor(async () => (await session.execute(`return document.querySelector('${EDITOR}').textContent`)).includes('Chapter One'), {
+        what: 'the first chapter in the editor',
+      });
+      await waitForSaved(session);
+    },
   });
 
   const stored = () => JSON.parse(readFileSync(chapterFile, 'utf8'));
@@ -157,7 +133,7 @@ describe('the manuscript editor', () => {
     const field = await waitForElement(session, 'textarea[placeholder="Write your note here..."]');
     await session.sendKeys(field, 'Is it a fox or a hare?');
     await screenshot(session, 'editor-comment-popover');
-    await clickLabel(session, 'Add', '[role="dialog"] button');
+    await clickByText(session, 'Add', '[role="dialog"] button');
     await waitForSaved(session);
     await waitFor(() => runs(stored()).some((run) => run.marks.some((m) => m.type === 'inlineComment')), {
       what: 'the comment in the file',
@@ -192,11 +168,11 @@ describe('the manuscript editor', () => {
       2,
     );
     writeFileSync(chapterFile, withImage);
-    await clickLabel(session, 'Title Page');
+    await clickByText(session, 'Title Page');
     await waitFor(async () => (await session.execute(`return document.querySelector('${EDITOR}').textContent`)) === 'The Editor Test', {
       what: 'the title page',
     });
-    await clickLabel(session, 'Chapter One');
+    await clickByText(session, 'Chapter One');
     await waitForElement(session, '[data-section-state="unreadable"] [role="status"]');
     const message = await session.execute(`return document.querySelector('[data-section-state="unreadable"] [role="status"]').textContent`);
     assert.match(message, /cannot show/);

@@ -6,8 +6,8 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { click, screenshot, useApp, waitFor, waitForElement } from './lib/app.mjs';
-import { clickWithText, createProject, findWithText, missingCommand, NO_PROJECT, projectFolder, stepper } from './pages.mjs';
+import { clickByText, findByText, screenshot, useApp, waitFor, waitForElement } from './lib/app.mjs';
+import { createProject, missingCommand, NO_PROJECT, projectFolder, stepper } from './pages.mjs';
 
 const slug = 'a-map-of-tides';
 
@@ -39,16 +39,16 @@ describe('export dialog', () => {
     const editor = await waitForElement(session, 'main [contenteditable="true"]');
     await session.click(editor);
     await session.sendKeys(editor, 'The tide came in twice that night.');
-    await clickWithText(session, 'Export');
-    await findWithText(session, 'Export Book', 'h2');
-    await findWithText(session, 'by Ana Lee', 'div');
-    await findWithText(session, 'Export EPUB');
+    await clickByText(session, 'Export');
+    await findByText(session, 'Export Book', 'h2');
+    await findByText(session, 'by Ana Lee', 'div');
+    await findByText(session, 'Export EPUB');
     await screenshot(session, 'export-dialog');
   });
 
   step('exports an EPUB that epubcheck accepts', async () => {
-    await clickWithText(session, 'Export EPUB');
-    await findWithText(session, 'Export successful!', 'div', { timeoutMs: 60_000 });
+    await clickByText(session, 'Export EPUB');
+    await findByText(session, 'Export successful!', 'div', { timeoutMs: 60_000 });
     const line = await resultLine();
     const name = line.match(/· ([^·]+\.epub)/)[1].trim();
     const file = join(projectFolder(app.home, slug), 'exports', name);
@@ -58,12 +58,12 @@ describe('export dialog', () => {
     const check = spawnSync('java', ['-jar', '/usr/share/java/epubcheck.jar', '-q', file], { encoding: 'utf8' });
     assert.equal(check.status, 0, `epubcheck:\n${check.stdout}${check.stderr}`);
     await screenshot(session, 'export-success');
-    await findWithText(session, 'Done');
+    await findByText(session, 'Done');
   });
 
   step('exports a PDF that pdfinfo reads', async () => {
-    await session.click(await findWithText(session, 'PDF', '[role="dialog"] button[aria-pressed]'));
-    await clickWithText(session, 'Export PDF');
+    await session.click(await findByText(session, 'PDF', '[role="dialog"] button[aria-pressed]'));
+    await clickByText(session, 'Export PDF');
     await waitFor(async () => /\.pdf/.test((await resultLine()) ?? ''), { what: 'the PDF result', timeoutMs: 60_000 });
     const name = (await resultLine()).match(/· ([^·]+\.pdf)/)[1].trim();
     const file = join(projectFolder(app.home, slug), 'exports', name);
@@ -72,7 +72,7 @@ describe('export dialog', () => {
     assert.match(info, /Pages:\s+[1-9]/);
     const text = execFileSync('pdftotext', [file, '-'], { encoding: 'utf8' });
     assert.match(text, /The tide came in twice that night\./);
-    await clickWithText(session, 'Done');
+    await clickByText(session, 'Done');
     await waitFor(async () => (await session.findElements('[role="dialog"]')).length === 0, { what: 'the dialog to close' });
   });
 });

@@ -4,45 +4,51 @@
 // build it, keeps the conversation and hands it to a person. An answer
 // without its text is shown in the chat as a failure, and the window, with
 // the text being written, stays as it was.
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { click, clickText, paintedScreenshot, startApp, typeKeys, waitFor, waitForElement } from './lib/app.mjs';
-import { makeCertificate, startSupportService, stopLocalRun, testServicesProgram } from './lib/localServices.mjs';
+import { click, clickByText, paintedScreenshot, typeKeys, useApp, waitFor, waitForElement } from './lib/app.mjs';
+import { makeCertificate, startSupportService, stopLocalService, testServicesProgram } from './lib/localServices.mjs';
 import { Session } from './lib/webdriver.mjs';
 import { createProject, fill } from './pages.mjs';
 
 const REPLY = 'To export, open **Export** and pick a format:\n1) EPUB for e-readers\n2) PDF for print';
 
-describe('the help chat with a support service', () => {
-  let dir;
-  let service;
-  let app;
-
-  before(async () => {
-    const binary = testServicesProgram();
-    dir = mkdtempSync(join(tmpdir(), 'korvi-support-'));
-    const { cert, key } = makeCertificate(dir);
-    service = await startSupportService({ cert, key, reply: REPLY, escalated: 'Thanks! A person will email you within a day.' });
-    app = await startApp({ binary, env: { KORVI_TEST_SUPPORT_URL: `${service.base}/api`, KORVI_TEST_CA_FILE: cert } });
-    await createProject(app.session, 'The Quiet Harbour');
+// The tests' program with a book open, against a local support service that
+// answers as `answers` (startSupportService's options) say. Answers
+// useApp's holder, which also holds the `service` once it runs.
+function useSupportService(name, answers) {
+  const run = useApp(name, {
+    async setUp() {
+      const binary = testServicesProgram();
+      run.dir = mkdtempSync(join(tmpdir(), 'korvi-support-'));
+      const { cert, key } = makeCertificate(run.dir);
+      run.service = await startSupportService({ cert, key, ...answers });
+      return { binary, env: { KORVI_TEST_SUPPORT_URL: `${run.service.base}/api`, KORVI_TEST_CA_FILE: cert } };
+    },
+    ready: (app) => createProject(app.session, 'The Quiet Harbour'),
+    tearDown: () => stopLocalService(run),
   });
-  after(() => stopLocalRun('help-service', { app, service, dir }));
+  return run;
+}
 
-  const count = (css) => app.session.execute(`return document.querySelectorAll(${JSON.stringify(css)}).length`);
+describe('the help chat with a support service', () => {
+  const run = useSupportService('help-service', { reply: REPLY, escalated: 'Thanks! A person will email you within a day.' });
+
+  const count = (css) => run.session.execute(`return document.querySelectorAll(${JSON.stringify(css)}).length`);
 
   it('sends the question and shows the reply as paragraph and numbered list', async () => {
-    const { session } = app;
+    const { session } = run;
     await waitForElement(session, 'button[title="Help & Support"]');
     await session.execute('document.querySelector(\'button[title="Help & Support"]\').click()');
     await waitForElement(session, '[role="dialog"]');
     await fill(session, 'input[placeholder="Ask a question..."]', 'How do I export?');
     await typeKeys(session, Session.keys.Enter);
     await waitFor(async () => (await count('[data-role="assistant"]')) === 2, { what: 'the reply' });
-    assert.deepEqual(service.requests, [{ path: '/api/help', body: { message: 'How do I export?' }, cookie: undefined }]);
+    assert.deepEqual(run.service.requests, [{ path: '/api/help', body: { message: 'How do I export?' }, cookie: undefined }]);
     const shown = await session.execute(`const r = document.querySelectorAll('[data-role="assistant"]')[1];
       return { bold: [...r.querySelectorAll('strong')].map((e) => e.textContent),
                items: [...r.querySelectorAll('ol > li')].map((e) => e.textContent),
@@ -56,7 +62,7 @@ describe('the help chat with a support service', () => {
   });
 
   it('carries the conversation on and hands it to a person', async () => {
-    const { session } = app;
+    const { session } = run;
     // The field takes the keyboard back once the first answer is in.
     await waitFor(() => session.execute('return document.activeElement?.placeholder === "Ask a question..."'), {
       what: 'the focused question field',
@@ -64,14 +70,14 @@ describe('the help chat with a support service', () => {
     await fill(session, 'input[placeholder="Ask a question..."]', 'And the cover?');
     await typeKeys(session, Session.keys.Enter);
     await waitFor(async () => (await count('[data-role="assistant"]')) === 3, { what: 'the second reply' });
-    assert.deepEqual(service.requests[1].body, { message: 'And the cover?', conversationId: 'conv-1' });
+    assert.deepEqual(run.service.requests[1].body, { message: 'And the cover?', conversationId: 'conv-1' });
 
-    await clickText(session, 'Talk to a human');
+    await clickByText(session, 'Talk to a human');
     const notice = await waitFor(() => session.execute('return document.querySelector(\'[data-role="system"]\')?.textContent ?? null'), {
       what: 'the hand-over notice',
     });
     assert.equal(notice, 'Thanks! A person will email you within a day.');
-    assert.deepEqual(service.requests[2], { path: '/api/escalate', body: { conversationId: 'conv-1' }, cookie: undefined });
+    assert.deepEqual(run.service.requests[2], { path: '/api/escalate', body: { conversationId: 'conv-1' }, cookie: undefined });
     await waitFor(async () => (await session.execute('return document.body.textContent')).includes("Escalated — we'll email you back"), {
       what: 'the escalated footer',
     });
@@ -79,36 +85,28 @@ describe('the help chat with a support service', () => {
 });
 
 describe('the help chat with a support service that answers without a text', () => {
-  let dir;
-  let service;
-  let app;
   const TYPED = 'The lighthouse keeper had not slept for three nights.';
-
-  before(async () => {
-    const binary = testServicesProgram();
-    dir = mkdtempSync(join(tmpdir(), 'korvi-support-'));
-    const { cert, key } = makeCertificate(dir);
-    // A good first answer (it starts the conversation), then none and one
-    // that is not a text; the hand-over answers a number.
-    service = await startSupportService({ cert, key, replies: ['Hello!', undefined, { text: 'hi' }], reply: 'Back again.', escalated: 42 });
-    app = await startApp({ binary, env: { KORVI_TEST_SUPPORT_URL: `${service.base}/api`, KORVI_TEST_CA_FILE: cert } });
-    await createProject(app.session, 'The Quiet Harbour');
+  // A good first answer (it starts the conversation), then none and one
+  // that is not a text; the hand-over answers a number.
+  const run = useSupportService('help-service-bad-answers', {
+    replies: ['Hello!', undefined, { text: 'hi' }],
+    reply: 'Back again.',
+    escalated: 42,
   });
-  after(() => stopLocalRun('help-service-bad-answers', { app, service, dir }));
 
-  const notices = () => app.session.execute('return [...document.querySelectorAll(\'[data-role="system"]\')].map((e) => e.textContent)');
+  const notices = () => run.session.execute('return [...document.querySelectorAll(\'[data-role="system"]\')].map((e) => e.textContent)');
   const FIELD = 'input[placeholder="Ask a question..."]';
   const ask = async (question) => {
-    await waitFor(() => app.session.execute('return !document.querySelector(arguments[0]).disabled', FIELD), {
+    await waitFor(() => run.session.execute('return !document.querySelector(arguments[0]).disabled', FIELD), {
       what: 'the question field ready',
     });
-    await click(app.session, FIELD);
-    await fill(app.session, FIELD, question);
-    await typeKeys(app.session, Session.keys.Enter);
+    await click(run.session, FIELD);
+    await fill(run.session, FIELD, question);
+    await typeKeys(run.session, Session.keys.Enter);
   };
 
   it('shows each such answer as a failure in the chat and keeps the window and the unsaved text', async () => {
-    const { session } = app;
+    const { session } = run;
     await waitForElement(session, '.tiptap-editor');
     await session.execute(
       `document.querySelector('.tiptap-editor').focus(); document.execCommand('insertText', false, arguments[0]);`,
@@ -123,7 +121,7 @@ describe('the help chat with a support service that answers without a text', () 
     await waitFor(async () => (await notices()).length === 1, { what: 'the notice of the answer without a reply' });
     await ask('Third question');
     await waitFor(async () => (await notices()).length === 2, { what: 'the notice of the reply that is not a text' });
-    await clickText(session, 'Talk to a human');
+    await clickByText(session, 'Talk to a human');
     await waitFor(async () => (await notices()).length === 3, { what: 'the notice of the hand-over' });
     assert.deepEqual(await notices(), [
       "Sorry, I couldn't reach the support service. The answer held no reply",
@@ -147,5 +145,5 @@ describe('the help chat with a support service that answers without a text', () 
     );
   });
 
-  const count = (css) => app.session.execute(`return document.querySelectorAll(${JSON.stringify(css)}).length`);
+  const count = (css) => run.session.execute(`return document.querySelectorAll(${JSON.stringify(css)}).length`);
 });

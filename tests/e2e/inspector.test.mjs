@@ -3,9 +3,9 @@
 import { describe } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { screenshot, sleep, useApp, waitFor, waitForElement } from './lib/app.mjs';
+import { findByText, screenshot, sleep, useApp, waitFor, waitForElement } from './lib/app.mjs';
 import { ELEMENT_KEY } from './lib/webdriver.mjs';
-import { createProject, findWithText, manifestOf, missingCommand, NO_PROJECT, stepper, inspectorField } from './pages.mjs';
+import { createProject, manifestOf, missingCommand, NO_PROJECT, stepper, inspectorField } from './pages.mjs';
 
 const slug = 'the-quiet-shore';
 // Selects the text of the focused field, so that what is typed next
@@ -72,7 +72,7 @@ describe('inspector', () => {
 
     await choose('Export Theme', 'literary');
     await waitFor(() => manifest().theme === 'literary', { what: 'the theme on disk' });
-    await findWithText(session, 'Cormorant Garamond', 'p');
+    await findByText(session, 'Cormorant Garamond', 'p');
 
     const sizes = await waitFor(
       () =>

@@ -1,22 +1,21 @@
 // The library and the spine in the real window: create a project, open it,
 // add, rename, reorder and delete chapters, and find each change in the
 // project's manifest on disk; leave, reopen, and find everything as left.
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import {
-  clickText,
-  invokeResult,
+  clickByText,
   findByText,
+  invokeResult,
   readJson,
-  saveLog,
   screenshot,
   sleep,
-  startApp,
   type,
   typeKeys,
+  useApp,
   waitFor,
   waitForElement,
 } from './lib/app.mjs';
@@ -63,29 +62,6 @@ describe('library and spine', () => {
       return fn(t);
     });
 
-  // Text lookups go by textContent: the driver's rendered text leaves out
-  // lines cut with an ellipsis, such as a card's title.
-  const withText = (css, label) =>
-    waitFor(
-      () =>
-        session.execute(
-          `const [css, label] = arguments;
-           return [...document.querySelectorAll(css)].some((el) => el.textContent.includes(label));`,
-          css,
-          label,
-        ),
-      { what: `${css} with text "${label}"` },
-    );
-  const clickWithText = async (css, label) => {
-    await withText(css, label);
-    await session.execute(
-      `const [css, label] = arguments;
-       [...document.querySelectorAll(css)].find((el) => el.textContent.includes(label)).click();`,
-      css,
-      label,
-    );
-  };
-
   // A picture once the web fonts are in and the page has painted.
   const picture = async (name) => {
     await session.executeAsync(
@@ -95,23 +71,19 @@ describe('library and spine', () => {
     return screenshot(session, name);
   };
 
-  before(async () => {
-    app = await startApp();
-    session = app.session;
-    const list = await invokeResult(session, 'list_projects', {});
-    if (!list.ok) missing = `list_projects fails: ${list.error}`;
-    for (const cmd of ['create_chapter', 'reorder_spine']) {
-      const r = await invokeResult(session, cmd, {});
-      if (!r.ok && r.error === `Command ${cmd} not found`) missing = `the program has no ${cmd} yet`;
-    }
-  });
-  after(async () => {
-    if (app) {
-      // What the window showed last, for a failed run.
-      await picture('library-last').catch(() => {});
-      saveLog(app, 'library');
-      await app.stop();
-    }
+  useApp('library', {
+    async ready(started) {
+      app = started;
+      session = app.session;
+      const list = await invokeResult(session, 'list_projects', {});
+      if (!list.ok) missing = `list_projects fails: ${list.error}`;
+      for (const cmd of ['create_chapter', 'reorder_spine']) {
+        const r = await invokeResult(session, cmd, {});
+        if (!r.ok && r.error === `Command ${cmd} not found`) missing = `the program has no ${cmd} yet`;
+      }
+    },
+    // What the window showed last, for a failed run.
+    beforeStop: () => picture('library-last').catch(() => {}),
   });
 
   step('shows the empty library', async () => {
@@ -120,11 +92,11 @@ describe('library and spine', () => {
   });
 
   step('creates a project and opens it on its first entry', async () => {
-    await clickText(session, 'New Project');
+    await clickByText(session, 'New Project');
     const title = await waitForElement(session, 'input[placeholder="My Great Novel"]');
     await session.sendKeys(title, 'The Long Road');
     await type(session, 'input[placeholder="Jane Author"]', 'Ada Writer');
-    await clickText(session, 'Create');
+    await clickByText(session, 'Create');
     await waitForElement(session, '[data-testid="editor-view"]');
     const m = await waitFor(() => existsSync(join(app.home, manifestPath)) && manifest(), {
       what: 'the manifest',
@@ -154,7 +126,7 @@ describe('library and spine', () => {
   step('renames a chapter', async () => {
     const last = chapterTitles().at(-1);
     await pressInRow(last, 'More actions');
-    await clickText(session, 'Rename');
+    await clickByText(session, 'Rename');
     const field = await waitForElement(session, '[role="dialog"] input');
     // Set through an input event: a clear that the page re-renders over
     // before the first key would leave the old title in front of the new.
@@ -183,10 +155,10 @@ describe('library and spine', () => {
     const file = join(app.home, '.korvi', 'projects', projectDir, 'chapters', `${victim.file}.json`);
     assert.ok(existsSync(file));
     await pressInRow('The Crossing', 'More actions');
-    await clickText(session, 'Delete');
+    await clickByText(session, 'Delete');
     await findByText(session, 'Delete "The Crossing"?', 'h2');
     await picture('spine-delete-dialog');
-    await clickText(session, 'Delete', '[role="dialog"] button');
+    await clickByText(session, 'Delete', '[role="dialog"] button');
     await waitFor(() => !manifest().spine.some((e) => e.file === victim.file), { what: 'the entry to go' });
     assert.equal(existsSync(file), false);
   });
@@ -198,19 +170,19 @@ describe('library and spine', () => {
     const editorText = () => session.execute(`return document.querySelector('${EDITOR}')?.textContent ?? ''`);
 
     // Typed just before leaving: written before the library shows, not 2 s later.
-    await clickWithText('[data-testid^="spine-row-"] button', first.title);
+    await clickByText(session, first.title, '[data-testid^="spine-row-"] button');
     await waitFor(async () => (await editorText()).includes(first.title), { what: 'the chapter in the editor' });
     await session.click(await session.findElement(EDITOR));
     await session.pressKeys(CONTROL, END);
     await typeKeys(session, ' Written before leaving.');
     await session.click(await session.findElement('[title="Back to Library"]'));
-    await withText('button', 'The Long Road');
+    await findByText(session, 'The Long Road');
     assert.match(readFileSync(chapterFile, 'utf8'), /Written before leaving\./);
 
-    await withText('button', 'The Long Road');
-    await withText('button', `${spine.filter((e) => e.type === 'chapter').length} chapter`);
+    await findByText(session, 'The Long Road');
+    await findByText(session, `${spine.filter((e) => e.type === 'chapter').length} chapter`);
     await picture('library-one-project');
-    await clickWithText('button', 'The Long Road');
+    await clickByText(session, 'The Long Road');
     await waitForElement(session, '[data-testid="editor-view"]');
     await waitFor(async () => (await rowTitles()).length === spine.filter((e) => e.type === 'chapter').length, {
       what: 'the rows',
@@ -219,7 +191,7 @@ describe('library and spine', () => {
       await rowTitles(),
       spine.filter((e) => e.type === 'chapter').map((e) => e.title),
     );
-    await clickWithText('[data-testid^="spine-row-"] button', first.title);
+    await clickByText(session, first.title, '[data-testid^="spine-row-"] button');
     await waitFor(async () => (await editorText()).includes('Written before leaving.'), {
       what: 'the typed text after reopening',
     });

@@ -4,7 +4,7 @@
 import { it } from 'node:test';
 import { join } from 'node:path';
 
-import { invokeResult, readJson, waitFor, waitForElement } from './lib/app.mjs';
+import { clickByText, invokeResult, readJson, waitForElement } from './lib/app.mjs';
 import { ELEMENT_KEY } from './lib/webdriver.mjs';
 
 /** An it() that skips once `state.missing` says what the program lacks. */
@@ -33,34 +33,12 @@ export async function missingCommand(session, probes) {
  *  operation without touching anything. */
 export const NO_PROJECT = { projectPath: '/nonexistent/korvi-probe' };
 
-/** The first element matching `css` whose text content holds `text`. The
- *  page's text is read by script: the driver's element text leaves out
- *  text cut with an ellipsis. */
-export async function findWithText(session, text, css = 'button', options = {}) {
-  return waitFor(
-    async () => {
-      const found = await session.execute(
-        `const [css, text] = arguments;
-         return [...document.querySelectorAll(css)].find((el) => el.textContent.includes(text)) ?? null;`,
-        css,
-        text,
-      );
-      return found?.[ELEMENT_KEY];
-    },
-    { what: `${css} with text "${text}"`, ...options },
-  );
-}
-
-export async function clickWithText(session, text, css = 'button', options = {}) {
-  await session.click(await findWithText(session, text, css, options));
-}
-
 /** Creates a project through the library and waits for the editor screen. */
 export async function createProject(session, title, author = 'Ana Lee') {
-  await clickWithText(session, 'New Project');
+  await clickByText(session, 'New Project');
   await session.sendKeys(await waitForElement(session, 'input[placeholder="My Great Novel"]'), title);
   await session.sendKeys(await waitForElement(session, 'input[placeholder="Jane Author"]'), author);
-  await clickWithText(session, 'Create');
+  await clickByText(session, 'Create');
   await waitForElement(session, '[title="Toggle Story Bible"]', { timeoutMs: 20_000 });
 }
 

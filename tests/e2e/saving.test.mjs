@@ -5,9 +5,9 @@ import { describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { cpSync, rmSync } from 'node:fs';
 
-import { click, screenshot, sleep, typeKeys, useApp, waitFor, waitForElement } from './lib/app.mjs';
+import { click, clickByText, screenshot, sleep, typeKeys, useApp, waitFor, waitForElement } from './lib/app.mjs';
 import { ELEMENT_KEY, Session } from './lib/webdriver.mjs';
-import { clickWithText, createProject, manifestOf, missingCommand, projectFolder, stepper, inspectorField, focusedIn } from './pages.mjs';
+import { createProject, manifestOf, missingCommand, projectFolder, stepper, inspectorField, focusedIn } from './pages.mjs';
 
 const slug = 'the-near-harbour';
 
@@ -55,7 +55,7 @@ describe('saving', () => {
     await typeDetail('ISBN', '978-0-00-000000-0');
     await click(session, '[title="Back to Library"]');
     await waitFor(() => manifest().isbn === '978-0-00-000000-0', { what: 'the ISBN on disk' });
-    await clickWithText(session, 'The Near Harbour', 'button');
+    await clickByText(session, 'The Near Harbour', 'button');
     await waitForElement(session, '[title="Toggle Story Bible"]', { timeoutMs: 20_000 });
   });
 
@@ -75,7 +75,7 @@ describe('saving', () => {
     assert.match(await session.elementText(question), /The last changes could not be saved/);
     assert.ok(await focused('[role="dialog"]'), 'the question has the focus');
     await screenshot(session, 'saving-unsaved-question');
-    await clickWithText(session, 'Stay', '[role="dialog"] button');
+    await clickByText(session, 'Stay', '[role="dialog"] button');
     await sleep(300);
     assert.ok(await session.execute('return !!document.querySelector(\'[title="Back to Library"]\')'), 'the project stays open');
 

@@ -5,18 +5,8 @@ import assert from 'node:assert/strict';
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { click, screenshot, sleep, useApp, waitFor, waitForElement } from './lib/app.mjs';
-import {
-  clickWithText,
-  createProject,
-  fill,
-  findWithText,
-  manifestOf,
-  missingCommand,
-  NO_PROJECT,
-  projectFolder,
-  stepper,
-} from './pages.mjs';
+import { click, clickByText, findByText, screenshot, sleep, useApp, waitFor, waitForElement } from './lib/app.mjs';
+import { createProject, fill, manifestOf, missingCommand, NO_PROJECT, projectFolder, stepper } from './pages.mjs';
 
 const slug = 'harbour-lights';
 
@@ -35,10 +25,10 @@ describe('snippet library', () => {
   const openLibrary = async (section) => {
     const buttons = await session.findElements('[title="Add page"]');
     await session.click(buttons[section === 'front-matter' ? 0 : 1]);
-    await clickWithText(session, 'Insert from Library', '[role="menuitem"]');
-    await findWithText(session, 'Snippet Library', 'h2');
+    await clickByText(session, 'Insert from Library', '[role="menuitem"]');
+    await findByText(session, 'Snippet Library', 'h2');
   };
-  const itemTitled = (title) => findWithText(session, title, '[data-testid="snippet-item"]');
+  const itemTitled = (title) => findByText(session, title, '[data-testid="snippet-item"]');
   const editorText = () =>
     session.execute(`const el = document.querySelector('main .tiptap-editor') ?? document.querySelector('main [contenteditable]');
       return el ? el.textContent : null;`);
@@ -63,15 +53,15 @@ describe('snippet library', () => {
     await waitFor(async () => (await session.findElements('[data-testid="snippet-item"]')).length === 8, {
       what: 'eight built-in snippets',
     });
-    await findWithText(session, 'All Snippets', 'nav button');
+    await findByText(session, 'All Snippets', 'nav button');
     await session.click(await itemTitled('Dedication'));
-    await findWithText(session, 'Built-in template — edit after inserting into your book', 'p');
+    await findByText(session, 'Built-in template — edit after inserting into your book', 'p');
     await screenshot(session, 'snippet-library');
   });
 
   step('inserts the dedication as a new page that opens in the editor', async () => {
     const before = manifestOf(app.home, slug).spine;
-    await clickWithText(session, 'Insert into Book');
+    await clickByText(session, 'Insert into Book');
     await waitFor(async () => (await session.findElements('[role="dialog"]')).length === 0, { what: 'the dialog to close' });
     const spine = await waitFor(
       () => {
@@ -89,12 +79,12 @@ describe('snippet library', () => {
     const firstText = JSON.stringify(stored).match(/"text":"([^"]+)"/)?.[1];
     assert.ok(firstText, 'the inserted page has text');
     await waitFor(async () => (await editorText())?.includes(firstText), { what: 'the inserted text in the editor' });
-    await findWithText(session, added.title, '[data-testid^="spine-row-"]');
+    await findByText(session, added.title, '[data-testid^="spine-row-"]');
   });
 
   step('keeps a snippet being written when the backdrop is clicked', async () => {
     await openLibrary('back-matter');
-    await clickWithText(session, 'New Snippet');
+    await clickByText(session, 'New Snippet');
     const title = await waitForElement(session, 'input[placeholder="e.g. About the Author"]');
     await session.sendKeys(title, 'Newsletter');
     // A click at the window's corner lands on the dimmed backdrop.
@@ -131,8 +121,8 @@ describe('snippet library', () => {
     const select = await session.execute(`return [...document.querySelectorAll('[role="dialog"] select')].map((s) => s.value)`);
     assert.deepEqual(select, ['custom', 'back-matter']);
     await screenshot(session, 'snippet-form');
-    await clickWithText(session, 'Create Snippet');
-    await findWithText(session, 'Custom · back matter', 'p');
+    await clickByText(session, 'Create Snippet');
+    await findByText(session, 'Custom · back matter', 'p');
     const [own] = await waitFor(() => (ownSnippets().length === 1 ? ownSnippets() : null), { what: 'the snippet file' });
     assert.equal(own.file, `${own.id}.json`);
     assert.equal(own.title, 'Newsletter');
@@ -144,24 +134,24 @@ describe('snippet library', () => {
   });
 
   step('edits the own snippet', async () => {
-    await clickWithText(session, 'Edit');
+    await clickByText(session, 'Edit');
     const title = 'input[placeholder="e.g. About the Author"]';
     await waitForElement(session, title);
     await fill(session, title, 'Newsletter Sign-up');
-    await clickWithText(session, 'Update Snippet');
-    await findWithText(session, 'Newsletter Sign-up', 'h3');
+    await clickByText(session, 'Update Snippet');
+    await findByText(session, 'Newsletter Sign-up', 'h3');
     await waitFor(() => ownSnippets()[0]?.title === 'Newsletter Sign-up', { what: 'the edited file' });
     assert.equal(ownSnippets().length, 1);
   });
 
   step('deletes the own snippet after confirmation', async () => {
     const [own] = ownSnippets();
-    await clickWithText(session, 'Delete');
+    await clickByText(session, 'Delete');
     const prompt = await waitFor(() => session.cmd('GET', '/alert/text'), { what: 'the confirmation box' });
     assert.equal(prompt, 'Delete this snippet? This cannot be undone.');
     await session.cmd('POST', '/alert/accept', {});
     await waitFor(() => !existsSync(join(snippetsDir(), `${own.id}.json`)), { what: 'the file to go' });
-    await findWithText(session, 'Select a snippet to preview', 'div');
+    await findByText(session, 'Select a snippet to preview', 'div');
     await waitFor(async () => (await session.findElements('[data-testid="snippet-item"]')).length === 8, { what: 'eight snippets' });
     await click(session, 'button[aria-label="Close"]');
   });

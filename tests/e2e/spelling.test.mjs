@@ -5,8 +5,8 @@
 import { describe } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { invoke, paintedScreenshot, redPixels, sleep, useApp, waitFor, waitForElement } from './lib/app.mjs';
-import { clickWithText, createProject, findWithText, projectFolder, stepper } from './pages.mjs';
+import { clickByText, findByText, invoke, paintedScreenshot, redPixels, sleep, useApp, waitFor, waitForElement } from './lib/app.mjs';
+import { createProject, projectFolder, stepper } from './pages.mjs';
 
 const slug = 'spelling-test';
 const TYPOS = ['qiuet', 'rvier', 'huose', 'Teh', 'gardne'];
@@ -43,7 +43,7 @@ describe('misspellings of text as it stands', () => {
   const step = stepper(state);
   const projectPath = () => projectFolder(app.home, slug);
   const openSection = async (title) => {
-    await clickWithText(session, title, 'aside button');
+    await clickByText(session, title, 'aside button');
     await waitFor(
       () =>
         session.execute(
@@ -115,14 +115,14 @@ describe('misspellings of text as it stands', () => {
       },
     });
     await session.click(await waitForElement(session, '[title="Toggle Story Bible"]'));
-    await clickWithText(session, 'Captain Voss', '[data-testid="note-row"]');
+    await clickByText(session, 'Captain Voss', '[data-testid="note-row"]');
     const body = '[role="dialog"] label:has(textarea)';
     await waitForElement(session, `${body} textarea`);
     assert.deepEqual(await markedWords(session, body, 2), ['qiuet', 'vioce']);
     const red = redPixels(await paintedScreenshot(session, 'spelling-note'), await boxOf(session, `${body} textarea`));
     assert.ok(red > 15, `red under the typos: ${red} pixels`);
     await session.sendKeys(await waitForElement(session, `${body} textarea`), '\uE00C'); // Escape
-    await clickWithText(session, 'Cancel', '[role="dialog"] button').catch(() => {});
+    await clickByText(session, 'Cancel', '[role="dialog"] button').catch(() => {});
     await waitFor(async () => (await session.findElements('[role="dialog"]')).length === 0, { what: 'the note dialog to close' });
     // The story bible goes again, so that a narrow window has room for the spine.
     await session.click(await waitForElement(session, '[title="Toggle Story Bible"]'));
@@ -144,9 +144,9 @@ describe('misspellings of text as it stands', () => {
     });
     const buttons = await session.findElements('[title="Add page"]');
     await session.click(buttons[1]);
-    await clickWithText(session, 'Insert from Library', '[role="menuitem"]');
-    await session.click(await findWithText(session, 'My Thanks', '[data-testid="snippet-item"]'));
-    await clickWithText(session, 'Edit', '[role="dialog"] button');
+    await clickByText(session, 'Insert from Library', '[role="menuitem"]');
+    await session.click(await findByText(session, 'My Thanks', '[data-testid="snippet-item"]'));
+    await clickByText(session, 'Edit', '[role="dialog"] button');
     await waitForElement(session, '[role="dialog"] .tiptap-editor');
     assert.deepEqual(await markedWords(session, '[role="dialog"] .tiptap-editor', 1), ['pateince']);
     await paintedScreenshot(session, 'spelling-snippet');

@@ -3,21 +3,22 @@
 // own, asks a local HTTPS update service five seconds after start, shows the
 // card, downloads the signed new version with progress, installs it in its
 // own place and restarts into it.
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { chmodSync, copyFileSync, existsSync, mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { clickText, findByText, paintedScreenshot, startApp, text, waitFor, waitForElement } from './lib/app.mjs';
+import { clickByText, findByText, paintedScreenshot, text, useApp, waitFor, waitForElement } from './lib/app.mjs';
 import {
   machineArch,
   makeSigningKey,
   restartMarkerProgram,
   startUpdateService,
-  stopLocalRun,
+  stopLocalService,
   testServicesProgram,
 } from './lib/localServices.mjs';
+import { ELEMENT_KEY } from './lib/webdriver.mjs';
 
 const MiB = 1_048_576;
 
@@ -35,131 +36,112 @@ function newProgram() {
 const cardText = (session) => session.execute('return document.querySelector(\'[data-testid="update-card"]\').textContent');
 
 // The tests' program copied into a folder of its own, started against a local
-// update service that offers `offer` for version 0.3.5.
-async function startOffered(prefix, offer) {
-  const dir = mkdtempSync(join(tmpdir(), prefix));
-  const binary = join(dir, 'korvi');
-  copyFileSync(testServicesProgram(), binary);
-  chmodSync(binary, 0o755);
-  const signingKey = makeSigningKey();
-  const service = await startUpdateService({ dir, currentVersion: '0.3.5', offer, signingKey });
-  return { dir, binary, service, signingKey };
-}
-
-// The program, started with the update service of startOffered's answer.
-function startWithService({ binary, service, signingKey }) {
-  return startApp({
-    binary,
-    env: {
-      KORVI_TEST_UPDATE_ENDPOINT: service.base,
-      KORVI_TEST_UPDATE_PUBKEY: signingKey.publicKeyBase64,
-      KORVI_TEST_CA_FILE: service.caFile,
+// update service that offers `offer` for version 0.3.5; with `held`, the
+// service holds the download halfway until released. Answers useApp's
+// holder, which also holds the `service` and the program's `binary`.
+function useOffered(name, prefix, offer, { held = false } = {}) {
+  const run = useApp(name, {
+    async setUp() {
+      run.dir = mkdtempSync(join(tmpdir(), prefix));
+      run.binary = join(run.dir, 'korvi');
+      copyFileSync(testServicesProgram(), run.binary);
+      chmodSync(run.binary, 0o755);
+      const signingKey = makeSigningKey();
+      run.service = await startUpdateService({ dir: run.dir, currentVersion: '0.3.5', offer, signingKey });
+      if (held) run.service.holdDownload();
+      return {
+        binary: run.binary,
+        env: {
+          KORVI_TEST_UPDATE_ENDPOINT: run.service.base,
+          KORVI_TEST_UPDATE_PUBKEY: signingKey.publicKeyBase64,
+          KORVI_TEST_CA_FILE: run.service.caFile,
+        },
+      };
     },
+    tearDown: () => stopLocalService(run),
   });
+  return run;
 }
 
 describe('an offered update', () => {
-  let dir;
-  let service;
-  let app;
-  let binary;
   const program = newProgram();
-
-  before(async () => {
-    const offered = await startOffered('korvi-update-', { version: '0.3.6', notes: 'Faster export and a new theme', program });
-    ({ dir, binary, service } = offered);
-    service.holdDownload();
-    app = await startWithService(offered);
-  });
-  after(() => stopLocalRun('update', { app, service, dir }));
+  const run = useOffered('update', 'korvi-update-', { version: '0.3.6', notes: 'Faster export and a new theme', program }, { held: true });
 
   it('offers the new version with its notes', async () => {
     const card = '[data-testid="update-card"]';
-    await waitForElement(app.session, card, { timeoutMs: 30_000 });
-    const shown = await text(app.session, card);
+    await waitForElement(run.session, card, { timeoutMs: 30_000 });
+    const shown = await text(run.session, card);
     assert.match(shown, /Update available: v0\.3\.6/);
     assert.match(shown, /Download & install/);
     assert.match(shown, /Later/);
-    assert.match(await cardText(app.session), /Faster export and a new theme/);
+    assert.match(await cardText(run.session), /Faster export and a new theme/);
     // One check, carrying the current version in the last path segment.
-    assert.deepEqual(service.requests, [`/api/update/linux/${machineArch()}/0.3.5`]);
-    await paintedScreenshot(app.session, 'update-offered');
+    assert.deepEqual(run.service.requests, [`/api/update/linux/${machineArch()}/0.3.5`]);
+    await paintedScreenshot(run.session, 'update-offered');
   });
 
   it('shows the download in progress', async () => {
-    await clickText(app.session, 'Download & install');
+    await clickByText(run.session, 'Download & install');
     const card = '[data-testid="update-card"]';
-    await waitFor(async () => /1MB \/ 2MB \(50%\)/.test(await text(app.session, card)), {
+    await waitFor(async () => /1MB \/ 2MB \(50%\)/.test(await text(run.session, card)), {
       timeoutMs: 30_000,
       what: 'the size line at half the download',
     });
-    assert.match(await text(app.session, card), /Downloading v0\.3\.6\.\.\./);
-    const width = await app.session.execute('return document.querySelector(\'[data-testid="update-progress"]\').style.width');
+    assert.match(await text(run.session, card), /Downloading v0\.3\.6\.\.\./);
+    const width = await run.session.execute('return document.querySelector(\'[data-testid="update-progress"]\').style.width');
     assert.equal(width, '50%');
-    await paintedScreenshot(app.session, 'update-downloading');
-    assert.notDeepEqual(readFileSync(binary), program, 'nothing is installed before the download is whole');
+    await paintedScreenshot(run.session, 'update-downloading');
+    assert.notDeepEqual(readFileSync(run.binary), program, 'nothing is installed before the download is whole');
   });
 
   it('installs the verified download in place of the program', async () => {
-    service.releaseDownload();
-    await waitFor(async () => /v0\.3\.6 ready — restart to apply\./.test(await text(app.session, '[data-testid="update-card"]')), {
+    run.service.releaseDownload();
+    await waitFor(async () => /v0\.3\.6 ready — restart to apply\./.test(await text(run.session, '[data-testid="update-card"]')), {
       timeoutMs: 30_000,
       what: 'the ready card',
     });
-    assert.ok(readFileSync(binary).equals(program), 'the new version lies where the program was');
-    await paintedScreenshot(app.session, 'update-ready');
+    assert.ok(readFileSync(run.binary).equals(program), 'the new version lies where the program was');
+    await paintedScreenshot(run.session, 'update-ready');
   });
 
   it('restarts into the new version', async () => {
     // Pressed from inside the page after the script has answered: the window
     // closes at once, and a WebDriver click would lose its answer with it.
-    await findByText(app.session, 'Restart now');
-    await app.session.execute(
-      "const b = [...document.querySelectorAll('button')].find((e) => e.textContent === 'Restart now'); setTimeout(() => b.click(), 0);",
-    );
-    const marker = join(app.home, 'restart-marker');
+    const restart = await findByText(run.session, 'Restart now');
+    await run.session.execute('const b = arguments[0]; setTimeout(() => b.click(), 0);', { [ELEMENT_KEY]: restart });
+    const marker = join(run.app.home, 'restart-marker');
     await waitFor(() => existsSync(marker), { timeoutMs: 30_000, what: 'the restarted program' });
     assert.equal(readFileSync(marker, 'utf8'), 'restarted --automation\n');
   });
 });
 
 describe('an offered update that is no program', () => {
-  let dir;
-  let service;
-  let app;
-  let binary;
-
-  before(async () => {
-    // Signed with the right key, but a shell script: once installed, every
-    // later start failed with "Exec format error".
-    const offered = await startOffered('korvi-update-text-', {
-      version: '0.3.6-beta.1',
-      notes: 'A beta',
-      program: Buffer.from('#!/bin/sh\necho new version\n'),
-    });
-    ({ dir, binary, service } = offered);
-    app = await startWithService(offered);
+  // Signed with the right key, but a shell script: once installed, every
+  // later start failed with "Exec format error".
+  const run = useOffered('update-not-a-program', 'korvi-update-text-', {
+    version: '0.3.6-beta.1',
+    notes: 'A beta',
+    program: Buffer.from('#!/bin/sh\necho new version\n'),
   });
-  after(() => stopLocalRun('update-not-a-program', { app, service, dir }));
 
   it('offers a pre-release as newer than the release before it', async () => {
-    await waitForElement(app.session, '[data-testid="update-card"]', { timeoutMs: 30_000 });
-    assert.match(await text(app.session, '[data-testid="update-card"]'), /Update available: v0\.3\.6-beta\.1/);
+    await waitForElement(run.session, '[data-testid="update-card"]', { timeoutMs: 30_000 });
+    assert.match(await text(run.session, '[data-testid="update-card"]'), /Update available: v0\.3\.6-beta\.1/);
   });
 
   it('refuses it, says why, and keeps the program', async () => {
-    const before = readFileSync(binary);
-    await clickText(app.session, 'Download & install');
+    const before = readFileSync(run.binary);
+    await clickByText(run.session, 'Download & install');
     const card = '[data-testid="update-card"]';
-    await waitFor(async () => /Update failed/.test(await text(app.session, card)), {
+    await waitFor(async () => /Update failed/.test(await text(run.session, card)), {
       timeoutMs: 30_000,
       what: 'the failed card',
     });
-    const shown = await cardText(app.session);
+    const shown = await cardText(run.session);
     // The card's heading says "Update failed"; the line under it says why.
     assert.match(shown, /^Update failedThe download is not a Linux program; nothing was installed$/);
     assert.doesNotMatch(shown, /Restart now/);
-    await paintedScreenshot(app.session, 'update-not-a-program');
-    assert.ok(readFileSync(binary).equals(before), 'the program is left as it was');
+    await paintedScreenshot(run.session, 'update-not-a-program');
+    assert.ok(readFileSync(run.binary).equals(before), 'the program is left as it was');
   });
 });

@@ -1,7 +1,7 @@
 // The root: the library or the open project's editor screen, and the
 // update notice, which arrives in its own script file.
 import { lazy, Suspense, useEffect } from 'react';
-import { afterPaint } from './editor/afterPaint';
+import { afterPaint } from './common/afterPaint';
 import { LIBRARY_PAINTED, whenPainted } from './app/paintMark';
 import { ErrorBoundary, RegionFailure } from './common/ErrorBoundary';
 import { LibraryView } from './library/LibraryView';

@@ -2,8 +2,8 @@
 // own XDG folders, its own session bus (the program is one instance per user
 // and bus, so tests running side by side must not meet there), WebKitWebDriver
 // on a free port with that environment, and a WebDriver session whose browser
-// is the built `korvi` (with --automation). useApp() wraps start and stop in a
-// test file's before/after hooks.
+// is the built `korvi` (with --automation). A test file starts it only through
+// useApp(), which wraps start and stop in the file's before/after hooks.
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, chmodSync, existsSync } from 'node:fs';
 import { createServer } from 'node:net';
@@ -14,7 +14,7 @@ import { readdirSync } from 'node:fs';
 
 import { after, before } from 'node:test';
 
-import { request, Session } from './webdriver.mjs';
+import { ELEMENT_KEY, request, Session } from './webdriver.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const repoRoot = resolve(here, '../../..');
@@ -159,7 +159,7 @@ async function startBus(env) {
  * prepare(home) (runs before the program starts, e.g. to place files),
  * binary (another program than the built one, such as a copy of it).
  */
-export async function startApp({ env: extraEnv = {}, args = [], waitForPage = true, prepare, binary = programPath() } = {}) {
+async function startApp({ env: extraEnv = {}, args = [], waitForPage = true, prepare, binary = programPath() } = {}) {
   const { home, env } = makeHome();
   if (prepare) await prepare(home);
   const bus = await startBus(env);
@@ -227,23 +227,37 @@ export async function startApp({ env: extraEnv = {}, args = [], waitForPage = tr
 }
 
 /**
- * The one start and stop of a test file: starts the program before the
- * file's tests (startApp options) and, after them, saves its output as
- * test-artifacts/e2e/NAME.log and stops it. `ready(app)` runs once the program
- * is up (to create a project, say). Answers a holder whose `app` and
- * `session` are set once started.
+ * The one way a test file starts the program: before the tests of the
+ * file (or of the describe it is called in) and, after them, saves its
+ * output as test-artifacts/e2e/NAME.log and stops it. Options are
+ * startApp's, and: `setUp()` runs first and may answer more startApp
+ * options (it starts a service the program is to reach, say); `ready(app)`
+ * runs once the program is up (to create a project, say); `beforeStop(app)`
+ * runs after the tests while the program still runs (for a last picture);
+ * `tearDown()` runs once the program has stopped, even when a step before
+ * it failed (it must cope with what setUp left half made). Answers a holder
+ * whose `app` and `session` are set once started.
  */
-export function useApp(name, { ready, ...options } = {}) {
+export function useApp(name, { setUp, ready, beforeStop, tearDown, ...options } = {}) {
   const holder = { app: undefined, session: undefined };
   before(async () => {
-    holder.app = await startApp(options);
+    const more = setUp ? await setUp() : undefined;
+    holder.app = await startApp({ ...options, ...more });
     holder.session = holder.app.session;
     if (ready) await ready(holder.app);
   });
   after(async () => {
-    if (!holder.app) return;
-    saveLog(holder.app, name);
-    await holder.app.stop();
+    try {
+      if (!holder.app) return;
+      try {
+        if (beforeStop) await beforeStop(holder.app);
+      } finally {
+        saveLog(holder.app, name);
+        await holder.app.stop();
+      }
+    } finally {
+      if (tearDown) await tearDown();
+    }
   });
   return holder;
 }
@@ -362,25 +376,30 @@ export async function text(session, target) {
   return session.elementText(await elementOf(session, target));
 }
 
-// The first element matching `css` whose visible text contains `label`.
+// The first element matching `css` whose text content holds `label`, once
+// there is one. The page's text is read by script: the driver's element text
+// leaves out text cut with an ellipsis or clamped, such as a card's title.
 export async function findByText(session, label, css = 'button', options = {}) {
   return waitFor(
     async () => {
-      for (const id of await session.findElements(css)) {
-        if ((await session.elementText(id)).includes(label)) return id;
-      }
-      return undefined;
+      const found = await session.execute(
+        `const [css, label] = arguments;
+         return [...document.querySelectorAll(css)].find((el) => el.textContent.includes(label)) ?? null;`,
+        css,
+        label,
+      );
+      return found?.[ELEMENT_KEY];
     },
     { what: `${css} with text "${label}"`, ...options },
   );
 }
 
-export async function clickText(session, label, css = 'button') {
-  await session.click(await findByText(session, label, css));
+export async function clickByText(session, label, css = 'button', options = {}) {
+  await session.click(await findByText(session, label, css, options));
 }
 
 // Writes the program's output next to the screenshots (for a failed test).
-export function saveLog(app, name) {
+function saveLog(app, name) {
   mkdirSync(artifactsDir, { recursive: true });
   const file = join(artifactsDir, `${name}.log`);
   writeFileSync(file, app.log());

@@ -11,7 +11,7 @@ import { existsSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:https';
 import { dirname, join } from 'node:path';
 
-import { programPath, saveLog } from './app.mjs';
+import { programPath } from './app.mjs';
 
 /** The tests' program, which takes its services from the environment; it
  *  is built beside the program with the tests. */
@@ -29,14 +29,9 @@ export function restartMarkerProgram() {
   return binary;
 }
 
-/** After a file's tests: saves the program's output as NAME.log and stops
- *  it, stops the local service and removes the run's folder, each only when
- *  it was made. */
-export async function stopLocalRun(name, { app, service, dir }) {
-  if (app) {
-    saveLog(app, name);
-    await app.stop();
-  }
+/** After a file's tests, once its program has stopped: stops the local
+ *  service and removes the run's folder, each only when it was made. */
+export async function stopLocalService({ service, dir }) {
   if (service) await service.stop();
   if (dir) rmSync(dir, { recursive: true, force: true });
 }

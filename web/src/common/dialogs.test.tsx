@@ -9,7 +9,7 @@ import { useState, type ReactNode } from 'react';
 import { AiSettingsDialog } from '../ai/AiSettingsDialog';
 import { StoryTimelineDialog } from '../ai/StoryTimelineDialog';
 import { fakeAiDeps } from '../ai/testDeps';
-import HelpChat from '../editor/HelpChat';
+import HelpChat from '../help/HelpChat';
 import { ExportDialog } from '../export/ExportDialog';
 import { NewProjectDialog } from '../library/NewProjectDialog';
 import { SnippetLibraryDialog } from '../snippets/SnippetLibraryDialog';

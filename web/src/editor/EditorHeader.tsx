@@ -7,7 +7,7 @@ import { useAppStore } from '../store/appStore';
 import { ToolbarButton, ToolbarDivider } from './ToolbarButton';
 
 // The help chat's code is loaded the first time it is opened.
-const HelpChat = lazy(() => import('./HelpChat'));
+const HelpChat = lazy(() => import('../help/HelpChat'));
 
 export interface EditorHeaderProps {
   /** The editor screen's export step (writes unsaved content, then opens the dialog). */

@@ -4,7 +4,7 @@ import type { Editor, JSONContent } from '@tiptap/core';
 import { commands } from '../commands/client';
 import { resetAppStore, useAppStore } from '../store/appStore';
 import type { DocumentNode } from '../types';
-import { chapterOne, renderEditorScreen } from './editorTestHarness';
+import { chapterOne, renderEditorScreen } from '../test/editorTestHarness';
 
 const para = (text: string, textAlign?: string) => ({
   ...(textAlign ? { attrs: { textAlign } } : {}),

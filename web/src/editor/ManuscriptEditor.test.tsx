@@ -4,8 +4,8 @@ import { resetAppStore, useAppStore } from '../store/appStore';
 import type { DocumentNode, WordStats } from '../types';
 import { TextSelection } from '@tiptap/pm/state';
 import { UNREADABLE_SECTION_MESSAGE } from './EditorPane';
-import { runAtOnce, setAfterCountScheduler } from './afterPaint';
-import { chapterOne, chapterTwo, pasteHtml, renderEditorScreen, storedDoc, typeText } from './editorTestHarness';
+import { runAtOnce, setAfterCountScheduler } from '../common/afterPaint';
+import { chapterOne, chapterTwo, pasteHtml, renderEditorScreen, storedDoc, typeText } from '../test/editorTestHarness';
 
 const stats = (words: number): WordStats => ({ words, characters: words * 4, paragraphs: 1 });
 
@@ -332,7 +332,7 @@ describe('pasting', () => {
 /** Holds the work put off until after the frame (the report, or the native
  *  count); the test runs it. */
 async function queuePutOff(which: 'paint' | 'count' = 'paint'): Promise<(() => void)[]> {
-  const { setAfterPaintScheduler, setAfterCountScheduler } = await import('./afterPaint');
+  const { setAfterPaintScheduler, setAfterCountScheduler } = await import('../common/afterPaint');
   const queued: (() => void)[] = [];
   (which === 'paint' ? setAfterPaintScheduler : setAfterCountScheduler)((work) => {
     queued.push(work);

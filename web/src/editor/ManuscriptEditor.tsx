@@ -13,7 +13,7 @@ import { ManuscriptEditorContext, UnreadableSectionContext } from './editorConte
 import { manuscriptExtensions } from './manuscriptExtensions';
 import { loadSection, showUnreadableSection } from './sectionLoad';
 import { requestWordCount } from './wordCount';
-import { afterPaint, afterCountPaint, type CancelIdle } from './afterPaint';
+import { afterPaint, afterCountPaint, type CancelIdle } from '../common/afterPaint';
 import { documentStats } from './documentStats';
 import { leaveSection, rememberCaret, restoreCaret, sectionKey } from './caretMemory';
 

@@ -1,6 +1,6 @@
 import { Editor, type JSONContent } from '@tiptap/core';
 import { new_comment_id } from './commentId';
-import { typeText } from './editorTestHarness';
+import { typeText } from '../test/editorTestHarness';
 import { manuscriptExtensions } from './manuscriptExtensions';
 
 type Json = JSONContent;

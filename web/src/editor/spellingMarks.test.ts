@@ -1,7 +1,7 @@
 import { Editor, type JSONContent } from '@tiptap/core';
 import StarterKit from '@tiptap/starter-kit';
 import { createSpellingCache, wordsOf } from '../shell/spellCheck';
-import { setAfterSpellingScheduler } from './afterPaint';
+import { setAfterSpellingScheduler } from '../common/afterPaint';
 import { SPELLING_ERROR_CLASS, SpellingMarks } from './spellingMarks';
 
 const MISSPELT = new Set(['Teh', 'qiuet', 'wrold', "dont'", 'rvier']);

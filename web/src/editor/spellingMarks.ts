@@ -10,7 +10,7 @@ import { Plugin, PluginKey, type EditorState, type Transaction } from '@tiptap/p
 import type { Mappable } from '@tiptap/pm/transform';
 import { Decoration, DecorationSet, type EditorView } from '@tiptap/pm/view';
 import { spelling, wordsOf, type SpellingCache } from '../shell/spellCheck';
-import { afterSpellingPaint, type CancelIdle } from './afterPaint';
+import { afterSpellingPaint, type CancelIdle } from '../common/afterPaint';
 
 export const SPELLING_ERROR_CLASS = 'spelling-error';
 /** How long one part of the check may hold the page. */

@@ -1,6 +1,6 @@
 import { Editor } from '@tiptap/core';
 import { manuscriptExtensions } from './manuscriptExtensions';
-import { typeText } from './editorTestHarness';
+import { typeText } from '../test/editorTestHarness';
 
 function typed(text: string): string {
   const editor = new Editor({ extensions: manuscriptExtensions() });

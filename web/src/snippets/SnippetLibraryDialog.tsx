@@ -4,6 +4,7 @@
 import { ChevronLeft, Library, Plus, Search } from 'lucide-react';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { commands } from '../commands/client';
+import { countByCategory, filterByCategory, type CategoryFilter } from '../common/categoryFilter';
 import { Dialog, DialogError, DialogHeader } from '../common/Dialog';
 import { errorText } from '../common/errorText';
 import { TextInput } from '../common/fields';
@@ -13,8 +14,7 @@ import type { MatterType, SaveSnippetArgs, Snippet, SnippetSummary, SpineEntry }
 import { deleteSnippet, insertSnippet, loadSnippet, loadSnippets, saveSnippet } from './snippetActions';
 import { SnippetForm } from './SnippetForm';
 import { SnippetPreview } from './SnippetPreview';
-import { SNIPPET_CATEGORIES, snippetCategoryLabel } from './snippetCategories';
-import { countSnippetsByCategory, emptySnippetListText, filterSnippets } from './snippetFilter';
+import { emptySnippetListText, SNIPPET_CATEGORIES, SNIPPET_SEARCH, snippetCategoryLabel } from './snippetCategories';
 
 export interface SnippetLibraryDialogProps {
   /** The section whose menu opened the library: the default of a new snippet. */
@@ -30,7 +30,7 @@ export function SnippetLibraryDialog({ target, onClose, onInserted }: SnippetLib
   const [list, setList] = useState<SnippetSummary[]>([]);
   const [selectedId, setSelectedId] = useState<string | null>(null);
   const [selected, setSelected] = useState<Snippet | null>(null);
-  const [filter, setFilter] = useState<string>('all');
+  const [filter, setFilter] = useState<CategoryFilter>('all');
   const [search, setSearch] = useState('');
   const [mode, setMode] = useState<Mode>('browse');
   const [editing, setEditing] = useState<Snippet | null>(null);
@@ -76,8 +76,8 @@ export function SnippetLibraryDialog({ target, onClose, onInserted }: SnippetLib
     };
   }, [selectedId]);
 
-  const listed = useMemo(() => filterSnippets(list, filter, search), [list, filter, search]);
-  const counts = useMemo(() => countSnippetsByCategory(list), [list]);
+  const listed = useMemo(() => filterByCategory(list, filter, search, SNIPPET_SEARCH), [list, filter, search]);
+  const counts = useMemo(() => countByCategory(list), [list]);
 
   const insert = async () => {
     // The snippet inserted is the one the preview shows (a failed load of a

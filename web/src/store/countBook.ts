@@ -2,7 +2,7 @@
 // word total is whole from the start and not only for the sections opened
 // since. One section at a time, each after the page has had a quiet moment,
 // so that counting a long book never stands in the author's way.
-import { afterPaint } from '../editor/afterPaint';
+import { afterPaint } from '../common/afterPaint';
 import type { CommandClient } from '../commands/client';
 import type { SpineEntry } from '../types';
 import type { useAppStore } from './appStore';

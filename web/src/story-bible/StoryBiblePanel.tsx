@@ -3,6 +3,7 @@
 import { BookOpen, Plus, Search, X } from 'lucide-react';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { commands } from '../commands/client';
+import { countByCategory, filterByCategory, groupByCategory, type CategoryFilter } from '../common/categoryFilter';
 import { ConfirmDialog } from '../common/ConfirmDialog';
 import { DialogBoundary } from '../common/ErrorBoundary';
 import { errorText } from '../common/errorText';
@@ -12,8 +13,7 @@ import type { NoteCategory, NoteSummary } from '../types';
 import { deleteNote, loadNotes as loadNotesWith, type NoteDeps } from './noteActions';
 import { NoteEditorDialog } from './NoteEditorDialog';
 import { NoteRow } from './NoteRow';
-import { findNoteCategory, NOTE_CATEGORIES, noteCategoryIcon, noteCategoryLabel } from './noteCategories';
-import { countNotesByCategory, filterNotes, groupNotesByCategory, type NoteFilter } from './noteFilter';
+import { findNoteCategory, NOTE_CATEGORIES, NOTE_SEARCH, noteCategoryIcon, noteCategoryLabel } from './noteCategories';
 
 interface OpenDialog {
   /** Absent for a new note. */
@@ -36,7 +36,7 @@ export function StoryBiblePanel() {
   const projectPath = useAppStore((s) => s.projectPath);
   const notes = useAppStore((s) => s.notes);
   const [search, setSearch] = useState('');
-  const [filter, setFilter] = useState<NoteFilter>('all');
+  const [filter, setFilter] = useState<CategoryFilter>('all');
   const [dialog, setDialog] = useState<OpenDialog | null>(null);
   const [pendingDelete, setPendingDelete] = useState<PendingDelete | null>(null);
   const [loadError, setLoadError] = useState('');
@@ -54,8 +54,8 @@ export function StoryBiblePanel() {
     void loadNotes();
   }, [projectPath, loadNotes]);
 
-  const listed = useMemo(() => filterNotes(notes, filter, search), [notes, filter, search]);
-  const counts = useMemo(() => countNotesByCategory(notes), [notes]);
+  const listed = useMemo(() => filterByCategory(notes, filter, search, NOTE_SEARCH), [notes, filter, search]);
+  const counts = useMemo(() => countByCategory(notes), [notes]);
 
   const startNote = useCallback((category: NoteCategory) => {
     setDialog((d) => ({ category, opening: (d?.opening ?? 0) + 1 }));
@@ -169,7 +169,7 @@ export function StoryBiblePanel() {
             )}
           </div>
         ) : filter === 'all' ? (
-          groupNotesByCategory(listed).map((group) => {
+          groupByCategory(listed).map((group) => {
             const Icon = noteCategoryIcon(group.category);
             const known = findNoteCategory(group.category);
             const label = noteCategoryLabel(group.category);
@@ -188,7 +188,7 @@ export function StoryBiblePanel() {
                     <Plus className="h-3 w-3" aria-hidden="true" />
                   </button>
                 </div>
-                {rows(group.notes)}
+                {rows(group.items)}
               </section>
             );
           })

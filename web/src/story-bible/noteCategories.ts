@@ -1,7 +1,8 @@
-// The story bible's categories with their labels and icons, the detail
-// fields a new note starts with, and the colour choices.
+// The story bible's categories with their labels and icons, what its search
+// looks in, the detail fields a new note starts with, and the colour choices.
 import { Calendar, Film, Gem, Lightbulb, MapPin, Shield, StickyNote, User, type LucideIcon } from 'lucide-react';
-import type { NoteCategory } from '../types';
+import { categoryLabel, findCategory, type CategorySearch } from '../common/categoryFilter';
+import type { NoteCategory, NoteSummary } from '../types';
 
 export interface NoteCategoryInfo {
   value: NoteCategory;
@@ -19,6 +20,13 @@ export const NOTE_CATEGORIES: readonly NoteCategoryInfo[] = [
   { value: 'theme', label: 'Themes', icon: Lightbulb },
   { value: 'custom', label: 'Custom', icon: StickyNote },
 ];
+
+/** The search looks in the title and the tags; a search of only blanks
+ *  filters nothing. */
+export const NOTE_SEARCH: CategorySearch<NoteSummary> = {
+  searchedTexts: (note) => [note.title, ...(note.tags ?? [])],
+  blanksSearch: false,
+};
 
 export const NOTE_FIELD_TEMPLATES: Readonly<Record<NoteCategory, readonly string[]>> = {
   character: ['Role', 'Age', 'Appearance', 'Motivation', 'Arc'],
@@ -47,12 +55,12 @@ export const NOTE_COLORS: readonly string[] = [
 ];
 
 export function findNoteCategory(value: string): NoteCategoryInfo | undefined {
-  return NOTE_CATEGORIES.find((c) => c.value === value);
+  return findCategory(NOTE_CATEGORIES, value);
 }
 
 /** The label of a category; a value the page does not know is shown raw. */
 export function noteCategoryLabel(value: string): string {
-  return findNoteCategory(value)?.label ?? value;
+  return categoryLabel(NOTE_CATEGORIES, value);
 }
 
 export function noteCategoryIcon(value: string): LucideIcon {

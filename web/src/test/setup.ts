@@ -1,7 +1,7 @@
 import '@testing-library/jest-dom/vitest';
 import { cleanup } from '@testing-library/react';
 import { afterEach, beforeEach } from 'vitest';
-import { runAtOnce, setAfterPaintScheduler, setAfterCountScheduler, setAfterSpellingScheduler } from '../editor/afterPaint';
+import { runAtOnce, setAfterPaintScheduler, setAfterCountScheduler, setAfterSpellingScheduler } from '../common/afterPaint';
 import { forgetCarets } from '../editor/caretMemory';
 
 // The page puts the editor's change reports off until the frame is painted,

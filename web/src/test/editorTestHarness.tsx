@@ -5,9 +5,9 @@ import { render } from '@testing-library/react';
 import type { Editor } from '@tiptap/core';
 import { useAppStore } from '../store/appStore';
 import type { DocumentNode, SpineEntry } from '../types';
-import { EditorPane, ManuscriptEditor } from './ManuscriptEditor';
-import { useManuscriptEditor } from './editorContext';
-import { FormatToolbar } from './FormatToolbar';
+import { EditorPane, ManuscriptEditor } from '../editor/ManuscriptEditor';
+import { useManuscriptEditor } from '../editor/editorContext';
+import { FormatToolbar } from '../editor/FormatToolbar';
 
 // jsdom lays nothing out: give ranges the empty geometry that the editor's
 // scrolling into view asks for after a focus.
