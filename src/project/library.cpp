@@ -11,6 +11,7 @@
 #include "base/files.hpp"
 #include "project/data_folders.hpp"
 #include "project/manifest_access.hpp"
+#include "project/save_stamps.hpp"
 
 namespace korvi::project {
 
@@ -56,6 +57,10 @@ Result<std::vector<ProjectListEntry>> list_projects() {
   // Held over the whole scan so no manifest is read half-way through a
   // read-modify-write of another operation.
   std::lock_guard guard(manifest_lock());
+  // The library sorts by `modified`: the stamps that recent saves kept in
+  // memory go to the disk first. One that cannot be written now is tried
+  // again later; the listing goes on without it.
+  (void)write_kept_stamps();
   const auto library = library_dir_path();
   if (!path_exists(library)) {
     if (auto made = create_folders(library); !made.ok()) {

@@ -3,6 +3,7 @@
 #include "base/files.hpp"
 #include "base/stamps.hpp"
 #include "project/project_folder.hpp"
+#include "project/save_stamps.hpp"
 
 namespace korvi::project {
 
@@ -22,25 +23,16 @@ Result<ProjectManifest> read_manifest(const std::filesystem::path& project) {
   if (!text.ok()) return fail("Failed to read project manifest: " + text.error());
   auto manifest = manifest_from_json(text.value());
   if (!manifest.ok()) return fail("Failed to parse project manifest: " + manifest.error());
+  manifest->modified = later_stamp(std::move(manifest->modified), kept_stamp(project));
   return manifest;
 }
 
-Result<StagedFile> stage_manifest(const std::filesystem::path& project,
-                                  const ProjectManifest& manifest) {
+Status write_manifest(const std::filesystem::path& project, const ProjectManifest& manifest) {
   ProjectManifest stamped = manifest;
   stamped.modified = now_rfc3339();
-  auto staged = StagedFile::create(manifest_path(project));
-  if (!staged.ok()) return fail("Failed to write manifest: " + staged.error());
-  if (auto written = staged->write(to_pretty_json(stamped)); !written.ok())
-    return fail("Failed to write manifest: " + written.error());
-  return staged;
-}
-
-Status write_manifest(const std::filesystem::path& project, const ProjectManifest& manifest) {
-  auto staged = stage_manifest(project, manifest);
-  if (!staged.ok()) return staged.take_error();
-  if (auto committed = staged->commit(); !committed.ok())
-    return fail("Failed to write manifest: " + committed.error());
+  auto written = write_file_atomic(manifest_path(project), to_pretty_json(stamped));
+  if (!written.ok()) return fail("Failed to write manifest: " + written.error());
+  manifest_written(project);
   return {};
 }
 
