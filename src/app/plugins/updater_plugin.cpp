@@ -3,12 +3,11 @@
 
 #include "app/plugins/plugin_rows.hpp"
 #include "app/plugins/plugins.hpp"
-#include "app/shell/main_thread_queue.hpp"
 #include "app/updater/install.hpp"
 #include "app/updater/update_flow.hpp"
 #include "base/json_text.hpp"
 #include "commands/answer.hpp"
-#include "commands/task_runtime.hpp"
+#include "commands/command_runner.hpp"
 
 namespace korvi::app {
 
@@ -37,18 +36,6 @@ json::Value offer_answer(std::uint64_t rid, const std::string& current, const up
   return v;
 }
 
-// The network work runs on the program's task runtime beside the window; the
-// answer goes back on the main thread, where the page's replies are
-// delivered, after every channel message the work sent.
-void in_background(std::function<commands::Answer()> work, commands::Reply reply) {
-  auto shared_reply = std::make_shared<commands::Reply>(std::move(reply));
-  Status started = commands::shared_task_runtime().spawn([work = std::move(work), shared_reply] {
-    commands::Answer answer = work();
-    post_to_main_thread([answer, shared_reply] { (*shared_reply)(answer); });
-  });
-  if (!started.ok()) (*shared_reply)(commands::answer_error(started.error()));
-}
-
 // The download's progress as the page's channel messages {event, data}.
 updater::DownloadProgress progress_on(ChannelSink to_channel, std::uint64_t channel) {
   auto send = [to_channel = std::move(to_channel), channel](const char* event, json::Value data) {
@@ -72,6 +59,9 @@ updater::DownloadProgress progress_on(ChannelSink to_channel, std::uint64_t chan
   return p;
 }
 
+// The network work runs beside the window as a background command does; the
+// reply itself carries the answer to the page, after the channel messages
+// the work sent.
 using commands::OptionalUnsignedArg;
 using OptN = const std::optional<std::uint64_t>&;
 
@@ -84,7 +74,7 @@ void check(const PluginCall& call, commands::Reply reply) {
   if (!updater::user_may_replace(call.shell.executable())) {
     return reply(commands::answer_error(updater::kManagedBySystem));
   }
-  in_background(
+  commands::answer_in_background(
       [settings, current]() -> commands::Answer {
         auto found = updater::check_for_update(settings, current);
         if (!found.ok()) return commands::answer_error(found.error());
@@ -114,7 +104,7 @@ void install(const PluginCall& call, commands::Reply reply, OptN rid, OptN on_ev
   // The page's channel for progress; without one the download runs unseen.
   updater::DownloadProgress progress;
   if (on_event) progress = progress_on(call.to_channel, *on_event);
-  in_background(
+  commands::answer_in_background(
       [settings, release = *release, executable = call.shell.executable(),
        progress = std::move(progress)]() -> commands::Answer {
         Status s = updater::download_and_install(release, settings, executable, progress);
