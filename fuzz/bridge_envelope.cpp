@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/shell/answers.hpp"
+#include "base/files.hpp"
+#include "commands/answer.hpp"
+#include "commands/dispatch.hpp"
 #include "support/confined_commands.hpp"
 
 namespace {
@@ -16,7 +18,7 @@ namespace {
 using korvi::fuzzing::check;
 
 void check_envelope(const korvi::commands::Answer& answer, const korvi::json::Value& answered) {
-  auto envelope = korvi::json::parse_json(korvi::app::bridge_envelope(answer));
+  auto envelope = korvi::json::parse_json(korvi::commands::bridge_envelope(answer));
   check(envelope.ok() && envelope->is_object());
   const korvi::json::Value* ok = envelope->find("ok");
   check(ok && ok->is_bool() && ok->as_bool() == answer.ok);
@@ -31,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto message = korvi::json::parse_json(text);
   if (!message.ok()) {
     // The bridge answers a message it cannot read with a plain error.
-    check_envelope(korvi::app::error_answer(message.error()), korvi::json::Value(message.error()));
+    // An error text is carried as valid UTF-8, whatever bytes it quotes.
+    check_envelope(korvi::commands::answer_error(message.error()),
+                   korvi::json::Value(korvi::to_valid_utf8(message.error())));
     return 0;
   }
   const std::string* name = message->find_string("cmd");
@@ -44,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   korvi::fuzzing::ThrowAwayFolder folder;
   korvi::fuzzing::run_confined(*name, args, check_envelope);
   // What the bridge answers for a name nothing handles is an envelope too.
-  const std::string missing = korvi::app::command_not_found(*name);
-  check_envelope(korvi::app::error_answer(missing), korvi::json::Value(missing));
+  const std::string missing = korvi::commands::command_not_found_message(*name);
+  check_envelope(korvi::commands::answer_error(missing),
+                 korvi::json::Value(korvi::to_valid_utf8(missing)));
   return 0;
 }

@@ -19,8 +19,8 @@ namespace korvi::commands {
 
 namespace {
 
-using ConfigArg = ModelArg<LlmConfig, llm_config_from_value, ArgKind::LlmConfig>;
-using AiResultsArg = ModelArg<AiResults, ai_results_from_value, ArgKind::AiResults>;
+using ConfigArg = ModelArg<LlmConfig, llm_config_from_value>;
+using AiResultsArg = ModelArg<AiResults, ai_results_from_value>;
 using S = const std::string&;
 
 // The multi-step commands tell the page of each step through "ai-progress".
@@ -83,15 +83,13 @@ std::vector<CommandRow> ai_command_rows() {
   rows.push_back(task_row("ai_realism_check", llm::ai_realism_check, StringArg{"passage"},
                           StringArg{"question"}));
   rows.push_back(task_row("ai_generate_blurb", llm::ai_generate_blurb,
-                          OptionalStringArg{"projectPath"}, StringArg{"synopsis"},
+                          StringOrNullArg{"projectPath"}, StringArg{"synopsis"},
                           StringArg{"genre"}));
   rows.push_back(task_row("ai_generate_keywords", llm::ai_generate_keywords,
-                          OptionalStringArg{"projectPath"}, StringArg{"blurb"},
-                          StringArg{"genre"}));
+                          StringOrNullArg{"projectPath"}, StringArg{"blurb"}, StringArg{"genre"}));
   rows.push_back(task_row("ai_generate_categories", llm::ai_generate_categories,
-                          OptionalStringArg{"projectPath"}, StringArg{"blurb"},
-                          StringArg{"genre"}));
-  rows.push_back(task_row("ai_comp_titles", llm::ai_comp_titles, OptionalStringArg{"projectPath"},
+                          StringOrNullArg{"projectPath"}, StringArg{"blurb"}, StringArg{"genre"}));
+  rows.push_back(task_row("ai_comp_titles", llm::ai_comp_titles, StringOrNullArg{"projectPath"},
                           StringArg{"blurb"}, StringArg{"genre"}, StringArg{"themes"}));
 
   // Multi-step commands: background tasks that report their progress.

@@ -28,4 +28,11 @@ std::string answer_json(std::uint32_t count) { return std::to_string(count); }
 
 std::string answer_json(std::uint64_t count) { return std::to_string(count); }
 
+std::string bridge_envelope(const Answer& answer) {
+  // An empty answer text would make the envelope unreadable; null stands in.
+  const std::string& body = answer.json.empty() ? std::string("null") : answer.json;
+  if (answer.ok) return "{\"ok\":true,\"value\":" + body + "}";
+  return "{\"ok\":false,\"error\":" + body + "}";
+}
+
 }  // namespace korvi::commands

@@ -1,6 +1,7 @@
 #pragma once
 // Turning an operation's outcome into the one answer of a call: the result's
-// compact JSON, null for nothing, or the error text as one JSON string.
+// compact JSON, null for nothing, or the error text as one JSON string; and
+// the answer as the page's bridge carries it.
 #include <concepts>
 #include <cstdint>
 #include <optional>
@@ -64,6 +65,12 @@ std::string answer_json(const std::vector<T>& items) {
   return out;
 }
 
+// Success carrying the compact JSON of `value`.
+template <class T>
+Answer answer_value(const T& value) {
+  return answer_success(answer_json(value));
+}
+
 // The answer of an operation that returns a value or an error text.
 template <class T>
 Answer answer_from(const Result<T>& outcome) {
@@ -76,5 +83,10 @@ inline Answer answer_from(const Status& outcome) {
   if (!outcome.ok()) return answer_error(outcome.error());
   return answer_success("null");
 }
+
+// The page's view of an answer: one JSON text {"ok":true,"value":…} or
+// {"ok":false,"error":…}. The page's invoke resolves with the value and
+// rejects with the error as it stands (a plain string for every error).
+std::string bridge_envelope(const Answer& answer);
 
 }  // namespace korvi::commands

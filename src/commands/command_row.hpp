@@ -1,6 +1,7 @@
 #pragma once
 // One row of the command table: the name, where it runs, its arguments in
-// reading order and the code that reads them and calls the operation.
+// reading order, the type of its answer and the code that reads the
+// arguments and calls the operation.
 //
 // A row is built from the operation and the argument kinds in one place, so
 // the declared argument list and the reading can never drift apart:
@@ -8,11 +9,14 @@
 //   main_row("get_note", notes::get_note, StringArg{"projectPath"}, StringArg{"id"})
 //
 // reads `projectPath`, then `id`, stops at the first fault, and only then
-// calls notes::get_note(projectPath, id) and answers with its outcome.
+// calls notes::get_note(projectPath, id) and answers with its outcome. The
+// answer's type is named from the operation's result type (a Result<Note>
+// answers a "Note"), so no row names it by hand.
 #include <functional>
 #include <optional>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -20,6 +24,7 @@
 #include "commands/argument_kinds.hpp"
 #include "commands/call_arguments.hpp"
 #include "commands/dispatch.hpp"
+#include "model/type_names.hpp"
 
 namespace korvi::commands {
 
@@ -29,10 +34,18 @@ enum class Runs {
   TaskWithEvents,  // as a background task that also sends app-wide events
 };
 
+// The type of a command's answer as the record catalogue names types, or
+// "null" for an operation that gives nothing; `nullable`: it may be null.
+struct AnswerSpec {
+  std::string type;
+  bool nullable = false;
+};
+
 struct CommandRow {
   std::string_view name;
   Runs runs = Runs::Main;
   std::vector<ArgSpec> args;
+  AnswerSpec answer;
   // Reads the arguments and, when they are all good, calls the operation once;
   // gives the call's answer either way.
   std::function<Answer(const CallArguments&, const EventSink&)> run;
@@ -40,35 +53,33 @@ struct CommandRow {
 
 namespace detail {
 
-// Reads every argument in order; after the first fault nothing more is read.
-// (A braced initialiser runs its elements left to right.)
-template <class... Kinds>
-struct ReadAll {
-  std::optional<std::string> error;  // declared first: it stands before any value is read
-  std::tuple<std::optional<typename Kinds::type>...> values;
-
-  ReadAll(const CallArguments& call, const Kinds&... kinds) : values{read_one(call, kinds)...} {
-    (void)call;
-  }
-
-  template <class K>
-  std::optional<typename K::type> read_one(const CallArguments& call, const K& kind) {
-    if (error) return std::nullopt;
-    auto r = read_argument(call, kind);
-    if (!r.ok()) {
-      error = r.error();
-      return std::nullopt;
-    }
-    return std::move(r).value();
-  }
+template <class Outcome>
+struct AnswerOf;
+template <>
+struct AnswerOf<Status> {
+  static AnswerSpec spec() { return {"null", false}; }
 };
+template <class T>
+struct AnswerOf<Result<T>> {
+  static AnswerSpec spec() { return {model::type_name<T>(), model::OptionalOf<T>::value}; }
+};
+
+// The answer of the operation `Op` called with the arguments of `Kinds`
+// (after the event sink when `WithEvents`).
+template <bool WithEvents, class Op, class... Kinds>
+AnswerSpec answer_of() {
+  using Outcome = typename std::conditional_t<
+      WithEvents, std::invoke_result<const Op&, const EventSink&, typename Kinds::type...>,
+      std::invoke_result<const Op&, typename Kinds::type...>>::type;
+  return AnswerOf<std::remove_cvref_t<Outcome>>::spec();
+}
 
 template <bool WithEvents, class Op, class... Kinds>
 std::function<Answer(const CallArguments&, const EventSink&)> reader_and_caller(Op op,
                                                                                 Kinds... kinds) {
   return
       [op = std::move(op), kinds...](const CallArguments& call, const EventSink& events) -> Answer {
-        ReadAll<Kinds...> read(call, kinds...);
+        ReadArguments<Kinds...> read(call, kinds...);
         if (read.error) return answer_error(*read.error);
         return std::apply(
             [&](auto&... values) -> Answer {
@@ -91,6 +102,7 @@ CommandRow main_row(std::string_view name, Op op, Kinds... kinds) {
   return CommandRow{name,
                     Runs::Main,
                     {spec_of(kinds)...},
+                    detail::answer_of<false, Op, Kinds...>(),
                     detail::reader_and_caller<false>(std::move(op), kinds...)};
 }
 
@@ -100,6 +112,7 @@ CommandRow task_row(std::string_view name, Op op, Kinds... kinds) {
   return CommandRow{name,
                     Runs::Task,
                     {spec_of(kinds)...},
+                    detail::answer_of<false, Op, Kinds...>(),
                     detail::reader_and_caller<false>(std::move(op), kinds...)};
 }
 
@@ -112,6 +125,7 @@ CommandRow task_row_with_events(std::string_view name, Op op, Kinds... kinds) {
   return CommandRow{name,
                     Runs::TaskWithEvents,
                     {spec_of(kinds)...},
+                    detail::answer_of<true, Op, Kinds...>(),
                     detail::reader_and_caller<true>(std::move(op), kinds...)};
 }
 

@@ -18,35 +18,6 @@ std::vector<CommandRow> build_table() {
   return rows;
 }
 
-std::string_view type_of(ArgKind kind) {
-  switch (kind) {
-    case ArgKind::String:
-    case ArgKind::OptionalString:
-      return "string";
-    case ArgKind::OptionalUnsigned:
-      return "u64";
-    case ArgKind::AnyJson:
-      return "any";
-    case ArgKind::StringList:
-      return "list<string>";
-    case ArgKind::SpineEntryList:
-      return "list<SpineEntry>";
-    case ArgKind::SnippetCategory:
-      return "SnippetCategory";
-    case ArgKind::SpineEntryType:
-      return "SpineEntryType";
-    case ArgKind::SaveNoteArgs:
-      return "SaveNoteArgs";
-    case ArgKind::UpdateProjectMetadataArgs:
-      return "UpdateProjectMetadataArgs";
-    case ArgKind::LlmConfig:
-      return "LlmConfig";
-    case ArgKind::AiResults:
-      return "AiResults";
-  }
-  return "any";
-}
-
 std::string_view runs_text(Runs runs) {
   switch (runs) {
     case Runs::Task:
@@ -71,11 +42,16 @@ json::Value describe_command_table() {
     for (const auto& arg : row.args) {
       json::Value a;
       a["key"] = arg.key;
-      a["type"] = type_of(arg.kind);
+      a["type"] = arg.type;
       a["required"] = !arg.optional;
+      a["nullWhenUnset"] = arg.null_when_unset;
       args.push_back(std::move(a));
     }
     command["args"] = std::move(args);
+    json::Value answer;
+    answer["type"] = row.answer.type;
+    answer["nullable"] = row.answer.nullable;
+    command["answer"] = std::move(answer);
     commands.push_back(std::move(command));
   }
   json::Value out = model::catalogue_value();

@@ -20,9 +20,10 @@ const std::vector<CommandRow>& command_table();
 const CommandRow* find_command(std::string_view name);
 
 // The table as the page's contract test reads it: {"commands": [{name, runs,
-// args: [{key, type, required}]}], "enums": [...], "records": [...]}, argument
-// types named as the record catalogue names field types ("string", "u64",
-// "any", "list<string>", a record or an enumeration).
+// args: [{key, type, required, nullWhenUnset}], answer: {type, nullable}}],
+// "enums": [...], "records": [...]}, types named as the record catalogue
+// names field types ("string", "u64", "any", "list<string>", a record or an
+// enumeration; an answer of nothing is "null").
 json::Value describe_command_table();
 
 // The rows of each subsystem, in the table's order.

@@ -7,7 +7,7 @@ namespace korvi::commands {
 
 namespace {
 
-using NoteArgs = ModelArg<SaveNoteArgs, save_note_args_from_value, ArgKind::SaveNoteArgs>;
+using NoteArgs = ModelArg<SaveNoteArgs, save_note_args_from_value>;
 using S = const std::string&;
 
 }  // namespace

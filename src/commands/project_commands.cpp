@@ -17,12 +17,13 @@ namespace korvi::commands {
 
 namespace {
 
-using SpineArg = ModelArg<std::vector<SpineEntry>, spine_from_value, ArgKind::SpineEntryList>;
+using SpineArg = ModelArg<std::vector<SpineEntry>, spine_from_value>;
 // Read as the enumeration, unlike the other commands' entry types: an unknown
 // one is refused before anything is deleted.
-using EntryTypeArg = ModelArg<SpineEntryType, spine_entry_type_from_value, ArgKind::SpineEntryType>;
-using MetadataArgs = ModelArg<UpdateProjectMetadataArgs, update_project_metadata_args_from_value,
-                              ArgKind::UpdateProjectMetadataArgs>;
+using EntryTypeArg = ModelArg<SpineEntryType, spine_entry_type_from_value>;
+using MetadataArgs = ModelArg<UpdateProjectMetadataArgs, update_project_metadata_args_from_value>;
+// The store checks these entry types itself, with its own messages.
+using EntryTypeText = EnumTextArg<SpineEntryType>;
 using S = const std::string&;
 using OptS = const std::optional<std::string>&;
 using OptN = const std::optional<std::uint64_t>&;
@@ -60,14 +61,14 @@ std::vector<CommandRow> project_command_rows() {
       [](S project_path, S entry_type, S file_name, Document content) {
         return project::save_chapter(project_path, entry_type, file_name, content);
       },
-      StringArg{"projectPath"}, StringArg{"entryType"}, StringArg{"fileName"},
+      StringArg{"projectPath"}, EntryTypeText{"entryType"}, StringArg{"fileName"},
       AnyJsonArg{"content"}));
   rows.push_back(main_row(
       "load_chapter",
       [](S project_path, S entry_type, S file_name) {
         return project::load_chapter(project_path, entry_type, file_name);
       },
-      StringArg{"projectPath"}, StringArg{"entryType"}, StringArg{"fileName"}));
+      StringArg{"projectPath"}, EntryTypeText{"entryType"}, StringArg{"fileName"}));
   rows.push_back(main_row(
       "create_chapter",
       [](S project_path, S title, OptN after_index) {
@@ -79,7 +80,7 @@ std::vector<CommandRow> project_command_rows() {
       [](S project_path, S title, S entry_type) {
         return project::create_matter_page(project_path, title, entry_type);
       },
-      StringArg{"projectPath"}, StringArg{"title"}, StringArg{"entryType"}));
+      StringArg{"projectPath"}, StringArg{"title"}, EntryTypeText{"entryType"}));
   rows.push_back(main_row(
       "delete_chapter",
       [](S project_path, S file_name, SpineEntryType entry_type) {

@@ -8,9 +8,8 @@ namespace korvi::commands {
 
 namespace {
 
-using CategoryArg =
-    ModelArg<SnippetCategory, snippet_category_from_value, ArgKind::SnippetCategory>;
-using TargetArg = ModelArg<SpineEntryType, spine_entry_type_from_value, ArgKind::SpineEntryType>;
+using CategoryArg = ModelArg<SnippetCategory, snippet_category_from_value>;
+using TargetArg = ModelArg<SpineEntryType, spine_entry_type_from_value>;
 using S = const std::string&;
 using OptS = const std::optional<std::string>&;
 using OptN = const std::optional<std::uint64_t>&;

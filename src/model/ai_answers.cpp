@@ -10,30 +10,6 @@ using Form = json::Writer::Form;
 using model::answer;
 using model::Use;
 
-template <>
-constexpr std::string_view model::record_name<CostEstimate> = "CostEstimate";
-
-template <>
-constexpr std::string_view model::record_name<ChapterDigest> = "ChapterDigest";
-
-template <>
-constexpr std::string_view model::record_name<ManuscriptDigest> = "ManuscriptDigest";
-
-template <>
-constexpr std::string_view model::record_name<AiTextResponse> = "AiTextResponse";
-
-template <>
-constexpr std::string_view model::record_name<BibleDraftResult> = "BibleDraftResult";
-
-template <>
-constexpr std::string_view model::record_name<TimelineEvent> = "TimelineEvent";
-
-template <>
-constexpr std::string_view model::record_name<TimelineResult> = "TimelineResult";
-
-template <>
-constexpr std::string_view model::record_name<AiProgress> = "AiProgress";
-
 namespace {
 
 const auto kCostEstimate = model::make_table<CostEstimate>(

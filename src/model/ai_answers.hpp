@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "model/type_names.hpp"
+
 namespace korvi {
 
 namespace json {
@@ -109,5 +111,23 @@ void write_json(json::Writer& w, const BibleDraftResult& result);
 void write_json(json::Writer& w, const TimelineResult& result);
 void write_json(json::Writer& w, const TimelineEvent& event);
 void write_json(json::Writer& w, const AiProgress& progress);
+
+// The names the page knows these records by.
+template <>
+inline constexpr std::string_view model::record_name<CostEstimate> = "CostEstimate";
+template <>
+inline constexpr std::string_view model::record_name<ChapterDigest> = "ChapterDigest";
+template <>
+inline constexpr std::string_view model::record_name<ManuscriptDigest> = "ManuscriptDigest";
+template <>
+inline constexpr std::string_view model::record_name<AiTextResponse> = "AiTextResponse";
+template <>
+inline constexpr std::string_view model::record_name<BibleDraftResult> = "BibleDraftResult";
+template <>
+inline constexpr std::string_view model::record_name<TimelineEvent> = "TimelineEvent";
+template <>
+inline constexpr std::string_view model::record_name<TimelineResult> = "TimelineResult";
+template <>
+inline constexpr std::string_view model::record_name<AiProgress> = "AiProgress";
 
 }  // namespace korvi

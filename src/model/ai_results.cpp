@@ -11,11 +11,6 @@ using model::member;
 using model::Use;
 using Form = json::Writer::Form;
 
-template <>
-constexpr std::string_view model::record_name<SavedResult> = "SavedResult";
-template <>
-constexpr std::string_view model::record_name<AiResults> = "AiResults";
-
 namespace {
 
 const auto kSavedResult = model::make_table<SavedResult>(

@@ -6,6 +6,7 @@
 
 #include "base/json_value.hpp"
 #include "base/result.hpp"
+#include "model/type_names.hpp"
 
 namespace korvi {
 
@@ -49,5 +50,11 @@ std::string to_compact_json(const AiResults& results);
 std::string to_compact_json(const SavedResult& result);
 void write_json(json::Writer& w, const AiResults& results);
 void write_json(json::Writer& w, const SavedResult& result);
+
+// The names the page knows these records by.
+template <>
+inline constexpr std::string_view model::record_name<SavedResult> = "SavedResult";
+template <>
+inline constexpr std::string_view model::record_name<AiResults> = "AiResults";
 
 }  // namespace korvi

@@ -10,15 +10,6 @@ using Form = json::Writer::Form;
 using model::answer;
 using model::Use;
 
-template <>
-constexpr std::string_view model::record_name<ExportResult> = "ExportResult";
-
-template <>
-constexpr std::string_view model::record_name<ExportFormat> = "ExportFormat";
-
-template <>
-constexpr std::string_view model::record_name<OptionEntry> = "OptionEntry";
-
 namespace {
 
 const auto kExportResult = model::make_table<ExportResult>(

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "model/type_names.hpp"
+
 namespace korvi {
 
 namespace json {
@@ -46,5 +48,13 @@ std::string to_compact_json(const std::vector<OptionEntry>& options);
 void write_json(json::Writer& w, const ExportResult& result);
 void write_json(json::Writer& w, const ExportFormat& format);
 void write_json(json::Writer& w, const OptionEntry& option);
+
+// The names the page knows these records by.
+template <>
+inline constexpr std::string_view model::record_name<ExportResult> = "ExportResult";
+template <>
+inline constexpr std::string_view model::record_name<ExportFormat> = "ExportFormat";
+template <>
+inline constexpr std::string_view model::record_name<OptionEntry> = "OptionEntry";
 
 }  // namespace korvi

@@ -13,11 +13,6 @@ using model::Use;
 using model::Written;
 using Form = json::Writer::Form;
 
-template <>
-constexpr std::string_view model::record_name<LlmConfig> = "LlmConfig";
-template <>
-constexpr std::string_view model::record_name<LlmConfigForPage> = "LlmConfigForPage";
-
 namespace {
 
 const auto kLlmConfig = model::make_table<LlmConfig>(

@@ -10,6 +10,7 @@
 
 #include "base/json_value.hpp"
 #include "base/result.hpp"
+#include "model/type_names.hpp"
 
 namespace korvi {
 
@@ -70,5 +71,11 @@ void write_json(json::Writer& w, const LlmConfigForPage& answer);
 std::string to_pretty_json(const LlmConfig& config);
 std::string to_compact_json(const LlmConfig& config);
 void write_json(json::Writer& w, const LlmConfig& config);
+
+// The names the page knows these records by.
+template <>
+inline constexpr std::string_view model::record_name<LlmConfig> = "LlmConfig";
+template <>
+inline constexpr std::string_view model::record_name<LlmConfigForPage> = "LlmConfigForPage";
 
 }  // namespace korvi

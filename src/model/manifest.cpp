@@ -20,15 +20,6 @@ bool spine_entry_type_from_json(json::TextReader& reader, SpineEntryType& out) {
 using model::member;
 using model::Use;
 
-template <>
-constexpr std::string_view model::record_name<Author> = "Author";
-template <>
-constexpr std::string_view model::record_name<Series> = "Series";
-template <>
-constexpr std::string_view model::record_name<SpineEntry> = "SpineEntry";
-template <>
-constexpr std::string_view model::record_name<ProjectManifest> = "ProjectManifest";
-
 namespace {
 
 const auto kAuthor = model::make_table<Author>(Use::ReadAndWritten,

@@ -11,6 +11,7 @@
 
 #include "base/json_value.hpp"
 #include "base/result.hpp"
+#include "model/type_names.hpp"
 
 namespace korvi {
 
@@ -106,5 +107,15 @@ void write_json(json::Writer& w, const Author& a);
 void write_json(json::Writer& w, const Series& s);
 void write_json(json::Writer& w, const SpineEntry& e);
 void write_entry_type_field(json::Writer& w, std::string_view key, SpineEntryType type);
+
+// The names the page knows these records by.
+template <>
+inline constexpr std::string_view model::record_name<Author> = "Author";
+template <>
+inline constexpr std::string_view model::record_name<Series> = "Series";
+template <>
+inline constexpr std::string_view model::record_name<SpineEntry> = "SpineEntry";
+template <>
+inline constexpr std::string_view model::record_name<ProjectManifest> = "ProjectManifest";
 
 }  // namespace korvi

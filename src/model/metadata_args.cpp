@@ -9,10 +9,6 @@ using json::FieldRule;
 using model::member;
 using model::Use;
 
-template <>
-constexpr std::string_view model::record_name<UpdateProjectMetadataArgs> =
-    "UpdateProjectMetadataArgs";
-
 namespace {
 
 // Only `projectPath` is required; the array form needs all ten elements.

@@ -7,6 +7,7 @@
 
 #include "base/json_value.hpp"
 #include "base/result.hpp"
+#include "model/type_names.hpp"
 
 namespace korvi {
 
@@ -24,5 +25,10 @@ struct UpdateProjectMetadataArgs {
 };
 
 Result<UpdateProjectMetadataArgs> update_project_metadata_args_from_value(const json::Value& value);
+
+// The names the page knows these records by.
+template <>
+inline constexpr std::string_view model::record_name<UpdateProjectMetadataArgs> =
+    "UpdateProjectMetadataArgs";
 
 }  // namespace korvi

@@ -12,15 +12,6 @@ using model::member;
 using model::Use;
 using Form = json::Writer::Form;
 
-template <>
-constexpr std::string_view model::record_name<NoteField> = "NoteField";
-template <>
-constexpr std::string_view model::record_name<Note> = "Note";
-template <>
-constexpr std::string_view model::record_name<NoteSummary> = "NoteSummary";
-template <>
-constexpr std::string_view model::record_name<SaveNoteArgs> = "SaveNoteArgs";
-
 namespace {
 
 const auto kNoteField = model::make_table<NoteField>(

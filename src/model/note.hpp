@@ -11,6 +11,7 @@
 
 #include "base/json_value.hpp"
 #include "base/result.hpp"
+#include "model/type_names.hpp"
 
 namespace korvi {
 
@@ -109,5 +110,15 @@ std::string to_compact_json(const std::vector<NoteSummary>& notes);
 void write_json(json::Writer& w, const Note& note);
 void write_json(json::Writer& w, const NoteField& field);
 void write_json(json::Writer& w, const NoteSummary& summary);
+
+// The names the page knows these records by.
+template <>
+inline constexpr std::string_view model::record_name<NoteField> = "NoteField";
+template <>
+inline constexpr std::string_view model::record_name<Note> = "Note";
+template <>
+inline constexpr std::string_view model::record_name<NoteSummary> = "NoteSummary";
+template <>
+inline constexpr std::string_view model::record_name<SaveNoteArgs> = "SaveNoteArgs";
 
 }  // namespace korvi

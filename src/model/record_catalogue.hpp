@@ -2,7 +2,8 @@
 // Every record and enumeration that crosses to the page, as the records'
 // own tables describe them. The command table's description (korvi-invoke
 // --describe) carries it to the page's contract test, and the page's record
-// types (web/src/types.ts) are generated from it.
+// types (web/src/commands/contract.ts, korvi-invoke --page-contract) are
+// generated from it.
 #include <string>
 #include <string_view>
 #include <vector>

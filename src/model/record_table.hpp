@@ -9,9 +9,8 @@
 //       model::member<&Author::name>("name", FieldRule::Required),
 //       model::member<&Author::bio>("bio", FieldRule::Defaulted));
 //
-// The record's name (as in "struct Author") is given beside the table with
-//   template <> constexpr std::string_view model::record_name<Author> = "Author";
-// which also lets other tables of the same file name it as a field's type.
+// The record's name (as in "struct Author") is given in the record's header
+// (model/type_names.hpp), so that a command's answer can name it too.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -25,18 +24,9 @@
 #include "base/json_value.hpp"
 #include "base/json_write.hpp"
 #include "model/record_catalogue.hpp"
+#include "model/type_names.hpp"
 
 namespace korvi::model {
-
-template <class T>
-inline constexpr bool kNoRecordName = false;
-
-// The record's name; each record's file gives it beside its table.
-template <class R>
-inline constexpr std::string_view record_name = [] {
-  static_assert(kNoRecordName<R>, "give the record's name beside its table");
-  return std::string_view();
-}();
 
 // How a member is written besides its value.
 enum class Written : std::uint8_t {
@@ -44,26 +34,6 @@ enum class Written : std::uint8_t {
   LeftOutWhenNone,  // an empty optional leaves out the key (no null)
   DefaultInFile,    // the file (pretty form) holds the member's default value;
                     // only answers carry the record's own value
-};
-
-template <class T>
-struct OptionalOf {
-  static constexpr bool value = false;
-};
-template <class T>
-struct OptionalOf<std::optional<T>> {
-  static constexpr bool value = true;
-  using type = T;
-};
-
-template <class T>
-struct ListOf {
-  static constexpr bool value = false;
-};
-template <class T>
-struct ListOf<std::vector<T>> {
-  static constexpr bool value = true;
-  using type = T;
 };
 
 // A value of a member, in either form. Records nested in a record are written
@@ -99,36 +69,6 @@ void write_value(json::Writer& w, const T& v) {
   } else {
     write_json(w, v);
   }
-}
-
-// The type of a member as the description names it: "string", "boolean",
-// "u32", "i32", "u64", "f64", "any" (a generic value), "list<T>", or the name
-// of an enumeration or a record. An optional member is its value's type; the
-// description marks it nullable.
-template <class T>
-std::string type_name() {
-  if constexpr (std::is_same_v<T, std::string>)
-    return "string";
-  else if constexpr (std::is_same_v<T, bool>)
-    return "boolean";
-  else if constexpr (std::is_same_v<T, double>)
-    return "f64";
-  else if constexpr (std::is_same_v<T, std::uint32_t>)
-    return "u32";
-  else if constexpr (std::is_same_v<T, std::int32_t>)
-    return "i32";
-  else if constexpr (std::is_same_v<T, std::uint64_t>)
-    return "u64";
-  else if constexpr (std::is_same_v<T, json::Value>)
-    return "any";
-  else if constexpr (json::Enumeration<T>)
-    return std::string(enum_name(T{}));
-  else if constexpr (OptionalOf<T>::value)
-    return type_name<typename OptionalOf<T>::type>();
-  else if constexpr (ListOf<T>::value)
-    return "list<" + type_name<typename ListOf<T>::type>() + ">";
-  else
-    return std::string(record_name<T>);
 }
 
 template <class R>

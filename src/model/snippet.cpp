@@ -12,11 +12,6 @@ using model::member;
 using model::Use;
 using Form = json::Writer::Form;
 
-template <>
-constexpr std::string_view model::record_name<Snippet> = "Snippet";
-template <>
-constexpr std::string_view model::record_name<SnippetSummary> = "SnippetSummary";
-
 namespace {
 
 // Files never mark a snippet as built in: built-ins live only in memory.

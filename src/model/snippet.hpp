@@ -11,6 +11,7 @@
 #include "base/json_value.hpp"
 #include "base/result.hpp"
 #include "model/manifest.hpp"
+#include "model/type_names.hpp"
 
 namespace korvi {
 
@@ -87,5 +88,11 @@ std::string to_compact_json(const std::vector<SnippetSummary>& snippets);
 void write_json(json::Writer& w, const Snippet& snippet);
 void write_json(json::Writer& w, const SnippetSummary& summary);
 void write_snippet_builtin_field(json::Writer& w, bool built_in);
+
+// The names the page knows these records by.
+template <>
+inline constexpr std::string_view model::record_name<Snippet> = "Snippet";
+template <>
+inline constexpr std::string_view model::record_name<SnippetSummary> = "SnippetSummary";
 
 }  // namespace korvi

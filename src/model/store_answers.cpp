@@ -10,15 +10,6 @@ using Form = json::Writer::Form;
 using model::answer;
 using model::Use;
 
-template <>
-constexpr std::string_view model::record_name<ProjectListEntry> = "ProjectListEntry";
-
-template <>
-constexpr std::string_view model::record_name<WordStats> = "WordStats";
-
-template <>
-constexpr std::string_view model::record_name<CoverImage> = "CoverImage";
-
 namespace {
 
 const auto kProjectListEntry = model::make_table<ProjectListEntry>(

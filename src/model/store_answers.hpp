@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "model/type_names.hpp"
+
 namespace korvi {
 
 namespace json {
@@ -45,5 +47,13 @@ std::string to_compact_json(const CoverImage& cover);
 void write_json(json::Writer& w, const ProjectListEntry& entry);
 void write_json(json::Writer& w, const WordStats& stats);
 void write_json(json::Writer& w, const CoverImage& cover);
+
+// The names the page knows these records by.
+template <>
+inline constexpr std::string_view model::record_name<ProjectListEntry> = "ProjectListEntry";
+template <>
+inline constexpr std::string_view model::record_name<WordStats> = "WordStats";
+template <>
+inline constexpr std::string_view model::record_name<CoverImage> = "CoverImage";
 
 }  // namespace korvi

@@ -5,9 +5,9 @@
 #include <mutex>
 #include <thread>
 
-#include "app/shell/answers.hpp"
 #include "app/shell/main_thread_queue.hpp"
 #include "app/shell/reply_once.hpp"
+#include "commands/answer.hpp"
 
 namespace korvi::app {
 namespace {
@@ -20,8 +20,8 @@ void run_main_loop_until_idle() {
 TEST(ReplyOnce, KeepsTheFirstAnswerOnly) {
   std::vector<commands::Answer> got;
   auto reply = reply_once("c", [&](commands::Answer a) { got.push_back(a); });
-  reply(ok_answer(json::Value(1)));
-  reply(error_answer("late"));
+  reply(commands::answer_value(json::Value(1)));
+  reply(commands::answer_error("late"));
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].json, "1");
 }

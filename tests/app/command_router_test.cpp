@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "app/plugins/plugins.hpp"
-#include "app/shell/answers.hpp"
 #include "base/json_text.hpp"
+#include "commands/answer.hpp"
 #include "fake_shell.hpp"
 
 namespace korvi::app {
@@ -18,7 +18,7 @@ void fake_invoke(std::string_view name, const json::Value&, commands::Reply repl
                  commands::EventSink events) {
   g_invoked.emplace_back(name);
   events("ai-progress", R"({"step":1})");
-  reply(ok_answer(json::Value("done")));
+  reply(commands::answer_value(json::Value("done")));
 }
 
 struct Routed {
@@ -33,12 +33,12 @@ class RouterTest : public ::testing::Test {
     g_invoked.clear();
     router_.add_plugin(Plugin{"dialog", [this](const PluginCall& c, commands::Reply r) {
                                 seen_.push_back(std::string(c.command));
-                                r(ok_answer(json::Value()));
+                                r(commands::answer_value(json::Value()));
                               }});
     router_.add_plugin(Plugin{"fs", [this](const PluginCall& c, commands::Reply r) {
                                 seen_.push_back(std::string(c.command));
                                 scopes_ = c.grant.scopes.size();
-                                r(ok_answer(json::Value()));
+                                r(commands::answer_value(json::Value()));
                               }});
     router_.set_invoke_handler(&fake_invoke);
   }
@@ -106,11 +106,13 @@ TEST_F(RouterTest, RefusalsAndMissingCommandsAnswerTheirTexts) {
 }
 
 TEST(Envelope, WrapsValuesAndErrorsForThePage) {
-  EXPECT_EQ(bridge_envelope(ok_answer(json::Value())), R"({"ok":true,"value":null})");
-  EXPECT_EQ(bridge_envelope(commands::Answer{true, ""}), R"({"ok":true,"value":null})");
-  EXPECT_EQ(bridge_envelope(error_answer("Failed: \"x\"")),
+  EXPECT_EQ(commands::bridge_envelope(commands::answer_value(json::Value())),
+            R"({"ok":true,"value":null})");
+  EXPECT_EQ(commands::bridge_envelope(commands::Answer{true, ""}), R"({"ok":true,"value":null})");
+  EXPECT_EQ(commands::bridge_envelope(commands::answer_error("Failed: \"x\"")),
             R"({"ok":false,"error":"Failed: \"x\""})");
-  EXPECT_EQ(bridge_envelope(ok_answer(json::Value(json::Array{json::Value(1), json::Value("a")}))),
+  EXPECT_EQ(commands::bridge_envelope(
+                commands::answer_value(json::Value(json::Array{json::Value(1), json::Value("a")}))),
             R"({"ok":true,"value":[1,"a"]})");
 }
 

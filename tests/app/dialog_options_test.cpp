@@ -7,8 +7,12 @@
 namespace korvi::app {
 namespace {
 
+// The options as the plugin reads them from its arguments: absent ones are
+// the defaults, as null.
 Result<DialogOptions> read(const char* text) {
-  return read_dialog_options(json::parse_json(text).value());
+  json::Value args = json::parse_json(text).value();
+  const json::Value* options = args.find("options");
+  return dialog_options_from_value(options ? *options : json::Value());
 }
 
 TEST(DialogOptions, ReadsTheCoverPickerOptions) {

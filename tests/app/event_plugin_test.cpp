@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/plugins/plugins.hpp"
-#include "app/shell/answers.hpp"
 #include "app/shell/event_listeners.hpp"
 #include "base/json_text.hpp"
+#include "commands/answer.hpp"
 #include "fake_shell.hpp"
 
 namespace korvi::app {
@@ -64,6 +64,37 @@ TEST(EventPlugin, RefusesBadArguments) {
   EXPECT_TRUE(shell.listeners().of("x").empty());
   auto missing = call(events, shell, "emit_filter", "{}");
   EXPECT_EQ(missing.json, "\"Command plugin:event|emit_filter not found\"");
+}
+
+// Plugin commands read their arguments by the command table's kinds, so a
+// fault reads like any other command's.
+TEST(PluginArguments, FaultsReadLikeEveryCommands) {
+  testing::FakeShell shell;
+  Plugin events = event_plugin();
+  Plugin process = process_plugin();
+  Plugin updater = updater_plugin();
+  struct Case {
+    Plugin* plugin;
+    const char* command;
+    const char* args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {&events, "listen", R"({"handler":1})",
+       "invalid args `event` for command `listen`: command listen missing required key event"},
+      {&events, "unlisten", R"({"event":"x","eventId":"7"})",
+       "invalid args `eventId` for command `unlisten`: invalid type: string \"7\", expected u64"},
+      {&process, "exit", R"({"code":-1})",
+       "invalid args `code` for command `exit`: invalid value: integer `-1`, expected u64"},
+      {&updater, "download_and_install", R"({"rid":1,"onEvent":"c"})",
+       "invalid args `onEvent` for command `download_and_install`: invalid type: string \"c\", "
+       "expected u64"},
+  };
+  for (const auto& c : cases) {
+    auto a = call(*c.plugin, shell, c.command, c.args);
+    EXPECT_FALSE(a.ok) << c.command;
+    EXPECT_EQ(a.json, json::json_to_compact_string(json::Value(c.error))) << c.command;
+  }
 }
 
 TEST(ProcessAndUpdater, AnswerWithoutAnUpdateService) {

@@ -255,7 +255,7 @@ TEST(ArgumentOrder, ARowDeclaresItsArgumentsInReadingOrder) {
   ASSERT_EQ(row.args.size(), 3u);
   EXPECT_EQ(row.args[0].key, "a");
   EXPECT_EQ(row.args[2].key, "c");
-  EXPECT_EQ(row.args[1].kind, ArgKind::String);
+  EXPECT_EQ(row.args[1].type, "string");
   EXPECT_FALSE(row.args[1].optional);
 }
 

@@ -114,7 +114,7 @@ TEST(RecordForms, SaveNoteArgsFromTheMapAndTheArrayForm) {
         got->push_back(a);
         return Status{};
       },
-      ModelArg<SaveNoteArgs, save_note_args_from_value, ArgKind::SaveNoteArgs>{"args"});
+      ModelArg<SaveNoteArgs, save_note_args_from_value>{"args"});
   const char* forms[] = {
       R"({"args":{"projectPath":"/p","title":"Ada","category":"location","content":{"type":"doc"},"tags":null,"Title":"x"}})",
       R"({"args":["/p",null,"Ada","location",null,null,null,null,{"type":"doc"}]})",
@@ -144,8 +144,8 @@ TEST(RecordForms, SpineEntriesAndEnumerationsInEitherForm) {
         got->push_back(SpineEntry{target, "", ""});
         return Status{};
       },
-      ModelArg<std::vector<SpineEntry>, spine_from_value, ArgKind::SpineEntryList>{"spine"},
-      ModelArg<SpineEntryType, spine_entry_type_from_value, ArgKind::SpineEntryType>{"target"});
+      ModelArg<std::vector<SpineEntry>, spine_from_value>{"spine"},
+      ModelArg<SpineEntryType, spine_entry_type_from_value>{"target"});
   auto outcome = call_row(
       row,
       R"({"spine":[["front-matter","title-page","Title Page"],{"title":"One","file":"01-one","type":"chapter"}],"target":{"back-matter":null}})");
@@ -170,8 +170,7 @@ TEST(RecordForms, MetadataArgsKeepAbsentAndNullAsNone) {
         got->push_back(a);
         return Status{};
       },
-      ModelArg<UpdateProjectMetadataArgs, update_project_metadata_args_from_value,
-               ArgKind::UpdateProjectMetadataArgs>{"args"});
+      ModelArg<UpdateProjectMetadataArgs, update_project_metadata_args_from_value>{"args"});
   auto outcome = call_row(
       row, R"({"args":{"projectPath":"/p","title":"","subtitle":null,"authorName":"Ann"}})");
   ASSERT_TRUE(outcome.answer.ok) << outcome.answer.json;

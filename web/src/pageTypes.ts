@@ -1,7 +1,7 @@
-// The page's own types beside the generated record types of types.ts (which
-// re-exports these): the editor's document form, and argument shapes that no
-// native record describes.
-import type { SnippetCategory, SpineEntryType } from './types';
+// The page's own types beside the generated record types of
+// commands/contract.ts (types.ts re-exports both): the editor's document
+// form, and argument shapes that no native record describes.
+import type { CommandArgs, SpineEntryType } from './commands/contract';
 
 /** A rich-text document (or one of its nodes) in the editor's JSON form. */
 export interface DocumentNode {
@@ -15,12 +15,4 @@ export interface DocumentNode {
 export type MatterType = Exclude<SpineEntryType, 'chapter'>;
 
 /** The fields of save_snippet, which travel at the top level of its arguments. */
-export interface SaveSnippetArgs {
-  /** Absent for a new snippet. */
-  id?: string;
-  title: string;
-  category: SnippetCategory;
-  description: string;
-  content: unknown;
-  target: SpineEntryType;
-}
+export type SaveSnippetArgs = CommandArgs<'save_snippet'>;

@@ -1,16 +1,28 @@
+#include "app/plugins/plugin_rows.hpp"
 #include "app/plugins/plugins.hpp"
-#include "app/shell/answers.hpp"
 
 namespace korvi::app {
 
 namespace {
 
+// A row that answers one text of the program's configuration.
+PluginRow config_text_row(std::string_view name, std::string config::AppConfig::*text) {
+  return plugin_row(name, [text](const PluginCall& call, commands::Reply reply) {
+    reply(commands::answer_value(json::Value(call.shell.context().config.*text)));
+  });
+}
+
+const std::vector<PluginRow>& rows() {
+  static const std::vector<PluginRow> table = {
+      config_text_row("name", &config::AppConfig::product_name),
+      config_text_row("version", &config::AppConfig::version),
+      config_text_row("identifier", &config::AppConfig::identifier),
+  };
+  return table;
+}
+
 void handle(const PluginCall& call, commands::Reply reply) {
-  const config::AppConfig& c = call.shell.context().config;
-  if (call.command == "name") return reply(ok_answer(json::Value(c.product_name)));
-  if (call.command == "version") return reply(ok_answer(json::Value(c.version)));
-  if (call.command == "identifier") return reply(ok_answer(json::Value(c.identifier)));
-  reply(error_answer(command_not_found(call.full_name)));
+  run_plugin_row(rows(), call, std::move(reply));
 }
 
 }  // namespace

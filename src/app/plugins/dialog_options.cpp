@@ -7,11 +7,11 @@
 
 namespace korvi::app {
 
-Result<DialogOptions> read_dialog_options(const json::Value& args) {
+Result<DialogOptions> dialog_options_from_value(const json::Value& value) {
   DialogOptions o;
-  const json::Value* options = args.find("options");
-  if (!options || options->is_null()) return o;
-  if (!options->is_object()) return fail("dialog options must be an object");
+  if (value.is_null()) return o;
+  if (!value.is_object()) return fail("dialog options must be an object");
+  const json::Value* options = &value;
   auto read_bool = [&](const char* key, bool& out) -> Status {
     const json::Value* v = options->find(key);
     if (!v || v->is_null()) return {};

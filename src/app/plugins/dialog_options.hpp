@@ -1,6 +1,7 @@
 #pragma once
-// The arguments of the dialog plugin's open and save: {options: {title,
-// filters: [{name, extensions}], multiple, directory, defaultPath}}.
+// The options of the dialog plugin's open and save, their argument
+// `options`: {title, filters: [{name, extensions}], multiple, directory,
+// defaultPath}; null stands for every default.
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ struct DialogOptions {
   std::string default_path;
 };
 
-Result<DialogOptions> read_dialog_options(const json::Value& args);
+Result<DialogOptions> dialog_options_from_value(const json::Value& options);
 
 // Glob patterns for one filter: each extension in lower and upper case (the
 // file chooser's patterns are case-sensitive), "*" for "*".

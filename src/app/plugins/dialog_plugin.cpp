@@ -3,8 +3,9 @@
 #include <utility>
 
 #include "app/plugins/dialog_options.hpp"
+#include "app/plugins/plugin_rows.hpp"
 #include "app/plugins/plugins.hpp"
-#include "app/shell/answers.hpp"
+#include "commands/answer.hpp"
 
 namespace korvi::app {
 
@@ -31,15 +32,13 @@ void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
     else if (!paths.empty())
       answer = paths.front();
   }
-  pending->reply(ok_answer(answer));
+  pending->reply(commands::answer_value(answer));
   delete pending;
   g_object_unref(dialog);
 }
 
-void show_chooser(const PluginCall& call, commands::Reply reply, bool save) {
-  auto options = read_dialog_options(call.args);
-  if (!options.ok()) return reply(error_answer(options.error()));
-  const DialogOptions& o = options.value();
+void show_chooser(const PluginCall& call, commands::Reply reply, bool save,
+                  const DialogOptions& o) {
   GtkFileChooserAction action = save          ? GTK_FILE_CHOOSER_ACTION_SAVE
                                 : o.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
                                               : GTK_FILE_CHOOSER_ACTION_OPEN;
@@ -75,10 +74,30 @@ void show_chooser(const PluginCall& call, commands::Reply reply, bool save) {
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
 
+// Absent or null options are every default.
+using OptionsArg = commands::ReadArg<DialogOptions, dialog_options_from_value, true, json::Value>;
+using Options = const std::optional<DialogOptions>&;
+
+const std::vector<PluginRow>& rows() {
+  static const std::vector<PluginRow> table = {
+      plugin_row(
+          "open",
+          [](const PluginCall& call, commands::Reply reply, Options o) {
+            show_chooser(call, std::move(reply), false, o.value_or(DialogOptions{}));
+          },
+          OptionsArg{"options"}),
+      plugin_row(
+          "save",
+          [](const PluginCall& call, commands::Reply reply, Options o) {
+            show_chooser(call, std::move(reply), true, o.value_or(DialogOptions{}));
+          },
+          OptionsArg{"options"}),
+  };
+  return table;
+}
+
 void handle(const PluginCall& call, commands::Reply reply) {
-  if (call.command == "open") return show_chooser(call, std::move(reply), false);
-  if (call.command == "save") return show_chooser(call, std::move(reply), true);
-  reply(error_answer(command_not_found(call.full_name)));
+  run_plugin_row(rows(), call, std::move(reply));
 }
 
 }  // namespace

@@ -1,62 +1,49 @@
-#include <cmath>
-
+#include "app/plugins/plugin_rows.hpp"
 #include "app/plugins/plugins.hpp"
-#include "app/shell/answers.hpp"
 #include "app/shell/event_listeners.hpp"
 #include "base/json_text.hpp"
+#include "commands/answer.hpp"
 
 namespace korvi::app {
 
-bool read_u64(const json::Value* v, std::uint64_t& out) {
-  if (!v) return false;
-  if (v->is_u64()) {
-    out = v->as_u64();
-    return true;
-  }
-  if (v->is_float()) {
-    double d = v->as_float();
-    if (d >= 0 && d < 9007199254740992.0 && std::floor(d) == d) {
-      out = static_cast<std::uint64_t>(d);
-      return true;
-    }
-  }
-  return false;
-}
-
 namespace {
 
-void handle(const PluginCall& call, commands::Reply reply) {
-  const json::Value& args = call.args;
-  if (call.command == "listen") {
-    const std::string* event = args.find_string("event");
-    std::uint64_t handler = 0;
-    if (!event || !read_u64(args.find("handler"), handler)) {
-      return reply(error_answer("listen expects {event, handler}"));
-    }
-    auto id = call.shell.listeners().listen(*event, handler);
-    if (!id.ok()) return reply(error_answer(id.error()));
-    return reply(ok_answer(json::Value(id.value())));
-  }
-  if (call.command == "unlisten") {
-    const std::string* event = args.find_string("event");
-    std::uint64_t id = 0;
-    if (!event || !read_u64(args.find("eventId"), id)) {
-      return reply(error_answer("unlisten expects {event, eventId}"));
-    }
-    call.shell.listeners().unlisten(*event, id);
-    return reply(ok_answer(json::Value()));
-  }
-  if (call.command == "emit" || call.command == "emit_to") {
-    const std::string* event = args.find_string("event");
-    if (!event || !is_valid_event_name(*event)) {
-      return reply(error_answer("emit expects {event, payload} with a valid event name"));
-    }
-    const json::Value* payload = args.find("payload");
-    call.shell.emit(*event, payload ? json::json_to_compact_string(*payload) : "null");
-    return reply(ok_answer(json::Value()));
-  }
-  reply(error_answer(command_not_found(call.full_name)));
+using commands::OptionalJsonArg;
+using commands::Reply;
+using commands::StringArg;
+using commands::UnsignedArg;
+using Payload = const std::optional<std::reference_wrapper<const json::Value>>&;
+
+void listen(const PluginCall& call, Reply reply, const std::string& event, std::uint64_t handler) {
+  auto id = call.shell.listeners().listen(event, handler);
+  if (!id.ok()) return reply(commands::answer_error(id.error()));
+  reply(commands::answer_value(json::Value(id.value())));
 }
+
+void unlisten(const PluginCall& call, Reply reply, const std::string& event, std::uint64_t id) {
+  call.shell.listeners().unlisten(event, id);
+  reply(commands::answer_value(json::Value()));
+}
+
+void emit(const PluginCall& call, Reply reply, const std::string& event, Payload payload) {
+  if (!is_valid_event_name(event)) {
+    return reply(commands::answer_error("emit expects {event, payload} with a valid event name"));
+  }
+  call.shell.emit(event, payload ? json::json_to_compact_string(payload->get()) : "null");
+  reply(commands::answer_value(json::Value()));
+}
+
+const std::vector<PluginRow>& rows() {
+  static const std::vector<PluginRow> table = {
+      plugin_row("listen", listen, StringArg{"event"}, UnsignedArg{"handler"}),
+      plugin_row("unlisten", unlisten, StringArg{"event"}, UnsignedArg{"eventId"}),
+      plugin_row("emit", emit, StringArg{"event"}, OptionalJsonArg{"payload"}),
+      plugin_row("emit_to", emit, StringArg{"event"}, OptionalJsonArg{"payload"}),
+  };
+  return table;
+}
+
+void handle(const PluginCall& call, Reply reply) { run_plugin_row(rows(), call, std::move(reply)); }
 
 }  // namespace
 

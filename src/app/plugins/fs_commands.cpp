@@ -1,11 +1,16 @@
 #include "app/plugins/fs_commands.hpp"
 
 #include <chrono>
+#include <cmath>
+#include <functional>
+#include <optional>
 #include <system_error>
+#include <tuple>
 
 #include "app/plugins/plugins.hpp"
-#include "app/shell/answers.hpp"
 #include "base/files.hpp"
+#include "commands/answer.hpp"
+#include "commands/argument_kinds.hpp"
 
 namespace korvi::app {
 
@@ -13,24 +18,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using commands::OptionalJsonArg;
+using commands::StringArg;
+using S = const std::string&;
+using Options = const std::optional<std::reference_wrapper<const json::Value>>&;
+
 struct FsCall {
   std::string_view command;
   const json::Value& args;
   const std::vector<const config::FsScope*>& scopes;
   const config::UserFolders& folders;
 
-  // The canonical, permitted path under `key`.
-  Result<fs::path> path(std::string_view key) const {
-    const std::string* p = args.find_string(key);
-    if (!p) return fail(std::string(command) + " expects the path `" + std::string(key) + "`");
-    return config::check_fs_path(scopes, folders, *p);
-  }
-  bool option(std::string_view key) const {
-    const json::Value* o = args.find("options");
-    const json::Value* v = o ? o->find(key) : nullptr;
-    return v && v->is_bool() && v->as_bool();
+  // The canonical path of `path`, if it is permitted.
+  Result<fs::path> permitted(const std::string& path) const {
+    return config::check_fs_path(scopes, folders, path);
   }
 };
+
+// Whether `options` holds {key: true}.
+bool option(Options options, std::string_view key) {
+  const json::Value* v = options ? options->get().find(key) : nullptr;
+  return v && v->is_bool() && v->as_bool();
+}
 
 std::string system_error_text(std::string_view what, const fs::path& p, const std::error_code& ec) {
   return std::string(what) + " " + p.string() + ": " + ec.message();
@@ -60,122 +69,166 @@ json::Value stat_value(const fs::path& p, const fs::file_status& st) {
   return v;
 }
 
-Result<std::string> bytes_argument(const json::Value& args) {
-  const json::Array* data = args.find_array("data");
-  if (!data) return fail("write_file expects `data` as a list of bytes");
+// A whole, non-negative JSON number, written with a fraction or not.
+bool read_u64(const json::Value* v, std::uint64_t& out) {
+  if (!v) return false;
+  if (v->is_u64()) {
+    out = v->as_u64();
+    return true;
+  }
+  if (v->is_float()) {
+    double d = v->as_float();
+    if (d >= 0 && d < 9007199254740992.0 && std::floor(d) == d) {
+      out = static_cast<std::uint64_t>(d);
+      return true;
+    }
+  }
+  return false;
+}
+
+// A list of byte values 0..255, as the bytes they stand for.
+Result<std::string> bytes_from_value(const json::Value& value) {
+  if (!value.is_array()) return fail("expected a list of bytes");
   std::string bytes;
-  bytes.reserve(data->size());
-  for (const auto& b : *data) {
+  bytes.reserve(value.as_array().size());
+  for (const auto& b : value.as_array()) {
     std::uint64_t n = 0;
-    if (!read_u64(&b, n) || n > 255) return fail("write_file expects `data` as a list of bytes");
+    if (!read_u64(&b, n) || n > 255) return fail("expected a list of bytes");
     bytes.push_back(static_cast<char>(n));
   }
   return bytes;
 }
 
-Result<json::Value> run(const FsCall& c) {
+using BytesArg =
+    commands::ReadArg<std::string, bytes_from_value, false, std::vector<std::uint32_t>>;
+
+Result<json::Value> read_file(const FsCall& c, S path) {
+  auto p = TRY(c.permitted(path));
+  auto bytes = TRY(read_whole(p));
+  json::Array out;
+  out.reserve(bytes.size());
+  for (unsigned char b : bytes) out.emplace_back(static_cast<std::uint64_t>(b));
+  return json::Value(std::move(out));
+}
+
+Result<json::Value> read_text_file(const FsCall& c, S path) {
+  auto p = TRY(c.permitted(path));
+  auto bytes = TRY(read_whole(p));
+  if (!is_valid_utf8(bytes)) return fail("file is not valid UTF-8: " + p.string());
+  return json::Value(std::move(bytes));
+}
+
+Result<json::Value> write_file(const FsCall& c, S path, S bytes) {
+  auto p = TRY(c.permitted(path));
+  TRY(write_file_whole(p, bytes));
+  return json::Value();
+}
+
+Result<json::Value> make_dir(const FsCall& c, S path, Options options) {
+  auto p = TRY(c.permitted(path));
   std::error_code ec;
-  const std::string_view cmd = c.command;
-  if (cmd == "read_file" || cmd == "read_text_file") {
-    auto p = c.path("path");
-    if (!p.ok()) return p.take_error();
-    auto bytes = read_whole(p.value());
-    if (!bytes.ok()) return bytes.take_error();
-    if (cmd == "read_text_file") {
-      if (!is_valid_utf8(bytes.value()))
-        return fail("file is not valid UTF-8: " + p.value().string());
-      return json::Value(std::move(bytes.value()));
-    }
-    json::Array out;
-    out.reserve(bytes.value().size());
-    for (unsigned char b : bytes.value()) out.emplace_back(static_cast<std::uint64_t>(b));
-    return json::Value(std::move(out));
+  const bool recursive = option(options, "recursive");
+  bool made = recursive ? fs::create_directories(p, ec) : fs::create_directory(p, ec);
+  if (ec) return fail(system_error_text("failed to create directory", p, ec));
+  if (!made && !recursive) return fail("directory already exists: " + p.string());
+  return json::Value();
+}
+
+Result<json::Value> read_dir(const FsCall& c, S path) {
+  auto p = TRY(c.permitted(path));
+  std::error_code ec;
+  json::Array entries;
+  for (fs::directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec)) {
+    json::Value e;
+    e["name"] = it->path().filename().string();
+    e["isDirectory"] = it->is_directory();
+    e["isFile"] = it->is_regular_file();
+    e["isSymlink"] = it->is_symlink();
+    entries.push_back(std::move(e));
   }
-  if (cmd == "write_file" || cmd == "write_text_file") {
-    auto p = c.path("path");
-    if (!p.ok()) return p.take_error();
-    std::string bytes;
-    if (cmd == "write_text_file") {
-      const std::string* text = c.args.find_string("data");
-      if (!text) return fail("write_text_file expects `data` as a string");
-      bytes = *text;
-    } else {
-      auto b = bytes_argument(c.args);
-      if (!b.ok()) return b.take_error();
-      bytes = std::move(b.value());
-    }
-    if (auto s = write_file_whole(p.value(), bytes); !s.ok()) return s.take_error();
-    return json::Value();
-  }
-  if (cmd == "mkdir") {
-    auto p = c.path("path");
-    if (!p.ok()) return p.take_error();
-    bool made = c.option("recursive") ? fs::create_directories(p.value(), ec)
-                                      : fs::create_directory(p.value(), ec);
-    if (ec) return fail(system_error_text("failed to create directory", p.value(), ec));
-    if (!made && !c.option("recursive"))
-      return fail("directory already exists: " + p.value().string());
-    return json::Value();
-  }
-  if (cmd == "read_dir") {
-    auto p = c.path("path");
-    if (!p.ok()) return p.take_error();
-    json::Array entries;
-    for (fs::directory_iterator it(p.value(), ec), end; !ec && it != end; it.increment(ec)) {
-      json::Value e;
-      e["name"] = it->path().filename().string();
-      e["isDirectory"] = it->is_directory();
-      e["isFile"] = it->is_regular_file();
-      e["isSymlink"] = it->is_symlink();
-      entries.push_back(std::move(e));
-    }
-    if (ec) return fail(system_error_text("failed to read directory", p.value(), ec));
-    return json::Value(std::move(entries));
-  }
-  if (cmd == "remove") {
-    auto p = c.path("path");
-    if (!p.ok()) return p.take_error();
-    if (!fs::exists(fs::symlink_status(p.value())))
-      return fail("no such file or directory: " + p.value().string());
-    if (c.option("recursive"))
-      fs::remove_all(p.value(), ec);
-    else
-      fs::remove(p.value(), ec);
-    if (ec) return fail(system_error_text("failed to remove", p.value(), ec));
-    return json::Value();
-  }
-  if (cmd == "rename" || cmd == "copy_file") {
-    bool rename = cmd == "rename";
-    auto from = c.path(rename ? "oldPath" : "fromPath");
-    if (!from.ok()) return from.take_error();
-    auto to = c.path(rename ? "newPath" : "toPath");
-    if (!to.ok()) return to.take_error();
-    if (!rename) {
-      // Staged like every other write: a failed copy leaves the old file at
-      // the target whole, and only a regular file is copied (never a pipe or
-      // a device that would fill the disk).
-      auto staged = TRY(StagedFile::copy_of(from.value(), to.value())
-                            .context("failed to copy " + from.value().string()));
-      TRY(staged.commit().context("failed to copy " + from.value().string()));
-      return json::Value();
-    }
-    fs::rename(from.value(), to.value(), ec);
-    if (ec) return fail(system_error_text("failed to rename", from.value(), ec));
-    return json::Value();
-  }
-  if (cmd == "exists") {
-    auto p = c.path("path");
-    if (!p.ok()) return p.take_error();
-    return json::Value(fs::exists(p.value(), ec));
-  }
-  if (cmd == "stat") {
-    auto p = c.path("path");
-    if (!p.ok()) return p.take_error();
-    auto st = fs::status(p.value(), ec);
-    if (ec || !fs::exists(st)) return fail("failed to get information about " + p.value().string());
-    return stat_value(p.value(), st);
-  }
-  return fail(command_not_found("plugin:fs|" + std::string(cmd)));
+  if (ec) return fail(system_error_text("failed to read directory", p, ec));
+  return json::Value(std::move(entries));
+}
+
+Result<json::Value> remove_path(const FsCall& c, S path, Options options) {
+  auto p = TRY(c.permitted(path));
+  if (!fs::exists(fs::symlink_status(p))) return fail("no such file or directory: " + p.string());
+  std::error_code ec;
+  if (option(options, "recursive"))
+    fs::remove_all(p, ec);
+  else
+    fs::remove(p, ec);
+  if (ec) return fail(system_error_text("failed to remove", p, ec));
+  return json::Value();
+}
+
+Result<json::Value> rename_path(const FsCall& c, S old_path, S new_path) {
+  auto from = TRY(c.permitted(old_path));
+  auto to = TRY(c.permitted(new_path));
+  std::error_code ec;
+  fs::rename(from, to, ec);
+  if (ec) return fail(system_error_text("failed to rename", from, ec));
+  return json::Value();
+}
+
+Result<json::Value> copy_file(const FsCall& c, S from_path, S to_path) {
+  auto from = TRY(c.permitted(from_path));
+  auto to = TRY(c.permitted(to_path));
+  // Staged like every other write: a failed copy leaves the old file at the
+  // target whole, and only a regular file is copied (never a pipe or a
+  // device that would fill the disk).
+  auto staged = TRY(StagedFile::copy_of(from, to).context("failed to copy " + from.string()));
+  TRY(staged.commit().context("failed to copy " + from.string()));
+  return json::Value();
+}
+
+Result<json::Value> path_exists(const FsCall& c, S path) {
+  auto p = TRY(c.permitted(path));
+  std::error_code ec;
+  return json::Value(fs::exists(p, ec));
+}
+
+Result<json::Value> stat_path(const FsCall& c, S path) {
+  auto p = TRY(c.permitted(path));
+  std::error_code ec;
+  auto st = fs::status(p, ec);
+  if (ec || !fs::exists(st)) return fail("failed to get information about " + p.string());
+  return stat_value(p, st);
+}
+
+// One fs command: its arguments are read by the command table's kinds, so a
+// missing or mistyped one reads like any other command's.
+struct FsRow {
+  std::string_view name;
+  std::function<Result<json::Value>(const FsCall&)> run;
+};
+
+template <class Op, class... Kinds>
+FsRow fs_row(std::string_view name, Op op, Kinds... kinds) {
+  return FsRow{name, [op, kinds...](const FsCall& c) -> Result<json::Value> {
+                 commands::ReadArguments<Kinds...> read(commands::CallArguments(c.command, c.args),
+                                                        kinds...);
+                 if (read.error) return fail(*read.error);
+                 return std::apply([&](auto&... values) { return op(c, std::move(*values)...); },
+                                   read.values);
+               }};
+}
+
+const std::vector<FsRow>& fs_rows() {
+  static const std::vector<FsRow> rows = {
+      fs_row("read_file", read_file, StringArg{"path"}),
+      fs_row("read_text_file", read_text_file, StringArg{"path"}),
+      fs_row("write_file", write_file, StringArg{"path"}, BytesArg{"data"}),
+      fs_row("write_text_file", write_file, StringArg{"path"}, StringArg{"data"}),
+      fs_row("mkdir", make_dir, StringArg{"path"}, OptionalJsonArg{"options"}),
+      fs_row("read_dir", read_dir, StringArg{"path"}),
+      fs_row("remove", remove_path, StringArg{"path"}, OptionalJsonArg{"options"}),
+      fs_row("rename", rename_path, StringArg{"oldPath"}, StringArg{"newPath"}),
+      fs_row("copy_file", copy_file, StringArg{"fromPath"}, StringArg{"toPath"}),
+      fs_row("exists", path_exists, StringArg{"path"}),
+      fs_row("stat", stat_path, StringArg{"path"}),
+  };
+  return rows;
 }
 
 }  // namespace
@@ -187,7 +240,10 @@ Status write_file_whole(const fs::path& path, std::string_view bytes) {
 Result<json::Value> run_fs_command(std::string_view command, const json::Value& args,
                                    const std::vector<const config::FsScope*>& scopes,
                                    const config::UserFolders& folders) {
-  return run(FsCall{command, args, scopes, folders});
+  for (const FsRow& row : fs_rows()) {
+    if (row.name == command) return row.run(FsCall{command, args, scopes, folders});
+  }
+  return fail(commands::command_not_found_message("plugin:fs|" + std::string(command)));
 }
 
 }  // namespace korvi::app

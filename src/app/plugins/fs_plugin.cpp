@@ -2,7 +2,7 @@
 
 #include "app/plugins/fs_commands.hpp"
 #include "app/plugins/plugins.hpp"
-#include "app/shell/answers.hpp"
+#include "commands/answer.hpp"
 
 namespace korvi::app {
 
@@ -19,7 +19,7 @@ config::UserFolders current_user_folders() {
 }
 
 void handle(const PluginCall& call, commands::Reply reply) {
-  reply(answer_from(
+  reply(commands::answer_from(
       run_fs_command(call.command, call.args, call.grant.scopes, current_user_folders())));
 }
 

@@ -12,7 +12,4 @@ Plugin process_plugin();  // restart and exit
 Plugin event_plugin();    // listen, unlisten, emit
 Plugin app_plugin();      // the application's name, version and identifier
 
-// Reads an unsigned integer argument (a whole, non-negative JSON number).
-bool read_u64(const json::Value* v, std::uint64_t& out);
-
 }  // namespace korvi::app

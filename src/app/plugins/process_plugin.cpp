@@ -1,32 +1,39 @@
 #include <climits>
 
+#include "app/plugins/plugin_rows.hpp"
 #include "app/plugins/plugins.hpp"
-#include "app/shell/answers.hpp"
 #include "app/startup.hpp"
 
 namespace korvi::app {
 
 namespace {
 
-void handle(const PluginCall& call, commands::Reply reply) {
-  if (call.command == "restart") {
-    // Close as the close button would, so the page saves first; the program
-    // starts again once the window is gone. The call gets no answer that
-    // the page could see: the page itself goes away.
-    reply(ok_answer(json::Value()));
-    call.shell.request_close(true);
-    return;
-  }
-  if (call.command == "exit") {
-    std::uint64_t code = 0;
-    const json::Value* c = call.args.find("code");
-    if (c && !c->is_null() && (!read_u64(c, code) || code > 255)) {
-      return reply(error_answer("exit expects {code} between 0 and 255"));
-    }
-    exit_process(static_cast<int>(code));
-  }
-  reply(error_answer(command_not_found(call.full_name)));
+using commands::OptionalUnsignedArg;
+using commands::Reply;
+
+void restart(const PluginCall& call, Reply reply) {
+  // Close as the close button would, so the page saves first; the program
+  // starts again once the window is gone. The call gets no answer that
+  // the page could see: the page itself goes away.
+  reply(commands::answer_value(json::Value()));
+  call.shell.request_close(true);
 }
+
+void exit_with(const PluginCall&, Reply reply, const std::optional<std::uint64_t>& code) {
+  if (code && *code > 255)
+    return reply(commands::answer_error("exit expects {code} between 0 and 255"));
+  exit_process(static_cast<int>(code.value_or(0)));
+}
+
+const std::vector<PluginRow>& rows() {
+  static const std::vector<PluginRow> table = {
+      plugin_row("restart", restart),
+      plugin_row("exit", exit_with, OptionalUnsignedArg{"code"}),
+  };
+  return table;
+}
+
+void handle(const PluginCall& call, Reply reply) { run_plugin_row(rows(), call, std::move(reply)); }
 
 }  // namespace
 

@@ -1,11 +1,12 @@
 #include <map>
 #include <mutex>
 
+#include "app/plugins/plugin_rows.hpp"
 #include "app/plugins/plugins.hpp"
-#include "app/shell/answers.hpp"
 #include "app/updater/install.hpp"
 #include "app/updater/update_flow.hpp"
 #include "base/json_text.hpp"
+#include "commands/answer.hpp"
 #include "commands/command_runner.hpp"
 
 namespace korvi::app {
@@ -61,60 +62,70 @@ updater::DownloadProgress progress_on(ChannelSink to_channel, std::uint64_t chan
 // The network work runs beside the window as a background command does; the
 // reply itself carries the answer to the page, after the channel messages
 // the work sent.
-void handle(const PluginCall& call, commands::Reply reply) {
+using commands::OptionalUnsignedArg;
+using OptN = const std::optional<std::uint64_t>&;
+
+void check(const PluginCall& call, commands::Reply reply) {
   const config::UpdaterSettings settings = call.shell.context().config.updater;
   const std::string current = call.shell.context().config.version;
-  if (call.command == "check") {
-    // A build without an update service has nothing to ask: "no update",
-    // and no connection is made.
-    if (settings.endpoints.empty()) return reply(ok_answer(json::Value()));
-    if (!updater::user_may_replace(call.shell.executable())) {
-      return reply(error_answer(updater::kManagedBySystem));
-    }
-    return commands::answer_in_background(
-        [settings, current]() -> commands::Answer {
-          auto found = updater::check_for_update(settings, current);
-          if (!found.ok()) return error_answer(found.error());
-          if (!found.value().has_value()) return ok_answer(json::Value());
-          std::lock_guard lock(offers().mutex);
-          std::uint64_t rid = offers().next_rid++;
-          offers().by_rid[rid] = *found.value();
-          return ok_answer(offer_answer(rid, current, *found.value()));
-        },
-        std::move(reply));
+  // A build without an update service has nothing to ask: "no update",
+  // and no connection is made.
+  if (settings.endpoints.empty()) return reply(commands::answer_value(json::Value()));
+  if (!updater::user_may_replace(call.shell.executable())) {
+    return reply(commands::answer_error(updater::kManagedBySystem));
   }
-  if (call.command == "download" || call.command == "download_and_install" ||
-      call.command == "install") {
-    std::uint64_t rid = 0;
-    std::optional<updater::Release> release;
-    if (read_u64(call.args.find("rid"), rid)) {
-      std::lock_guard lock(offers().mutex);
-      if (auto it = offers().by_rid.find(rid); it != offers().by_rid.end()) release = it->second;
-    }
-    // Only an update that a check has offered can be installed.
-    if (!release) return reply(error_answer("No update has been offered"));
-    if (call.command != "download_and_install") {
-      return reply(
-          error_answer("Use download_and_install: an update is installed only as it is verified"));
-    }
-    // The page's channel for progress; without one the download runs unseen.
-    updater::DownloadProgress progress;
-    if (const json::Value* on_event = call.args.find("onEvent"); on_event && !on_event->is_null()) {
-      std::uint64_t channel = 0;
-      if (!read_u64(on_event, channel)) {
-        return reply(error_answer("download_and_install expects {rid, onEvent} with a channel"));
-      }
-      progress = progress_on(call.to_channel, channel);
-    }
-    return commands::answer_in_background(
-        [settings, release = *release, executable = call.shell.executable(),
-         progress = std::move(progress)]() -> commands::Answer {
-          Status s = updater::download_and_install(release, settings, executable, progress);
-          return s.ok() ? ok_answer(json::Value()) : error_answer(s.error());
-        },
-        std::move(reply));
+  commands::answer_in_background(
+      [settings, current]() -> commands::Answer {
+        auto found = updater::check_for_update(settings, current);
+        if (!found.ok()) return commands::answer_error(found.error());
+        if (!found.value().has_value()) return commands::answer_value(json::Value());
+        std::lock_guard lock(offers().mutex);
+        std::uint64_t rid = offers().next_rid++;
+        offers().by_rid[rid] = *found.value();
+        return commands::answer_value(offer_answer(rid, current, *found.value()));
+      },
+      std::move(reply));
+}
+
+// download, install and download_and_install; only the last one installs.
+void install(const PluginCall& call, commands::Reply reply, OptN rid, OptN on_event) {
+  const config::UpdaterSettings settings = call.shell.context().config.updater;
+  std::optional<updater::Release> release;
+  if (rid) {
+    std::lock_guard lock(offers().mutex);
+    if (auto it = offers().by_rid.find(*rid); it != offers().by_rid.end()) release = it->second;
   }
-  reply(error_answer(command_not_found(call.full_name)));
+  // Only an update that a check has offered can be installed.
+  if (!release) return reply(commands::answer_error("No update has been offered"));
+  if (call.command != "download_and_install") {
+    return reply(commands::answer_error(
+        "Use download_and_install: an update is installed only as it is verified"));
+  }
+  // The page's channel for progress; without one the download runs unseen.
+  updater::DownloadProgress progress;
+  if (on_event) progress = progress_on(call.to_channel, *on_event);
+  commands::answer_in_background(
+      [settings, release = *release, executable = call.shell.executable(),
+       progress = std::move(progress)]() -> commands::Answer {
+        Status s = updater::download_and_install(release, settings, executable, progress);
+        return s.ok() ? commands::answer_value(json::Value()) : commands::answer_error(s.error());
+      },
+      std::move(reply));
+}
+
+const std::vector<PluginRow>& rows() {
+  static const std::vector<PluginRow> table = {
+      plugin_row("check", check),
+      plugin_row("download", install, OptionalUnsignedArg{"rid"}, OptionalUnsignedArg{"onEvent"}),
+      plugin_row("download_and_install", install, OptionalUnsignedArg{"rid"},
+                 OptionalUnsignedArg{"onEvent"}),
+      plugin_row("install", install, OptionalUnsignedArg{"rid"}, OptionalUnsignedArg{"onEvent"}),
+  };
+  return table;
+}
+
+void handle(const PluginCall& call, commands::Reply reply) {
+  run_plugin_row(rows(), call, std::move(reply));
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 
 #include <utility>
 
-#include "app/shell/answers.hpp"
 #include "app/shell/main_thread_queue.hpp"
 #include "app/shell/own_origin.hpp"
 #include "app/shell/reply_once.hpp"
 #include "app/shell/shell.hpp"
 #include "base/json_text.hpp"
+#include "commands/answer.hpp"
 
 namespace korvi::app {
 
@@ -49,7 +49,7 @@ commands::Reply page_reply(WebKitScriptMessageReply* reply, JSCContext* js) {
       new PendingReply{webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(js))};
   return [pending](commands::Answer answer) {
     post_to_main_thread([pending, answer = std::move(answer)] {
-      std::string text = bridge_envelope(answer);
+      std::string text = commands::bridge_envelope(answer);
       JSCValue* value = jsc_value_new_string(pending->js, text.c_str());
       webkit_script_message_reply_return_value(pending->reply, value);
       g_object_unref(value);
@@ -96,7 +96,7 @@ bool Shell::message_from_own_page(const std::string& token) const {
 void Shell::on_script_message(JSCValue* message, WebKitScriptMessageReply* reply) {
   commands::Reply page = page_reply(reply, jsc_value_get_context(message));
   if (!jsc_value_is_string(message)) {
-    page(error_answer("The command bridge expects one JSON text per call"));
+    page(commands::answer_error("The command bridge expects one JSON text per call"));
     return;
   }
   gchar* raw = jsc_value_to_string(message);
@@ -104,7 +104,7 @@ void Shell::on_script_message(JSCValue* message, WebKitScriptMessageReply* reply
   g_free(raw);
   const std::string* name = parsed.ok() ? parsed.value().find_string("cmd") : nullptr;
   if (!name) {
-    page(error_answer("The command bridge expects {cmd, args} in each call"));
+    page(commands::answer_error("The command bridge expects {cmd, args} in each call"));
     return;
   }
   const std::string* token = parsed.value().find_string("token");

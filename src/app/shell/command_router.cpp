@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/shell/answers.hpp"
+#include "commands/answer.hpp"
 
 namespace korvi::app {
 
@@ -24,18 +24,19 @@ void CommandRouter::route(std::string_view name, const json::Value& args,
     // The program's own commands: always accepted from its own page, and
     // from nowhere else.
     if (context != config::CallerContext::Local)
-      return reply(error_answer(remote_caller_refused(name)));
-    if (!invoke_) return reply(error_answer(command_not_found(name)));
+      return reply(commands::answer_error(remote_caller_refused(name)));
+    if (!invoke_) return reply(commands::answer_error(commands::command_not_found_message(name)));
     invoke_(name, args, std::move(reply), std::move(events));
     return;
   }
   auto grant =
       config::check_plugin_command(shell.context().permissions, name, window_label, context);
-  if (!grant.ok()) return reply(error_answer(grant.error()));
+  if (!grant.ok()) return reply(commands::answer_error(grant.error()));
 
   std::string_view rest = name.substr(kPluginPrefix.size());
   std::size_t bar = rest.find('|');
-  if (bar == std::string_view::npos) return reply(error_answer(command_not_found(name)));
+  if (bar == std::string_view::npos)
+    return reply(commands::answer_error(commands::command_not_found_message(name)));
   std::string_view plugin_name = rest.substr(0, bar);
   for (const auto& p : plugins_) {
     if (p.name != plugin_name) continue;
@@ -45,7 +46,7 @@ void CommandRouter::route(std::string_view name, const json::Value& args,
     p.handle(call, std::move(reply));
     return;
   }
-  reply(error_answer(command_not_found(name)));
+  reply(commands::answer_error(commands::command_not_found_message(name)));
 }
 
 }  // namespace korvi::app

@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "app/shell/answers.hpp"
+#include "commands/answer.hpp"
 
 namespace korvi::app {
 
@@ -22,7 +22,7 @@ struct OnceState {
   ~OnceState() {
     if (!answered.load()) {
       answered = true;
-      deliver(error_answer(command_dropped(command)));
+      deliver(commands::answer_error(command_dropped(command)));
     }
   }
 };

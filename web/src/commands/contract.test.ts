@@ -13,6 +13,8 @@ interface ArgDescription {
   key: string;
   type: string;
   required: boolean;
+  /** Sent as null, never left out, when the page has no value. */
+  nullWhenUnset: boolean;
 }
 interface FieldDescription {
   key: string;
@@ -22,7 +24,7 @@ interface FieldDescription {
   leftOutWhenNone: boolean;
 }
 interface Description {
-  commands: { name: string; runs: string; args: ArgDescription[] }[];
+  commands: { name: string; runs: string; args: ArgDescription[]; answer: { type: string; nullable: boolean } }[];
   records: { name: string; use: string; fields: FieldDescription[] }[];
   enums: { name: string; values: string[] }[];
 }
@@ -31,15 +33,6 @@ const described = table as Description;
 const commandsByName = new Map(described.commands.map((c) => [c.name, c]));
 const recordsByName = new Map(described.records.map((r) => [r.name, r]));
 const enumsByName = new Map(described.enums.map((e) => [e.name, e]));
-
-// The optional project of the single-call AI tools travels as null when no
-// project is given, never as an absent key; every other unset optional is left out.
-const nullWhenUnset = new Set([
-  'ai_generate_blurb.projectPath',
-  'ai_generate_keywords.projectPath',
-  'ai_generate_categories.projectPath',
-  'ai_comp_titles.projectPath',
-]);
 
 function isPlainObject(value: unknown): value is Record<string, unknown> {
   return value !== null && typeof value === 'object' && !Array.isArray(value);
@@ -108,7 +101,7 @@ function callFaults(cmd: string, args: Record<string, unknown> | undefined, opti
       continue;
     }
     if (!optionalsGiven) {
-      if (nullWhenUnset.has(where)) {
+      if (arg.nullWhenUnset) {
         if (value !== null) faults.push(`${where} must be null when unset`);
       } else if (present) faults.push(`${where} is unset but sent (${JSON.stringify(value)})`);
     } else if (!present) faults.push(`${where} was given but not sent`);
