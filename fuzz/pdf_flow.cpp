@@ -14,7 +14,7 @@
 #include "export/text_utils.hpp"
 #include "export/themes.hpp"
 #include "export/tiptap_to_pdf.hpp"
-#include "project/invisible_chars.hpp"
+#include "base/invisible_chars.hpp"
 
 namespace {
 
@@ -46,7 +46,7 @@ void check_spans(const PdfParagraph& p) {
 // left out as the flow leaves them out.
 void document_text(const korvi::json::Value& node, std::string& out) {
   if (const std::string* text = node.find_string("text")) {
-    out += korvi::exporter::xml_safe_text(korvi::project::strip_invisible_chars(*text));
+    out += korvi::exporter::xml_safe_text(korvi::strip_invisible_chars(*text));
     return;
   }
   const korvi::json::Array* children = node.find_array("content");

@@ -19,7 +19,7 @@
 #include "export/output_file.hpp"
 #include "export/pdf_document.hpp"
 #include "export/pdf_render.hpp"
-#include "export/text_utils.hpp"
+#include "base/shown_text.hpp"
 #include "export/themes.hpp"
 #include "export/tiptap_to_xhtml.hpp"
 #include "model/document.hpp"

@@ -4,7 +4,7 @@
 
 #include "base/unicode/unicode.hpp"
 #include "export/pdf_fonts.hpp"
-#include "export/text_utils.hpp"
+#include "base/shown_text.hpp"
 #include "export/tiptap_to_pdf.hpp"
 
 namespace korvi::exporter {

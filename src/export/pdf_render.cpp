@@ -12,7 +12,7 @@
 #include "base/unicode/unicode.hpp"
 #include "export/pdf_fonts.hpp"
 #include "export/pdf_join.hpp"
-#include "export/text_utils.hpp"
+#include "base/shown_text.hpp"
 
 namespace korvi::exporter {
 namespace {

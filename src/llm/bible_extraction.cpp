@@ -2,6 +2,7 @@
 // earlier ones found, then one consolidation into deduplicated entries.
 #include <string>
 
+#include "base/json_text.hpp"
 #include "base/text_concat.hpp"
 #include "llm/json_reply.hpp"
 #include "llm/multi_step_commands.hpp"
@@ -66,7 +67,7 @@ Result<BibleDraftResult> ai_generate_bible(const ProgressReport& progress,
         const json::Value reply =
             TRY(llm_complete_json(config, kEntityExtractionPrompt,
                                   build_bible_extraction_prompt(s.title, s.text, known)));
-        log += concat("### Chapter: \"", s.title, "\"\n```json\n", pretty_json(reply), "\n```\n\n");
+        log += concat("### Chapter: \"", s.title, "\"\n```json\n", json::json_to_pretty_string(reply), "\n```\n\n");
         known += known_entity_lines(reply);
         return {};
       });
@@ -83,7 +84,7 @@ Result<BibleDraftResult> ai_generate_bible(const ProgressReport& progress,
 
   BibleDraftResult result;
   result.entity_count = entries->is_array() ? step_count(entries->as_array().size()) : 0;
-  result.entities_json = pretty_json(*entries);
+  result.entities_json = json::json_to_pretty_string(*entries);
   result.summary = summary_of(*entries, result.entity_count);
   store_run_result(project_path, [&](AiResults& r) {
     r.bible_draft = saved_result_new(result.entities_json, config.model);

@@ -11,7 +11,7 @@
 #include "base/json_text.hpp"
 #include "base/text_concat.hpp"
 #include "base/unicode/unicode.hpp"
-#include "project/invisible_chars.hpp"
+#include "base/invisible_chars.hpp"
 #include "project/manifest_access.hpp"
 #include "project/name_checks.hpp"
 #include "project/section_folders.hpp"
@@ -58,7 +58,7 @@ bool binds_to_previous(char32_t c) {
 
 void append_plain_text(const json::Value& node, std::string& out) {
   if (const std::string* text = node.find_string("text"))
-    out += project::strip_invisible_chars(*text);
+    out += strip_invisible_chars(*text);
   const json::Array* content = node.find_array("content");
   if (!content) return;
   std::string child_text;

@@ -47,8 +47,6 @@ void store_run_result(std::string_view project_path,
   (void)store_ai_results(project_path, change);
 }
 
-std::string pretty_json(const json::Value& value) { return json::json_to_pretty_string(value); }
-
 std::string string_member_or(const json::Value& element, std::string_view key,
                              std::string_view fallback) {
   const std::string* s = element.find_string(key);

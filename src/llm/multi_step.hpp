@@ -47,10 +47,6 @@ Status for_each_chapter(const ProgressReport& progress, const std::vector<Chapte
 // written does not change the answer, so its error is dropped here.
 void store_run_result(std::string_view project_path, const std::function<void(AiResults&)>& change);
 
-// A JSON value as the program writes it to files (two-space indentation, keys
-// sorted, no final line feed).
-std::string pretty_json(const json::Value& value);
-
 // The string under `key` of a reply element, or `fallback` when the element is
 // no object, lacks the key or holds another type there.
 std::string string_member_or(const json::Value& element, std::string_view key,

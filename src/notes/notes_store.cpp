@@ -4,8 +4,7 @@
 
 #include "base/files.hpp"
 #include "base/stamps.hpp"
-#include "project/file_removal.hpp"
-#include "project/json_files.hpp"
+#include "base/json_files.hpp"
 #include "project/name_checks.hpp"
 #include "project/project_folder.hpp"
 #include "project/record_stamps.hpp"
@@ -42,7 +41,7 @@ Result<std::vector<NoteSummary>> list_notes(std::string_view project_path) {
     return present.take_error();
   auto dir = ensure_notes_dir(project_path);
   if (!dir.ok()) return dir.take_error();
-  auto files = project::list_json_files(dir.value());
+  auto files = list_json_files(dir.value());
   if (!files.ok()) return fail("Failed to read notes directory: " + files.error());
 
   std::vector<NoteSummary> notes;
@@ -108,7 +107,7 @@ Status delete_note(std::string_view project_path, std::string_view id) {
   if (auto checked = check_note_id(id); !checked.ok()) return checked;
   if (auto checked = project::check_project_path(project_path); !checked.ok()) return checked;
   const fs::path path = note_path(notes_dir_of(project_path), id);
-  if (auto removed = project::remove_file_if_present(path); !removed.ok()) {
+  if (auto removed = remove_file_if_present(path); !removed.ok()) {
     return fail("Failed to delete note: " + removed.error());
   }
   return {};

@@ -12,9 +12,8 @@
 
 #include "base/files.hpp"
 #include "base/unicode/unicode.hpp"
-#include "project/file_removal.hpp"
 #include "project/project_folder.hpp"
-#include "project/shown_text.hpp"
+#include "base/shown_text.hpp"
 
 namespace korvi::project {
 namespace {

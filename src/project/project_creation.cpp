@@ -19,7 +19,7 @@
 #include "project/data_folders.hpp"
 #include "project/manifest_access.hpp"
 #include "project/section_documents.hpp"
-#include "project/shown_text.hpp"
+#include "base/shown_text.hpp"
 #include "project/slug.hpp"
 
 namespace korvi::project {

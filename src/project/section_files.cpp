@@ -9,7 +9,7 @@
 #include "project/project_folder.hpp"
 #include "project/section_folders.hpp"
 #include "project/sections.hpp"
-#include "project/shown_text.hpp"
+#include "base/shown_text.hpp"
 
 namespace korvi::project {
 

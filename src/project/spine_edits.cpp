@@ -7,14 +7,13 @@
 
 #include "base/files.hpp"
 #include "base/json_text.hpp"
-#include "project/file_removal.hpp"
 #include "project/first_free_name.hpp"
 #include "project/manifest_access.hpp"
 #include "project/name_checks.hpp"
 #include "project/section_documents.hpp"
 #include "project/section_folders.hpp"
 #include "project/sections.hpp"
-#include "project/shown_text.hpp"
+#include "base/shown_text.hpp"
 #include "project/slug.hpp"
 
 namespace korvi::project {

@@ -5,8 +5,7 @@
 #include "base/files.hpp"
 #include "base/stamps.hpp"
 #include "project/data_folders.hpp"
-#include "project/file_removal.hpp"
-#include "project/json_files.hpp"
+#include "base/json_files.hpp"
 #include "project/name_checks.hpp"
 #include "project/record_stamps.hpp"
 #include "snippets/builtin_snippets.hpp"
@@ -49,7 +48,7 @@ std::vector<SnippetSummary> builtin_snippet_summaries() {
 Result<std::vector<SnippetSummary>> list_snippets() {
   auto folder = ensure_snippets_dir();
   if (!folder.ok()) return folder.take_error();
-  auto files = project::list_json_files(folder.value());
+  auto files = list_json_files(folder.value());
   if (!files.ok()) return fail("Failed to read snippets directory: " + files.error());
 
   std::vector<SnippetSummary> own;
@@ -117,7 +116,7 @@ Status delete_snippet(std::string_view id) {
   if (find_builtin_snippet(id)) return fail("Built-in snippets cannot be deleted.");
   if (auto checked = check_snippet_id(id); !checked.ok()) return checked;
   const fs::path path = snippet_path(project::snippets_dir_path(), id);
-  if (auto removed = project::remove_file_if_present(path); !removed.ok()) {
+  if (auto removed = remove_file_if_present(path); !removed.ok()) {
     return fail("Failed to delete snippet: " + removed.error());
   }
   return {};

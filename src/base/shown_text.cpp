@@ -1,6 +1,8 @@
-#include "project/shown_text.hpp"
+#include "base/shown_text.hpp"
 
-namespace korvi::project {
+#include "base/unicode/unicode.hpp"
+
+namespace korvi {
 namespace {
 
 bool continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -43,4 +45,16 @@ std::string shown_message(std::string_view message, std::size_t limit) {
   return shown;
 }
 
-}  // namespace korvi::project
+std::string short_prefix(std::string_view text, std::size_t max_chars) {
+  std::size_t pos = 0;
+  for (std::size_t n = 0; n < max_chars && pos < text.size(); ++n) {
+    char32_t c = 0;
+    unicode::next_code_point(text, pos, c);
+  }
+  if (pos >= text.size()) return std::string(text);
+  std::string shown(text.substr(0, pos));
+  shown += kEllipsis;
+  return shown;
+}
+
+}  // namespace korvi

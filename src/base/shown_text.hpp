@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace korvi::project {
+namespace korvi {
 
 // At most this many bytes of a value are echoed; a path, whose end is what
 // tells one apart from another, may take more.
@@ -22,4 +22,8 @@ std::string shown_value(std::string_view value, std::size_t limit = kShownValueB
 // when it is longer than `limit` bytes, its start and its end with "…" between.
 std::string shown_message(std::string_view message, std::size_t limit = 600);
 
-}  // namespace korvi::project
+// At most `max_chars` characters (code points) of `text`, followed by "…"
+// when cut: how the export names a title or a path in its messages.
+std::string short_prefix(std::string_view text, std::size_t max_chars = 60);
+
+}  // namespace korvi
