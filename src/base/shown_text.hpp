@@ -14,6 +14,10 @@ namespace korvi {
 inline constexpr std::size_t kShownValueBytes = 80;
 inline constexpr std::size_t kShownPathBytes = 300;
 
+// The first at most `bytes` bytes of `text`, cut back to a whole UTF-8
+// character.
+std::string_view utf8_head(std::string_view text, std::size_t bytes);
+
 // `value` when it is at most `limit` bytes; else its first bytes, cut back to
 // a whole UTF-8 character, followed by "…".
 std::string shown_value(std::string_view value, std::size_t limit = kShownValueBytes);

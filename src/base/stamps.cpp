@@ -46,12 +46,11 @@ std::string format_compact_utc(std::chrono::system_clock::time_point time) {
   const year_month_day date{day};
   const hh_mm_ss clock{seconds - day};
   char buf[32];
-  const int n = std::snprintf(buf, sizeof buf, "%04d%02u%02uT%02d%02d%02lldZ",
-                              static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
-                              static_cast<unsigned>(date.day()),
-                              static_cast<int>(clock.hours().count()),
-                              static_cast<int>(clock.minutes().count()),
-                              static_cast<long long>(clock.seconds().count()));
+  const int n = std::snprintf(
+      buf, sizeof buf, "%04d%02u%02uT%02d%02d%02lldZ", static_cast<int>(date.year()),
+      static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+      static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+      static_cast<long long>(clock.seconds().count()));
   return std::string(buf, static_cast<std::size_t>(n));
 }
 

@@ -1,9 +1,9 @@
 #include "commands/dispatch.hpp"
 
+#include "base/shown_text.hpp"
 #include "commands/answer.hpp"
 #include "commands/command_runner.hpp"
 #include "commands/command_table.hpp"
-#include "base/shown_text.hpp"
 
 namespace korvi::commands {
 

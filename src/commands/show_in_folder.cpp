@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "commands/file_manager.hpp"
 #include "base/shown_text.hpp"
+#include "commands/file_manager.hpp"
 
 namespace korvi::commands {
 

@@ -29,18 +29,4 @@ std::string xml_safe_text(std::string_view s) {
   return out;
 }
 
-std::size_t count_words(std::string_view text) {
-  std::size_t words = 0;
-  bool in_word = false;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    char32_t c = 0;
-    unicode::next_code_point(text, pos, c);
-    const bool space = unicode::is_whitespace(c);
-    if (!space && !in_word) ++words;
-    in_word = !space;
-  }
-  return words;
-}
-
 }  // namespace korvi::exporter

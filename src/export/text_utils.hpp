@@ -11,7 +11,4 @@ namespace korvi::exporter {
 // U+FFFD, so the result is always well-formed.
 std::string xml_safe_text(std::string_view text);
 
-// The number of words: runs of characters that are not white space.
-std::size_t count_words(std::string_view text);
-
 }  // namespace korvi::exporter

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/invisible_chars.hpp"
 #include "base/unicode/unicode.hpp"
 #include "export/text_utils.hpp"
-#include "base/invisible_chars.hpp"
 
 namespace korvi::exporter {
 namespace {

@@ -67,7 +67,8 @@ Result<BibleDraftResult> ai_generate_bible(const ProgressReport& progress,
         const json::Value reply =
             TRY(llm_complete_json(config, kEntityExtractionPrompt,
                                   build_bible_extraction_prompt(s.title, s.text, known)));
-        log += concat("### Chapter: \"", s.title, "\"\n```json\n", json::json_to_pretty_string(reply), "\n```\n\n");
+        log += concat("### Chapter: \"", s.title, "\"\n```json\n",
+                      json::json_to_pretty_string(reply), "\n```\n\n");
         known += known_entity_lines(reply);
         return {};
       });

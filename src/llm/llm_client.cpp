@@ -9,6 +9,7 @@
 #include "base/ascii_case.hpp"
 #include "base/files.hpp"
 #include "base/json_text.hpp"
+#include "base/shown_text.hpp"
 #include "base/text_concat.hpp"
 #include "llm/curl_library.hpp"
 #include "llm/settings.hpp"
@@ -122,13 +123,6 @@ std::string no_proxy_list() {
   return list;
 }
 
-std::string text_before_cut(std::string_view body) {
-  if (body.size() <= kErrorBodyBytes) return std::string(body);
-  std::size_t cut = kErrorBodyBytes;
-  while (cut > 0 && (static_cast<unsigned char>(body[cut]) & 0xC0) == 0x80) --cut;
-  return std::string(body.substr(0, cut));
-}
-
 Result<std::string> pick_reply_text(const json::Value& reply, bool anthropic) {
   if (anthropic) {
     const json::Array* content = reply.find_array("content");
@@ -237,7 +231,7 @@ Result<std::string> llm_complete(const LlmConfig& config, std::string_view syste
   const std::string body =
       is_valid_utf8(transfer.body) ? std::move(transfer.body) : to_valid_utf8(transfer.body);
   if (status < 200 || status > 299) {
-    return fail(concat("API error (", http_status_text(status), "): ", text_before_cut(body)));
+    return fail(concat("API error (", http_status_text(status), "): ", utf8_head(body, kErrorBodyBytes)));
   }
   auto reply = json::parse_json(body);
   if (!reply.ok()) return fail(concat("Failed to parse response: ", reply.error()));

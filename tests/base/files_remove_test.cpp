@@ -22,11 +22,12 @@ TEST_F(FileRemoval, AFileThatIsAlreadyGoneCountsAsRemoved) {
     std::string error;
   } cases[] = {
       {home() / "a.json", "(succeeded)"},
-      {home() / "a.json", "(succeeded)"},               // gone by now
+      {home() / "a.json", "(succeeded)"},                // gone by now
       {home() / "no-folder" / "b.json", "(succeeded)"},  // a missing folder on the way
       {home() / "plain" / "b.json", "(succeeded)"},      // a file where a folder should be
   };
-  for (const auto& c : cases) EXPECT_EQ(error_of(remove_file_if_present(c.path)), c.error) << c.path;
+  for (const auto& c : cases)
+    EXPECT_EQ(error_of(remove_file_if_present(c.path)), c.error) << c.path;
   EXPECT_EQ(names_in(home()), std::vector<std::string>{"plain"});
 }
 
@@ -40,10 +41,14 @@ TEST_F(FileRemoval, ALinkIsRemovedAndNotWhatItPointsAt) {
   EXPECT_EQ(read_file(home() / "outside.txt"), "must stay");
 }
 
-TEST_F(FileRemoval, AFileThatCannotBeExaminedOrRemovedIsAnError) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
-  fs::create_directories(home() / "folder.json");
+TEST_F(FileRemoval, AFolderIsNeverRemoved) {
+  write_file(home() / "folder.json" / "inside.json", "{}");
   EXPECT_EQ(error_of(remove_file_if_present(home() / "folder.json")), "Is a directory");
+  EXPECT_EQ(read_file(home() / "folder.json" / "inside.json"), "{}");
+}
+
+TEST_F(FileRemoval, AFileThatCannotBeExaminedIsAnErrorNotAbsent) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
   write_file(home() / "locked" / "a.json", "{}");
   ::chmod((home() / "locked").c_str(), 0);
   EXPECT_EQ(error_of(remove_file_if_present(home() / "locked" / "a.json")), "Permission denied");

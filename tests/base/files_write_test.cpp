@@ -272,7 +272,8 @@ TEST_F(AtomicWrite, CreateIfAbsentPutsAPrivateFileOnlyWhereNoEntryStands) {
 TEST_F(AtomicWrite, AStagedFileInCreateIfAbsentModeNeverReplaces) {
   const auto target = home() / "cover.png";
   write_file(target, "old");
-  auto staged = StagedFile::with_bytes("new", target, StageOptions{.only_if_absent = true});
+  auto staged = StagedFile::with_bytes(
+      "new", target, StageOptions{.permissions = std::nullopt, .only_if_absent = true});
   ASSERT_TRUE(staged.ok());
   EXPECT_EQ(error_of(staged->commit()), "File exists");
   EXPECT_EQ(read_file(target), "old");

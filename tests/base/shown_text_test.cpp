@@ -9,6 +9,14 @@ namespace {
 
 const std::string kEllipsis = "\xE2\x80\xA6";
 
+TEST(Utf8Head, NeverEndsInsideACharacter) {
+  const std::string text = "ab\xE2\x82\xAC";  // "ab€", the euro sign three bytes
+  EXPECT_EQ(utf8_head(text, 5), text);
+  EXPECT_EQ(utf8_head(text, 4), "ab");
+  EXPECT_EQ(utf8_head(text, 2), "ab");
+  EXPECT_EQ(utf8_head(text, 0), "");
+}
+
 TEST(ShownValue, ALongValueIsCutAtAWholeCharacter) {
   // Cut at a whole character: "é" is two bytes.
   const std::string accents = std::string(79, 'a') + "\xC3\xA9" + "tail";
