@@ -231,7 +231,8 @@ Result<std::string> llm_complete(const LlmConfig& config, std::string_view syste
   const std::string body =
       is_valid_utf8(transfer.body) ? std::move(transfer.body) : to_valid_utf8(transfer.body);
   if (status < 200 || status > 299) {
-    return fail(concat("API error (", http_status_text(status), "): ", utf8_head(body, kErrorBodyBytes)));
+    return fail(
+        concat("API error (", http_status_text(status), "): ", utf8_head(body, kErrorBodyBytes)));
   }
   auto reply = json::parse_json(body);
   if (!reply.ok()) return fail(concat("Failed to parse response: ", reply.error()));

@@ -148,15 +148,9 @@ Result<CoverImage> set_cover_image(std::string_view project_path, std::string_vi
   OldCovers old_covers;
   for (const CoverKind& other : cover_kinds) {
     if (&other == kind) continue;
-    if (auto moved = old_covers.move_aside(cover_path(assets, other)); !moved.ok()) {
-      old_covers.put_back();
-      return fail("Failed to remove cover: " + moved.error());
-    }
+    TRY(old_covers.move_aside(cover_path(assets, other)).context("Failed to remove cover"));
   }
-  if (auto placed = staged.commit(); !placed.ok()) {
-    old_covers.put_back();
-    return fail("Failed to copy cover image: " + placed.error());
-  }
+  TRY(staged.commit().context("Failed to copy cover image"));
   old_covers.drop();
   return image;
 }
