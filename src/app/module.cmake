@@ -42,7 +42,7 @@ add_executable(korvi ${PROJECT_SOURCE_DIR}/src/app/main.cpp)
 target_link_libraries(korvi PRIVATE korvi_app korvi_page_files)
 set_target_properties(korvi PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
-# The updater downloads over HTTPS with libcurl and checks signatures with
-# libsodium.
-pkg_check_modules(KORVI_APP_NET REQUIRED IMPORTED_TARGET libcurl libsodium)
+# The updater checks signatures with libsodium; it downloads through the
+# LLM module's HTTPS request.
+pkg_check_modules(KORVI_APP_NET REQUIRED IMPORTED_TARGET libsodium)
 target_link_libraries(korvi_app PUBLIC PkgConfig::KORVI_APP_NET)

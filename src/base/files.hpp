@@ -121,6 +121,12 @@ class StagedFile {
   // Appends to a file made by create(); on failure the temporary is removed.
   Status write(std::string_view bytes);
 
+  // Sends what was written on its way to the disk without waiting for it.
+  // Two files that must both be flushed, started this way before the first
+  // commit(), share one journal commit of the file system instead of paying
+  // one each.
+  void start_flush();
+
   // Flushes the temporary file to the disk (if still open) and renames it
   // over the target. In the only_if_absent mode an entry already at the
   // target fails it with the system's "File exists", leaving that entry as

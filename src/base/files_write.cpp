@@ -262,6 +262,12 @@ Status StagedFile::write(std::string_view bytes) {
   return written;
 }
 
+void StagedFile::start_flush() {
+  // Only a head start: whatever fails here, the fsync of commit() meets again
+  // and reports.
+  if (fd_ >= 0) (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 // Flushes and closes the temporary file; on any failure removes it.
 Status StagedFile::finish() {
   if (fd_ < 0) return {};

@@ -3,6 +3,7 @@
 // background commands that call the LLM (five of them send "ai-progress").
 #include "commands/command_table.hpp"
 #include "commands/progress_events.hpp"
+#include "llm/analysis.hpp"
 #include "llm/bible_import.hpp"
 #include "llm/cost_estimate.hpp"
 #include "llm/digest.hpp"
@@ -27,24 +28,12 @@ llm::ProgressReport progress_to(const EventSink& events) {
   return [&events](const AiProgress& progress) { send_ai_progress(events, progress); };
 }
 
-// The five project estimates, by command name and kind of analysis.
-struct ProjectEstimate {
-  const char* command;
-  const char* kind;
-};
-constexpr ProjectEstimate kProjectEstimates[] = {
-    {"ai_estimate_blurb", "blurb"},
-    {"ai_estimate_sensitivity", "sensitivity"},
-    {"ai_estimate_consistency", "consistency"},
-    {"ai_estimate_bible", "bible"},
-    {"ai_estimate_timeline", "timeline"},
-};
-
 // A multi-step command whose one argument is the project.
 template <class Op>
-CommandRow project_review_row(std::string_view name, Op op) {
+CommandRow project_review_row(const llm::Analysis& analysis, Op op) {
   return task_row_with_events(
-      name, [op](const EventSink& events, S project) { return op(progress_to(events), project); },
+      analysis.command,
+      [op](const EventSink& events, S project) { return op(progress_to(events), project); },
       StringArg{"projectPath"});
 }
 
@@ -76,9 +65,10 @@ std::vector<CommandRow> ai_command_rows() {
   rows.push_back(main_row(
       "ai_manuscript_stats", [](S project) { return llm::ai_manuscript_stats(project); },
       StringArg{"projectPath"}));
-  for (const auto& e : kProjectEstimates) {
+  for (const llm::Analysis* a : llm::kAnalyses) {
     rows.push_back(main_row(
-        e.command, [kind = e.kind](S project) { return llm::estimate_for_project(project, kind); },
+        a->estimate_command,
+        [kind = a->kind](S project) { return llm::estimate_for_project(project, kind); },
         StringArg{"projectPath"}));
   }
   rows.push_back(main_row(
@@ -106,15 +96,15 @@ std::vector<CommandRow> ai_command_rows() {
 
   // Multi-step commands: background tasks that report their progress.
   rows.push_back(task_row_with_events(
-      "ai_generate_blurb_from_manuscript",
+      llm::kBlurbFromManuscript.command,
       [](const EventSink& events, S project, S genre) {
         return llm::ai_generate_blurb_from_manuscript(progress_to(events), project, genre);
       },
       StringArg{"projectPath"}, StringArg{"genre"}));
-  rows.push_back(project_review_row("ai_sensitivity_read", llm::ai_sensitivity_read));
-  rows.push_back(project_review_row("ai_consistency_check", llm::ai_consistency_check));
-  rows.push_back(project_review_row("ai_generate_bible", llm::ai_generate_bible));
-  rows.push_back(project_review_row("ai_generate_timeline", llm::ai_generate_timeline));
+  rows.push_back(project_review_row(llm::kSensitivityRead, llm::ai_sensitivity_read));
+  rows.push_back(project_review_row(llm::kConsistencyCheck, llm::ai_consistency_check));
+  rows.push_back(project_review_row(llm::kBibleExtraction, llm::ai_generate_bible));
+  rows.push_back(project_review_row(llm::kTimelineExtraction, llm::ai_generate_timeline));
   return rows;
 }
 

@@ -30,6 +30,14 @@ Answer run_with_payload(const CommandRow& row, const json::Value& args, bool byt
 
 }  // namespace
 
+void answer_in_background(std::function<Answer()> work, Reply reply, TaskRuntime* runtime) {
+  if (runtime == nullptr) runtime = &shared_task_runtime();
+  Reply task_reply = reply;
+  Status started = runtime->spawn(
+      [work = std::move(work), task_reply = std::move(task_reply)] { task_reply(work()); });
+  if (!started.ok()) reply(answer_error(started.error()));
+}
+
 void run_command_row(const CommandRow& row, const json::Value& args, bool bytes_payload,
                      Reply reply, EventSink events, TaskRuntime* runtime) {
   if (!events) events = [](const std::string&, const std::string&) {};
@@ -39,14 +47,10 @@ void run_command_row(const CommandRow& row, const json::Value& args, bool bytes_
   }
   // The task owns the whole call; nothing of it is read here.
   auto call = std::make_shared<json::Value>(bytes_payload ? json::Value() : args);
-  Reply task_reply = reply;
-  if (runtime == nullptr) runtime = &shared_task_runtime();
-  Status started =
-      runtime->spawn([&row, call, bytes_payload, task_reply = std::move(task_reply), events] {
-        // Events go out from inside the work; the answer after its last event.
-        task_reply(run_with_payload(row, *call, bytes_payload, events));
-      });
-  if (!started.ok()) reply(answer_error(started.error()));
+  // Events go out from inside the work; the answer after its last event.
+  answer_in_background([&row, call, bytes_payload,
+                        events] { return run_with_payload(row, *call, bytes_payload, events); },
+                       std::move(reply), runtime);
 }
 
 }  // namespace korvi::commands

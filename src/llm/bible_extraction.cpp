@@ -4,10 +4,8 @@
 
 #include "base/json_text.hpp"
 #include "base/text_concat.hpp"
-#include "llm/json_reply.hpp"
 #include "llm/multi_step_commands.hpp"
 #include "llm/multi_step_prompts.hpp"
-#include "llm/saved_results.hpp"
 
 namespace korvi::llm {
 
@@ -36,7 +34,26 @@ std::string summary_of(const json::Value& entries, std::uint32_t count) {
   return out;
 }
 
+EstimateFigures bible_figures(const ManuscriptDigest& digest, std::uint64_t) {
+  const std::uint64_t S = digest.chapters.size();
+  return {sum_section_tokens(digest.chapters) + 500 * S + 1'000 * S + 500, 1'000 * S + 3'000, S + 1,
+          concat("Entities are extracted from each chapter (", std::to_string(S),
+                 " calls), then consolidated into deduplicated bible entries (1 call).")};
+}
+
 }  // namespace
+
+const Analysis kBibleExtraction = {
+    .command = "ai_generate_bible",
+    .estimate_command = "ai_estimate_bible",
+    .kind = "bible",
+    .section_step = "Extracting entities",
+    .section_prompt = kEntityExtractionPrompt,
+    .final_step = "Consolidating entities...",
+    .final_prompt = kEntityConsolidationPrompt,
+    .saved_entry = &AiResults::bible_draft,
+    .estimate = bible_figures,
+};
 
 std::string build_bible_extraction_prompt(std::string_view title, std::string_view text,
                                           std::string_view known_entities) {
@@ -54,42 +71,29 @@ std::string build_bible_extraction_prompt(std::string_view title, std::string_vi
 
 Result<BibleDraftResult> ai_generate_bible(const ProgressReport& progress,
                                            std::string_view project_path) {
-  auto start = start_run(project_path, false);
-  if (!start.ok()) return start.take_error();
-  const auto& config = start->config;
-  const auto& sections = start->digest.chapters;
-  const std::uint32_t total = step_count(sections.size()) + 1;
-
   std::string log, known;
-  Status chapters = for_each_chapter(
-      progress, sections, total, "Extracting entities",
-      [&](std::size_t, const ChapterDigest& s) -> Status {
+  BibleDraftResult result;
+  const AnalysisSteps steps{
+      .section = [&](const AnalysisRun& run, std::size_t, const ChapterDigest& s) -> Status {
         const json::Value reply =
-            TRY(llm_complete_json(config, kEntityExtractionPrompt,
-                                  build_bible_extraction_prompt(s.title, s.text, known)));
+            TRY(run.ask_section_json(build_bible_extraction_prompt(s.title, s.text, known)));
         log += concat("### Chapter: \"", s.title, "\"\n```json\n",
                       json::json_to_pretty_string(reply), "\n```\n\n");
         known += known_entity_lines(reply);
         return {};
-      });
-  if (!chapters.ok()) return chapters.take_error();
-
-  report_progress(progress, total, total, "Consolidating entities...");
-  auto entries =
-      llm_complete_json(config, kEntityConsolidationPrompt,
-                        concat("Below are the per-chapter entity extractions. Consolidate them "
-                               "into deduplicated story bible "
-                               "entries.\n\n---\n\n",
-                               log, "\n\n---\n\nNow produce the consolidated JSON array."));
-  if (!entries.ok()) return entries.take_error();
-
-  BibleDraftResult result;
-  result.entity_count = entries->is_array() ? step_count(entries->as_array().size()) : 0;
-  result.entities_json = json::json_to_pretty_string(*entries);
-  result.summary = summary_of(*entries, result.entity_count);
-  store_run_result(project_path, [&](AiResults& r) {
-    r.bible_draft = saved_result_new(result.entities_json, config.model);
-  });
+      },
+      .finish = [&](const AnalysisRun& run) -> Result<std::string> {
+        const json::Value entries = TRY(run.ask_final_json(
+            concat("Below are the per-chapter entity extractions. Consolidate them "
+                   "into deduplicated story bible "
+                   "entries.\n\n---\n\n",
+                   log, "\n\n---\n\nNow produce the consolidated JSON array.")));
+        result.entity_count = entries.is_array() ? step_count(entries.as_array().size()) : 0;
+        result.entities_json = json::json_to_pretty_string(entries);
+        result.summary = summary_of(entries, result.entity_count);
+        return result.entities_json;
+      }};
+  TRY(run_analysis(kBibleExtraction, progress, project_path, steps));
   return result;
 }
 

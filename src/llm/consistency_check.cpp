@@ -3,11 +3,8 @@
 #include <string>
 
 #include "base/text_concat.hpp"
-#include "llm/json_reply.hpp"
-#include "llm/llm_client.hpp"
 #include "llm/multi_step_commands.hpp"
 #include "llm/multi_step_prompts.hpp"
-#include "llm/saved_results.hpp"
 
 namespace korvi::llm {
 
@@ -53,7 +50,34 @@ std::string ledger_lines(const json::Value& reply, std::string_view title) {
   return out;
 }
 
+// Input grows by 150 tokens with every earlier section, as the ledger does.
+EstimateFigures consistency_figures(const ManuscriptDigest& digest, std::uint64_t) {
+  const std::uint64_t S = digest.chapters.size();
+  std::uint64_t input = 0;
+  for (std::uint64_t i = 0; i < S; ++i) input += digest.chapters[i].token_estimate + 500 + 150 * i;
+  input += 200 * S + 500;
+  return {
+      input, 800 * S + 3'000, S + 1,
+      concat("Each chapter is checked against an accumulating facts ledger (", std::to_string(S),
+             " calls), then a final consistency report is generated (1 call). Input grows "
+             "as facts accumulate across ",
+             std::to_string(S), " chapters.")};
+}
+
 }  // namespace
+
+const Analysis kConsistencyCheck = {
+    .command = "ai_consistency_check",
+    .estimate_command = "ai_estimate_consistency",
+    .kind = "consistency",
+    .with_story_bible = true,
+    .section_step = "Checking chapter",
+    .section_prompt = kConsistencyChapterPrompt,
+    .final_step = "Compiling consistency report...",
+    .final_prompt = kConsistencySynthesisPrompt,
+    .saved_entry = &AiResults::consistency,
+    .estimate = consistency_figures,
+};
 
 std::string build_consistency_chapter_prompt(std::string_view title, std::string_view text,
                                              std::string_view ledger,
@@ -82,45 +106,23 @@ std::string build_consistency_synthesis_prompt(std::string_view log,
 
 Result<AiTextResponse> ai_consistency_check(const ProgressReport& progress,
                                             std::string_view project_path) {
-  auto start = start_run(project_path, true);
-  if (!start.ok()) return start.take_error();
-  // Plain references, not a structured binding: the lambdas below use them,
-  // and clang 14 cannot capture a binding.
-  const LlmConfig& config = start->config;
-  const ManuscriptDigest& digest = start->digest;
-  const std::string& story_bible = start->story_bible;
-  const auto& sections = digest.chapters;
-  const std::uint32_t total = step_count(sections.size()) + 1;
-
   std::string ledger, log;
   std::vector<std::string> titles;
-  Status chapters = for_each_chapter(
-      progress, sections, total, "Checking chapter",
-      [&](std::size_t i, const ChapterDigest& s) -> Status {
+  const AnalysisSteps steps{
+      .section = [&](const AnalysisRun& run, std::size_t i, const ChapterDigest& s) -> Status {
         titles.push_back(s.title);
-        const json::Value reply = TRY(llm_complete_json(
-            config, kConsistencyChapterPrompt,
-            build_consistency_chapter_prompt(s.title, s.text, ledger, story_bible)));
+        const json::Value reply = TRY(run.ask_section_json(
+            build_consistency_chapter_prompt(s.title, s.text, ledger, run.story_bible)));
         // A reply of another shape (an array, prose in JSON) records nothing.
         log += contradiction_block(reply, s.title, i + 1);
         ledger += ledger_lines(reply, s.title);
         return {};
-      });
-  if (!chapters.ok()) return chapters.take_error();
-
-  report_progress(progress, total, total, "Compiling consistency report...");
-  std::string report;
-  if (log.empty()) {
-    report = kNoContradictionsReport;
-  } else {
-    auto reply = llm_complete(config, kConsistencySynthesisPrompt,
-                              build_consistency_synthesis_prompt(log, titles));
-    if (!reply.ok()) return reply.take_error();
-    report = std::move(reply).value();
-  }
-  store_run_result(project_path,
-                   [&](AiResults& r) { r.consistency = saved_result_new(report, config.model); });
-  return AiTextResponse{std::move(report)};
+      },
+      .finish = [&](const AnalysisRun& run) -> Result<std::string> {
+        if (log.empty()) return std::string(kNoContradictionsReport);
+        return run.ask_final(build_consistency_synthesis_prompt(log, titles));
+      }};
+  return AiTextResponse{TRY(run_analysis(kConsistencyCheck, progress, project_path, steps))};
 }
 
 }  // namespace korvi::llm

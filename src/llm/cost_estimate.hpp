@@ -20,13 +20,18 @@ struct ModelRate {
 // then names containing opus, sonnet, haiku; any other name 3 / 15 / 127,500.
 ModelRate model_rate(std::string_view model);
 
-// kind: "blurb", "bible", "digest", "timeline", "consistency", "sensitivity",
-// "keywords", "categories", "comps"; any other text is one generic call.
+// Whether the book's token estimate is above the model's context budget.
+bool exceeds_context_budget(const ManuscriptDigest& digest, std::string_view model);
+
+// kind: that of a multi-step analysis (analysis.hpp), "digest", or one of the
+// single calls "keywords", "categories", "comps"; any other text is one
+// generic call.
 CostEstimate estimate_ai_cost(const ManuscriptDigest& digest, std::string_view model,
                               std::string_view kind);
 
 // The estimate commands: the settings' model and the project's digest (or, for
-// ai_estimate_derived, the empty digest).
+// ai_estimate_derived, the empty digest). A project estimate is asked by the
+// kind of its analysis record.
 Result<CostEstimate> estimate_for_project(std::string_view project_path, std::string_view kind);
 CostEstimate estimate_derived(std::string_view operation);
 

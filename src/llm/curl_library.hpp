@@ -1,6 +1,6 @@
 #pragma once
 // libcurl, loaded the first time a request is made. Most runs of the
-// program never reach an LLM service, and libcurl with the libraries it
+// program reach neither an LLM service nor the update service, and libcurl with the libraries it
 // needs (TLS, Kerberos, LDAP, SSH) adds a noticeable part to every start of
 // the command-line tool when it is linked in.
 #include <curl/curl.h>
@@ -9,7 +9,7 @@
 
 namespace korvi::llm {
 
-// The libcurl functions the LLM client calls.
+// The libcurl functions the program calls.
 struct CurlLibrary {
   CURLcode (*global_init)(long flags);
   CURL* (*easy_init)();

@@ -33,16 +33,14 @@ Result<json::Value> llm_complete_json(const LlmConfig& config, std::string_view 
 
 Result<json::Value> llm_complete_json(const LlmConfig& config, std::string_view system,
                                       std::string_view user, const LlmClientOptions& options) {
-  auto first = llm_complete(config, system, user, options);
-  if (!first.ok()) return first.take_error();
-  Result<json::Value> parsed = json::parse_json(strip_json_fences(*first));
+  const std::string first = TRY(llm_complete(config, system, user, options));
+  Result<json::Value> parsed = json::parse_json(strip_json_fences(first));
   if (parsed.ok()) return parsed;
 
-  auto second = llm_complete(config, system, concat(user, kJsonRetrySuffix), options);
-  if (!second.ok()) return second.take_error();
-  parsed = json::parse_json(strip_json_fences(*second));
-  if (!parsed.ok()) return fail(concat("LLM returned invalid JSON after retry: ", parsed.error()));
-  return parsed;
+  const std::string second =
+      TRY(llm_complete(config, system, concat(user, kJsonRetrySuffix), options));
+  return json::parse_json(strip_json_fences(second))
+      .context("LLM returned invalid JSON after retry");
 }
 
 }  // namespace korvi::llm

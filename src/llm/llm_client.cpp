@@ -3,7 +3,6 @@
 #include "llm/llm_client.hpp"
 
 #include <arpa/inet.h>
-#include <cstdlib>
 #include <memory>
 
 #include "base/ascii_case.hpp"
@@ -12,6 +11,7 @@
 #include "base/shown_text.hpp"
 #include "base/text_concat.hpp"
 #include "llm/curl_library.hpp"
+#include "llm/https_request.hpp"
 #include "llm/settings.hpp"
 
 namespace korvi::llm {
@@ -42,14 +42,6 @@ struct CurlUrlFree {
   const CurlLibrary* api;
   void operator()(CURLU* u) const { api->url_cleanup(u); }
 };
-struct CurlFree {
-  const CurlLibrary* api;
-  void operator()(CURL* c) const { api->easy_cleanup(c); }
-};
-struct SlistFree {
-  const CurlLibrary* api;
-  void operator()(curl_slist* l) const { api->slist_free_all(l); }
-};
 struct CurlText {
   const CurlLibrary* api;
   char* text = nullptr;
@@ -77,50 +69,6 @@ Status check_address(const CurlLibrary& api, const std::string& url, bool sends_
                "; use an https:// address (plain http is allowed for this machine only)"));
   }
   return {};
-}
-
-struct Transfer {
-  std::size_t limit = 0;
-  std::string body;
-  bool too_large = false;
-  long status = 0;
-  bool head_done = false;
-};
-
-std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
-  auto* t = static_cast<Transfer*>(user);
-  const std::size_t n = size * count;
-  if (t->body.size() + n > t->limit) {
-    t->too_large = true;
-    return 0;  // ends the transfer with a write error
-  }
-  t->body.append(data, n);
-  return n;
-}
-
-// Follows the status lines and the blank line that ends each head, so that a
-// failure after the final head is told apart from one before it.
-std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
-  auto* t = static_cast<Transfer*>(user);
-  const std::string_view line(data, size * count);
-  if (line.starts_with("HTTP/")) {
-    const auto space = line.find(' ');
-    if (space != std::string_view::npos)
-      t->status = std::strtol(std::string(line.substr(space + 1, 3)).c_str(), nullptr, 10);
-  } else if (line == "\r\n" || line == "\n") {
-    if (t->status >= 200) t->head_done = true;
-  }
-  return size * count;
-}
-
-// Loopback addresses never go through a proxy; other addresses keep the
-// environment's proxy settings.
-std::string no_proxy_list() {
-  std::string list = "localhost,127.0.0.1,::1";
-  for (const char* name : {"no_proxy", "NO_PROXY"}) {
-    if (const char* v = std::getenv(name); v && *v) return concat(list, ",", v);
-  }
-  return list;
 }
 
 Result<std::string> pick_reply_text(const json::Value& reply, bool anthropic) {
@@ -151,7 +99,7 @@ Result<std::string> llm_complete(const LlmConfig& config, std::string_view syste
                                  std::string_view user, const LlmClientOptions& options) {
   if (!llm_config_is_usable(config)) return fail(std::string(kLlmNotConfigured));
   const bool anthropic = config.provider == LlmProvider::Anthropic;
-  const LlmRequest request = build_llm_request(config, system, user);
+  LlmRequest request = build_llm_request(config, system, user);
 
   // A line break in a header value would let the key (or anything typed into
   // the settings) write headers of its own.
@@ -167,69 +115,33 @@ Result<std::string> llm_complete(const LlmConfig& config, std::string_view syste
   if (auto checked = check_address(api, request.url, !config.api_key.empty()); !checked.ok())
     return checked.take_error();
 
-  std::unique_ptr<CURL, CurlFree> curl(api.easy_init(), CurlFree{&api});
-  if (!curl) return request_failed("could not start the HTTP client");
-  std::unique_ptr<curl_slist, SlistFree> headers(nullptr, SlistFree{&api});
-  for (const auto& [name, value] : request.headers) {
-    curl_slist* grown = api.slist_append(headers.get(), concat(name, ": ", value).c_str());
-    if (!grown) return request_failed("out of memory");
-    headers.release();
-    headers.reset(grown);
-  }
-  // No "Expect: 100-continue" round trip before large bodies.
-  if (curl_slist* grown = api.slist_append(headers.get(), "Expect:")) {
-    headers.release();
-    headers.reset(grown);
-  }
-
-  Transfer transfer;
-  transfer.limit = options.max_reply_bytes;
-  char error_buffer[CURL_ERROR_SIZE] = {};
-  const std::string no_proxy = no_proxy_list();
-  CURL* c = curl.get();
-  api.easy_setopt(c, CURLOPT_URL, request.url.c_str());
-  api.easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  api.easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-  api.easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  api.easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!options.ca_file.empty()) api.easy_setopt(c, CURLOPT_CAINFO, options.ca_file.c_str());
-  api.easy_setopt(c, CURLOPT_NOPROXY, no_proxy.c_str());
-  api.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  api.easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connect_timeout.count()));
-  api.easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(options.total_timeout.count()));
-  // Less than one byte a second for the silence time: the server has stalled.
-  api.easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  api.easy_setopt(c, CURLOPT_LOW_SPEED_TIME,
-                  std::max(1L, static_cast<long>((options.silence_timeout.count() + 999) / 1000)));
-  api.easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.max_reply_bytes));
-  api.easy_setopt(c, CURLOPT_POST, 1L);
-  api.easy_setopt(c, CURLOPT_POSTFIELDS, request.body.data());
-  api.easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-  api.easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-  api.easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
-  api.easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
-  api.easy_setopt(c, CURLOPT_HEADERFUNCTION, on_header);
-  api.easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
-  api.easy_setopt(c, CURLOPT_ERRORBUFFER, error_buffer);
-
-  const CURLcode rc = api.easy_perform(c);
-  if (rc != CURLE_OK) {
-    std::string why =
-        error_buffer[0] ? std::string(error_buffer) : std::string(api.easy_strerror(rc));
-    if (transfer.too_large || rc == CURLE_FILESIZE_EXCEEDED) {
+  HttpsOptions call = options;
+  call.url = std::move(request.url);
+  call.headers = std::move(request.headers);
+  call.body = std::move(request.body);
+  call.plain_http = true;
+  call.max_redirects = 0;
+  call.loopback_without_proxy = true;
+  HttpsOutcome outcome = https_request(call);
+  switch (outcome.end) {
+    case HttpsEnd::Answered:
+      break;
+    case HttpsEnd::NotStarted:
+      return request_failed(outcome.why);
+    case HttpsEnd::TooLarge:
       return fail(concat("Failed to read response: the reply is larger than ",
                          std::to_string(options.max_reply_bytes), " bytes"));
-    }
-    if (transfer.head_done) return fail(concat("Failed to read response: ", why));
-    return request_failed(why);
+    case HttpsEnd::CutOff:
+      return fail(concat("Failed to read response: ",
+                         outcome.why.empty() ? outcome.code_text : outcome.why));
+    case HttpsEnd::Unanswered:
+      return request_failed(outcome.why.empty() ? outcome.code_text : outcome.why);
   }
-  long status = 0;
-  api.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-  curl.reset();
+  const long status = outcome.status;
 
   // The body as text; bytes that are not UTF-8 become U+FFFD.
   const std::string body =
-      is_valid_utf8(transfer.body) ? std::move(transfer.body) : to_valid_utf8(transfer.body);
+      is_valid_utf8(outcome.body) ? std::move(outcome.body) : to_valid_utf8(outcome.body);
   if (status < 200 || status > 299) {
     return fail(
         concat("API error (", http_status_text(status), "): ", utf8_head(body, kErrorBodyBytes)));

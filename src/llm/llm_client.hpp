@@ -10,14 +10,13 @@
 // refused before anything is sent; connect, silence and total time limits and
 // a cap on the reply size end a stuck server with an error. Nothing here logs
 // keys, headers or bodies.
-#include <chrono>
-#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "base/result.hpp"
+#include "llm/https_request.hpp"
 #include "model/llm_config.hpp"
 
 namespace korvi::llm {
@@ -35,25 +34,9 @@ struct LlmRequest {
 LlmRequest build_llm_request(const LlmConfig& config, std::string_view system,
                              std::string_view user);
 
-// Room for the slowest whole-manuscript reply: replies are not streamed, so a
-// local model working through a book may send nothing at all until it is done.
-inline constexpr std::chrono::milliseconds kWholeCallLimit{1'200'000};
-
-struct LlmClientOptions {
-  std::chrono::milliseconds connect_timeout{30'000};
-  // A reply that sends nothing for this long ends the call; by default the
-  // silence may last the whole call.
-  std::chrono::milliseconds silence_timeout = kWholeCallLimit;
-  std::chrono::milliseconds total_timeout = kWholeCallLimit;
-  // Far beyond any reply that maxTokens can ask for (a service grants at most
-  // some hundred thousand tokens, a few bytes each, escaped in JSON), and small
-  // enough that a multi-step run, which keeps one reply per section, stays
-  // bounded against a service that sends all it may.
-  std::size_t max_reply_bytes = 4u << 20;
-  // A certificate authority file to trust in place of the system's (tests
-  // with a self-signed server); empty: the system's.
-  std::string ca_file;
-};
+// The limits of a call and the authority it trusts; what the request itself
+// is (address, headers, body) the client fills in.
+using LlmClientOptions = HttpsOptions;
 
 // The reply text, unchanged; or "LLM not configured. …", "HTTP request failed: {}",
 // "Failed to read response: {}", "API error ({}): {}", "Failed to parse

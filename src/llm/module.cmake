@@ -1,5 +1,6 @@
-# The LLM client speaks HTTP(S) through libcurl, loaded when the first
-# request is made (only its headers are needed to build); the API key is
+# The program's HTTPS requests (the LLM client's and the updater's) go
+# through libcurl, loaded when the first one is made (only its headers are
+# needed to build); the API key is
 # sealed at rest with libsodium, under a key kept in the desktop keyring
 # (libsecret) when one answers.
 pkg_check_modules(KORVI_LLM_LIBS REQUIRED IMPORTED_TARGET libsodium libsecret-1)

@@ -1,29 +1,33 @@
-// The shared frame of the multi-step AI commands.
+// The frame that runs a multi-step analysis from its record.
 #include "llm/multi_step.hpp"
 
 #include <limits>
 
 #include "base/json_text.hpp"
 #include "base/text_concat.hpp"
+#include "llm/cost_estimate.hpp"
 #include "llm/digest.hpp"
+#include "llm/json_reply.hpp"
+#include "llm/llm_client.hpp"
 #include "llm/saved_results.hpp"
 #include "llm/settings.hpp"
 
 namespace korvi::llm {
 
-Result<RunStart> start_run(std::string_view project_path, bool with_story_bible) {
-  RunStart start;
-  start.config = load_llm_config();
-  auto digest = load_manuscript_digest(project_path);
-  if (!digest.ok()) return digest.take_error();
-  start.digest = std::move(digest).value();
-  if (with_story_bible) {
+namespace {
+
+// Settings, digest and, when the record asks, the story-bible text.
+Result<AnalysisRun> start_run(const Analysis& analysis, std::string_view project_path) {
+  AnalysisRun run{analysis, load_llm_config(), TRY(load_manuscript_digest(project_path))};
+  if (analysis.with_story_bible) {
     // Notes that cannot be listed only take the reference away; the review
     // itself can still be made.
     auto bible = story_bible_from_notes(project_path);
-    if (bible.ok()) start.story_bible = std::move(bible).value();
+    if (bible.ok()) run.story_bible = std::move(bible).value();
   }
-  return start;
+  run.walks_sections =
+      analysis.whole_book_step.empty() || exceeds_context_budget(run.digest, run.config.model);
+  return run;
 }
 
 void report_progress(const ProgressReport& progress, std::uint32_t step, std::uint32_t total,
@@ -31,20 +35,58 @@ void report_progress(const ProgressReport& progress, std::uint32_t step, std::ui
   if (progress) progress(AiProgress{step, total, std::move(message)});
 }
 
-Status for_each_chapter(const ProgressReport& progress, const std::vector<ChapterDigest>& chapters,
-                        std::uint32_t total, std::string_view doing,
-                        const std::function<Status(std::size_t, const ChapterDigest&)>& step) {
-  for (std::size_t i = 0; i < chapters.size(); ++i) {
-    report_progress(progress, step_count(i) + 1, total,
-                    concat(doing, ": ", chapters[i].title, "..."));
-    TRY(step(i, chapters[i]));
+// One step a section, in book order: "{section_step}: {title}..." is told as
+// step n + 1 of `total` before each, and the first step that fails ends the
+// run with its error.
+Status walk_sections(const AnalysisRun& run, const std::vector<ChapterDigest>& sections,
+                     const ProgressReport& progress, std::uint32_t total,
+                     const AnalysisSteps& steps) {
+  for (std::size_t n = 0; n < sections.size(); ++n) {
+    report_progress(progress, step_count(n) + 1, total,
+                    concat(run.analysis.section_step, ": ", sections[n].title, "..."));
+    TRY(steps.section(run, n, sections[n]));
   }
   return {};
 }
 
-void store_run_result(std::string_view project_path,
-                      const std::function<void(AiResults&)>& change) {
-  (void)store_ai_results(project_path, change);
+}  // namespace
+
+Result<std::string> AnalysisRun::ask_section(std::string_view user) const {
+  return llm_complete(config, analysis.section_prompt, user);
+}
+Result<json::Value> AnalysisRun::ask_section_json(std::string_view user) const {
+  return llm_complete_json(config, analysis.section_prompt, user);
+}
+Result<std::string> AnalysisRun::ask_final(std::string_view user) const {
+  return llm_complete(config, analysis.final_prompt, user);
+}
+Result<json::Value> AnalysisRun::ask_final_json(std::string_view user) const {
+  return llm_complete_json(config, analysis.final_prompt, user);
+}
+
+Result<std::string> run_analysis(const Analysis& analysis, const ProgressReport& progress,
+                                 std::string_view project_path, const AnalysisSteps& steps) {
+  const AnalysisRun run = TRY(start_run(analysis, project_path));
+  if (run.walks_sections) {
+    std::vector<ChapterDigest> chapters;
+    if (analysis.sections == Sections::ChaptersOnly)
+      chapters = select_chapter_sections(run.digest.chapters);
+    const auto& sections =
+        analysis.sections == Sections::ChaptersOnly ? chapters : run.digest.chapters;
+    const bool has_final = !analysis.final_step.empty();
+    const std::uint32_t total = step_count(sections.size()) + (has_final ? 1 : 0);
+    TRY(walk_sections(run, sections, progress, total, steps));
+    if (has_final) report_progress(progress, total, total, std::string(analysis.final_step));
+  } else {
+    report_progress(progress, 1, 1, std::string(analysis.whole_book_step));
+  }
+  std::string content = TRY(steps.finish(run));
+
+  (void)store_ai_results(project_path, [&](AiResults& r) {
+    r.*analysis.saved_entry = saved_result_new(content, run.config.model);
+    if (steps.also_save) steps.also_save(r);
+  });
+  return content;
 }
 
 std::string string_member_or(const json::Value& element, std::string_view key,

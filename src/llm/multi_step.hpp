@@ -1,10 +1,12 @@
 #pragma once
-// The frame that the five multi-step AI commands share: settings loaded once,
-// the manuscript digest (its error ends the run before anything is sent), the
-// story-bible text for the three that use it, a progress report before every
-// step, calls strictly one after another, and the save cycle only after the
-// last call has succeeded. The first failing call's error text is the run's
-// answer; nothing is saved then.
+// The frame that runs a multi-step analysis from its record (analysis.hpp):
+// settings loaded once, the manuscript digest (its error ends the run before
+// anything is sent), the story-bible text when the record asks for it, a
+// progress report before every step, calls strictly one after another, and
+// the save cycle of the record's entry only after the last call has
+// succeeded. The first failing call's error text is the run's answer; nothing
+// is saved then. The run file gives only its own part: the user message of
+// each call and what it makes of the replies.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "base/json_value.hpp"
 #include "base/result.hpp"
+#include "llm/analysis.hpp"
 #include "model/ai_answers.hpp"
 #include "model/ai_results.hpp"
 #include "model/llm_config.hpp"
@@ -22,30 +25,40 @@ namespace korvi::llm {
 // fails is the caller's affair).
 using ProgressReport = std::function<void(const AiProgress&)>;
 
-// What a run starts from.
-struct RunStart {
-  LlmConfig config;
-  ManuscriptDigest digest;
-  std::string story_bible;  // empty when not asked for or when the notes cannot be read
+// What a run's steps have at hand.
+struct AnalysisRun {
+  const Analysis& analysis;
+  LlmConfig config = {};
+  ManuscriptDigest digest = {};
+  std::string story_bible = {};  // empty when not asked for or when the notes cannot be read
+  // False when the book fits the model's budget and the record then skips
+  // the sections (see Analysis::whole_book_step).
+  bool walks_sections = true;
+
+  // One call under the record's section prompt or final prompt.
+  Result<std::string> ask_section(std::string_view user) const;
+  Result<json::Value> ask_section_json(std::string_view user) const;
+  Result<std::string> ask_final(std::string_view user) const;
+  Result<json::Value> ask_final_json(std::string_view user) const;
 };
 
-// Settings, digest and, when asked, the story-bible text.
-Result<RunStart> start_run(std::string_view project_path, bool with_story_bible);
+// The part of a run that is its own.
+struct AnalysisSteps {
+  // One section's call and what its reply adds to the run; `n` counts the
+  // walked sections from 0.
+  std::function<Status(const AnalysisRun& run, std::size_t n, const ChapterDigest& section)>
+      section = {};
+  // The content of the saved entry: the final call's reply, or what the run
+  // makes without one.
+  std::function<Result<std::string>(const AnalysisRun& run)> finish = {};
+  // Anything besides the record's entry that a successful run saves.
+  std::function<void(AiResults&)> also_save = {};
+};
 
-// Sends {step, total, message} when someone listens.
-void report_progress(const ProgressReport& progress, std::uint32_t step, std::uint32_t total,
-                     std::string message);
-
-// One step a chapter, in book order: "{doing}: {title}..." is told as step
-// i + 1 of `total` before each, and the first step that fails ends the run
-// with its error.
-Status for_each_chapter(const ProgressReport& progress, const std::vector<ChapterDigest>& chapters,
-                        std::uint32_t total, std::string_view doing,
-                        const std::function<Status(std::size_t, const ChapterDigest&)>& step);
-
-// The save cycle after a successful run; a results file that cannot be
-// written does not change the answer, so its error is dropped here.
-void store_run_result(std::string_view project_path, const std::function<void(AiResults&)>& change);
+// Runs `analysis` over the project's book and answers the saved content. A
+// results file that cannot be written does not change the answer.
+Result<std::string> run_analysis(const Analysis& analysis, const ProgressReport& progress,
+                                 std::string_view project_path, const AnalysisSteps& steps);
 
 // The string under `key` of a reply element, or `fallback` when the element is
 // no object, lacks the key or holds another type there.

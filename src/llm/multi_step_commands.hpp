@@ -1,7 +1,7 @@
 #pragma once
 // The five multi-step AI commands and the user messages they build. Each
-// works through the manuscript section by section (see multi_step.hpp for
-// the frame they share) and answers its result or the first error text.
+// runs its analysis record (analysis.hpp) through the frame they share
+// (multi_step.hpp) and answers its result or the first error text.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,8 +48,6 @@ std::string build_bible_extraction_prompt(std::string_view title, std::string_vi
 // `timeline` (the events as a compact JSON array).
 Result<TimelineResult> ai_generate_timeline(const ProgressReport& progress,
                                             std::string_view project_path);
-// The chapter-type sections, in spine order.
-std::vector<ChapterDigest> select_chapter_sections(const std::vector<ChapterDigest>& sections);
 // The string elements of an array, in order.
 std::vector<std::string> collect_string_items(const json::Array& items);
 // One event of a chapter's reply; a value of the wrong type counts as absent.

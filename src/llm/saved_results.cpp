@@ -40,10 +40,9 @@ std::mutex& project_lock(std::string_view project_path) {
 // Keeps an unreadable file under a new name before it is replaced, so one bad
 // entry never silently wipes the others.
 Status move_unreadable_aside(const std::filesystem::path& file) {
-  if (auto kept = keep_aside(file, "unreadable"); !kept.ok()) {
-    return fail(concat("Failed to write AI results: the unreadable ", file.string(),
-                       " could not be kept aside: ", kept.error()));
-  }
+  TRY(keep_aside(file, "unreadable")
+          .context(concat("Failed to write AI results: the unreadable ", file.string(),
+                          " could not be kept aside")));
   return {};
 }
 
@@ -59,10 +58,7 @@ Status check_project(std::string_view project_path) {
 
 Status write_results(std::string_view project_path, const AiResults& results) {
   const std::string text = ai_results_to_pretty_json(results);
-  if (auto written = write_file_atomic(results_path(project_path), text); !written.ok()) {
-    return fail(concat("Failed to write AI results: ", written.error()));
-  }
-  return {};
+  return write_file_atomic(results_path(project_path), text).context("Failed to write AI results");
 }
 
 }  // namespace
@@ -98,8 +94,8 @@ Status store_ai_results(std::string_view project_path,
     auto parsed = text.ok() ? ai_results_from_json(*text) : Result<AiResults>(text.take_error());
     if (parsed.ok()) {
       results = std::move(parsed).value();
-    } else if (auto kept = move_unreadable_aside(file); !kept.ok()) {
-      return kept;
+    } else {
+      TRY(move_unreadable_aside(file));
     }
   }
   change(results);

@@ -3,10 +3,8 @@
 #include <string>
 
 #include "base/text_concat.hpp"
-#include "llm/llm_client.hpp"
 #include "llm/multi_step_commands.hpp"
 #include "llm/multi_step_prompts.hpp"
-#include "llm/saved_results.hpp"
 
 namespace korvi::llm {
 
@@ -23,7 +21,29 @@ constexpr std::string_view kSynthesisIntro =
     "report following "
     "the format described in your instructions.\n\n---\n\n";
 
+EstimateFigures sensitivity_figures(const ManuscriptDigest& digest, std::uint64_t) {
+  const std::uint64_t S = digest.chapters.size();
+  return {sum_section_tokens(digest.chapters) + 500 * S + 2'000 * S + 500, 2'000 * S + 3'000, S + 1,
+          concat("Each chapter will be analysed individually (", std::to_string(S),
+                 " calls), then a synthesis report will be generated (1 call). Total: ",
+                 std::to_string(digest.total_words), " words across ", std::to_string(S),
+                 " chapters.")};
+}
+
 }  // namespace
+
+const Analysis kSensitivityRead = {
+    .command = "ai_sensitivity_read",
+    .estimate_command = "ai_estimate_sensitivity",
+    .kind = "sensitivity",
+    .with_story_bible = true,
+    .section_step = "Analysing chapter",
+    .section_prompt = kSensitivityChapterPrompt,
+    .final_step = "Compiling final sensitivity report...",
+    .final_prompt = kSensitivitySynthesisPrompt,
+    .saved_entry = &AiResults::sensitivity,
+    .estimate = sensitivity_figures,
+};
 
 std::string build_sensitivity_chapter_prompt(std::string_view title, std::string_view text,
                                              std::string_view story_bible) {
@@ -46,34 +66,18 @@ std::string build_sensitivity_synthesis_prompt(const std::vector<std::string>& r
 
 Result<AiTextResponse> ai_sensitivity_read(const ProgressReport& progress,
                                            std::string_view project_path) {
-  auto start = start_run(project_path, true);
-  if (!start.ok()) return start.take_error();
-  // Plain references, not a structured binding: the lambdas below use them,
-  // and clang 14 cannot capture a binding.
-  const LlmConfig& config = start->config;
-  const ManuscriptDigest& digest = start->digest;
-  const std::string& story_bible = start->story_bible;
-  const auto& sections = digest.chapters;
-  const std::uint32_t total = step_count(sections.size()) + 1;
-
   std::vector<std::string> reports;
-  Status chapters = for_each_chapter(
-      progress, sections, total, "Analysing chapter",
-      [&](std::size_t, const ChapterDigest& s) -> Status {
-        reports.push_back(
-            TRY(llm_complete(config, kSensitivityChapterPrompt,
-                             build_sensitivity_chapter_prompt(s.title, s.text, story_bible))));
+  const AnalysisSteps steps{
+      .section = [&](const AnalysisRun& run, std::size_t, const ChapterDigest& s) -> Status {
+        reports.push_back(TRY(
+            run.ask_section(build_sensitivity_chapter_prompt(s.title, s.text, run.story_bible))));
         return {};
-      });
-  if (!chapters.ok()) return chapters.take_error();
-
-  report_progress(progress, total, total, "Compiling final sensitivity report...");
-  auto reply = llm_complete(config, kSensitivitySynthesisPrompt,
-                            build_sensitivity_synthesis_prompt(reports));
-  if (!reply.ok()) return reply.take_error();
-  store_run_result(project_path,
-                   [&](AiResults& r) { r.sensitivity = saved_result_new(*reply, config.model); });
-  return AiTextResponse{std::move(reply).value()};
+      },
+      .finish =
+          [&](const AnalysisRun& run) {
+            return run.ask_final(build_sensitivity_synthesis_prompt(reports));
+          }};
+  return AiTextResponse{TRY(run_analysis(kSensitivityRead, progress, project_path, steps))};
 }
 
 }  // namespace korvi::llm

@@ -35,8 +35,7 @@ std::optional<LlmConfig> read_settings_file(const std::filesystem::path& dir) {
 }
 
 Status make_settings_dir(const std::filesystem::path& dir) {
-  if (auto made = create_folders(dir); !made.ok())
-    return fail(concat("Failed to create config dir: ", made.error()));
+  TRY(create_folders(dir).context("Failed to create config dir"));
   if (::chmod(dir.c_str(), 0700) != 0) {
     return fail(concat("Failed to create config dir: ", system_error_text(errno)));
   }
@@ -46,14 +45,12 @@ Status make_settings_dir(const std::filesystem::path& dir) {
 // `stored` holds the key as it goes on disk (sealed, or empty).
 Status write_settings_file(const std::filesystem::path& dir, const LlmConfig& stored) {
   const std::string text = llm_config_to_pretty_json(stored);
-  auto staged = StagedFile::with_bytes(text, dir / "llm.json");
-  if (!staged.ok()) return fail(concat("Failed to write config: ", staged.error()));
-  if (::chmod(staged->temporary_path().c_str(), 0600) != 0) {
+  StagedFile staged =
+      TRY(StagedFile::with_bytes(text, dir / "llm.json").context("Failed to write config"));
+  if (::chmod(staged.temporary_path().c_str(), 0600) != 0) {
     return fail(concat("Failed to write config: ", system_error_text(errno)));
   }
-  if (auto put = staged->commit(); !put.ok())
-    return fail(concat("Failed to write config: ", put.error()));
-  return {};
+  return staged.commit().context("Failed to write config");
 }
 
 }  // namespace
@@ -88,28 +85,24 @@ LlmConfig load_llm_config() {
 }
 
 Status save_llm_config(const LlmConfig& config) {
-  auto dir = config_dir_path();
-  if (!dir.ok()) return dir.take_error();
-  TRY(make_settings_dir(*dir));
+  const std::filesystem::path dir = TRY(config_dir_path());
+  TRY(make_settings_dir(dir));
   LlmConfig stored = config;
   if (!config.api_key.empty()) {
-    auto user_key = user_seal_key(*dir, true);
-    if (!user_key.ok()) return fail(concat("Failed to serialize config: ", user_key.error()));
-    auto sealed = seal_api_key(config.api_key, *user_key);
-    if (!sealed.ok()) return fail(concat("Failed to serialize config: ", sealed.error()));
-    stored.api_key = std::move(sealed).value();
+    const auto user_key = TRY(user_seal_key(dir, true).context("Failed to serialize config"));
+    stored.api_key =
+        TRY(seal_api_key(config.api_key, user_key).context("Failed to serialize config"));
   }
-  return write_settings_file(*dir, stored);
+  return write_settings_file(dir, stored);
 }
 
 Status save_llm_config_keeping_stored_key(const LlmConfig& config) {
-  auto dir = config_dir_path();
-  if (!dir.ok()) return dir.take_error();
-  TRY(make_settings_dir(*dir));
+  const std::filesystem::path dir = TRY(config_dir_path());
+  TRY(make_settings_dir(dir));
   LlmConfig stored = config;
-  auto before = read_settings_file(*dir);
+  auto before = read_settings_file(dir);
   stored.api_key = before ? std::move(before->api_key) : std::string();
-  return write_settings_file(*dir, stored);
+  return write_settings_file(dir, stored);
 }
 
 bool llm_config_is_usable(const LlmConfig& config) {

@@ -17,15 +17,14 @@ using Store = std::function<void(AiResults&, SavedResult)>;
 Result<AiTextResponse> run(std::string_view system, const std::string& user,
                            const std::optional<std::string>& project_path, const Store& store) {
   const LlmConfig config = load_llm_config();
-  auto reply = llm_complete(config, system, user);
-  if (!reply.ok()) return reply.take_error();
+  std::string reply = TRY(llm_complete(config, system, user));
   if (store && project_path) {
     // A results file that cannot be written does not change the answer.
     (void)store_ai_results(*project_path, [&](AiResults& results) {
-      store(results, saved_result_new(*reply, config.model));
+      store(results, saved_result_new(reply, config.model));
     });
   }
-  return AiTextResponse{std::move(reply).value()};
+  return AiTextResponse{std::move(reply)};
 }
 
 }  // namespace

@@ -3,20 +3,38 @@
 #include <string>
 
 #include "base/text_concat.hpp"
-#include "llm/json_reply.hpp"
 #include "llm/multi_step_commands.hpp"
 #include "llm/multi_step_prompts.hpp"
-#include "llm/saved_results.hpp"
 
 namespace korvi::llm {
 
-std::vector<ChapterDigest> select_chapter_sections(const std::vector<ChapterDigest>& sections) {
-  std::vector<ChapterDigest> chapters;
-  for (const auto& s : sections) {
-    if (s.entry_type == "chapter") chapters.push_back(s);
+namespace {
+
+// Only the chapter-type sections are read, so only they are counted.
+EstimateFigures timeline_figures(const ManuscriptDigest& digest, std::uint64_t) {
+  std::uint64_t C = 0, input = 0;
+  for (const auto& c : digest.chapters) {
+    if (!is_chapter_section(c)) continue;
+    ++C;
+    input += c.token_estimate + 500;
   }
-  return chapters;
+  return {input, 600 * C, C,
+          concat("Events are extracted from each chapter (", std::to_string(C),
+                 " calls) and displayed as an interactive visual timeline.")};
 }
+
+}  // namespace
+
+const Analysis kTimelineExtraction = {
+    .command = "ai_generate_timeline",
+    .estimate_command = "ai_estimate_timeline",
+    .kind = "timeline",
+    .sections = Sections::ChaptersOnly,
+    .section_step = "Extracting timeline",
+    .section_prompt = kTimelineExtractionPrompt,
+    .saved_entry = &AiResults::timeline,
+    .estimate = timeline_figures,
+};
 
 std::vector<std::string> collect_string_items(const json::Array& items) {
   std::vector<std::string> out;
@@ -52,32 +70,24 @@ TimelineEvent timeline_event_from_reply(const json::Value& element, std::uint64_
 
 Result<TimelineResult> ai_generate_timeline(const ProgressReport& progress,
                                             std::string_view project_path) {
-  auto start = start_run(project_path, false);
-  if (!start.ok()) return start.take_error();
-  const auto& config = start->config;
-  const auto chapters = select_chapter_sections(start->digest.chapters);
-  const std::uint32_t total = step_count(chapters.size());
-
   TimelineResult result;
-  for (std::size_t n = 0; n < chapters.size(); ++n) {
-    const auto& c = chapters[n];
-    result.chapter_titles.push_back(c.title);
-    report_progress(progress, step_count(n) + 1, total,
-                    concat("Extracting timeline: ", c.title, "..."));
-    auto reply = llm_complete_json(config, kTimelineExtractionPrompt,
-                                   concat("## Chapter ", std::to_string(n + 1), " \xE2\x80\x94 \"",
-                                          c.title, "\"\n\n", c.text));
-    if (!reply.ok()) return reply.take_error();
-    // A reply of another shape adds no event; the chapter keeps its title.
-    if (!reply->is_array()) continue;
-    for (const json::Value& element : reply->as_array()) {
-      result.events.push_back(timeline_event_from_reply(element, n, c.title));
-    }
-  }
-
-  const std::string events_text = timeline_events_to_json(result.events);
-  store_run_result(project_path,
-                   [&](AiResults& r) { r.timeline = saved_result_new(events_text, config.model); });
+  const AnalysisSteps steps{
+      .section = [&](const AnalysisRun& run, std::size_t n, const ChapterDigest& c) -> Status {
+        result.chapter_titles.push_back(c.title);
+        const json::Value reply = TRY(run.ask_section_json(concat(
+            "## Chapter ", std::to_string(n + 1), " \xE2\x80\x94 \"", c.title, "\"\n\n", c.text)));
+        // A reply of another shape adds no event; the chapter keeps its title.
+        if (reply.is_array()) {
+          for (const json::Value& element : reply.as_array()) {
+            result.events.push_back(timeline_event_from_reply(element, n, c.title));
+          }
+        }
+        return {};
+      },
+      .finish = [&](const AnalysisRun&) -> Result<std::string> {
+        return timeline_events_to_json(result.events);
+      }};
+  TRY(run_analysis(kTimelineExtraction, progress, project_path, steps));
   return result;
 }
 

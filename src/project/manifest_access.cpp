@@ -25,11 +25,22 @@ Result<ProjectManifest> read_manifest(const std::filesystem::path& project) {
   return manifest;
 }
 
-Status write_manifest(const std::filesystem::path& project, const ProjectManifest& manifest) {
+Result<StagedFile> stage_manifest(const std::filesystem::path& project,
+                                  const ProjectManifest& manifest) {
   ProjectManifest stamped = manifest;
   stamped.modified = now_rfc3339();
-  auto written = write_file_atomic(manifest_path(project), to_pretty_json(stamped));
-  if (!written.ok()) return fail("Failed to write manifest: " + written.error());
+  auto staged = StagedFile::create(manifest_path(project));
+  if (!staged.ok()) return fail("Failed to write manifest: " + staged.error());
+  if (auto written = staged->write(to_pretty_json(stamped)); !written.ok())
+    return fail("Failed to write manifest: " + written.error());
+  return staged;
+}
+
+Status write_manifest(const std::filesystem::path& project, const ProjectManifest& manifest) {
+  auto staged = stage_manifest(project, manifest);
+  if (!staged.ok()) return staged.take_error();
+  if (auto committed = staged->commit(); !committed.ok())
+    return fail("Failed to write manifest: " + committed.error());
   return {};
 }
 

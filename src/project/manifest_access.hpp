@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "base/files.hpp"
 #include "base/result.hpp"
 #include "model/manifest.hpp"
 
@@ -29,6 +30,12 @@ Result<ProjectManifest> read_manifest(const std::filesystem::path& project);
 // whole; does not take the lock and leaves the caller's manifest as it was.
 // "Failed to write manifest: {}".
 Status write_manifest(const std::filesystem::path& project, const ProjectManifest& manifest);
+
+// The same stamped copy written whole under a temporary name beside
+// korvi.json, for a caller that puts it in place together with another file.
+// "Failed to write manifest: {}".
+Result<StagedFile> stage_manifest(const std::filesystem::path& project,
+                                  const ProjectManifest& manifest);
 
 // Reads the manifest under the lock.
 Result<ProjectManifest> open_project(std::string_view path);

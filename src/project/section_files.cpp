@@ -37,18 +37,36 @@ Status save_chapter(std::string_view project_path, std::string_view entry_type,
   // A folder that is no project gets no section file: the manifest that the
   // save re-stamps must be there before anything is written.
   if (auto present = require_project(project); !present.ok()) return present;
-  // The section file is written outside the lock: only the manifest re-stamp
-  // below needs it.
-  if (auto written = write_file_atomic(section_file_path(project, *folder, file_name),
-                                       json::json_to_pretty_string(content));
-      !written.ok()) {
-    return fail("Failed to write chapter: " + written.error());
-  }
+  // The section file is staged before the lock is taken. Its flush and the
+  // manifest's are started together, so the two files share one journal
+  // commit of the file system instead of one each: a save then costs little
+  // more than writing the chapter's bytes once.
+  constexpr std::string_view write_failed = "Failed to write chapter";
+  auto section =
+      TRY(StagedFile::create(section_file_path(project, *folder, file_name)).context(write_failed));
+  TRY(section.write(json::json_to_pretty_string(content)).context(write_failed));
+  section.start_flush();
 
   std::lock_guard guard(manifest_lock());
+  // A manifest that cannot be read or staged still leaves the section file
+  // written, and the manifest's error is the answer.
+  auto put_section_in_place = [&section, write_failed] {
+    return section.commit().context(write_failed);
+  };
   auto manifest = read_manifest(project);
-  if (!manifest.ok()) return manifest.take_error();
-  return write_manifest(project, manifest.value());
+  if (!manifest.ok()) {
+    TRY(put_section_in_place());
+    return manifest.take_error();
+  }
+  auto stamped = stage_manifest(project, manifest.value());
+  if (!stamped.ok()) {
+    TRY(put_section_in_place());
+    return stamped.take_error();
+  }
+  stamped->start_flush();
+  // The chapter first: when it fails, the manifest is not touched.
+  TRY(put_section_in_place());
+  return stamped->commit().context("Failed to write manifest");
 }
 
 }  // namespace korvi::project

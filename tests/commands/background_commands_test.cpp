@@ -3,13 +3,16 @@
 // their answer, and run beside each other.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <latch>
 #include <memory>
 #include <stdexcept>
 #include <thread>
 
+#include "commands/answer.hpp"
 #include "commands/command_row.hpp"
+#include "commands/command_runner.hpp"
 #include "commands/command_table.hpp"
 #include "commands/progress_events.hpp"
 #include "commands/support/call.hpp"
@@ -119,6 +122,29 @@ TEST(BackgroundCommands, TwoTasksRunAtOnceAndBothAnswer) {
   ASSERT_TRUE(first.has_value());
   EXPECT_EQ(first->answer.json, R"("first")");
   EXPECT_EQ(second.answer.json, R"("second")");
+}
+
+// The work of a plugin (the updater's) runs the same way: its answer goes to
+// the reply once, straight from the worker, which is what lets the reply
+// alone take it to the main thread.
+TEST(BackgroundCommands, WorkOfItsOwnIsAnsweredOnceFromTheWorker) {
+  std::atomic<int> answers{0};
+  std::thread::id answered_on;
+  Answer answer;
+  {
+    TaskRuntime runtime;
+    answer_in_background([] { return answer_success(R"("fetched")"); },
+                         [&](Answer a) {
+                           answered_on = std::this_thread::get_id();
+                           answer = a;
+                           ++answers;
+                         },
+                         &runtime);
+  }  // the runtime waits for its task
+  EXPECT_EQ(answers, 1);
+  EXPECT_NE(answered_on, std::this_thread::get_id());
+  EXPECT_TRUE(answer.ok);
+  EXPECT_EQ(answer.json, R"("fetched")");
 }
 
 TEST(BackgroundCommands, TheTenAiCommandsRunAsTasks) {

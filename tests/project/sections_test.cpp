@@ -3,6 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "base/file_system_calls.hpp"
 #include "base/json_text.hpp"
 #include "project/book_fixture.hpp"
 #include "support/file_size_limit.hpp"
@@ -105,6 +110,68 @@ TEST_F(Sections, AFailedSaveLeavesTheOldChapterWhole) {
   EXPECT_EQ(saved.error(), "Failed to write chapter: File too large");
   EXPECT_EQ(read_file(book_dir() / "chapters" / "01-chapter-one.json"), before);
   EXPECT_THAT(names_in(book_dir() / "chapters"), ElementsAre("01-chapter-one.json"));
+}
+
+// A save flushes and renames two files: the chapter, then the manifest. The
+// stand-ins fail the n-th call of one kind (1: the chapter's, 2: the
+// manifest's).
+int failing_call = 0;
+int calls_seen = 0;
+
+int fsync_failing_once(int fd) {
+  if (++calls_seen == failing_call) {
+    errno = EIO;
+    return -1;
+  }
+  return ::fsync(fd);
+}
+
+int rename_failing_once(const char* from, const char* to) {
+  if (++calls_seen == failing_call) {
+    errno = EXDEV;
+    return -1;
+  }
+  return ::rename(from, to);
+}
+
+TEST_F(Sections, AFailingFlushOrRenameKeepsEachFileWholeAndNamesTheFileThatFailed) {
+  struct Case {
+    const char* what;
+    bool rename;
+    int call;
+    std::string error;
+    bool chapter_replaced;
+  };
+  const Case cases[] = {
+      {"chapter flush", false, 1, "Failed to write chapter: Input/output error", false},
+      {"manifest flush", false, 2, "Failed to write manifest: Input/output error", true},
+      {"chapter rename", true, 1, "Failed to write chapter: Invalid cross-device link", false},
+      {"manifest rename", true, 2, "Failed to write manifest: Invalid cross-device link", true},
+  };
+  const std::string chapter = book_dir() / "chapters" / "01-chapter-one.json";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    age_manifest();
+    const std::string before = read_file(chapter);
+    Status saved;
+    {
+      FileSystemCalls calls = file_system_calls();
+      if (c.rename)
+        calls.rename = rename_failing_once;
+      else
+        calls.fsync = fsync_failing_once;
+      failing_call = c.call;
+      calls_seen = 0;
+      const ScopedFileSystemCalls faults(calls);
+      saved = save_chapter(book(), "chapter", "01-chapter-one", json::Value(c.what));
+    }
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error(), c.error);
+    EXPECT_EQ(read_file(chapter),
+              c.chapter_replaced ? json::json_to_pretty_string(json::Value(c.what)) : before);
+    EXPECT_EQ(stored_modified(), "2000-01-01T00:00:00+00:00");
+    EXPECT_THAT(names_in(book_dir() / "chapters"), ElementsAre("01-chapter-one.json"));
+  }
 }
 
 TEST_F(Sections, FileNamesThatLeaveTheirFolderAreRefusedBeforeAnythingIsTouched) {

@@ -3,11 +3,10 @@
 
 #include "app/plugins/plugins.hpp"
 #include "app/shell/answers.hpp"
-#include "app/shell/main_thread_queue.hpp"
 #include "app/updater/install.hpp"
 #include "app/updater/update_flow.hpp"
 #include "base/json_text.hpp"
-#include "commands/task_runtime.hpp"
+#include "commands/command_runner.hpp"
 
 namespace korvi::app {
 
@@ -36,18 +35,6 @@ json::Value offer_answer(std::uint64_t rid, const std::string& current, const up
   return v;
 }
 
-// The network work runs on the program's task runtime beside the window; the
-// answer goes back on the main thread, where the page's replies are
-// delivered, after every channel message the work sent.
-void in_background(std::function<commands::Answer()> work, commands::Reply reply) {
-  auto shared_reply = std::make_shared<commands::Reply>(std::move(reply));
-  Status started = commands::shared_task_runtime().spawn([work = std::move(work), shared_reply] {
-    commands::Answer answer = work();
-    post_to_main_thread([answer, shared_reply] { (*shared_reply)(answer); });
-  });
-  if (!started.ok()) (*shared_reply)(error_answer(started.error()));
-}
-
 // The download's progress as the page's channel messages {event, data}.
 updater::DownloadProgress progress_on(ChannelSink to_channel, std::uint64_t channel) {
   auto send = [to_channel = std::move(to_channel), channel](const char* event, json::Value data) {
@@ -71,6 +58,9 @@ updater::DownloadProgress progress_on(ChannelSink to_channel, std::uint64_t chan
   return p;
 }
 
+// The network work runs beside the window as a background command does; the
+// reply itself carries the answer to the page, after the channel messages
+// the work sent.
 void handle(const PluginCall& call, commands::Reply reply) {
   const config::UpdaterSettings settings = call.shell.context().config.updater;
   const std::string current = call.shell.context().config.version;
@@ -81,7 +71,7 @@ void handle(const PluginCall& call, commands::Reply reply) {
     if (!updater::user_may_replace(call.shell.executable())) {
       return reply(error_answer(updater::kManagedBySystem));
     }
-    return in_background(
+    return commands::answer_in_background(
         [settings, current]() -> commands::Answer {
           auto found = updater::check_for_update(settings, current);
           if (!found.ok()) return error_answer(found.error());
@@ -116,7 +106,7 @@ void handle(const PluginCall& call, commands::Reply reply) {
       }
       progress = progress_on(call.to_channel, channel);
     }
-    return in_background(
+    return commands::answer_in_background(
         [settings, release = *release, executable = call.shell.executable(),
          progress = std::move(progress)]() -> commands::Answer {
           Status s = updater::download_and_install(release, settings, executable, progress);

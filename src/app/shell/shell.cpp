@@ -5,12 +5,9 @@
 #include <utility>
 
 #include "app/plugins/plugins.hpp"
-#include "app/shell/answers.hpp"
-#include "app/shell/main_thread_queue.hpp"
 #include "app/shell/own_origin.hpp"
 #include "app/shell/page_scheme.hpp"
 #include "app/shell/rendering_policy.hpp"
-#include "app/shell/reply_once.hpp"
 #include "app/shell/spell_check.hpp"
 #include "base/json_text.hpp"
 
@@ -18,42 +15,11 @@ namespace korvi::app {
 
 namespace {
 
-constexpr const char* kBridgeHandler = "korvi";
-constexpr const char* kMainLabel = "main";
-
 // Read before anything can replace the file: once an update has been put in
 // its place, the link names the old file as deleted.
 std::filesystem::path own_executable_file() {
   std::error_code ec;
   return std::filesystem::read_symlink("/proc/self/exe", ec);
-}
-
-std::string random_token() {
-  gchar* a = g_uuid_string_random();
-  gchar* b = g_uuid_string_random();
-  std::string t = std::string(a) + std::string(b);
-  g_free(a);
-  g_free(b);
-  return t;
-}
-
-// Defined before any script of the page runs, in the top frame of our own
-// page only: the bridge answers a message only when it carries this token, so
-// a frame of another origin, which cannot read the top frame's globals, gets
-// nothing from it.
-// The bridge's token and handler, and the help chat's service address,
-// which belongs to the build (or to the tests' program), not to the page.
-std::string bridge_user_script(const std::string& token, const std::string& support_base_url) {
-  return "Object.defineProperty(window, '__KORVI_BRIDGE__', {value: Object.freeze({token: '" +
-         token + "', handler: '" + kBridgeHandler +
-         "', supportBaseUrl: " + json::json_to_compact_string(json::Value(support_base_url)) +
-         "}), enumerable: false, configurable: false, writable: false});";
-}
-
-gboolean on_script_message_signal(WebKitUserContentManager*, JSCValue* message,
-                                  WebKitScriptMessageReply* reply, gpointer self) {
-  static_cast<Shell*>(self)->on_script_message(message, reply);
-  return TRUE;  // answered now or later through `reply`
 }
 
 // The page names the open book's language; a text that is no language tag
@@ -150,29 +116,6 @@ void on_close_saved(GObject* view, GAsyncResult* result, gpointer self) {
   static_cast<Shell*>(self)->finish_close();
 }
 
-struct PendingReply {
-  WebKitScriptMessageReply* reply;
-  JSCContext* js;
-};
-
-// Replies to the page; the references are taken and released on the main
-// thread only, whatever thread the command answers on.
-commands::Reply page_reply(WebKitScriptMessageReply* reply, JSCContext* js) {
-  auto* pending =
-      new PendingReply{webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(js))};
-  return [pending](commands::Answer answer) {
-    post_to_main_thread([pending, answer = std::move(answer)] {
-      std::string text = bridge_envelope(answer);
-      JSCValue* value = jsc_value_new_string(pending->js, text.c_str());
-      webkit_script_message_reply_return_value(pending->reply, value);
-      g_object_unref(value);
-      webkit_script_message_reply_unref(pending->reply);
-      g_object_unref(pending->js);
-      delete pending;
-    });
-  };
-}
-
 }  // namespace
 
 Result<Shell*> ShellBuilder::build(config::AppContext context, LaunchOptions options) {
@@ -192,7 +135,7 @@ Shell::Shell(config::AppContext context, CommandRouter router, LaunchOptions opt
       router_(std::move(router)),
       options_(options),
       executable_(own_executable_file()),
-      token_(random_token()) {}
+      token_(new_bridge_token()) {}
 
 Status Shell::prepare_web_context() {
   web_context_ = webkit_web_context_get_default();
@@ -222,20 +165,7 @@ Status Shell::prepare_web_context() {
                    G_CALLBACK(on_spelling_message_signal), this);
   webkit_user_content_manager_register_script_message_handler_with_reply(content_, "korviSpelling",
                                                                          nullptr);
-  const char* allow[] = {"korvi://app/*", nullptr};
-  WebKitUserScript* script =
-      webkit_user_script_new(bridge_user_script(token_, context_.config.support_base_url).c_str(),
-                             WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
-  webkit_user_content_manager_add_script(content_, script);
-  webkit_user_script_unref(script);
-  g_signal_connect(content_, "script-message-with-reply-received::korvi",
-                   G_CALLBACK(on_script_message_signal), this);
-  if (!webkit_user_content_manager_register_script_message_handler_with_reply(
-          content_, kBridgeHandler, nullptr)) {
-    return fail("cannot register the command bridge");
-  }
-  return {};
+  return register_bridge();
 }
 
 Status Shell::create_view() {
@@ -368,42 +298,6 @@ void Shell::release_application_id() {
   if (answer) g_variant_unref(answer);
 }
 
-bool Shell::message_from_own_page(const std::string& token) const {
-  const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
-  return uri && is_own_page_uri(uri) && token == token_;
-}
-
-void Shell::on_script_message(JSCValue* message, WebKitScriptMessageReply* reply) {
-  commands::Reply page = page_reply(reply, jsc_value_get_context(message));
-  if (!jsc_value_is_string(message)) {
-    page(error_answer("The command bridge expects one JSON text per call"));
-    return;
-  }
-  gchar* raw = jsc_value_to_string(message);
-  auto parsed = json::parse_json(raw ? raw : "");
-  g_free(raw);
-  const std::string* name = parsed.ok() ? parsed.value().find_string("cmd") : nullptr;
-  if (!name) {
-    page(error_answer("The command bridge expects {cmd, args} in each call"));
-    return;
-  }
-  const std::string* token = parsed.value().find_string("token");
-  config::CallerContext caller = token && message_from_own_page(*token)
-                                     ? config::CallerContext::Local
-                                     : config::CallerContext::Remote;
-  json::Value args = json::Value::object();
-  if (const json::Value* a = parsed.value().find("args"); a && !a->is_null()) args = *a;
-
-  commands::EventSink events = [this](const std::string& event, const std::string& payload) {
-    post_to_main_thread([this, event, payload] { emit(event, payload); });
-  };
-  ChannelSink channels = [this](std::uint64_t channel, const std::string& payload) {
-    post_to_main_thread([this, channel, payload] { send_to_channel(channel, payload); });
-  };
-  router_.route(*name, args, kMainLabel, caller, *this, reply_once(*name, std::move(page)),
-                std::move(events), std::move(channels));
-}
-
 void Shell::on_spell_language(const std::string& language) {
   spelling_.use(set_spell_checking_language(web_context_, language));
 }
@@ -425,32 +319,6 @@ void Shell::on_spelling_message(JSCValue* message, WebKitScriptMessageReply* rep
   JSCValue* value = jsc_value_new_string(jsc_value_get_context(message), text.c_str());
   webkit_script_message_reply_return_value(reply, value);
   g_object_unref(value);
-}
-
-void Shell::deliver(std::uint64_t handler, std::uint64_t id, const std::string& event,
-                    const std::string& payload_json) {
-  if (!view_) return;
-  GVariantDict dict;
-  g_variant_dict_init(&dict, nullptr);
-  g_variant_dict_insert(&dict, "handler", "d", static_cast<double>(handler));
-  g_variant_dict_insert(&dict, "id", "d", static_cast<double>(id));
-  g_variant_dict_insert(&dict, "event", "s", event.c_str());
-  g_variant_dict_insert(&dict, "payload", "s", payload_json.c_str());
-  webkit_web_view_call_async_javascript_function(
-      view_,
-      "const shell = window.__korviShell;"
-      "if (shell && shell.deliver) shell.deliver(handler, event, id, payload);",
-      -1, g_variant_dict_end(&dict), nullptr, nullptr, nullptr, nullptr, nullptr);
-}
-
-void Shell::emit(const std::string& event, const std::string& payload_json) {
-  for (const auto& l : listeners_.of(event)) deliver(l.handler, l.id, event, payload_json);
-}
-
-void Shell::send_to_channel(std::uint64_t channel, const std::string& payload_json) {
-  // A channel is one callback of the page, not a named event: it reaches
-  // that callback alone.
-  deliver(channel, 0, "channel", payload_json);
 }
 
 void Shell::on_page_committed() { listeners_.clear(); }

@@ -39,6 +39,9 @@ class ShellBuilder {
 // or another running instance took over the launch.
 enum class RunEnd { Closed, Restart, HandedOver };
 
+// The label of the program's one window.
+inline constexpr const char* kMainLabel = "main";
+
 class Shell final : public ShellServices {
  public:
   Shell(config::AppContext context, CommandRouter router, LaunchOptions options);
@@ -72,6 +75,9 @@ class Shell final : public ShellServices {
 
  private:
   Status prepare_web_context();
+  // The page's token, the bridge's script and its message handler.
+  static std::string new_bridge_token();
+  Status register_bridge();
   // The web view, already loading the page; the window that shows it.
   Status create_view();
   Status create_window();

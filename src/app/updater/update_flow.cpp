@@ -27,11 +27,9 @@ Result<std::optional<Release>> check_for_update(const config::UpdaterSettings& s
                                                 std::string_view current_version) {
   // A build without an update service makes no connection at all.
   if (settings.endpoints.empty()) return std::optional<Release>{};
-  HttpsRequest request;
-  request.url = fill_endpoint(settings.endpoints.front(), current_version);
-  request.max_bytes = kMaxReleaseBytes;
-  request.ca_file = settings.ca_file;
-  auto answer = https_get(request);
+  auto answer =
+      fetch_for_update(update_request(fill_endpoint(settings.endpoints.front(), current_version),
+                                      kMaxReleaseBytes, settings.ca_file));
   if (!answer.ok()) return answer.take_error();
   if (answer.value().status == 204) return std::optional<Release>{};
   if (answer.value().status != 200) {
@@ -46,13 +44,10 @@ Status download_and_install(const Release& release, const config::UpdaterSetting
   // Checked before the download too, so a system-managed program is told at
   // once instead of after fetching megabytes it cannot use.
   if (!user_may_replace(executable)) return fail(std::string(kManagedBySystem));
-  HttpsRequest request;
-  request.url = release.url;
-  request.max_bytes = kMaxDownloadBytes;
-  request.ca_file = settings.ca_file;
+  llm::HttpsOptions request = update_request(release.url, kMaxDownloadBytes, settings.ca_file);
   request.on_start = progress.on_start;
   request.on_chunk = progress.on_chunk;
-  auto answer = https_get(request);
+  auto answer = fetch_for_update(request);
   if (!answer.ok()) return answer.take_error();
   if (answer.value().status != 200) {
     return fail("The update download answered with status " +

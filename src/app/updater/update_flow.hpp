@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "app/updater/https_get.hpp"
 #include "app/updater/release.hpp"
+#include "app/updater/update_fetch.hpp"
 #include "config/app_config.hpp"
 
 namespace korvi::app::updater {

@@ -7,15 +7,17 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "../fake_shell.hpp"
 #include "app/plugins/plugins.hpp"
 #include "app/shell/main_thread_queue.hpp"
-#include "app/updater/https_get.hpp"
+#include "app/updater/update_fetch.hpp"
 #include "app/updater/update_flow.hpp"
 #include "base/files.hpp"
 #include "base/json_text.hpp"
@@ -95,12 +97,10 @@ class UpdateService : public ::testing::Test {
            R"(/korvi-new","signature":")" + signature + R"("}}})";
   }
   std::string check_path() const { return fill_endpoint(kCheckPath, "0.3.5"); }
-  HttpsRequest request(const std::string& host, const std::string& path, bool trust = true) const {
-    HttpsRequest r;
-    r.url = "https://" + host + ":" + std::to_string(server_->port()) + path;
-    r.max_bytes = 100'000;
-    if (trust) r.ca_file = tls_.certificate_file;
-    return r;
+  llm::HttpsOptions request(const std::string& host, const std::string& path,
+                            bool trust = true) const {
+    return update_request("https://" + host + ":" + std::to_string(server_->port()) + path, 100'000,
+                          trust ? tls_.certificate_file : std::string());
   }
 
   config::UpdaterSettings settings() const {
@@ -127,10 +127,10 @@ TEST_F(UpdateService, FetchesFromATrustedServer) {
   serve("/release.json", FakeReply::json(200, release_text));
   std::size_t chunks = 0;
   std::optional<std::uint64_t> announced;
-  HttpsRequest r = request("127.0.0.1", "/release.json");
+  llm::HttpsOptions r = request("127.0.0.1", "/release.json");
   r.on_start = [&](std::optional<std::uint64_t> length) { announced = length; };
   r.on_chunk = [&](std::size_t n) { chunks += n; };
-  auto answer = https_get(r);
+  auto answer = fetch_for_update(r);
   ASSERT_TRUE(answer.ok()) << answer.error();
   EXPECT_EQ(answer.value().status, 200);
   EXPECT_EQ(answer.value().body, release_text);
@@ -143,10 +143,10 @@ TEST_F(UpdateService, RefusesWhatItMustNotTake) {
   serve("/big.bin", file(std::string(200'000, 'x')));
   struct Case {
     const char* name;
-    HttpsRequest request;
+    llm::HttpsOptions request;
     const char* error;
   };
-  HttpsRequest plain = request("127.0.0.1", "/release.json");
+  llm::HttpsOptions plain = request("127.0.0.1", "/release.json");
   plain.url = plain_->base_url() + "/release.json";
   for (const Case& c : std::vector<Case>{
            {"an untrusted certificate", request("127.0.0.1", "/release.json", false),
@@ -154,7 +154,7 @@ TEST_F(UpdateService, RefusesWhatItMustNotTake) {
            {"another host name", request("localhost", "/release.json"), "could not be reached"},
            {"more than the cap", request("127.0.0.1", "/big.bin"), "more than allowed"},
            {"plain http", plain, "only fetched over https"}}) {
-    auto answer = https_get(c.request);
+    auto answer = fetch_for_update(c.request);
     ASSERT_FALSE(answer.ok()) << c.name;
     EXPECT_NE(answer.error().find(c.error), std::string::npos) << c.name << ": " << answer.error();
   }
@@ -223,6 +223,8 @@ TEST_F(UpdateService, ACheckOffersOnlyANewerVersionReachedOverHttps) {
 // Drives the updater plugin as the page does: a check, then the download with
 // a channel. Channel messages and the answer both come through the main
 // thread's queue, as in the shell, and are logged in the order they arrive.
+// The plugin hands its answer to the reply once, from the worker, and the
+// reply alone takes it to the main thread, as the shell's reply does.
 class UpdatePlugin : public UpdateService {
  protected:
   void SetUp() override {
@@ -236,16 +238,28 @@ class UpdatePlugin : public UpdateService {
     config::Grant grant;
     std::string full = "plugin:updater|" + std::string(command);
     std::optional<commands::Answer> out;
+    bool returned = false;
     ChannelSink sink = [this](std::uint64_t channel, const std::string& payload) {
       post_to_main_thread(
           [this, channel, payload] { log_.push_back(std::to_string(channel) + " " + payload); });
     };
     updater_plugin().handle(PluginCall{full, command, parsed.value(), "main", grant, shell_, sink},
-                            [&](commands::Answer a) {
-                              log_.push_back("answer");
-                              out = a;
+                            [this, &out, &returned](commands::Answer a) {
+                              ++answers_;
+                              // Only the main thread reads `returned`.
+                              if (std::this_thread::get_id() == main_thread_ && returned)
+                                answered_late_on_main_ = true;
+                              post_to_main_thread([this, &out, a] {
+                                log_.push_back("answer");
+                                out = a;
+                              });
                             });
+    returned = true;
     while (!out) g_main_context_iteration(nullptr, TRUE);
+    EXPECT_EQ(answers_.exchange(0), 1) << command << " is answered once";
+    // An answer on the main thread comes at once, before any network; a
+    // later one comes straight from the work, not from a post of its own.
+    EXPECT_FALSE(answered_late_on_main_.exchange(false)) << command << " is posted twice";
     return *out;
   }
   // The offer's resource id.
@@ -261,6 +275,9 @@ class UpdatePlugin : public UpdateService {
 
   korvi::app::testing::FakeShell shell_;
   std::vector<std::string> log_;
+  const std::thread::id main_thread_ = std::this_thread::get_id();
+  std::atomic<int> answers_{0};
+  std::atomic<bool> answered_late_on_main_{false};
 };
 
 TEST_F(UpdatePlugin, InstallsANewerSignedVersionReportingProgressOnTheChannel) {

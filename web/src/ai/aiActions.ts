@@ -17,15 +17,7 @@ import type {
   SavedResult,
   TimelineEvent,
 } from '../types';
-import { chapterTitlesOf, parseSavedTimeline, readTimelineEvents } from './resultFormat';
-
-export type ToolId = 'blurb' | 'keywords' | 'categories' | 'comps' | 'sensitivity' | 'consistency' | 'bible' | 'timeline' | 'realism';
-
-export type EstimatedTool = 'blurb' | 'sensitivity' | 'consistency' | 'bible' | 'timeline';
-
-export const ESTIMATED_TOOLS: readonly ToolId[] = ['blurb', 'sensitivity', 'consistency', 'bible', 'timeline'];
-/** The runs that go over the whole book and report their progress. */
-export const MULTI_STEP_TOOLS: readonly ToolId[] = ESTIMATED_TOOLS;
+import { AI_TOOLS, toolOf, type Need, type ToolAnswer, type ToolId, type ToolInputs } from './aiTools';
 
 export interface ToolCardState {
   loading: boolean;
@@ -45,109 +37,46 @@ export interface AiDeps {
   listen: Listen;
 }
 
-/** What a tool is run with: the panel's texts and the open project. */
-export interface ToolInputs {
-  projectPath: string | null;
-  genre: string;
-  themes: string;
-  blurb: string | null;
-  passage: string;
-  question: string;
+/** The answer of a run as the panel keeps it. */
+export interface ToolOutcome extends ToolAnswer {
+  /** Absent for a tool whose result is never saved. */
+  generatedAt?: string;
 }
 
-/** The answer of a run as the panel keeps it. */
-export interface ToolOutcome {
-  result: string;
-  /** Absent for the realism check, which is never saved. */
-  generatedAt?: string;
-  blurb?: string;
-  extraction?: BibleDraftResult;
-  timeline?: { events: TimelineEvent[]; chapterTitles: string[] };
-}
+const filled = (text: string) => text.trim() !== '';
+
+const HAS: Record<Need, (inputs: ToolInputs) => boolean> = {
+  project: (i) => i.projectPath !== null,
+  blurb: (i) => i.blurb !== null,
+  // Any genre the author gave counts, blanks too: the commands take it as typed.
+  genre: (i) => i.genre !== '',
+  themes: (i) => filled(i.themes),
+  passage: (i) => filled(i.passage),
+  question: (i) => filled(i.question),
+};
 
 /** Whether the run button of a tool may be pressed (loading aside). */
 export function canRun(id: ToolId, configured: boolean, inputs: ToolInputs): boolean {
-  if (!configured) return false;
-  const has = (text: string) => text.trim() !== '';
-  // Any genre the author gave counts, blanks too: the commands take it as typed.
-  const genre = inputs.genre !== '';
-  switch (id) {
-    case 'blurb':
-      return genre && inputs.projectPath !== null;
-    case 'keywords':
-    case 'categories':
-      return inputs.blurb !== null && genre;
-    case 'comps':
-      return inputs.blurb !== null && genre && has(inputs.themes);
-    case 'realism':
-      return has(inputs.passage) && has(inputs.question);
-    default:
-      return inputs.projectPath !== null;
-  }
+  return configured && toolOf(id).needs.every((need) => HAS[need](inputs));
 }
-
-const needProject = (path: string | null): string => {
-  if (path === null) throw 'No project is open.';
-  return path;
-};
 
 /** Runs one tool and turns its answer into what its card shows. */
 export async function runTool(id: ToolId, inputs: ToolInputs, { commands }: Pick<AiDeps, 'commands'>): Promise<ToolOutcome> {
-  const now = () => new Date().toISOString();
-  const blurb = inputs.blurb ?? '';
+  const tool = toolOf(id);
   try {
-    switch (id) {
-      case 'blurb': {
-        const { content } = await commands.aiGenerateBlurbFromManuscript(needProject(inputs.projectPath), inputs.genre);
-        return { result: content, generatedAt: now(), blurb: content };
-      }
-      case 'keywords':
-        return { result: (await commands.aiGenerateKeywords(blurb, inputs.genre, inputs.projectPath)).content, generatedAt: now() };
-      case 'categories':
-        return { result: (await commands.aiGenerateCategories(blurb, inputs.genre, inputs.projectPath)).content, generatedAt: now() };
-      case 'comps':
-        return {
-          result: (await commands.aiCompTitles(blurb, inputs.genre, inputs.themes, inputs.projectPath)).content,
-          generatedAt: now(),
-        };
-      case 'sensitivity':
-        return { result: (await commands.aiSensitivityRead(needProject(inputs.projectPath))).content, generatedAt: now() };
-      case 'consistency':
-        return { result: (await commands.aiConsistencyCheck(needProject(inputs.projectPath))).content, generatedAt: now() };
-      case 'bible': {
-        const extraction = await commands.aiGenerateBible(needProject(inputs.projectPath));
-        return { result: String(extraction.summary ?? ''), generatedAt: now(), extraction };
-      }
-      case 'timeline': {
-        const answer = await commands.aiGenerateTimeline(needProject(inputs.projectPath));
-        const events = readTimelineEvents(answer.events);
-        if (events === null) throw 'The timeline answer holds no list of events.';
-        const chapterTitles = Array.isArray(answer.chapterTitles) ? answer.chapterTitles.map(String) : [];
-        return {
-          result: `${events.length} events extracted across ${chapterTitles.length} chapters`,
-          generatedAt: now(),
-          timeline: { events, chapterTitles },
-        };
-      }
-      case 'realism':
-        return { result: (await commands.aiRealismCheck(inputs.passage, inputs.question)).content };
-    }
+    const answer = await tool.send(commands, inputs);
+    return tool.savedAs ? { ...answer, generatedAt: new Date().toISOString() } : answer;
   } catch (error) {
     throw errorText(error);
   }
 }
 
 /** The one-time cost estimate of a whole-book tool. */
-export async function estimateTool(id: EstimatedTool, projectPath: string, { commands }: Pick<AiDeps, 'commands'>): Promise<CostEstimate> {
-  const ask = {
-    blurb: commands.aiEstimateBlurb,
-    sensitivity: commands.aiEstimateSensitivity,
-    consistency: commands.aiEstimateConsistency,
-    bible: commands.aiEstimateBible,
-    timeline: commands.aiEstimateTimeline,
-  }[id];
+export async function estimateTool(id: ToolId, projectPath: string, { commands }: Pick<AiDeps, 'commands'>): Promise<CostEstimate> {
+  const { estimate, label } = toolOf(id);
   try {
-    return await ask(projectPath);
+    if (!estimate) throw `${label} has no cost estimate.`;
+    return await estimate(commands, projectPath);
   } catch (error) {
     throw errorText(error);
   }
@@ -180,17 +109,6 @@ export interface RestoredResults {
   chapterTitles: string[];
 }
 
-const SAVED_CARDS: readonly [keyof AiResults, ToolId][] = [
-  ['blurb', 'blurb'],
-  ['keywords', 'keywords'],
-  ['categories', 'categories'],
-  ['comps', 'comps'],
-  ['sensitivity', 'sensitivity'],
-  ['consistency', 'consistency'],
-  ['bibleDraft', 'bible'],
-  ['timeline', 'timeline'],
-];
-
 const savedText = (v: unknown) => (typeof v === 'string' ? v : '');
 
 /** The saved results of a project as card states and panel texts. */
@@ -199,24 +117,22 @@ export function restoreResults(saved: AiResults): RestoredResults {
   if (typeof saved !== 'object' || saved === null) return out;
   if (savedText(saved.genre) !== '') out.genre = saved.genre!;
   if (savedText(saved.themes) !== '') out.themes = saved.themes!;
-  for (const [key, id] of SAVED_CARDS) {
-    const entry = saved[key] as SavedResult | undefined;
+  for (const tool of AI_TOOLS) {
+    const entry = tool.savedAs && (saved[tool.savedAs] as SavedResult | undefined);
     if (typeof entry !== 'object' || entry === null) continue;
     const content = savedText(entry.content);
-    out.cards[id] = {
+    out.cards[tool.id] = {
       loading: false,
       error: null,
       result: content,
       generatedAt: savedText(entry.generatedAt) || null,
       model: savedText(entry.model) || null,
     };
-    if (id === 'blurb') out.blurb = content;
-    if (id === 'timeline') {
-      // A saved text that holds no events still is the card's saved result:
-      // the card keeps it (and its dot), only the visual timeline has nothing.
-      const events = parseSavedTimeline(content) ?? [];
-      out.events = events;
-      out.chapterTitles = chapterTitlesOf(events);
+    const extra = tool.restore?.(content) ?? {};
+    if (extra.blurb !== undefined) out.blurb = extra.blurb;
+    if (extra.timeline) {
+      out.events = extra.timeline.events;
+      out.chapterTitles = extra.timeline.chapterTitles;
     }
   }
   return out;
