@@ -34,19 +34,6 @@ const std::string& mixed() {
   return text;
 }
 
-std::size_t count_words(std::string_view text) {
-  std::size_t words = 0;
-  bool in_word = false;
-  std::size_t pos = 0;
-  char32_t cp = 0;
-  while (next_code_point(text, pos, cp)) {
-    const bool white = is_whitespace(cp);
-    if (!white && !in_word) ++words;
-    in_word = !white;
-  }
-  return words;
-}
-
 void BM_ToLowerEnglishChapter(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(to_lower(english()));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * english().size()));

@@ -10,11 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/invisible_chars.hpp"
 #include "base/json_text.hpp"
+#include "base/unicode/unicode.hpp"
 #include "export/text_utils.hpp"
 #include "export/themes.hpp"
 #include "export/tiptap_to_pdf.hpp"
-#include "project/invisible_chars.hpp"
 
 namespace {
 
@@ -46,7 +47,7 @@ void check_spans(const PdfParagraph& p) {
 // left out as the flow leaves them out.
 void document_text(const korvi::json::Value& node, std::string& out) {
   if (const std::string* text = node.find_string("text")) {
-    out += korvi::exporter::xml_safe_text(korvi::project::strip_invisible_chars(*text));
+    out += korvi::exporter::xml_safe_text(korvi::strip_invisible_chars(*text));
     return;
   }
   const korvi::json::Array* children = node.find_array("content");
@@ -99,11 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t printed = 0;
     for (const PdfElement& e : out) {
       if (const auto* p = std::get_if<PdfParagraph>(&e))
-        printed += korvi::exporter::count_words(p->text);
+        printed += korvi::unicode::count_words(p->text);
     }
     std::string written;
     document_text(block, written);
-    check(printed == korvi::exporter::count_words(written));
+    check(printed == korvi::unicode::count_words(written));
   }
   return 0;
 }

@@ -19,6 +19,7 @@
 // system would silently cut it short there and reach another file.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,12 @@ Status create_folders(const std::filesystem::path& path);
 // Deletes one file (or symbolic link). Never removes a folder, whatever it holds.
 Status remove_file(const std::filesystem::path& path);
 
+// The same where "already gone" is success (a section, a note, a snippet
+// deleted). Only a file that is truly absent counts as gone: one that cannot
+// be examined (a folder on the way that cannot be searched, a loop of links)
+// or cannot be removed is an error, never a quiet success.
+Status remove_file_if_present(const std::filesystem::path& path);
+
 // Deletes what interrupted saves left in `folder` (the folder itself, not its
 // subfolders): the temporary files of this module, and those of the earlier
 // naming ".<name>.<pid>-<n>.tmp". Temporaries of saves still running in this
@@ -80,18 +87,30 @@ Status write_to_descriptor(int fd, std::string_view bytes);
 // system's text for the step that failed; the target is then untouched.
 Status write_file_atomic(const std::filesystem::path& target, std::string_view bytes);
 
+// How a staged file takes its place.
+struct StageOptions {
+  // The new file's permission bits (0600 for a private file); absent: those of
+  // the file it replaces, or for a new file what the umask leaves.
+  std::optional<unsigned> permissions;
+  // Puts the file in place only where no entry has the target's name: it is
+  // linked to that name instead of renamed over it, so of several writers
+  // racing for one name exactly one succeeds and nothing is ever replaced.
+  bool only_if_absent = false;
+};
+
 // A file written whole under a temporary name beside its target, waiting to be
 // put in place. Dropping it without commit() removes the temporary file.
 class StagedFile {
  public:
   // An empty temporary file in the folder of `target`, open for write().
-  static Result<StagedFile> create(const std::filesystem::path& target);
+  static Result<StagedFile> create(const std::filesystem::path& target, StageOptions options = {});
   // Copies the (regular) file at `source` to a temporary name in the folder
   // of `target`.
   static Result<StagedFile> copy_of(const std::filesystem::path& source,
                                     const std::filesystem::path& target);
   // Writes `bytes` to a temporary name in the folder of `target`.
-  static Result<StagedFile> with_bytes(std::string_view bytes, const std::filesystem::path& target);
+  static Result<StagedFile> with_bytes(std::string_view bytes, const std::filesystem::path& target,
+                                       StageOptions options = {});
 
   StagedFile(StagedFile&& other) noexcept;
   StagedFile& operator=(StagedFile&& other) noexcept;
@@ -103,20 +122,40 @@ class StagedFile {
   Status write(std::string_view bytes);
 
   // Flushes the temporary file to the disk (if still open) and renames it
-  // over the target.
+  // over the target. In the only_if_absent mode an entry already at the
+  // target fails it with the system's "File exists", leaving that entry as
+  // it was.
   Status commit();
 
   const std::filesystem::path& temporary_path() const { return temporary_; }
 
  private:
-  StagedFile(int fd, std::filesystem::path temporary, std::filesystem::path target)
-      : fd_(fd), temporary_(std::move(temporary)), target_(std::move(target)) {}
+  StagedFile(int fd, std::filesystem::path temporary, std::filesystem::path target,
+             bool only_if_absent)
+      : fd_(fd),
+        temporary_(std::move(temporary)),
+        target_(std::move(target)),
+        only_if_absent_(only_if_absent) {}
   Status finish();
   void discard();
+  // Links the finished temporary to the target's name (only_if_absent): 0, or
+  // the errno of the failed link.
+  int link_into_place();
 
   int fd_ = -1;
   std::filesystem::path temporary_;
   std::filesystem::path target_;
+  bool only_if_absent_ = false;
+
+  friend Result<bool> write_file_if_absent(const std::filesystem::path& target,
+                                           std::string_view bytes, unsigned permissions);
 };
+
+// Creates the file at `target` with `bytes` and the given permissions, whole
+// or not at all, only if no entry has that name (see StageOptions). True when
+// this call put the file there; false when an entry stood there already, then
+// left untouched.
+Result<bool> write_file_if_absent(const std::filesystem::path& target, std::string_view bytes,
+                                  unsigned permissions);
 
 }  // namespace korvi

@@ -164,12 +164,4 @@ Status create_folders(const std::filesystem::path& path) {
   return {};
 }
 
-Status remove_file(const std::filesystem::path& path) {
-  TRY(files_detail::check_path(path));
-  // unlink, not remove(): a folder at the path is refused (EISDIR), so a
-  // delete can never take a folder or anything inside one with it.
-  if (::unlink(path.c_str()) != 0) return fail(system_error_text(errno));
-  return {};
-}
-
 }  // namespace korvi

@@ -111,11 +111,17 @@ struct OpenTemporary {
 
 // A fresh file beside the target. O_EXCL makes the name ours alone; mode
 // 0666 leaves the permissions of a new file to the umask, as a plain open()
-// of the target would.
-Result<OpenTemporary> open_temporary(const std::filesystem::path& target) {
+// of the target would. A file that only ever takes an empty place replaces
+// nothing, so no permissions are kept nor a read-only file refused.
+Result<OpenTemporary> open_temporary(const std::filesystem::path& target,
+                                     const StageOptions& options) {
   TRY(files_detail::check_path(target));
   ignore_file_size_signal();
-  const auto keep = TRY(permissions_to_keep(target));
+  std::optional<mode_t> keep;
+  if (options.permissions)
+    keep = static_cast<mode_t>(*options.permissions & 07777);
+  else if (!options.only_if_absent)
+    keep = TRY(permissions_to_keep(target));
   const auto folder = folder_of(target);
   for (int attempt = 0; attempt < 100; ++attempt) {
     auto path = folder / (std::string(temporary_prefix) + random_name_part());
@@ -186,14 +192,15 @@ Status write_to_descriptor(int fd, std::string_view bytes) {
   return {};
 }
 
-Result<StagedFile> StagedFile::create(const std::filesystem::path& target) {
-  auto file = TRY(open_temporary(target));
-  return StagedFile(file.fd, std::move(file.path), target);
+Result<StagedFile> StagedFile::create(const std::filesystem::path& target, StageOptions options) {
+  auto file = TRY(open_temporary(target, options));
+  return StagedFile(file.fd, std::move(file.path), target, options.only_if_absent);
 }
 
 Result<StagedFile> StagedFile::with_bytes(std::string_view bytes,
-                                          const std::filesystem::path& target) {
-  StagedFile staged = TRY(create(target));
+                                          const std::filesystem::path& target,
+                                          StageOptions options) {
+  StagedFile staged = TRY(create(target, options));
   TRY(staged.write(bytes));
   TRY(staged.finish());
   return staged;
@@ -215,7 +222,10 @@ Result<StagedFile> StagedFile::copy_of(const std::filesystem::path& source,
 }
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
-    : fd_(other.fd_), temporary_(std::move(other.temporary_)), target_(std::move(other.target_)) {
+    : fd_(other.fd_),
+      temporary_(std::move(other.temporary_)),
+      target_(std::move(other.target_)),
+      only_if_absent_(other.only_if_absent_) {
   other.fd_ = -1;
   other.temporary_.clear();
 }
@@ -226,6 +236,7 @@ StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
     fd_ = other.fd_;
     temporary_ = std::move(other.temporary_);
     target_ = std::move(other.target_);
+    only_if_absent_ = other.only_if_absent_;
     other.fd_ = -1;
     other.temporary_.clear();
   }
@@ -265,6 +276,10 @@ Status StagedFile::finish() {
 Status StagedFile::commit() {
   if (temporary_.empty()) return fail("nothing to commit");
   TRY(finish());
+  if (only_if_absent_) {
+    if (const int err = link_into_place(); err != 0) return fail(system_error_text(err));
+    return {};
+  }
   if (file_system_calls().rename(temporary_.c_str(), target_.c_str()) != 0) {
     const int err = errno;
     discard();
@@ -279,9 +294,27 @@ Status StagedFile::commit() {
   return {};
 }
 
+int StagedFile::link_into_place() {
+  // link() fails when the name is taken, where rename() would replace; the
+  // temporary name goes either way.
+  const int err = ::link(temporary_.c_str(), target_.c_str()) == 0 ? 0 : errno;
+  discard();
+  return err;
+}
+
 Status write_file_atomic(const std::filesystem::path& target, std::string_view bytes) {
   auto staged = TRY(StagedFile::with_bytes(bytes, target));
   return staged.commit();
+}
+
+Result<bool> write_file_if_absent(const std::filesystem::path& target, std::string_view bytes,
+                                  unsigned permissions) {
+  auto staged = TRY(StagedFile::with_bytes(
+      bytes, target, StageOptions{.permissions = permissions, .only_if_absent = true}));
+  const int err = staged.link_into_place();
+  if (err == EEXIST) return false;
+  if (err != 0) return fail(system_error_text(err));
+  return true;
 }
 
 Status remove_stale_temporaries(const std::filesystem::path& folder) {

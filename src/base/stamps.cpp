@@ -39,6 +39,23 @@ std::string format_rfc3339(std::chrono::system_clock::time_point time) {
 
 std::string now_rfc3339() { return format_rfc3339(std::chrono::system_clock::now()); }
 
+std::string format_compact_utc(std::chrono::system_clock::time_point time) {
+  using namespace std::chrono;
+  const auto seconds = floor<std::chrono::seconds>(time);
+  const auto day = floor<days>(seconds);
+  const year_month_day date{day};
+  const hh_mm_ss clock{seconds - day};
+  char buf[32];
+  const int n = std::snprintf(
+      buf, sizeof buf, "%04d%02u%02uT%02d%02d%02lldZ", static_cast<int>(date.year()),
+      static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+      static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+      static_cast<long long>(clock.seconds().count()));
+  return std::string(buf, static_cast<std::size_t>(n));
+}
+
+std::string compact_utc_now() { return format_compact_utc(std::chrono::system_clock::now()); }
+
 std::string uuid_v4_from_bytes(std::array<std::uint8_t, 16> bytes) {
   return uuid_from_bytes(bytes, 4);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The two stamps that records carry: the current time as RFC 3339 text and
-// new random identifiers.
+// The stamps that records and file names carry: the current time as RFC 3339
+// text or as a compact stamp, and new random identifiers.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -15,6 +15,12 @@ namespace korvi {
 std::string format_rfc3339(std::chrono::system_clock::time_point time);
 // The current UTC time in that form.
 std::string now_rfc3339();
+
+// "20261216T104503Z": the time to the second in UTC, a stamp that sorts and is
+// a valid part of a file name everywhere (no ":").
+std::string format_compact_utc(std::chrono::system_clock::time_point time);
+// The current UTC time in that form.
+std::string compact_utc_now();
 
 // A random version 4 UUID from the kernel's random source: 36 characters,
 // lower-case hex in groups of 8-4-4-4-12. Fails only when no random bytes can

@@ -1,7 +1,7 @@
 #include "commands/call_arguments.hpp"
 
+#include "base/shown_text.hpp"
 #include "base/text_concat.hpp"
-#include "project/shown_text.hpp"
 
 namespace korvi::commands {
 
@@ -14,8 +14,7 @@ std::string invalid_args_message(std::string_view key, std::string_view command,
                                  std::string_view detail) {
   // The detail may echo the value found (a reader's "invalid type: string
   // ..."), which can be megabytes long.
-  return concat("invalid args `", key, "` for command `", command,
-                "`: ", project::shown_message(detail));
+  return concat("invalid args `", key, "` for command `", command, "`: ", shown_message(detail));
 }
 
 std::string missing_key_detail(std::string_view command, std::string_view key) {

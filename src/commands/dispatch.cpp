@@ -1,9 +1,9 @@
 #include "commands/dispatch.hpp"
 
+#include "base/shown_text.hpp"
 #include "commands/answer.hpp"
 #include "commands/command_runner.hpp"
 #include "commands/command_table.hpp"
-#include "project/shown_text.hpp"
 
 namespace korvi::commands {
 
@@ -22,7 +22,7 @@ bool dispatch(std::string_view name, const json::Value& args, bool bytes_payload
 std::string command_not_found_message(std::string_view name) {
   // The name is the page's text: a huge one is shown by its start.
   std::string text = "Command ";
-  text += project::shown_value(name);
+  text += shown_value(name);
   text += " not found";
   return text;
 }

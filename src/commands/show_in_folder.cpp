@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/shown_text.hpp"
 #include "commands/file_manager.hpp"
-#include "project/shown_text.hpp"
 
 namespace korvi::commands {
 
@@ -16,10 +16,10 @@ Status show_in_folder(const std::string& path) {
   const bool nameable = !path.empty() && path.find('\0') == std::string::npos;
   fs::file_status status = nameable ? fs::status(path, ec) : fs::file_status();
   if (ec || !fs::exists(status))
-    return fail("File not found: " + project::shown_value(path, project::kShownPathBytes));
+    return fail("File not found: " + shown_value(path, kShownPathBytes));
 
   fs::path item = fs::absolute(fs::path(path), ec);
-  if (ec) return fail("File not found: " + project::shown_value(path, project::kShownPathBytes));
+  if (ec) return fail("File not found: " + shown_value(path, kShownPathBytes));
   // "/a/./b/" and "/a/b" are the same item; a trailing slash names no file.
   item = item.lexically_normal();
   if (!item.has_filename() && item.has_parent_path()) item = item.parent_path();

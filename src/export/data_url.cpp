@@ -3,7 +3,6 @@
 #include <array>
 
 #include "base/ascii_case.hpp"
-#include "export/text_utils.hpp"
 
 namespace korvi::exporter {
 namespace {

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "export/text_utils.hpp"
 #include "export/tiptap_to_xhtml.hpp"
 #include "export/xml_writer.hpp"
 

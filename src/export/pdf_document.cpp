@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "base/shown_text.hpp"
 #include "base/unicode/unicode.hpp"
 #include "export/pdf_fonts.hpp"
-#include "export/text_utils.hpp"
 #include "export/tiptap_to_pdf.hpp"
 
 namespace korvi::exporter {

@@ -9,10 +9,10 @@
 #include <optional>
 #include <thread>
 
+#include "base/shown_text.hpp"
 #include "base/unicode/unicode.hpp"
 #include "export/pdf_fonts.hpp"
 #include "export/pdf_join.hpp"
-#include "export/text_utils.hpp"
 
 namespace korvi::exporter {
 namespace {

@@ -29,28 +29,4 @@ std::string xml_safe_text(std::string_view s) {
   return out;
 }
 
-std::string short_prefix(std::string_view text, std::size_t max_chars) {
-  std::size_t pos = 0;
-  for (std::size_t n = 0; n < max_chars && pos < text.size(); ++n) {
-    char32_t c = 0;
-    unicode::next_code_point(text, pos, c);
-  }
-  if (pos >= text.size()) return std::string(text);
-  return std::string(text.substr(0, pos)) + "\u2026";
-}
-
-std::size_t count_words(std::string_view text) {
-  std::size_t words = 0;
-  bool in_word = false;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    char32_t c = 0;
-    unicode::next_code_point(text, pos, c);
-    const bool space = unicode::is_whitespace(c);
-    if (!space && !in_word) ++words;
-    in_word = !space;
-  }
-  return words;
-}
-
 }  // namespace korvi::exporter

@@ -11,11 +11,4 @@ namespace korvi::exporter {
 // U+FFFD, so the result is always well-formed.
 std::string xml_safe_text(std::string_view text);
 
-// At most `max_chars` characters of `text`, followed by "…" when cut, so
-// that an error never echoes a huge value whole.
-std::string short_prefix(std::string_view text, std::size_t max_chars = 60);
-
-// The number of words: runs of characters that are not white space.
-std::size_t count_words(std::string_view text);
-
 }  // namespace korvi::exporter

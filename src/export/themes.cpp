@@ -4,7 +4,6 @@
 #include "base/ascii_case.hpp"
 #include "base/embedded_files.hpp"
 #include "base/unicode/unicode.hpp"
-#include "export/text_utils.hpp"
 #include "export/themes.hpp"
 
 KORVI_DECLARE_EMBEDDED(export_themes)

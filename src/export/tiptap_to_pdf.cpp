@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/invisible_chars.hpp"
 #include "base/unicode/unicode.hpp"
 #include "export/text_utils.hpp"
-#include "project/invisible_chars.hpp"
 
 namespace korvi::exporter {
 namespace {
@@ -53,7 +53,7 @@ void collect_lines(const Value& node, std::vector<StyledText>& lines) {
   if (const std::string* text = node.find_string("text")) {
     // Control characters have no glyph in any font and would fail the
     // export; ill-formed UTF-8 reads as U+FFFD.
-    StyledText run{xml_safe_text(project::strip_invisible_chars(*text)), {}};
+    StyledText run{xml_safe_text(strip_invisible_chars(*text)), {}};
     if (!run.text.empty()) {
       if (PdfSpan span = span_of_marks(node); emphasised(span)) {
         span.end = static_cast<std::uint32_t>(run.text.size());

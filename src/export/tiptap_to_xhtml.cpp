@@ -3,9 +3,8 @@
 #include <vector>
 
 #include "base/ascii_case.hpp"
-#include "export/text_utils.hpp"
+#include "base/invisible_chars.hpp"
 #include "export/xml_writer.hpp"
-#include "project/invisible_chars.hpp"
 
 namespace korvi::exporter {
 namespace {
@@ -254,8 +253,7 @@ void render_inline_xhtml(const Value& node, std::string& out) {
         }
       }
     }
-    if (const std::string* text = child.find_string("text"))
-      w.text(project::strip_invisible_chars(*text));
+    if (const std::string* text = child.find_string("text")) w.text(strip_invisible_chars(*text));
     // Closed in the reverse order, so the tags nest.
     for (auto tag = open_tags.rbegin(); tag != open_tags.rend(); ++tag) w.close(*tag);
   }

@@ -2,6 +2,7 @@
 // earlier ones found, then one consolidation into deduplicated entries.
 #include <string>
 
+#include "base/json_text.hpp"
 #include "base/text_concat.hpp"
 #include "llm/multi_step_commands.hpp"
 #include "llm/multi_step_prompts.hpp"
@@ -76,7 +77,8 @@ Result<BibleDraftResult> ai_generate_bible(const ProgressReport& progress,
       .section = [&](const AnalysisRun& run, std::size_t, const ChapterDigest& s) -> Status {
         const json::Value reply =
             TRY(run.ask_section_json(build_bible_extraction_prompt(s.title, s.text, known)));
-        log += concat("### Chapter: \"", s.title, "\"\n```json\n", pretty_json(reply), "\n```\n\n");
+        log += concat("### Chapter: \"", s.title, "\"\n```json\n",
+                      json::json_to_pretty_string(reply), "\n```\n\n");
         known += known_entity_lines(reply);
         return {};
       },
@@ -87,7 +89,7 @@ Result<BibleDraftResult> ai_generate_bible(const ProgressReport& progress,
                    "entries.\n\n---\n\n",
                    log, "\n\n---\n\nNow produce the consolidated JSON array.")));
         result.entity_count = entries.is_array() ? step_count(entries.as_array().size()) : 0;
-        result.entities_json = pretty_json(entries);
+        result.entities_json = json::json_to_pretty_string(entries);
         result.summary = summary_of(entries, result.entity_count);
         return result.entities_json;
       }};

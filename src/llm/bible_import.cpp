@@ -8,12 +8,10 @@
 // "custom" note, and the model's word is kept in its "Category" field.
 #include "llm/bible_import.hpp"
 
-#include <system_error>
-
-#include "base/files.hpp"
 #include "base/json_text.hpp"
 #include "base/stamps.hpp"
 #include "model/note.hpp"
+#include "notes/notes_folder.hpp"
 #include "project/project_folder.hpp"
 
 namespace korvi::llm {
@@ -55,20 +53,16 @@ json::Value body_document(const std::string* description) {
 }  // namespace
 
 bool note_file_has_title(const fs::path& file, std::string_view title) {
-  auto text = read_text_file(file);
-  if (!text.ok()) return false;
-  auto value = json::parse_json(*text);
-  if (!value.ok()) return false;
+  const auto value = notes::read_note_json(file);
+  if (!value) return false;
   const std::string* stored = value->find_string("title");
   return stored && *stored == title;
 }
 
 std::vector<fs::path> find_notes_with_title(const fs::path& notes_dir, std::string_view title) {
   std::vector<fs::path> found;
-  std::error_code ec;
-  fs::directory_iterator it(notes_dir, ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    if (note_file_has_title(it->path(), title)) found.push_back(it->path());
+  for (const fs::path& entry : notes::notes_folder_entries(notes_dir)) {
+    if (note_file_has_title(entry, title)) found.push_back(entry);
   }
   return found;
 }
@@ -118,29 +112,24 @@ json::Value imported_note(const json::Value& entity, std::string_view id, std::s
 
 Result<std::uint32_t> ai_import_bible_entries(std::string_view project_path,
                                               std::string_view entities_json) {
-  auto entities = json::parse_json(entities_json);
-  if (!entities.ok()) return fail("Invalid entities JSON: " + entities.error());
-  if (!entities->is_array()) return fail("Expected a JSON array of entities");
+  const json::Value entities =
+      TRY(json::parse_json(entities_json).context("Invalid entities JSON"));
+  if (!entities.is_array()) return fail("Expected a JSON array of entities");
 
   // Like every store operation that writes into a project, only into one.
-  if (auto present = project::require_project(fs::path(project_path)); !present.ok())
-    return present.take_error();
-  const fs::path notes_dir = fs::path(project_path) / "notes";
-  if (auto made = create_folders(notes_dir); !made.ok())
-    return fail("Failed to create notes dir: " + made.error());
+  TRY(project::require_project(fs::path(project_path)));
+  const fs::path notes_dir =
+      TRY(notes::make_notes_folder(project_path).context("Failed to create notes dir"));
 
   std::uint32_t written = 0;
-  for (const json::Value& entity : entities->as_array()) {
-    auto id = new_uuid_v4();
-    if (!id.ok()) return fail("Failed to write note: " + id.error());
-    json::Value note = imported_note(entity, *id, now_rfc3339(), written);
+  for (const json::Value& entity : entities.as_array()) {
+    const std::string id = TRY(new_uuid_v4().context("Failed to write note"));
+    json::Value note = imported_note(entity, id, now_rfc3339(), written);
     // Looked up afresh for every entry, so two entries of one title in the
     // same list give one note.
     if (!find_notes_with_title(notes_dir, note.find("title")->as_string()).empty()) continue;
-    const fs::path file = notes_dir / (*id + ".json");
-    if (auto saved = write_file_atomic(file, json::json_to_pretty_string(note)); !saved.ok()) {
-      return fail("Failed to write note: " + saved.error());
-    }
+    TRY(notes::write_note_file(notes_dir, id, json::json_to_pretty_string(note))
+            .context("Failed to write note"));
     ++written;
   }
   return written;

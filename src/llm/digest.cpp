@@ -2,16 +2,14 @@
 // every call.
 #include "llm/digest.hpp"
 
-#include <algorithm>
 #include <filesystem>
-#include <system_error>
-#include <vector>
 
 #include "base/files.hpp"
+#include "base/invisible_chars.hpp"
 #include "base/json_text.hpp"
 #include "base/text_concat.hpp"
 #include "base/unicode/unicode.hpp"
-#include "project/invisible_chars.hpp"
+#include "notes/notes_folder.hpp"
 #include "project/manifest_access.hpp"
 #include "project/name_checks.hpp"
 #include "project/section_folders.hpp"
@@ -57,8 +55,7 @@ bool binds_to_previous(char32_t c) {
 }
 
 void append_plain_text(const json::Value& node, std::string& out) {
-  if (const std::string* text = node.find_string("text"))
-    out += project::strip_invisible_chars(*text);
+  if (const std::string* text = node.find_string("text")) out += strip_invisible_chars(*text);
   const json::Array* content = node.find_array("content");
   if (!content) return;
   std::string child_text;
@@ -77,19 +74,6 @@ void append_plain_text(const json::Value& node, std::string& out) {
 
 }  // namespace
 
-std::uint64_t word_count(std::string_view text) {
-  std::uint64_t words = 0;
-  bool in_word = false;
-  std::size_t pos = 0;
-  char32_t cp = 0;
-  while (unicode::next_code_point(text, pos, cp)) {
-    const bool space = unicode::is_whitespace(cp);
-    if (!space && !in_word) ++words;
-    in_word = !space;
-  }
-  return words;
-}
-
 std::uint64_t token_estimate(std::string_view text) { return (text.size() + 3) / 4; }
 
 std::string chapter_plain_text(const json::Value& node) {
@@ -99,11 +83,10 @@ std::string chapter_plain_text(const json::Value& node) {
 }
 
 Result<ManuscriptDigest> load_manuscript_digest(std::string_view project_path) {
-  auto manifest = project::open_project(project_path);
-  if (!manifest.ok()) return manifest.take_error();
+  const auto manifest = TRY(project::open_project(project_path));
   const std::filesystem::path project(project_path);
   ManuscriptDigest digest;
-  for (const SpineEntry& entry : manifest->spine) {
+  for (const SpineEntry& entry : manifest.spine) {
     // The manifest is a file anyone can edit: a name that would lead out of
     // the section folder is skipped like a missing section, so nothing from
     // elsewhere on the disk ends up in a prompt sent to the LLM service.
@@ -119,7 +102,7 @@ Result<ManuscriptDigest> load_manuscript_digest(std::string_view project_path) {
     chapter.title = entry.title;
     chapter.entry_type = std::string(to_string(entry.type));
     chapter.text = chapter_plain_text(*document);
-    chapter.word_count = word_count(chapter.text);
+    chapter.word_count = unicode::count_words(chapter.text);
     chapter.token_estimate = token_estimate(chapter.text);
     if (!digest.full_text.empty()) digest.full_text += kSectionSeparator;
     digest.full_text += "# ";
@@ -135,29 +118,14 @@ Result<ManuscriptDigest> load_manuscript_digest(std::string_view project_path) {
 }
 
 Result<std::string> story_bible_from_notes(std::string_view project_path) {
-  const auto folder = std::filesystem::path(project_path) / "notes";
-  std::error_code ec;
-  const auto status = std::filesystem::status(folder, ec);
-  if (ec || !std::filesystem::exists(status)) return std::string();
-
   // Sorted by file name, so the same notes always give the same prompt.
-  std::vector<std::filesystem::path> files;
-  std::filesystem::directory_iterator it(folder, ec);
-  if (ec) return fail(concat("Failed to read notes directory: ", ec.message()));
-  for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    if (ec) break;
-    if (it->path().extension() == ".json") files.push_back(it->path());
-  }
-  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
-    return a.filename().string() < b.filename().string();
-  });
+  const auto files =
+      TRY(notes::list_note_files_by_name(project_path).context("Failed to read notes directory"));
 
   std::string out;
   for (const auto& file : files) {
-    auto text = read_text_file(file);
-    if (!text.ok()) continue;
-    auto note = json::parse_json(*text);
-    if (!note.ok()) continue;
+    const auto note = notes::read_note_json(file);
+    if (!note) continue;
     const std::string* title = note->find_string("title");
     const std::string* category = note->find_string("category");
     out +=
@@ -180,9 +148,8 @@ Result<std::string> story_bible_from_notes(std::string_view project_path) {
 }
 
 Result<ManuscriptDigest> ai_manuscript_stats(std::string_view project_path) {
-  auto digest = load_manuscript_digest(project_path);
-  if (!digest.ok()) return digest;
-  digest->full_text.clear();
+  ManuscriptDigest digest = TRY(load_manuscript_digest(project_path));
+  digest.full_text.clear();
   return digest;
 }
 

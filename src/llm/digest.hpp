@@ -12,8 +12,6 @@
 
 namespace korvi::llm {
 
-// Pieces between Unicode white space.
-std::uint64_t word_count(std::string_view text);
 // UTF-8 bytes / 4, rounded up.
 std::uint64_t token_estimate(std::string_view text);
 

@@ -2,27 +2,13 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "base/files.hpp"
+#include "base/stamps.hpp"
 #include "base/text_concat.hpp"
 
 namespace korvi::llm {
-
-namespace {
-
-// "20261216T104503Z": a time that sorts and is a valid file name everywhere.
-std::string compact_utc_now() {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
-}
-
-}  // namespace
 
 Result<std::filesystem::path> keep_aside(const std::filesystem::path& file,
                                          std::string_view label) {

@@ -3,12 +3,8 @@
 // `llm.json` (a backup, a synced folder, a bug report) without the user key.
 #include "llm/key_seal.hpp"
 
-#include <fcntl.h>
 #include <sodium.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 
@@ -62,41 +58,18 @@ Error key_file_damaged(const std::filesystem::path& file) {
 }
 
 Result<std::string> read_key_file(const std::filesystem::path& file) {
-  auto text = read_file_bytes(file);
-  if (!text.ok()) return text.take_error();
-  auto key = decode_user_key(*text);
+  auto key = decode_user_key(TRY(read_file_bytes(file)));
   if (!key) return key_file_damaged(file);
   return *key;
 }
 
-// Puts a complete key file in place only if none exists: written under a
-// private temporary name, then linked to its name, which fails when another
-// process or thread got there first. Either way every caller ends up with the
-// one key that stands in the file.
+// Puts a complete private key file in place only if none exists, which fails
+// when another process or thread got there first. Either way every caller
+// ends up with the one key that stands in the file.
 Result<std::string> create_key_file(const std::filesystem::path& file) {
   std::string key(kUserKeyBytes, '\0');
   randombytes_buf(key.data(), key.size());
-  const std::string text = to_base64(key);
-
-  std::string temporary = (file.parent_path() / ".llm.key.XXXXXX").string();
-  const int fd = ::mkstemp(temporary.data());  // mode 0600
-  if (fd < 0) return fail(system_error_text(errno));
-  bool written = ::fchmod(fd, 0600) == 0 &&
-                 ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-                 ::fsync(fd) == 0;
-  const int write_error = errno;
-  ::close(fd);
-  if (!written) {
-    ::unlink(temporary.c_str());
-    return fail(system_error_text(write_error));
-  }
-  const int linked = ::link(temporary.c_str(), file.c_str());
-  const int link_error = errno;
-  ::unlink(temporary.c_str());
-  if (linked != 0) {
-    if (link_error == EEXIST) return read_key_file(file);
-    return fail(system_error_text(link_error));
-  }
+  if (!TRY(write_file_if_absent(file, to_base64(key), 0600))) return read_key_file(file);
   return key;
 }
 
@@ -109,17 +82,13 @@ Result<std::string> user_seal_key(const std::filesystem::path& settings_dir, boo
   const auto file = settings_dir / "llm.key";
   if (path_exists(file)) {
     // A file that cannot be read now (a permission) is left alone.
-    auto text = read_file_bytes(file);
-    if (!text.ok()) return text.take_error();
-    if (auto key = decode_user_key(*text)) return *key;
+    if (auto key = decode_user_key(TRY(read_file_bytes(file)))) return *key;
     if (!create) return key_file_damaged(file);
     // A damaged key unseals nothing and would stop every later save. It is
     // kept under another name, in case the user can mend it or has a copy,
     // and a new key takes its place.
-    if (auto kept = keep_aside(file, "damaged"); !kept.ok()) {
-      return fail(concat("the damaged key file ", file.string(),
-                         " could not be moved aside: ", kept.error()));
-    }
+    TRY(keep_aside(file, "damaged")
+            .context(concat("the damaged key file ", file.string(), " could not be moved aside")));
   }
   if (keyring_allowed()) {
     if (auto stored = keyring_user_key()) {

@@ -8,6 +8,7 @@
 #include "base/ascii_case.hpp"
 #include "base/files.hpp"
 #include "base/json_text.hpp"
+#include "base/shown_text.hpp"
 #include "base/text_concat.hpp"
 #include "llm/curl_library.hpp"
 #include "llm/https_request.hpp"
@@ -68,13 +69,6 @@ Status check_address(const CurlLibrary& api, const std::string& url, bool sends_
                "; use an https:// address (plain http is allowed for this machine only)"));
   }
   return {};
-}
-
-std::string text_before_cut(std::string_view body) {
-  if (body.size() <= kErrorBodyBytes) return std::string(body);
-  std::size_t cut = kErrorBodyBytes;
-  while (cut > 0 && (static_cast<unsigned char>(body[cut]) & 0xC0) == 0x80) --cut;
-  return std::string(body.substr(0, cut));
 }
 
 Result<std::string> pick_reply_text(const json::Value& reply, bool anthropic) {
@@ -149,7 +143,8 @@ Result<std::string> llm_complete(const LlmConfig& config, std::string_view syste
   const std::string body =
       is_valid_utf8(outcome.body) ? std::move(outcome.body) : to_valid_utf8(outcome.body);
   if (status < 200 || status > 299) {
-    return fail(concat("API error (", http_status_text(status), "): ", text_before_cut(body)));
+    return fail(
+        concat("API error (", http_status_text(status), "): ", utf8_head(body, kErrorBodyBytes)));
   }
   auto reply = json::parse_json(body);
   if (!reply.ok()) return fail(concat("Failed to parse response: ", reply.error()));

@@ -89,8 +89,6 @@ Result<std::string> run_analysis(const Analysis& analysis, const ProgressReport&
   return content;
 }
 
-std::string pretty_json(const json::Value& value) { return json::json_to_pretty_string(value); }
-
 std::string string_member_or(const json::Value& element, std::string_view key,
                              std::string_view fallback) {
   const std::string* s = element.find_string(key);

@@ -60,10 +60,6 @@ struct AnalysisSteps {
 Result<std::string> run_analysis(const Analysis& analysis, const ProgressReport& progress,
                                  std::string_view project_path, const AnalysisSteps& steps);
 
-// A JSON value as the program writes it to files (two-space indentation, keys
-// sorted, no final line feed).
-std::string pretty_json(const json::Value& value);
-
 // The string under `key` of a reply element, or `fallback` when the element is
 // no object, lacks the key or holds another type there.
 std::string string_member_or(const json::Value& element, std::string_view key,

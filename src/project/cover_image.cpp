@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "base/files.hpp"
+#include "base/shown_text.hpp"
 #include "base/unicode/unicode.hpp"
-#include "project/file_removal.hpp"
 #include "project/project_folder.hpp"
-#include "project/shown_text.hpp"
 
 namespace korvi::project {
 namespace {
@@ -56,10 +55,9 @@ std::string source_ending(std::string_view source_path) {
 }
 
 Result<CoverImage> read_cover(const std::filesystem::path& path, const CoverKind& kind) {
-  auto bytes = read_file_bytes_no_follow(path);
-  if (!bytes.ok()) return fail("Failed to read cover: " + bytes.error());
+  const std::string bytes = TRY(read_file_bytes_no_follow(path).context("Failed to read cover"));
   CoverImage image;
-  image.data_url = image_data_url(kind.mime_type, bytes.value());
+  image.data_url = image_data_url(kind.mime_type, bytes);
   return image;
 }
 
@@ -131,20 +129,17 @@ Result<CoverImage> set_cover_image(std::string_view project_path, std::string_vi
   const CoverKind* kind = cover_kind_of(ending);
   if (!kind)
     return fail("Unsupported image format '." + shown_value(ending) + "'. Use JPG, PNG, or WebP.");
-  if (auto present = require_project(std::filesystem::path(project_path)); !present.ok())
-    return present.take_error();
+  TRY(require_project(std::filesystem::path(project_path)));
 
   const auto assets = assets_dir(project_path);
-  if (auto made = create_folders(assets); !made.ok())
-    return fail("Failed to create assets dir: " + made.error());
+  TRY(create_folders(assets).context("Failed to create assets dir"));
 
   // The new cover is copied first, under a temporary name: the source may be
   // one of the old covers, and a failed copy must leave the old cover whole.
   const auto target = cover_path(assets, *kind);
-  auto staged = StagedFile::copy_of(std::filesystem::path(source_path), target);
-  if (!staged.ok()) return fail("Failed to copy cover image: " + staged.error());
-  auto image = read_cover(staged->temporary_path(), *kind);
-  if (!image.ok()) return image.take_error();
+  StagedFile staged = TRY(StagedFile::copy_of(std::filesystem::path(source_path), target)
+                              .context("Failed to copy cover image"));
+  CoverImage image = TRY(read_cover(staged.temporary_path(), *kind));
 
   // A cover of another ending that stayed would win over the new one (the
   // first existing name is the cover). They are moved aside, not deleted, so
@@ -153,39 +148,29 @@ Result<CoverImage> set_cover_image(std::string_view project_path, std::string_vi
   OldCovers old_covers;
   for (const CoverKind& other : cover_kinds) {
     if (&other == kind) continue;
-    if (auto moved = old_covers.move_aside(cover_path(assets, other)); !moved.ok()) {
-      old_covers.put_back();
-      return fail("Failed to remove cover: " + moved.error());
-    }
+    TRY(old_covers.move_aside(cover_path(assets, other)).context("Failed to remove cover"));
   }
-  if (auto placed = staged->commit(); !placed.ok()) {
-    old_covers.put_back();
-    return fail("Failed to copy cover image: " + placed.error());
-  }
+  TRY(staged.commit().context("Failed to copy cover image"));
   old_covers.drop();
   return image;
 }
 
 Result<std::optional<CoverImage>> get_cover_image(std::string_view project_path) {
-  if (auto checked = check_project_path(project_path); !checked.ok()) return checked.take_error();
+  TRY(check_project_path(project_path));
   const auto assets = assets_dir(project_path);
   for (const CoverKind& kind : cover_kinds) {
     const auto path = cover_path(assets, kind);
     if (!path_exists(path)) continue;
-    auto image = read_cover(path, kind);
-    if (!image.ok()) return image.take_error();
-    return std::optional<CoverImage>(std::move(image).value());
+    return std::optional<CoverImage>(TRY(read_cover(path, kind)));
   }
   return std::optional<CoverImage>();
 }
 
 Status remove_cover_image(std::string_view project_path) {
-  if (auto checked = check_project_path(project_path); !checked.ok()) return checked;
+  TRY(check_project_path(project_path));
   const auto assets = assets_dir(project_path);
   for (const CoverKind& kind : cover_kinds) {
-    if (auto removed = remove_file_if_present(cover_path(assets, kind)); !removed.ok()) {
-      return fail("Failed to remove cover: " + removed.error());
-    }
+    TRY(remove_file_if_present(cover_path(assets, kind)).context("Failed to remove cover"));
   }
   return {};
 }

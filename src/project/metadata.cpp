@@ -17,9 +17,7 @@ void replace_if_given(std::string& field, const std::optional<std::string>& valu
 Result<ProjectManifest> update_project_metadata(const UpdateProjectMetadataArgs& args) {
   const std::filesystem::path project(args.project_path);
   std::lock_guard guard(manifest_lock());
-  auto read = read_manifest(project);
-  if (!read.ok()) return read;
-  ProjectManifest& manifest = read.value();
+  ProjectManifest manifest = TRY(read_manifest(project));
 
   replace_if_given(manifest.title, args.title);
   replace_if_given(manifest.subtitle, args.subtitle);
@@ -31,8 +29,8 @@ Result<ProjectManifest> update_project_metadata(const UpdateProjectMetadataArgs&
   replace_if_given(manifest.theme, args.theme);
   replace_if_given(manifest.trim_size, args.trim_size);
 
-  if (auto written = write_manifest(project, manifest); !written.ok()) return written.take_error();
-  return read;
+  TRY(write_manifest(project, manifest));
+  return manifest;
 }
 
 }  // namespace korvi::project

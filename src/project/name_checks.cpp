@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "project/shown_text.hpp"
+#include "base/shown_text.hpp"
 
 namespace korvi::project {
 

@@ -15,11 +15,11 @@
 
 #include "base/files.hpp"
 #include "base/json_text.hpp"
+#include "base/shown_text.hpp"
 #include "base/stamps.hpp"
 #include "project/data_folders.hpp"
 #include "project/manifest_access.hpp"
 #include "project/section_documents.hpp"
-#include "project/shown_text.hpp"
 #include "project/slug.hpp"
 
 namespace korvi::project {
@@ -68,9 +68,7 @@ class Skeleton {
       skeleton.made_parents_.push_back(p);
       if (p == p.parent_path()) break;
     }
-    if (auto made = create_folders(parent); !made.ok()) {
-      return fail("Failed to create directory " + std::string(first_sub) + ": " + made.error());
-    }
+    TRY(create_folders(parent).context("Failed to create directory " + std::string(first_sub)));
     for (int attempt = 0; attempt < 100; ++attempt) {
       auto path = parent / (".korvi-new-" + std::to_string(::getpid()) + "-" +
                             std::to_string(skeleton_counter.fetch_add(1)));
@@ -164,41 +162,33 @@ Result<std::string> create_project(std::string_view title, std::string_view auth
   // fail with "Project directory already exists", nor one that the library
   // would list.
   std::filesystem::path target = folder.has_filename() ? folder : folder.parent_path();
-  auto skeleton = Skeleton::make(target, project_subfolders.front());
-  if (!skeleton.ok()) return skeleton.take_error();
-  const std::filesystem::path& building = skeleton->path();
+  Skeleton skeleton = TRY(Skeleton::make(target, project_subfolders.front()));
+  const std::filesystem::path& building = skeleton.path();
 
   for (std::string_view sub : project_subfolders) {
-    if (auto made = create_folders(building / sub); !made.ok()) {
-      return fail("Failed to create directory " + std::string(sub) + ": " + made.error());
-    }
+    TRY(create_folders(building / sub).context("Failed to create directory " + std::string(sub)));
   }
 
   const ProjectManifest manifest = new_manifest(title, author_name);
   const std::string manifest_text = to_pretty_json(manifest);
   {
     std::lock_guard guard(manifest_lock());
-    if (auto written = write_file_atomic(manifest_path(building), manifest_text); !written.ok()) {
-      return fail("Failed to write manifest: " + written.error());
-    }
+    TRY(write_file_atomic(manifest_path(building), manifest_text)
+            .context("Failed to write manifest"));
   }
 
   const json::Value title_page = doc_node({heading_node(title)});
-  if (auto written = write_file_atomic(building / "front-matter" / "title-page.json",
-                                       json::json_to_pretty_string(title_page));
-      !written.ok()) {
-    return fail("Failed to write title page: " + written.error());
-  }
+  TRY(write_file_atomic(building / "front-matter" / "title-page.json",
+                        json::json_to_pretty_string(title_page))
+          .context("Failed to write title page"));
 
   const json::Value first_chapter =
       doc_node({heading_node("Chapter One"), paragraph_node("Start writing...")});
-  if (auto written = write_file_atomic(building / "chapters" / "01-chapter-one.json",
-                                       json::json_to_pretty_string(first_chapter));
-      !written.ok()) {
-    return fail("Failed to write chapter: " + written.error());
-  }
+  TRY(write_file_atomic(building / "chapters" / "01-chapter-one.json",
+                        json::json_to_pretty_string(first_chapter))
+          .context("Failed to write chapter"));
 
-  if (auto placed = skeleton->move_to(target); !placed.ok()) return placed.take_error();
+  TRY(skeleton.move_to(target));
   return to_valid_utf8(folder.string());
 }
 

@@ -16,7 +16,7 @@ Status check_project_path(std::string_view project_path) {
 }
 
 Status require_project(const std::filesystem::path& project, std::string_view what) {
-  if (auto checked = check_project_path(project.native()); !checked.ok()) return checked;
+  TRY(check_project_path(project.native()));
   struct stat info {};
   if (::stat(manifest_path(project).c_str(), &info) != 0)
     return fail(concat(what, ": ", system_error_text(errno)));

@@ -4,6 +4,7 @@
 
 #include "base/files.hpp"
 #include "base/json_text.hpp"
+#include "base/shown_text.hpp"
 #include "base/stamps.hpp"
 #include "project/manifest_access.hpp"
 #include "project/name_checks.hpp"
@@ -11,7 +12,6 @@
 #include "project/save_stamps.hpp"
 #include "project/section_folders.hpp"
 #include "project/sections.hpp"
-#include "project/shown_text.hpp"
 
 namespace korvi::project {
 
@@ -19,15 +19,14 @@ Result<json::Value> load_chapter(std::string_view project_path, std::string_view
                                  std::string_view file_name) {
   const auto folder = section_folder_of(entry_type);
   if (!folder) return fail("Unknown entry type: " + shown_value(entry_type));
-  if (auto checked = check_section_file_name(file_name); !checked.ok()) return checked.take_error();
-  if (auto checked = check_project_path(project_path); !checked.ok()) return checked.take_error();
+  TRY(check_section_file_name(file_name));
+  TRY(check_project_path(project_path));
 
-  auto text = read_text_file_no_follow(
-      section_file_path(std::filesystem::path(project_path), *folder, file_name));
-  if (!text.ok()) return fail("Failed to read chapter: " + text.error());
-  auto document = json::parse_json(text.value());
-  if (!document.ok()) return fail("Failed to parse chapter: " + document.error());
-  return document;
+  const std::string text =
+      TRY(read_text_file_no_follow(
+              section_file_path(std::filesystem::path(project_path), *folder, file_name))
+              .context("Failed to read chapter"));
+  return json::parse_json(text).context("Failed to parse chapter");
 }
 
 Status save_chapter(std::string_view project_path, std::string_view entry_type,

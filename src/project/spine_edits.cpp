@@ -7,14 +7,13 @@
 
 #include "base/files.hpp"
 #include "base/json_text.hpp"
-#include "project/file_removal.hpp"
+#include "base/shown_text.hpp"
 #include "project/first_free_name.hpp"
 #include "project/manifest_access.hpp"
 #include "project/name_checks.hpp"
 #include "project/section_documents.hpp"
 #include "project/section_folders.hpp"
 #include "project/sections.hpp"
-#include "project/shown_text.hpp"
 #include "project/slug.hpp"
 
 namespace korvi::project {
@@ -39,9 +38,7 @@ Result<SpineEntry> create_chapter(std::string_view project_path, std::string_vie
                                   std::optional<std::uint64_t> after_index) {
   const std::filesystem::path project(project_path);
   std::lock_guard guard(manifest_lock());
-  auto read = read_manifest(project);
-  if (!read.ok()) return read.take_error();
-  ProjectManifest& manifest = read.value();
+  ProjectManifest manifest = TRY(read_manifest(project));
 
   const auto chapters = static_cast<std::size_t>(
       std::count_if(manifest.spine.begin(), manifest.spine.end(),
@@ -50,11 +47,9 @@ Result<SpineEntry> create_chapter(std::string_view project_path, std::string_vie
   const std::string name =
       first_free_name(folder, chapter_number(chapters + 1) + "-" + file_name_slug(title));
 
-  if (auto written = write_file_atomic(folder / (name + ".json"),
-                                       json::json_to_pretty_string(new_section_document(title)));
-      !written.ok()) {
-    return fail("Failed to write chapter: " + written.error());
-  }
+  TRY(write_file_atomic(folder / (name + ".json"),
+                        json::json_to_pretty_string(new_section_document(title)))
+          .context("Failed to write chapter"));
 
   SpineEntry entry{SpineEntryType::Chapter, name, std::string(title)};
   auto& spine = manifest.spine;
@@ -63,7 +58,7 @@ Result<SpineEntry> create_chapter(std::string_view project_path, std::string_vie
   } else {
     spine.push_back(entry);
   }
-  if (auto written = write_manifest(project, manifest); !written.ok()) return written.take_error();
+  TRY(write_manifest(project, manifest));
   return entry;
 }
 
@@ -71,22 +66,17 @@ Result<SpineEntry> create_matter_page(std::string_view project_path, std::string
                                       std::string_view entry_type) {
   const std::filesystem::path project(project_path);
   std::lock_guard guard(manifest_lock());
-  auto read = read_manifest(project);
-  if (!read.ok()) return read.take_error();
-  ProjectManifest& manifest = read.value();
+  ProjectManifest manifest = TRY(read_manifest(project));
 
   const auto type = matter_type_of(entry_type);
   if (!type) return fail("Invalid entry type: " + shown_value(entry_type));
 
   const auto folder = project / section_folder_of(*type);
-  if (auto made = create_folders(folder); !made.ok())
-    return fail("Failed to create directory: " + made.error());
+  TRY(create_folders(folder).context("Failed to create directory"));
   const std::string name = first_free_name_for_title(folder, title);
-  if (auto written = write_file_atomic(folder / (name + ".json"),
-                                       json::json_to_pretty_string(new_section_document(title)));
-      !written.ok()) {
-    return fail("Failed to write file: " + written.error());
-  }
+  TRY(write_file_atomic(folder / (name + ".json"),
+                        json::json_to_pretty_string(new_section_document(title)))
+          .context("Failed to write file"));
 
   SpineEntry entry{*type, name, std::string(title)};
   auto& spine = manifest.spine;
@@ -99,7 +89,7 @@ Result<SpineEntry> create_matter_page(std::string_view project_path, std::string
   } else {
     spine.push_back(entry);
   }
-  if (auto written = write_manifest(project, manifest); !written.ok()) return written.take_error();
+  TRY(write_manifest(project, manifest));
   return entry;
 }
 
@@ -108,9 +98,7 @@ Status delete_chapter(std::string_view project_path, std::string_view file_name,
   const Status plain_name = check_section_file_name(file_name);
   const std::filesystem::path project(project_path);
   std::lock_guard guard(manifest_lock());
-  auto read = read_manifest(project);
-  if (!read.ok()) return read.take_error();
-  ProjectManifest& manifest = read.value();
+  ProjectManifest manifest = TRY(read_manifest(project));
 
   // Only entries of the folder's own kind go: a front-matter and a back-matter
   // page made from the same title share a file name but not a file.
@@ -127,9 +115,7 @@ Status delete_chapter(std::string_view project_path, std::string_view file_name,
   }
 
   const auto path = section_file_path(project, section_folder_of(type), file_name);
-  if (auto removed = remove_file_if_present(path); !removed.ok()) {
-    return fail("Failed to delete file: " + removed.error());
-  }
+  TRY(remove_file_if_present(path).context("Failed to delete file"));
   return write_manifest(project, manifest);
 }
 
@@ -137,9 +123,7 @@ Status rename_spine_entry(std::string_view project_path, std::string_view file_n
                           std::string_view new_title) {
   const std::filesystem::path project(project_path);
   std::lock_guard guard(manifest_lock());
-  auto read = read_manifest(project);
-  if (!read.ok()) return read.take_error();
-  ProjectManifest& manifest = read.value();
+  ProjectManifest manifest = TRY(read_manifest(project));
 
   const auto entry = std::find_if(manifest.spine.begin(), manifest.spine.end(),
                                   [&](const SpineEntry& e) { return e.file == file_name; });
@@ -152,9 +136,7 @@ Status rename_spine_entry(std::string_view project_path, std::string_view file_n
 Status reorder_spine(std::string_view project_path, const std::vector<SpineEntry>& spine) {
   const std::filesystem::path project(project_path);
   std::lock_guard guard(manifest_lock());
-  auto read = read_manifest(project);
-  if (!read.ok()) return read.take_error();
-  ProjectManifest& manifest = read.value();
+  ProjectManifest manifest = TRY(read_manifest(project));
 
   // The new spine's file names become section paths for every later reader,
   // so no new entry may bring a name that reaches outside its folder. An entry

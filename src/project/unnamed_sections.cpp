@@ -22,9 +22,7 @@ bool has_unnamed_section(const ProjectManifest& manifest) {
 
 Result<ProjectManifest> name_unnamed_sections(const std::filesystem::path& project) {
   std::lock_guard guard(manifest_lock());
-  auto read = read_manifest(project);
-  if (!read.ok()) return read;
-  ProjectManifest& manifest = read.value();
+  ProjectManifest manifest = TRY(read_manifest(project));
   for (SpineEntry& entry : manifest.spine) {
     if (!is_unnamed(entry.file)) continue;
     const std::string old_file = entry.file;
@@ -42,8 +40,8 @@ Result<ProjectManifest> name_unnamed_sections(const std::filesystem::path& proje
       if (other.type == entry.type && other.file == old_file) other.file = name;
     }
   }
-  if (auto written = write_manifest(project, manifest); !written.ok()) return written.take_error();
-  return read;
+  TRY(write_manifest(project, manifest));
+  return manifest;
 }
 
 }  // namespace korvi::project

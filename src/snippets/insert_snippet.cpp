@@ -38,38 +38,27 @@ void insert_entry(std::vector<SpineEntry>& spine, SpineEntry entry,
 Result<SpineEntry> insert_snippet_into_project(std::string_view snippet_id,
                                                std::string_view project_path,
                                                std::optional<std::uint64_t> insert_at) {
-  auto snippet = get_snippet(snippet_id);
-  if (!snippet.ok()) return snippet.take_error();
+  const Snippet snippet = TRY(get_snippet(snippet_id));
 
   const fs::path project(project_path);
   const fs::path manifest_file = project::manifest_path(project);
   // A folder that is no project gets no section folder or file: look for the
   // manifest before making anything.
-  if (auto present = project::require_project(project, "Failed to read manifest"); !present.ok()) {
-    return present.take_error();
-  }
+  TRY(project::require_project(project, "Failed to read manifest"));
 
-  const fs::path folder = project / project::section_folder_of(snippet->target);
-  if (auto made = create_folders(folder); !made.ok()) {
-    return fail("Failed to create directory: " + made.error());
-  }
-  const std::string name = project::first_free_name_for_title(folder, snippet->title);
-  if (auto written = write_file_atomic(folder / (name + ".json"),
-                                       json::json_to_pretty_string(snippet->content));
-      !written.ok()) {
-    return fail("Failed to write content: " + written.error());
-  }
+  const fs::path folder = project / project::section_folder_of(snippet.target);
+  TRY(create_folders(folder).context("Failed to create directory"));
+  const std::string name = project::first_free_name_for_title(folder, snippet.title);
+  TRY(write_file_atomic(folder / (name + ".json"), json::json_to_pretty_string(snippet.content))
+          .context("Failed to write content"));
 
   std::lock_guard guard(project::manifest_lock());
-  auto text = read_text_file(manifest_file);
-  if (!text.ok()) return fail("Failed to read manifest: " + text.error());
-  auto manifest = manifest_from_json(text.value());
-  if (!manifest.ok()) return fail("Failed to parse manifest: " + manifest.error());
+  const std::string text = TRY(read_text_file(manifest_file).context("Failed to read manifest"));
+  ProjectManifest manifest = TRY(manifest_from_json(text).context("Failed to parse manifest"));
 
-  SpineEntry entry{snippet->target, name, snippet->title};
-  insert_entry(manifest->spine, entry, insert_at);
-  if (auto written = project::write_manifest(project, manifest.value()); !written.ok())
-    return written.take_error();
+  SpineEntry entry{snippet.target, name, snippet.title};
+  insert_entry(manifest.spine, entry, insert_at);
+  TRY(project::write_manifest(project, manifest));
   return entry;
 }
 

@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "base/files.hpp"
+#include "base/json_files.hpp"
 #include "base/stamps.hpp"
 #include "project/data_folders.hpp"
-#include "project/file_removal.hpp"
-#include "project/json_files.hpp"
 #include "project/name_checks.hpp"
 #include "project/record_stamps.hpp"
 #include "snippets/builtin_snippets.hpp"
@@ -32,11 +31,8 @@ SnippetSummary summary_of(const Snippet& snippet, bool built_in) {
 
 Result<fs::path> ensure_snippets_dir() {
   auto folder = project::snippets_dir_path();
-  if (!path_exists(folder)) {
-    if (auto made = create_folders(folder); !made.ok()) {
-      return fail("Failed to create snippets directory: " + made.error());
-    }
-  }
+  if (!path_exists(folder))
+    TRY(create_folders(folder).context("Failed to create snippets directory"));
   return folder;
 }
 
@@ -47,13 +43,11 @@ std::vector<SnippetSummary> builtin_snippet_summaries() {
 }
 
 Result<std::vector<SnippetSummary>> list_snippets() {
-  auto folder = ensure_snippets_dir();
-  if (!folder.ok()) return folder.take_error();
-  auto files = project::list_json_files(folder.value());
-  if (!files.ok()) return fail("Failed to read snippets directory: " + files.error());
+  const fs::path folder = TRY(ensure_snippets_dir());
+  const auto files = TRY(list_json_files(folder).context("Failed to read snippets directory"));
 
   std::vector<SnippetSummary> own;
-  for (const fs::path& file : files.value()) {
+  for (const fs::path& file : files) {
     auto text = read_text_file_no_follow(file);
     if (!text.ok()) continue;
     auto snippet = snippet_from_json(text.value());
@@ -72,12 +66,11 @@ Result<std::vector<SnippetSummary>> list_snippets() {
 
 Result<Snippet> get_snippet(std::string_view id) {
   if (auto builtin = find_builtin_snippet(id)) return std::move(*builtin);
-  if (auto checked = check_snippet_id(id); !checked.ok()) return checked.take_error();
-  auto text = read_text_file_no_follow(snippet_path(project::snippets_dir_path(), id));
-  if (!text.ok()) return fail("Failed to read snippet: " + text.error());
-  auto snippet = snippet_from_json(text.value());
-  if (!snippet.ok()) return fail("Failed to parse snippet: " + snippet.error());
-  return snippet;
+  TRY(check_snippet_id(id));
+  const std::string text =
+      TRY(read_text_file_no_follow(snippet_path(project::snippets_dir_path(), id))
+              .context("Failed to read snippet"));
+  return snippet_from_json(text).context("Failed to parse snippet");
 }
 
 Result<Snippet> save_snippet(std::optional<std::string_view> id, std::string_view title,
@@ -85,19 +78,17 @@ Result<Snippet> save_snippet(std::optional<std::string_view> id, std::string_vie
                              const json::Value& content, SpineEntryType target) {
   if (id) {
     if (find_builtin_snippet(*id)) return fail("Built-in snippets cannot be modified.");
-    if (auto checked = check_snippet_id(*id); !checked.ok()) return checked.take_error();
+    TRY(check_snippet_id(*id));
   }
-  auto folder = ensure_snippets_dir();
-  if (!folder.ok()) return folder.take_error();
+  const fs::path folder = TRY(ensure_snippets_dir());
   const std::string now = now_rfc3339();
 
-  auto snippet_id = project::given_or_new_id(id);
-  if (!snippet_id.ok()) return snippet_id.take_error();
-  const fs::path path = snippet_path(folder.value(), snippet_id.value());
+  const std::string snippet_id = TRY(project::given_or_new_id(id));
+  const fs::path path = snippet_path(folder, snippet_id);
   const std::string created = project::kept_created_stamp(path, now, snippet_from_json);
 
   Snippet snippet;
-  snippet.id = snippet_id.value();
+  snippet.id = snippet_id;
   snippet.title = std::string(title);
   snippet.category = category;
   snippet.description = std::string(description);
@@ -107,20 +98,15 @@ Result<Snippet> save_snippet(std::optional<std::string_view> id, std::string_vie
   snippet.modified = now;
   snippet.built_in = false;
 
-  if (auto written = write_file_atomic(path, to_pretty_json(snippet)); !written.ok()) {
-    return fail("Failed to write snippet: " + written.error());
-  }
+  TRY(write_file_atomic(path, to_pretty_json(snippet)).context("Failed to write snippet"));
   return snippet;
 }
 
 Status delete_snippet(std::string_view id) {
   if (find_builtin_snippet(id)) return fail("Built-in snippets cannot be deleted.");
-  if (auto checked = check_snippet_id(id); !checked.ok()) return checked;
-  const fs::path path = snippet_path(project::snippets_dir_path(), id);
-  if (auto removed = project::remove_file_if_present(path); !removed.ok()) {
-    return fail("Failed to delete snippet: " + removed.error());
-  }
-  return {};
+  TRY(check_snippet_id(id));
+  return remove_file_if_present(snippet_path(project::snippets_dir_path(), id))
+      .context("Failed to delete snippet");
 }
 
 }  // namespace korvi::snippets

@@ -247,5 +247,38 @@ TEST_F(AtomicWrite, AStagedFileWrittenInPiecesTakesItsPlaceOnCommit) {
   EXPECT_EQ(names_in(home()), std::vector<std::string>{"book.epub"});
 }
 
+TEST_F(AtomicWrite, CreateIfAbsentPutsAPrivateFileOnlyWhereNoEntryStands) {
+  const auto target = home() / "llm.key";
+  auto first = write_file_if_absent(target, "first key", 0600);
+  ASSERT_TRUE(first.ok()) << first.error();
+  EXPECT_TRUE(*first);
+  EXPECT_EQ(mode_of(target), 0600u);  // whatever the umask
+  // A second writer finds the name taken and changes nothing, even where the
+  // replacing write would refuse (read-only) or replace (a link).
+  fs::permissions(target, fs::perms::owner_read);
+  fs::create_symlink(home() / "elsewhere", home() / "link.key");
+  for (const auto& name : {"llm.key", "link.key"}) {
+    auto again = write_file_if_absent(home() / name, "second key", 0600);
+    ASSERT_TRUE(again.ok()) << again.error();
+    EXPECT_FALSE(*again) << name;
+  }
+  EXPECT_EQ(read_file(target), "first key");
+  EXPECT_FALSE(fs::exists(home() / "elsewhere"));
+  EXPECT_EQ(names_in(home()), (std::vector<std::string>{"link.key", "llm.key"}));
+  EXPECT_EQ(error_of(write_file_if_absent(home() / "no-folder" / "llm.key", "k", 0600)),
+            "No such file or directory");
+}
+
+TEST_F(AtomicWrite, AStagedFileInCreateIfAbsentModeNeverReplaces) {
+  const auto target = home() / "cover.png";
+  write_file(target, "old");
+  auto staged = StagedFile::with_bytes(
+      "new", target, StageOptions{.permissions = std::nullopt, .only_if_absent = true});
+  ASSERT_TRUE(staged.ok());
+  EXPECT_EQ(error_of(staged->commit()), "File exists");
+  EXPECT_EQ(read_file(target), "old");
+  EXPECT_EQ(names_in(home()), std::vector<std::string>{"cover.png"});
+}
+
 }  // namespace
 }  // namespace korvi

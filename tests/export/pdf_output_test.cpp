@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "export/export_frame.hpp"
-#include "export/text_utils.hpp"
 #include "export_test_support.hpp"
 
 namespace korvi::exporter::testing {

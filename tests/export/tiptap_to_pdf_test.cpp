@@ -5,9 +5,9 @@
 
 #include <sstream>
 
+#include "base/unicode/unicode.hpp"
 #include "export/pdf_document.hpp"
 #include "export/pdf_fonts.hpp"
-#include "export/text_utils.hpp"
 #include "export/tiptap_to_pdf.hpp"
 #include "export_test_support.hpp"
 
@@ -148,7 +148,7 @@ TEST(PdfText, JoinsRunsExactlyAsTheDocumentHoldsThem) {
     ASSERT_EQ(out.size(), 1u) << expected;
     const auto& p = std::get<PdfParagraph>(out[0]);
     EXPECT_EQ(p.text, expected);
-    EXPECT_EQ(count_words(p.text), count_words(expected));
+    EXPECT_EQ(unicode::count_words(p.text), unicode::count_words(expected));
     // Every emphasised run is one span over exactly its own bytes.
     std::size_t span = 0;
     for (const TextRun& r : runs) {

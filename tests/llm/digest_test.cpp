@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/json_text.hpp"
+#include "base/unicode/unicode.hpp"
 #include "llm/digest.hpp"
 #include "llm/llm_test_support.hpp"
 
@@ -38,10 +39,10 @@ TEST(ChapterPlainText, JoiningRules) {
       {R"("just a string")", ""},
   };
   for (const auto& [doc, text] : cases) EXPECT_EQ(text_of(doc), text) << doc;
-  EXPECT_EQ(word_count("Hel lo "), 2u);
-  EXPECT_EQ(word_count("example "), 1u);
-  EXPECT_EQ(word_count(" \xE3\x80\x80 a\xC2\xA0"
-                       "b "),
+  EXPECT_EQ(unicode::count_words("Hel lo "), 2u);
+  EXPECT_EQ(unicode::count_words("example "), 1u);
+  EXPECT_EQ(unicode::count_words(" \xE3\x80\x80 a\xC2\xA0"
+                                 "b "),
             2u);
   EXPECT_EQ(token_estimate(""), 0u);
   EXPECT_EQ(token_estimate("a"), 1u);

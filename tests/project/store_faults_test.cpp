@@ -9,7 +9,6 @@
 #include "project/cover_image.hpp"
 #include "project/name_checks.hpp"
 #include "project/sections.hpp"
-#include "project/shown_text.hpp"
 #include "support/file_size_limit.hpp"
 
 namespace korvi::project {
@@ -161,10 +160,6 @@ TEST_F(StoreFaults, LongValuesAreEchoedByTheirStartOnly) {
     EXPECT_THAT(c.error, StartsWith(c.starts)) << c.name;
     EXPECT_LT(c.error.size(), 300u) << c.name;
   }
-  // Cut at a whole character: "é" is two bytes.
-  const std::string accents = std::string(79, 'a') + "\xC3\xA9" + "tail";
-  EXPECT_EQ(shown_value(accents), std::string(79, 'a') + "\xE2\x80\xA6");
-  EXPECT_EQ(shown_value("short"), "short");
 }
 
 }  // namespace

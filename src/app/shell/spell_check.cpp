@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "base/ascii_case.hpp"
+
 namespace korvi::app {
 
 namespace {
@@ -38,12 +40,10 @@ bool set_languages(WebKitWebContext* context, const std::vector<std::string>& na
 }  // namespace
 
 std::vector<std::string> dictionary_candidates(const std::string& language) {
-  std::string lang;
   std::string region;
   std::size_t i = 0;
-  for (; i < language.size() && std::isalpha(static_cast<unsigned char>(language[i])); ++i) {
-    lang += static_cast<char>(std::tolower(static_cast<unsigned char>(language[i])));
-  }
+  while (i < language.size() && std::isalpha(static_cast<unsigned char>(language[i]))) ++i;
+  const std::string lang = ascii_lower(std::string_view(language).substr(0, i));
   if (lang.size() < 2 || lang.size() > 3) return {};
   if (i < language.size()) {
     if (language[i] != '-' && language[i] != '_') return {};

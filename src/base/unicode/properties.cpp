@@ -27,6 +27,19 @@ bool in_white_space_table(char32_t cp) { return in_table(tables::white_space, cp
 bool is_cased(char32_t cp) { return in_table(tables::cased, cp); }
 bool is_case_ignorable(char32_t cp) { return in_table(tables::case_ignorable, cp); }
 
+std::size_t count_words(std::string_view text) {
+  std::size_t words = 0;
+  bool in_word = false;
+  std::size_t pos = 0;
+  char32_t cp = 0;
+  while (next_code_point(text, pos, cp)) {
+    const bool white = is_whitespace(cp);
+    if (!white && !in_word) ++words;
+    in_word = !white;
+  }
+  return words;
+}
+
 std::string_view trim_whitespace(std::string_view text) {
   std::size_t begin = text.size();
   std::size_t end = 0;

@@ -115,6 +115,10 @@ std::string to_upper(std::string_view text);
 // points into `text`.
 std::string_view trim_whitespace(std::string_view text);
 
+// The number of words: runs of code points that are not white space
+// (is_whitespace), as the word counts of a manuscript count them.
+std::size_t count_words(std::string_view text);
+
 // The Unicode version of the compiled-in tables, "17.0.0".
 std::string_view unicode_version();
 

@@ -9,7 +9,7 @@
 
 #include "base/result.hpp"
 
-namespace korvi::project {
+namespace korvi {
 
 bool has_json_extension(const std::filesystem::path& name);
 
@@ -17,4 +17,4 @@ bool has_json_extension(const std::filesystem::path& name);
 // reports as errors are skipped. Fails only when the folder cannot be opened.
 Result<std::vector<std::filesystem::path>> list_json_files(const std::filesystem::path& folder);
 
-}  // namespace korvi::project
+}  // namespace korvi

@@ -1,6 +1,6 @@
-#include "project/invisible_chars.hpp"
+#include "base/invisible_chars.hpp"
 
-namespace korvi::project {
+namespace korvi {
 namespace {
 
 // Length of the invisible code point encoded at the start of `s`, or 0.
@@ -37,4 +37,4 @@ std::string strip_invisible_chars(std::string_view text) {
   return out;
 }
 
-}  // namespace korvi::project
+}  // namespace korvi

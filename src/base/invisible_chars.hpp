@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-namespace korvi::project {
+namespace korvi {
 
 // The text without U+00AD, U+180E, U+200B..U+200F, U+2060..U+2064 and U+FEFF;
 // everything else (all spaces included) stays, in order.
 std::string strip_invisible_chars(std::string_view text);
 
-}  // namespace korvi::project
+}  // namespace korvi

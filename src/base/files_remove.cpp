@@ -1,12 +1,21 @@
-#include "project/file_removal.hpp"
-
+// Deleting one file of the file module.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
 #include "base/files.hpp"
+#include "base/files_internal.hpp"
 
-namespace korvi::project {
+namespace korvi {
+
+Status remove_file(const std::filesystem::path& path) {
+  TRY(files_detail::check_path(path));
+  // unlink, not remove(): a folder at the path is refused (EISDIR), so a
+  // delete can never take a folder or anything inside one with it.
+  if (::unlink(path.c_str()) != 0) return fail(system_error_text(errno));
+  return {};
+}
 
 Status remove_file_if_present(const std::filesystem::path& path) {
   struct stat info {};
@@ -20,4 +29,4 @@ Status remove_file_if_present(const std::filesystem::path& path) {
   return remove_file(path);
 }
 
-}  // namespace korvi::project
+}  // namespace korvi

@@ -7,12 +7,16 @@
 #include <string>
 #include <string_view>
 
-namespace korvi::project {
+namespace korvi {
 
 // At most this many bytes of a value are echoed; a path, whose end is what
 // tells one apart from another, may take more.
 inline constexpr std::size_t kShownValueBytes = 80;
 inline constexpr std::size_t kShownPathBytes = 300;
+
+// The first at most `bytes` bytes of `text`, cut back to a whole UTF-8
+// character.
+std::string_view utf8_head(std::string_view text, std::size_t bytes);
 
 // `value` when it is at most `limit` bytes; else its first bytes, cut back to
 // a whole UTF-8 character, followed by "…".
@@ -22,4 +26,8 @@ std::string shown_value(std::string_view value, std::size_t limit = kShownValueB
 // when it is longer than `limit` bytes, its start and its end with "…" between.
 std::string shown_message(std::string_view message, std::size_t limit = 600);
 
-}  // namespace korvi::project
+// At most `max_chars` characters (code points) of `text`, followed by "…"
+// when cut: how the export names a title or a path in its messages.
+std::string short_prefix(std::string_view text, std::size_t max_chars = 60);
+
+}  // namespace korvi

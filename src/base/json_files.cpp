@@ -1,6 +1,6 @@
-#include "project/json_files.hpp"
+#include "base/json_files.hpp"
 
-namespace korvi::project {
+namespace korvi {
 
 bool has_json_extension(const std::filesystem::path& name) {
   return name.filename().extension() == ".json";
@@ -18,4 +18,4 @@ Result<std::vector<std::filesystem::path>> list_json_files(const std::filesystem
   return files;
 }
 
-}  // namespace korvi::project
+}  // namespace korvi
