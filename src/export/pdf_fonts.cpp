@@ -135,8 +135,7 @@ FT_Face open_face(FontState& s, const std::string& path, int index) {
 // Adds the face file at `path` to `config`, its patterns carrying the face
 // opened here.
 bool add_face_file(FontState& s, FcConfig* config, const std::string& path) {
-  if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str())))
-    return false;
+  if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str()))) return false;
   FcFontSet* set = FcConfigGetFonts(config, FcSetApplication);
   for (int i = 0; set && i < set->nfont; ++i) {
     FcPattern* pattern = set->fonts[i];
@@ -154,8 +153,7 @@ bool add_face_file(FontState& s, FcConfig* config, const std::string& path) {
   return true;
 }
 
-Status add_face(FontState& s, FamilyFonts& family, const std::string& path,
-                std::string_view name) {
+Status add_face(FontState& s, FamilyFonts& family, const std::string& path, std::string_view name) {
   if (!add_face_file(s, family.config, path)) {
     return fail("fontconfig cannot read the face " + std::string(name));
   }
@@ -182,7 +180,8 @@ void load_family(FontState& s, PdfFontFamily which) {
     s.fallback_face_tried = true;
     if (auto path = face_path(k_fallback_file)) s.fallback_face_path = *path;
   }
-  if (!s.fallback_face_path.empty()) (void)add_face(s, family, s.fallback_face_path, k_fallback_file);
+  if (!s.fallback_face_path.empty())
+    (void)add_face(s, family, s.fallback_face_path, k_fallback_file);
 }
 
 }  // namespace
@@ -220,7 +219,8 @@ PangoFontMap* new_fallback_font_map(PdfFontFamily which) {
     family.fallback_tried = true;
     family.fallback = FcInitLoadConfigAndFonts();
     if (family.fallback) {
-      for (const std::string& path : family.face_paths) (void)add_face_file(s, family.fallback, path);
+      for (const std::string& path : family.face_paths)
+        (void)add_face_file(s, family.fallback, path);
     }
   }
   return family.fallback ? map_over(family.fallback) : nullptr;
