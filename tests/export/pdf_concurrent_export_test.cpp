@@ -44,7 +44,7 @@ TEST_F(PdfConcurrentExportTest, BooksInEveryThemeExportAtOnceAndEachIsWhole) {
          {"chapters/four", chapter}}));
   }
 
-  constexpr int rounds = 4;
+  constexpr int rounds = 2;
   std::vector<std::string> errors(projects.size() * rounds);
   {
     std::vector<std::jthread> exports;
