@@ -79,13 +79,13 @@ struct FamilyFonts {
   FcConfig* fallback = nullptr;  // the system's fonts after the embedded ones
 };
 
-// An embedded face opened once for the whole run and handed to cairo with
-// its font pattern. cairo opens the faces it is given only by file name in
-// one FreeType library of its own, with no lock around opening a face, and
-// closes one in use elsewhere when more than a few are open; threads laying
-// out at once (or two themes after each other) then crash in it. A face
-// cairo is handed it never opens nor closes: it only takes the face's own
-// lock around each use.
+// An embedded face opened once for the whole run and handed to cairo in
+// its font pattern. A face named only by its file cairo opens itself, in one
+// FreeType library for every thread, without a lock around the opening, and
+// when more than a few faces are open it closes one that another thread may
+// be using: layouts on several threads (the parts of one book, or two
+// exports) then crash inside cairo once a few themes have been printed. A
+// face it is handed it never opens or closes; it only locks it for each use.
 struct OpenFace {
   std::string path;
   int index = 0;
@@ -120,7 +120,7 @@ Result<std::string> face_path(std::string_view name) {
 }
 
 // The face at `path` and `index`, opened on its first use; null when
-// FreeType cannot open it (cairo then opens it by name, as before).
+// FreeType cannot open it, and cairo opens it by name itself.
 FT_Face open_face(FontState& s, const std::string& path, int index) {
   for (const OpenFace& f : s.open_faces) {
     if (f.path == path && f.index == index) return f.face;
