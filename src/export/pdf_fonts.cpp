@@ -1,7 +1,12 @@
 #include "export/pdf_fonts.hpp"
 
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <pango/pangocairo.h>
+
+// Needs fontconfig.h and FreeType's header before it.
+#include <fontconfig/fcfreetype.h>
 #include <pango/pangofc-fontmap.h>
 
 #include <sys/mman.h>
@@ -74,11 +79,26 @@ struct FamilyFonts {
   FcConfig* fallback = nullptr;  // the system's fonts after the embedded ones
 };
 
+// An embedded face opened once for the whole run and handed to cairo in
+// its font pattern. A face named only by its file cairo opens itself, in one
+// FreeType library for every thread, without a lock around the opening, and
+// when more than a few faces are open it closes one that another thread may
+// be using: layouts on several threads (the parts of one book, or two
+// exports) then crash inside cairo once a few themes have been printed. A
+// face it is handed it never opens or closes; it only locks it for each use.
+struct OpenFace {
+  std::string path;
+  int index = 0;
+  FT_Face face = nullptr;
+};
+
 struct FontState {
   std::mutex mutex;
   std::array<FamilyFonts, 5> families;
   bool fallback_face_tried = false;
   std::string fallback_face_path;  // empty when it could not be held
+  FT_Library library = nullptr;    // of the faces below, used under `mutex`
+  std::vector<OpenFace> open_faces;
 };
 
 PangoFontMap* map_over(FcConfig* config) {
@@ -99,8 +119,42 @@ Result<std::string> face_path(std::string_view name) {
   return face_file(name, file->data);
 }
 
-Status add_face(FamilyFonts& family, const std::string& path, std::string_view name) {
-  if (!FcConfigAppFontAddFile(family.config, reinterpret_cast<const FcChar8*>(path.c_str()))) {
+// The face at `path` and `index`, opened on its first use; null when
+// FreeType cannot open it, and cairo opens it by name itself.
+FT_Face open_face(FontState& s, const std::string& path, int index) {
+  for (const OpenFace& f : s.open_faces) {
+    if (f.path == path && f.index == index) return f.face;
+  }
+  if (!s.library && FT_Init_FreeType(&s.library) != 0) s.library = nullptr;
+  FT_Face face = nullptr;
+  if (!s.library || FT_New_Face(s.library, path.c_str(), index, &face) != 0) return nullptr;
+  s.open_faces.push_back({path, index, face});
+  return face;
+}
+
+// Adds the face file at `path` to `config`, its patterns carrying the face
+// opened here.
+bool add_face_file(FontState& s, FcConfig* config, const std::string& path) {
+  if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str()))) return false;
+  FcFontSet* set = FcConfigGetFonts(config, FcSetApplication);
+  for (int i = 0; set && i < set->nfont; ++i) {
+    FcPattern* pattern = set->fonts[i];
+    FcChar8* file = nullptr;
+    FT_Face given = nullptr;
+    if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch ||
+        path != reinterpret_cast<const char*>(file) ||
+        FcPatternGetFTFace(pattern, FC_FT_FACE, 0, &given) == FcResultMatch) {
+      continue;
+    }
+    int index = 0;
+    (void)FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
+    if (FT_Face face = open_face(s, path, index)) FcPatternAddFTFace(pattern, FC_FT_FACE, face);
+  }
+  return true;
+}
+
+Status add_face(FontState& s, FamilyFonts& family, const std::string& path, std::string_view name) {
+  if (!add_face_file(s, family.config, path)) {
     return fail("fontconfig cannot read the face " + std::string(name));
   }
   family.face_paths.push_back(path);
@@ -114,7 +168,7 @@ void load_family(FontState& s, PdfFontFamily which) {
   for (const Face& face : k_faces) {
     const std::string name = std::string(file_prefix(which)) + std::string(face.suffix);
     auto path = face_path(name);
-    Status added = path ? add_face(family, *path, name) : Status(path.take_error());
+    Status added = path ? add_face(s, family, *path, name) : Status(path.take_error());
     if (!added) {
       family.error = "PDF font (" + std::string(face.label) + "): " + added.error();
       return;
@@ -126,7 +180,8 @@ void load_family(FontState& s, PdfFontFamily which) {
     s.fallback_face_tried = true;
     if (auto path = face_path(k_fallback_file)) s.fallback_face_path = *path;
   }
-  if (!s.fallback_face_path.empty()) (void)add_face(family, s.fallback_face_path, k_fallback_file);
+  if (!s.fallback_face_path.empty())
+    (void)add_face(s, family, s.fallback_face_path, k_fallback_file);
 }
 
 }  // namespace
@@ -164,9 +219,8 @@ PangoFontMap* new_fallback_font_map(PdfFontFamily which) {
     family.fallback_tried = true;
     family.fallback = FcInitLoadConfigAndFonts();
     if (family.fallback) {
-      for (const std::string& path : family.face_paths) {
-        FcConfigAppFontAddFile(family.fallback, reinterpret_cast<const FcChar8*>(path.c_str()));
-      }
+      for (const std::string& path : family.face_paths)
+        (void)add_face_file(s, family.fallback, path);
     }
   }
   return family.fallback ? map_over(family.fallback) : nullptr;
