@@ -104,7 +104,9 @@ using Status = Result<void>;
 // type may differ. Used with context() for the wrapped messages:
 //   std::string text = TRY(read_text_file(path).context("Failed to read manifest"));
 // A GCC/Clang statement expression (marked __extension__ for -Wpedantic), as
-// nothing in standard C++ can return from inside an expression.
+// nothing in standard C++ can return from inside an expression. Not as a
+// later part of a braced initialiser: GCC then returns without destroying
+// the parts already made (give the value a name first).
 #define TRY(...)                                                                   \
   __extension__({                                                                  \
     auto korvi_try_result_ = (__VA_ARGS__);                                        \

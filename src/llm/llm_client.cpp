@@ -112,8 +112,7 @@ Result<std::string> llm_complete(const LlmConfig& config, std::string_view syste
   auto loaded = curl_library();
   if (!loaded) return request_failed(concat("could not start the HTTP client: ", loaded.error()));
   const CurlLibrary& api = **loaded;
-  if (auto checked = check_address(api, request.url, !config.api_key.empty()); !checked.ok())
-    return checked.take_error();
+  TRY(check_address(api, request.url, !config.api_key.empty()));
 
   HttpsOptions call = options;
   call.url = std::move(request.url);
@@ -146,9 +145,8 @@ Result<std::string> llm_complete(const LlmConfig& config, std::string_view syste
     return fail(
         concat("API error (", http_status_text(status), "): ", utf8_head(body, kErrorBodyBytes)));
   }
-  auto reply = json::parse_json(body);
-  if (!reply.ok()) return fail(concat("Failed to parse response: ", reply.error()));
-  return pick_reply_text(*reply, anthropic);
+  const json::Value reply = TRY(json::parse_json(body).context("Failed to parse response"));
+  return pick_reply_text(reply, anthropic);
 }
 
 }  // namespace korvi::llm

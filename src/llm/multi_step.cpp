@@ -18,7 +18,11 @@ namespace {
 
 // Settings, digest and, when the record asks, the story-bible text.
 Result<AnalysisRun> start_run(const Analysis& analysis, std::string_view project_path) {
-  AnalysisRun run{analysis, load_llm_config(), TRY(load_manuscript_digest(project_path))};
+  // Each part is made before the record: a TRY that returns from inside a
+  // braced initialiser would leave the parts made before it undestroyed.
+  LlmConfig config = load_llm_config();
+  ManuscriptDigest digest = TRY(load_manuscript_digest(project_path));
+  AnalysisRun run{analysis, std::move(config), std::move(digest)};
   if (analysis.with_story_bible) {
     // Notes that cannot be listed only take the reference away; the review
     // itself can still be made.

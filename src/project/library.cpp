@@ -63,9 +63,7 @@ Result<std::vector<ProjectListEntry>> list_projects() {
   (void)write_kept_stamps();
   const auto library = library_dir_path();
   if (!path_exists(library)) {
-    if (auto made = create_folders(library); !made.ok()) {
-      return fail("Failed to create library directory: " + made.error());
-    }
+    TRY(create_folders(library).context("Failed to create library directory"));
     return std::vector<ProjectListEntry>{};
   }
 

@@ -17,21 +17,19 @@ std::filesystem::path manifest_path(const std::filesystem::path& project) {
 }
 
 Result<ProjectManifest> read_manifest(const std::filesystem::path& project) {
-  if (auto checked = check_project_path(project.native()); !checked.ok())
-    return checked.take_error();
-  auto text = read_text_file(manifest_path(project));
-  if (!text.ok()) return fail("Failed to read project manifest: " + text.error());
-  auto manifest = manifest_from_json(text.value());
-  if (!manifest.ok()) return fail("Failed to parse project manifest: " + manifest.error());
-  manifest->modified = later_stamp(std::move(manifest->modified), kept_stamp(project));
+  TRY(check_project_path(project.native()));
+  const std::string text =
+      TRY(read_text_file(manifest_path(project)).context("Failed to read project manifest"));
+  auto manifest = TRY(manifest_from_json(text).context("Failed to parse project manifest"));
+  manifest.modified = later_stamp(std::move(manifest.modified), kept_stamp(project));
   return manifest;
 }
 
 Status write_manifest(const std::filesystem::path& project, const ProjectManifest& manifest) {
   ProjectManifest stamped = manifest;
   stamped.modified = now_rfc3339();
-  auto written = write_file_atomic(manifest_path(project), to_pretty_json(stamped));
-  if (!written.ok()) return fail("Failed to write manifest: " + written.error());
+  TRY(write_file_atomic(manifest_path(project), to_pretty_json(stamped))
+          .context("Failed to write manifest"));
   manifest_written(project);
   return {};
 }
