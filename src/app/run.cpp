@@ -12,6 +12,7 @@
 #include "app/startup.hpp"
 #include "commands/dispatch.hpp"
 #include "config/content_policy.hpp"
+#include "project/save_stamps.hpp"
 
 namespace korvi::app {
 
@@ -86,7 +87,11 @@ void run(const LaunchOptions& options, const embedded::EmbeddedFiles& page,
   // program already runs for this user and takes over (then status 0 too).
   auto end = shell.value()->run();
   if (!end.ok()) exit_startup_failure(std::string(kRunFailurePrefix) + end.error());
-  if (end.value() == RunEnd::Restart) start_again(own_command_line(*shell.value(), options));
+  if (end.value() == RunEnd::Restart) {
+    // The new program reads the library at once: the stamps go to the disk first.
+    project::write_kept_stamps_before_exit();
+    start_again(own_command_line(*shell.value(), options));
+  }
   exit_process(0);
 }
 

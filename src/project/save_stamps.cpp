@@ -33,15 +33,12 @@ std::string key_of(const std::filesystem::path& project) {
   return normal.string();
 }
 
-// A stamp kept at exit is written then. At that time another thread may still
-// hold the lock in the middle of its own work; the stamps are then left
-// unwritten rather than the exit held up.
-void write_kept_stamps_at_exit() {
+}  // namespace
+
+void write_kept_stamps_before_exit() {
   std::unique_lock guard(manifest_lock(), std::try_to_lock);
   if (guard.owns_lock()) (void)write_kept_stamps();
 }
-
-}  // namespace
 
 bool manifest_written_recently(const std::filesystem::path& project) {
   const auto found = stamps().find(key_of(project));
@@ -50,9 +47,12 @@ bool manifest_written_recently(const std::filesystem::path& project) {
 }
 
 void keep_stamp(const std::filesystem::path& project, std::string stamp) {
+  // The table is made before the exit handler is registered, so that it is
+  // still there when the handler runs.
+  auto& table = stamps();
   static std::once_flag at_exit;
-  std::call_once(at_exit, [] { std::atexit(write_kept_stamps_at_exit); });
-  stamps()[key_of(project)].kept = std::move(stamp);
+  std::call_once(at_exit, [] { std::atexit(write_kept_stamps_before_exit); });
+  table[key_of(project)].kept = std::move(stamp);
 }
 
 std::optional<std::string> kept_stamp(const std::filesystem::path& project) {

@@ -8,7 +8,7 @@
 // it first, and whatever is still kept when the process ends is written then.
 // Only the stamp can be lost (to a crash); the text never waits here.
 //
-// All functions but write_kept_stamps_at_exit expect manifest_lock() held.
+// All functions but write_kept_stamps_before_exit expect manifest_lock() held.
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -45,5 +45,12 @@ std::string later_stamp(std::string stored, const std::optional<std::string>& ke
 // could not be written stays kept; a manifest that can no longer be read
 // drops its stamp.
 Status write_kept_stamps();
+
+// write_kept_stamps for the end of the process: a program that ends without
+// running exit handlers (the window's own way out) calls it first; a normal
+// exit runs it by itself. Another thread may then still hold the lock in the
+// middle of its own work: the stamps are left unwritten rather than the exit
+// held up.
+void write_kept_stamps_before_exit();
 
 }  // namespace korvi::project
