@@ -1,6 +1,6 @@
 // Shared steps of the side-panel and dialog tests: a project made through
-// the library, skipping when the program lacks a command, and clicks on
-// buttons that only show while the pointer is over their row.
+// the library, skipping when the program lacks a command, filling fields,
+// and reading the inspector, the manifest and story events.
 import { it } from 'node:test';
 import { join } from 'node:path';
 
