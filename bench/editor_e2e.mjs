@@ -335,6 +335,9 @@ async function timeToMark(binary, env, mark, what, open = async () => {}) {
         ),
       { timeoutMs: 60_000, intervalMs: 50, what },
     );
+    // A library that failed to load is painted too, and fast: it counts for nothing.
+    const failure = await app.session.execute("return document.querySelector('[role=alert]')?.textContent ?? null");
+    if (failure) throw new Error(`${what}: ${failure}`);
     return painted - app.started;
   } finally {
     await app.stop();

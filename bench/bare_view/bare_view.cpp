@@ -26,6 +26,8 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto machine = korvi::app::read_rendering_machine(g_getenv("LIBGL_ALWAYS_SOFTWARE"));
+  korvi::app::prepare_rendering(machine);
   gtk_init(&argc, &argv);
   WebKitWebContext* context = webkit_web_context_get_default();
   webkit_web_context_set_automation_allowed(context, TRUE);
@@ -33,8 +35,7 @@ int main(int argc, char** argv) {
   korvi::app::set_spell_checking_language(context, "en-US");
 
   WebKitSettings* settings = webkit_settings_new();
-  korvi::app::apply_rendering_policy(
-      settings, korvi::app::read_rendering_machine(g_getenv("LIBGL_ALWAYS_SOFTWARE")));
+  korvi::app::apply_rendering_policy(settings, machine);
   the_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings",
                                           settings, "is-controlled-by-automation", TRUE, nullptr));
   g_object_unref(settings);

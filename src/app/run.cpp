@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/plugins/plugins.hpp"
+#include "app/shell/rendering_policy.hpp"
 #include "app/shell/shell.hpp"
 #include "app/startup.hpp"
 #include "commands/dispatch.hpp"
@@ -51,6 +52,8 @@ void run(const LaunchOptions& options, const embedded::EmbeddedFiles& page,
     g_unsetenv("WEBKIT_INSPECTOR_SERVER");
     g_unsetenv("WEBKIT_INSPECTOR_HTTP_SERVER");
   }
+  // Read by the web processes when they start; no other thread runs yet.
+  prepare_rendering(read_rendering_machine(g_getenv("LIBGL_ALWAYS_SOFTWARE")));
   g_set_prgname("korvi");
   g_set_application_name("Korvi");
 

@@ -30,9 +30,14 @@ std::string answer_json(std::uint64_t count) { return std::to_string(count); }
 
 std::string bridge_envelope(const Answer& answer) {
   // An empty answer text would make the envelope unreadable; null stands in.
-  const std::string& body = answer.json.empty() ? std::string("null") : answer.json;
-  if (answer.ok) return "{\"ok\":true,\"value\":" + body + "}";
-  return "{\"ok\":false,\"error\":" + body + "}";
+  const std::string_view body = answer.json.empty() ? std::string_view("null") : answer.json;
+  const std::string_view head = answer.ok ? R"({"ok":true,"value":)" : R"({"ok":false,"error":)";
+  // Made in one piece: a library's listing runs to megabytes, and each
+  // growth of the text would copy it again into fresh memory.
+  std::string text;
+  text.reserve(head.size() + body.size() + 1);
+  text.append(head).append(body).push_back('}');
+  return text;
 }
 
 }  // namespace korvi::commands

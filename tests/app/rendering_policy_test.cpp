@@ -45,5 +45,20 @@ TEST(RenderingPolicy, DrawsWithTheGpuOnlyWhereThereIsOne) {
   }
 }
 
+TEST(RenderingPolicy, PaintsOnTheProcessorOnlyWithoutAGpu) {
+  // The switch goes to the web processes through the environment.
+  constexpr const char* kSwitch = "WEBKIT_SKIA_ENABLE_CPU_RENDERING";
+  g_unsetenv(kSwitch);
+  prepare_rendering({.software_gl_asked = false, .render_node_present = true});
+  EXPECT_EQ(g_getenv(kSwitch), nullptr) << "a graphics card keeps WebKit's own painting";
+  prepare_rendering({.software_gl_asked = false, .render_node_present = false});
+  ASSERT_NE(g_getenv(kSwitch), nullptr);
+  EXPECT_STREQ(g_getenv(kSwitch), "1");
+  g_unsetenv(kSwitch);
+  prepare_rendering({.software_gl_asked = true, .render_node_present = true});
+  EXPECT_STREQ(g_getenv(kSwitch), "1");
+  g_unsetenv(kSwitch);
+}
+
 }  // namespace
 }  // namespace korvi::app

@@ -30,10 +30,11 @@ beforeEach(() => {
 describe('App', () => {
   it('shows the library, and the editor screen once a project is open', async () => {
     fakeBackend({ list_projects: () => [] });
-    const firstFrame = document.body.appendChild(document.createElement('div'));
-    firstFrame.id = 'first-frame';
-    render(<App />);
-    // The static first frame of the page document goes once the page has drawn.
+    // The page document's static first frame lies in the root, as in index.html:
+    // the page's first drawing replaces it.
+    const root = document.body.appendChild(document.createElement('div'));
+    root.innerHTML = '<div id="first-frame"></div>';
+    render(<App />, { container: root });
     expect(document.getElementById('first-frame')).toBeNull();
     expect(await screen.findByRole('heading', { name: 'Korvi' })).toBeInTheDocument();
     act(() => useAppStore.getState().setProject('/book', manifestWith([])));

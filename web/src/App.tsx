@@ -29,8 +29,6 @@ export default function App() {
       cancel?.();
     };
   }, []);
-  // The static first frame of index.html has been drawn over; it goes.
-  useEffect(() => document.getElementById('first-frame')?.remove(), []);
   return (
     <div className="flex h-screen w-screen flex-col overflow-hidden bg-korvi-50">
       {view === 'library' ? (

@@ -28,6 +28,10 @@ bool draw_without_gpu(const RenderingMachine& machine) {
   return machine.software_gl_asked || !machine.render_node_present;
 }
 
+void prepare_rendering(const RenderingMachine& machine) {
+  if (draw_without_gpu(machine)) g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", TRUE);
+}
+
 void apply_rendering_policy(WebKitSettings* settings, const RenderingMachine& machine) {
   if (!draw_without_gpu(machine)) return;
   WebKitFeatureList* features = webkit_settings_get_all_features();

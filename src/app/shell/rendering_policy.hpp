@@ -21,6 +21,15 @@ RenderingMachine read_rendering_machine(const char* libgl_always_software,
 // for, or no GPU render node.
 bool draw_without_gpu(const RenderingMachine& machine);
 
+// Without a graphics card, the page's tiles are painted by the processor
+// (WebKit's own painter for that case) instead of through a software OpenGL,
+// which builds a program for each new kind of drawing on the fly: those
+// builds held back the first frame of the library by about a tenth of a
+// second. The switch is read by the web processes when they start, from the
+// environment: call this before the first web view, and before any other
+// thread runs, as it changes the environment.
+void prepare_rendering(const RenderingMachine& machine);
+
 // Without a graphics card, WebKit composites the page's layers with a
 // software OpenGL, and each scrolling area (the manuscript column, the
 // sidebars) is a layer of its own, composited again on every frame: a

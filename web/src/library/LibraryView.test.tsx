@@ -28,8 +28,12 @@ describe('library view', () => {
     const backend = fakeBackend({ list_projects: () => (++asked === 1 ? early.promise : [project({ title: 'Later' })]) });
     startListingProjects({ commands, store: useAppStore });
     const first = render(<LibraryView />);
+    // A library still being read says nothing of being empty.
+    expect(screen.queryByText('No projects yet')).not.toBeInTheDocument();
+    expect(screen.getByRole('heading', { name: 'Korvi' })).toBeInTheDocument();
     early.resolve([project({ title: 'Early' })]);
     expect(await screen.findByText('Early')).toBeInTheDocument();
+    expect(screen.queryByText('No projects yet')).not.toBeInTheDocument();
     expect(backend.callsOf('list_projects')).toHaveLength(1);
     first.unmount();
     render(<LibraryView />);

@@ -17,7 +17,7 @@ const deps: LibraryDeps = { commands, store: useAppStore };
 
 export function LibraryView() {
   // The books, when the listing started with the page is already in.
-  const [projects, setProjects] = useState<ProjectListEntry[]>(() => answeredProjectListing() ?? []);
+  const [projects, setProjects] = useState<ProjectListEntry[] | null>(() => answeredProjectListing());
   const [dialogOpen, setDialogOpen] = useState(false);
   const [title, setTitle] = useState('');
   const [authorName, setAuthorName] = useState('');
@@ -38,7 +38,10 @@ export function LibraryView() {
           if (current) setProjects(list);
         },
         (error: unknown) => {
-          if (current) setViewError(`Failed to load projects: ${errorText(error)}`);
+          if (current) {
+            setProjects([]);
+            setViewError(`Failed to load projects: ${errorText(error)}`);
+          }
         },
       )
       .finally(() => markWhenPainted(LIBRARY_PAINTED));
@@ -84,7 +87,9 @@ export function LibraryView() {
       }
     });
 
-  const showEmpty = projects.length === 0 && !dialogOpen;
+  // Until the listing has answered, the body stays blank: a large library
+  // must not say "No projects yet" before its cards arrive.
+  const showEmpty = projects !== null && projects.length === 0 && !dialogOpen;
 
   return (
     <div className="flex h-full min-h-0 flex-col">
@@ -115,7 +120,7 @@ export function LibraryView() {
           </div>
         ) : (
           <VirtualCardGrid
-            items={projects}
+            items={projects ?? []}
             scroller={scroller}
             renderItem={(project) => (
               <ProjectCard key={project.path} project={project} disabled={busy} onOpen={() => void open(project.path)} />
