@@ -46,14 +46,14 @@ Status save_chapter(std::string_view project_path, std::string_view entry_type,
           .context("Failed to write chapter"));
 
   std::lock_guard guard(manifest_lock());
-  auto manifest = TRY(read_manifest(project));
   // Saves come every few seconds while the author writes; a manifest written
   // a moment ago takes the new stamp in memory (save_stamps.hpp) instead of a
-  // second flush to the disk.
+  // second flush to the disk, and is not read again for it.
   if (manifest_written_recently(project)) {
     keep_stamp(project, now_rfc3339());
     return {};
   }
+  auto manifest = TRY(read_manifest(project));
   return write_manifest(project, manifest);
 }
 
