@@ -57,6 +57,10 @@ TEST(RenderingPolicy, PaintsOnTheProcessorOnlyWithoutAGpu) {
   g_unsetenv(kSwitch);
   prepare_rendering({.software_gl_asked = true, .render_node_present = true});
   EXPECT_STREQ(g_getenv(kSwitch), "1");
+  // What the user set stands.
+  g_setenv(kSwitch, "0", TRUE);
+  prepare_rendering({.software_gl_asked = false, .render_node_present = false});
+  EXPECT_STREQ(g_getenv(kSwitch), "0");
   g_unsetenv(kSwitch);
 }
 

@@ -29,7 +29,8 @@ bool draw_without_gpu(const RenderingMachine& machine) {
 }
 
 void prepare_rendering(const RenderingMachine& machine) {
-  if (draw_without_gpu(machine)) g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", TRUE);
+  // A value the user set already stands.
+  if (draw_without_gpu(machine)) g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
 }
 
 void apply_rendering_policy(WebKitSettings* settings, const RenderingMachine& machine) {
