@@ -1,5 +1,6 @@
 #include "base/file_system_calls.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -7,8 +8,12 @@
 namespace korvi {
 namespace {
 
+int exchange_names(const char* from, const char* to) {
+  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE);
+}
+
 FileSystemCalls& current() {
-  static FileSystemCalls calls{::write, ::fsync, ::rename};
+  static FileSystemCalls calls{::write, ::fsync, ::rename, exchange_names};
   return calls;
 }
 

@@ -96,6 +96,18 @@ struct StageOptions {
   // linked to that name instead of renamed over it, so of several writers
   // racing for one name exactly one succeeds and nothing is ever replaced.
   bool only_if_absent = false;
+  // For a file written again and again, a section while its author types.
+  // Swaps the new file with the plain file it replaces instead of renaming
+  // over it, and keeps the replaced file at the temporary name, until the
+  // next staging for the same target writes over it in place, or until the
+  // target is removed through this module. Writing over blocks the disk
+  // holds already, instead of a new file's and freeing the old one's, makes
+  // the flush about half as dear. The swap is made lasting (the folder
+  // flushed) before the kept file's blocks are written over, so a crash
+  // always finds the target whole. A kept file that anyone else has open
+  // (a reader of the old version), that has another link, or that is no
+  // longer a plain file of ours is deleted instead of written over.
+  bool keep_replaced = false;
 };
 
 // A file written whole under a temporary name beside its target, waiting to be
@@ -131,11 +143,13 @@ class StagedFile {
 
  private:
   StagedFile(int fd, std::filesystem::path temporary, std::filesystem::path target,
-             bool only_if_absent)
+             bool only_if_absent, bool keep_replaced, bool written_over)
       : fd_(fd),
         temporary_(std::move(temporary)),
         target_(std::move(target)),
-        only_if_absent_(only_if_absent) {}
+        only_if_absent_(only_if_absent),
+        keep_replaced_(keep_replaced),
+        written_over_(written_over) {}
   Status finish();
   void discard();
   // Links the finished temporary to the target's name (only_if_absent): 0, or
@@ -146,6 +160,11 @@ class StagedFile {
   std::filesystem::path temporary_;
   std::filesystem::path target_;
   bool only_if_absent_ = false;
+  // Swaps with the plain file that stood at the target when staging began.
+  bool keep_replaced_ = false;
+  // The temporary is a kept replaced file, written over from its start: its
+  // old bytes beyond the new end go at finish().
+  bool written_over_ = false;
 
   friend Result<bool> write_file_if_absent(const std::filesystem::path& target,
                                            std::string_view bytes, unsigned permissions);

@@ -2,6 +2,7 @@
 // What the reading and the writing half of the file module share; not for
 // use outside src/base.
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "base/result.hpp"
@@ -17,5 +18,13 @@ Status check_path(const std::filesystem::path& path);
 Result<int> open_regular_file(const std::filesystem::path& path, bool follow_links);
 
 std::string too_large_text();
+
+// The file the last rewrite of `target` replaced, still at the temporary name
+// it swapped to (files_spares.cpp). take_spare hands it out once: a second
+// save of the same target running at the same time finds none and writes a
+// fresh temporary. drop_spare deletes it, for a target that is deleted.
+void keep_spare(const std::filesystem::path& target, std::filesystem::path spare);
+std::optional<std::filesystem::path> take_spare(const std::filesystem::path& target);
+void drop_spare(const std::filesystem::path& target);
 
 }  // namespace korvi::files_detail

@@ -11,6 +11,8 @@ namespace korvi {
 
 Status remove_file(const std::filesystem::path& path) {
   TRY(files_detail::check_path(path));
+  // The older version a rewrite kept beside the file goes with it.
+  files_detail::drop_spare(path);
   // unlink, not remove(): a folder at the path is refused (EISDIR), so a
   // delete can never take a folder or anything inside one with it.
   if (::unlink(path.c_str()) != 0) return fail(system_error_text(errno));
@@ -23,7 +25,10 @@ Status remove_file_if_present(const std::filesystem::path& path) {
   if (::lstat(path.c_str(), &info) != 0) {
     // No entry there, or a part of the path that is no folder: nothing to
     // delete. Anything else means the file may well be there.
-    if (errno == ENOENT || errno == ENOTDIR) return {};
+    if (errno == ENOENT || errno == ENOTDIR) {
+      files_detail::drop_spare(path);
+      return {};
+    }
     return fail(system_error_text(errno));
   }
   return remove_file(path);

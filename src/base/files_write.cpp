@@ -107,7 +107,50 @@ Result<std::optional<mode_t>> permissions_to_keep(const std::filesystem::path& t
 struct OpenTemporary {
   int fd = -1;
   std::filesystem::path path;
+  // Swapped with the target at commit, which then stays at this name.
+  bool swap = false;
+  bool written_over = false;
 };
+
+// Makes the renames and swaps made in `folder` so far last through a crash.
+bool flush_folder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool flushed = ::fsync(fd) == 0;
+  ::close(fd);
+  return flushed;
+}
+
+// Whether any other open file (of this process or another) refers to the
+// file of `fd`: a write lease is granted only to the one open file of it.
+bool opened_elsewhere(int fd) {
+  if (::fcntl(fd, F_SETLEASE, F_WRLCK) != 0) return true;
+  (void)::fcntl(fd, F_SETLEASE, F_UNLCK);
+  return false;
+}
+
+// The file the last rewrite of `target` replaced, open to be written over
+// with permissions `mode`; nothing when there is none, or none that can
+// safely be used, which is then deleted. Until the folder is flushed the disk
+// may still hold the swap undone, with this very file as the target: its
+// blocks are written over only after that.
+std::optional<OpenTemporary> open_spare(const std::filesystem::path& target, mode_t mode) {
+  const auto spare = files_detail::take_spare(target);
+  if (!spare || is_live(spare->filename().string())) return std::nullopt;
+  const int fd = ::open(spare->c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  struct stat info {};
+  const bool usable = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                      info.st_nlink == 1 && info.st_uid == ::geteuid() && !opened_elsewhere(fd) &&
+                      ((info.st_mode & 07777) == mode || ::fchmod(fd, mode) == 0) &&
+                      flush_folder(folder_of(target));
+  if (!usable) {
+    if (fd >= 0) ::close(fd);
+    (void)::unlink(spare->c_str());
+    return std::nullopt;
+  }
+  note_live(*spare);
+  return OpenTemporary{fd, *spare, true, true};
+}
 
 // A fresh file beside the target. O_EXCL makes the name ours alone; mode
 // 0666 leaves the permissions of a new file to the umask, as a plain open()
@@ -122,6 +165,11 @@ Result<OpenTemporary> open_temporary(const std::filesystem::path& target,
     keep = static_cast<mode_t>(*options.permissions & 07777);
   else if (!options.only_if_absent)
     keep = TRY(permissions_to_keep(target));
+  // Only a plain file at the target is ever swapped: a new target has no
+  // replaced file to keep.
+  if (options.keep_replaced && keep) {
+    if (auto spare = open_spare(target, *keep)) return std::move(*spare);
+  }
   const auto folder = folder_of(target);
   for (int attempt = 0; attempt < 100; ++attempt) {
     auto path = folder / (std::string(temporary_prefix) + random_name_part());
@@ -137,7 +185,7 @@ Result<OpenTemporary> open_temporary(const std::filesystem::path& target,
       return fail(system_error_text(err));
     }
     note_live(path);
-    return OpenTemporary{fd, std::move(path)};
+    return OpenTemporary{fd, std::move(path), options.keep_replaced && keep.has_value(), false};
   }
   return fail(system_error_text(EEXIST));
 }
@@ -194,7 +242,8 @@ Status write_to_descriptor(int fd, std::string_view bytes) {
 
 Result<StagedFile> StagedFile::create(const std::filesystem::path& target, StageOptions options) {
   auto file = TRY(open_temporary(target, options));
-  return StagedFile(file.fd, std::move(file.path), target, options.only_if_absent);
+  return StagedFile(file.fd, std::move(file.path), target, options.only_if_absent, file.swap,
+                    file.written_over);
 }
 
 Result<StagedFile> StagedFile::with_bytes(std::string_view bytes,
@@ -225,7 +274,9 @@ StagedFile::StagedFile(StagedFile&& other) noexcept
     : fd_(other.fd_),
       temporary_(std::move(other.temporary_)),
       target_(std::move(other.target_)),
-      only_if_absent_(other.only_if_absent_) {
+      only_if_absent_(other.only_if_absent_),
+      keep_replaced_(other.keep_replaced_),
+      written_over_(other.written_over_) {
   other.fd_ = -1;
   other.temporary_.clear();
 }
@@ -237,6 +288,8 @@ StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
     temporary_ = std::move(other.temporary_);
     target_ = std::move(other.target_);
     only_if_absent_ = other.only_if_absent_;
+    keep_replaced_ = other.keep_replaced_;
+    written_over_ = other.written_over_;
     other.fd_ = -1;
     other.temporary_.clear();
   }
@@ -266,7 +319,12 @@ Status StagedFile::write(std::string_view bytes) {
 Status StagedFile::finish() {
   if (fd_ < 0) return {};
   Status done;
-  if (file_system_calls().fsync(fd_) != 0) done = fail(system_error_text(errno));
+  if (written_over_) {
+    // What the kept file held beyond the end of the new text goes.
+    const off_t end = ::lseek(fd_, 0, SEEK_CUR);
+    if (end < 0 || ::ftruncate(fd_, end) != 0) done = fail(system_error_text(errno));
+  }
+  if (done.ok() && file_system_calls().fsync(fd_) != 0) done = fail(system_error_text(errno));
   if (::close(fd_) != 0 && done.ok()) done = fail(system_error_text(errno));
   fd_ = -1;
   if (!done.ok()) discard();
@@ -279,6 +337,21 @@ Status StagedFile::commit() {
   if (only_if_absent_) {
     if (const int err = link_into_place(); err != 0) return fail(system_error_text(err));
     return {};
+  }
+  if (keep_replaced_) {
+    if (file_system_calls().exchange(temporary_.c_str(), target_.c_str()) == 0) {
+      forget_live(temporary_);
+      files_detail::keep_spare(target_, std::move(temporary_));
+      temporary_.clear();
+      return {};
+    }
+    // No file at the target to swap with, or a file system that cannot
+    // swap: the plain rename below, which keeps nothing.
+    const int err = errno;
+    if (err != ENOENT && err != EINVAL && err != ENOSYS && err != EOPNOTSUPP) {
+      discard();
+      return fail(system_error_text(err));
+    }
   }
   if (file_system_calls().rename(temporary_.c_str(), target_.c_str()) != 0) {
     const int err = errno;

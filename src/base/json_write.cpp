@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 namespace korvi::json {
 
@@ -171,49 +173,117 @@ char* write_line(char* out, std::size_t depth) {
   return out + 2 * depth;
 }
 
-template <bool Pretty>
-char* write_value(char* out, const Value& value, std::size_t depth) {
+// The room the writer below asks for before each step: the text written
+// whole into a buffer of its exact size has room everywhere.
+struct SizedBuffer {
+  char* reserve(char* out, std::size_t) const { return out; }
+  char* reserve_string(char* out, std::string_view) const { return out; }
+};
+
+// The text handed on in pieces: a piece goes to `put` when the next step
+// does not fit in what is left of the buffer. One walk over the tree and a
+// buffer that stays in the cache, where the whole text would need a walk to
+// size it and fresh memory for all of it.
+class PieceBuffer {
+ public:
+  PieceBuffer(std::size_t size, const std::function<Status(std::string_view)>& put)
+      : buffer_(std::make_unique_for_overwrite<char[]>(size)), size_(size), put_(put) {}
+
+  char* start() { return buffer_.get(); }
+
+  char* reserve(char* out, std::size_t bytes) {
+    if (bytes <= static_cast<std::size_t>(buffer_.get() + size_ - out)) [[likely]]
+      return out;
+    return hand_on(out, bytes);
+  }
+
+  char* reserve_string(char* out, std::string_view text) {
+    // Each byte takes at most six ("\u00xx"); a long text is measured
+    // instead, so that it is not given six times its room.
+    constexpr std::size_t measured_from = 4096;
+    return reserve(out, text.size() < measured_from ? 6 * text.size() + 2 : string_size(text));
+  }
+
+  // Hands on what is in the buffer up to `out`; after a failed put nothing
+  // more is handed on and the failure stands.
+  void flush(char* out) {
+    const std::string_view piece(buffer_.get(), static_cast<std::size_t>(out - buffer_.get()));
+    if (result_.ok() && !piece.empty()) result_ = put_(piece);
+  }
+
+  Status result() const { return result_; }
+
+ private:
+  // The piece so far goes on, and the buffer is empty for a step of `bytes`.
+  [[gnu::noinline]] char* hand_on(char* out, std::size_t bytes) {
+    flush(out);
+    // A step larger than a whole piece (one very long string): the buffer
+    // grows to hold it, the rest was handed on already.
+    if (bytes > size_) {
+      buffer_ = std::make_unique_for_overwrite<char[]>(bytes);
+      size_ = bytes;
+    }
+    return buffer_.get();
+  }
+
+  std::unique_ptr<char[]> buffer_;
+  std::size_t size_;
+  const std::function<Status(std::string_view)>& put_;
+  Status result_;
+};
+
+// The longest text of a number, `null`, `true` or `false`.
+constexpr std::size_t kScalarRoom = 32;
+
+template <bool Pretty, class Room>
+char* write_value(char* out, const Value& value, std::size_t depth, Room& room) {
   switch (value.kind()) {
     case Value::Kind::Null:
-      return write_bytes(out, "null");
+      return write_bytes(room.reserve(out, kScalarRoom), "null");
     case Value::Kind::Bool:
-      return write_bytes(out, value.as_bool() ? "true" : "false");
+      return write_bytes(room.reserve(out, kScalarRoom), value.as_bool() ? "true" : "false");
     case Value::Kind::UInt:
-      return write_integer(out, value.as_u64());
+      return write_integer(room.reserve(out, kScalarRoom), value.as_u64());
     case Value::Kind::Int:
-      return write_integer(out, value.as_i64());
+      return write_integer(room.reserve(out, kScalarRoom), value.as_i64());
     case Value::Kind::Float:
-      return write_bytes(out, format_float(value.as_float()));
+      return write_bytes(room.reserve(out, kScalarRoom), format_float(value.as_float()));
     case Value::Kind::String:
-      return write_string(out, value.as_string());
+      return write_string(room.reserve_string(out, value.as_string()), value.as_string());
     case Value::Kind::List: {
       const Array& items = value.as_array();
-      if (items.empty()) return write_bytes(out, "[]");
-      *out++ = '[';
+      if (items.empty()) return write_bytes(room.reserve(out, 2), "[]");
+      // The bracket, or the comma, with the line break and indentation
+      // after it.
+      const std::size_t step = 2 + (Pretty ? 1 + 2 * (depth + 1) : 0);
       bool first = true;
       for (const Value& item : items) {
-        if (!first) *out++ = ',';
+        out = room.reserve(out, step);
+        *out++ = first ? '[' : ',';
         first = false;
         if constexpr (Pretty) out = write_line(out, depth + 1);
-        out = write_value<Pretty>(out, item, depth + 1);
+        out = write_value<Pretty>(out, item, depth + 1, room);
       }
+      out = room.reserve(out, 1 + (Pretty ? 1 + 2 * depth : 0));
       if constexpr (Pretty) out = write_line(out, depth);
       *out++ = ']';
       return out;
     }
     case Value::Kind::Map: {
       const Object& members = value.as_object();
-      if (members.empty()) return write_bytes(out, "{}");
-      *out++ = '{';
+      if (members.empty()) return write_bytes(room.reserve(out, 2), "{}");
+      const std::size_t step = 2 + (Pretty ? 1 + 2 * (depth + 1) : 0);
       bool first = true;
       for (const auto& [key, member] : members) {
-        if (!first) *out++ = ',';
+        out = room.reserve(out, step);
+        *out++ = first ? '{' : ',';
         first = false;
         if constexpr (Pretty) out = write_line(out, depth + 1);
-        out = write_string(out, key);
-        out = write_bytes(out, Pretty ? ": " : ":");
-        out = write_value<Pretty>(out, member, depth + 1);
+        out = write_string(room.reserve_string(out, key), key);
+        out = write_bytes(room.reserve(out, 2), Pretty ? ": " : ":");
+        out = write_value<Pretty>(out, member, depth + 1, room);
       }
+      out = room.reserve(out, 1 + (Pretty ? 1 + 2 * depth : 0));
       if constexpr (Pretty) out = write_line(out, depth);
       *out++ = '}';
       return out;
@@ -226,7 +296,8 @@ template <bool Pretty>
 void append_in_place(std::string& out, const Value& value, std::size_t depth) {
   const std::size_t at = out.size();
   out.resize(at + value_size<Pretty>(value, depth));
-  write_value<Pretty>(out.data() + at, value, depth);
+  SizedBuffer room;
+  write_value<Pretty>(out.data() + at, value, depth, room);
 }
 
 }  // namespace
@@ -291,6 +362,15 @@ void append_value(std::string& out, const Value& value, bool pretty, int depth) 
     append_in_place<true>(out, value, d);
   else
     append_in_place<false>(out, value, d);
+}
+
+Status write_pretty_in_pieces(const Value& value,
+                              const std::function<Status(std::string_view)>& put) {
+  constexpr std::size_t piece_size = 128 * 1024;
+  PieceBuffer room(piece_size, put);
+  char* const end = write_value<true>(room.start(), value, 0, room);
+  room.flush(end);
+  return room.result();
 }
 
 // --- Writer -----------------------------------------------------------------

@@ -5,11 +5,13 @@
 // through a Writer, in declaration order; generic values nested in them are
 // written with their object keys in byte order at every depth.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/json_value.hpp"
+#include "base/result.hpp"
 
 namespace korvi::json {
 
@@ -27,6 +29,13 @@ void append_json_string(std::string& out, std::string_view text);
 // Appends a generic value; `depth` is the nesting level it stands at (pretty
 // only).
 void append_value(std::string& out, const Value& value, bool pretty, int depth = 0);
+
+// The pretty text of `value`, the same bytes as json_to_pretty_string,
+// handed to `put` in pieces of about 128 KB as they are made: a long text is
+// never held whole. The first failing put ends the hand-over; its error is
+// the result.
+Status write_pretty_in_pieces(const Value& value,
+                              const std::function<Status(std::string_view)>& put);
 
 class Writer {
  public:

@@ -4,6 +4,7 @@
 
 #include "base/files.hpp"
 #include "base/json_text.hpp"
+#include "base/json_write.hpp"
 #include "base/shown_text.hpp"
 #include "base/stamps.hpp"
 #include "project/manifest_access.hpp"
@@ -14,6 +15,18 @@
 #include "project/sections.hpp"
 
 namespace korvi::project {
+namespace {
+
+Status write_section_file(const std::filesystem::path& path, const json::Value& content) {
+  auto staged = TRY(StagedFile::create(
+      path,
+      StageOptions{.permissions = std::nullopt, .only_if_absent = false, .keep_replaced = true}));
+  TRY(json::write_pretty_in_pieces(
+      content, [&staged](std::string_view piece) { return staged.write(piece); }));
+  return staged.commit();
+}
+
+}  // namespace
 
 Result<json::Value> load_chapter(std::string_view project_path, std::string_view entry_type,
                                  std::string_view file_name) {
@@ -40,9 +53,10 @@ Status save_chapter(std::string_view project_path, std::string_view entry_type,
   // save re-stamps must be there before anything is written.
   if (auto present = require_project(project); !present.ok()) return present;
   // The section file is written outside the lock: only the manifest re-stamp
-  // below needs it.
-  TRY(write_file_atomic(section_file_path(project, *folder, file_name),
-                        json::json_to_pretty_string(content))
+  // below needs it. A section is saved every few seconds while its author
+  // writes: each save writes over the version the one before replaced, its
+  // text going to the disk piece by piece as it is made.
+  TRY(write_section_file(section_file_path(project, *folder, file_name), content)
           .context("Failed to write chapter"));
 
   std::lock_guard guard(manifest_lock());

@@ -12,6 +12,7 @@
 #include "base/file_system_calls.hpp"
 #include "base/files.hpp"
 #include "support/files.hpp"
+#include "support/rewrite.hpp"
 #include "support/temp_home.hpp"
 
 namespace korvi {
@@ -19,6 +20,7 @@ namespace {
 
 using korvi::testing::names_in;
 using korvi::testing::read_file;
+using korvi::testing::rewrite_file;
 using korvi::testing::write_file;
 
 class FileSystemFaults : public korvi::testing::TempHome {};
@@ -79,25 +81,47 @@ TEST_F(FileSystemFaults, AFailedWriteFlushOrRenameKeepsTheOldFileAndSaysWhy) {
   };
   const FileSystemCalls plain = file_system_calls();
   const Case cases[] = {
-      {"write", with({disk_full, plain.fsync, plain.rename}), "No space left on device"},
-      {"flush", with({plain.write, flush_fails, plain.rename}), "Input/output error"},
-      {"rename", with({plain.write, plain.fsync, rename_fails}), "Invalid cross-device link"},
+      {"write", with({disk_full, plain.fsync, plain.rename, plain.exchange}),
+       "No space left on device"},
+      {"flush", with({plain.write, flush_fails, plain.rename, plain.exchange}),
+       "Input/output error"},
+      {"rename", with({plain.write, plain.fsync, rename_fails, rename_fails}),
+       "Invalid cross-device link"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const auto target = home() / "chapter.json";
-    write_file(target, "old text");
-    Status written;
-    {
-      const ScopedFileSystemCalls faults(c.calls);
-      written = write_file_atomic(target, "new text that never lands");
+    for (auto write_call : {write_file_atomic, rewrite_file}) {
+      SCOPED_TRACE(c.what);
+      const auto target = home() / "chapter.json";
+      write_file(target, "old text");
+      Status written;
+      {
+        const ScopedFileSystemCalls faults(c.calls);
+        written = write_call(target, "new text that never lands");
+      }
+      ASSERT_FALSE(written.ok());
+      EXPECT_EQ(written.error(), c.error);
+      EXPECT_EQ(read_file(target), "old text");
+      // The temporary file went with the failure.
+      EXPECT_EQ(names_in(home()), std::vector<std::string>{"chapter.json"});
     }
-    ASSERT_FALSE(written.ok());
-    EXPECT_EQ(written.error(), c.error);
-    EXPECT_EQ(read_file(target), "old text");
-    // The temporary file went with the failure.
-    EXPECT_EQ(names_in(home()), std::vector<std::string>{"chapter.json"});
   }
+}
+
+// A rewrite that writes over the version kept by the one before, and fails
+// there, keeps the target whole and leaves no kept file behind.
+TEST_F(FileSystemFaults, AFailedRewriteOverAKeptFileKeepsTheTargetWhole) {
+  const auto target = home() / "chapter.json";
+  ASSERT_TRUE(rewrite_file(target, "first").ok());
+  ASSERT_TRUE(rewrite_file(target, "second").ok());
+  ASSERT_EQ(names_in(home()).size(), 2u);
+  FileSystemCalls calls = file_system_calls();
+  calls.fsync = flush_fails;
+  {
+    const ScopedFileSystemCalls faults(calls);
+    EXPECT_EQ(rewrite_file(target, "third, never flushed").error(), "Input/output error");
+  }
+  EXPECT_EQ(read_file(target), "second");
+  EXPECT_EQ(names_in(home()), std::vector<std::string>{"chapter.json"});
 }
 
 TEST_F(FileSystemFaults, TheCallsComeBackWhenTheStandInGoes) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "base/json_text.hpp"
 #include "base/json_write.hpp"
@@ -183,6 +184,65 @@ TEST(WriterOnLargeDocuments, EveryByteIsTheReferencesInBothForms) {
   auto again = parse_json(pretty);
   ASSERT_TRUE(again.ok()) << again.error();
   EXPECT_TRUE(again.value() == doc);
+}
+
+// What the pretty form handed on in pieces gives: the pieces, in order.
+std::vector<std::string> pretty_pieces(const Value& doc) {
+  std::vector<std::string> pieces;
+  const auto written = write_pretty_in_pieces(doc, [&pieces](std::string_view piece) {
+    pieces.emplace_back(piece);
+    return Status{};
+  });
+  EXPECT_TRUE(written.ok());
+  return pieces;
+}
+
+TEST(WriterOnLargeDocuments, ThePrettyFormInPiecesIsTheSameBytesInBoundedPieces) {
+  std::mt19937 rng(20261218);
+  Value large = Value::array();
+  while (large.as_array().size() < 40'000) large.push_back(random_value(rng, 0));
+  Value deep = Value::array();
+  for (int i = 0; i < 500; ++i) deep = Array{deep, Value(i)};
+  const struct {
+    const char* what;
+    Value doc;
+    std::size_t longest_piece;
+  } cases[] = {
+      {"a large document", large, 128 * 1024},
+      {"one string larger than a piece", Value(std::string(300'000, 'w')), 300'002},
+      {"a long string of escapes", Value(std::string(4095, '\x01')), 128 * 1024},
+      {"long strings among short ones",
+       Array{Value("a"), Value(std::string(200'000, '"')), Value(Object{{"k", Value(1.5)}})},
+       400'010},
+      {"deep nesting", deep, 128 * 1024},
+      {"a scalar alone", Value(-0.0), 128 * 1024},
+      {"an empty object", Value::object(), 128 * 1024},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto pieces = pretty_pieces(c.doc);
+    std::string joined;
+    for (const auto& piece : pieces) {
+      EXPECT_FALSE(piece.empty());
+      EXPECT_LE(piece.size(), c.longest_piece);
+      joined += piece;
+    }
+    EXPECT_EQ(joined, reference(c.doc, true));
+  }
+  EXPECT_GT(pretty_pieces(large).size(), 10u);
+}
+
+TEST(WriterOnLargeDocuments, TheFirstFailingPieceEndsTheHandOver) {
+  std::mt19937 rng(7);
+  Value doc = Value::array();
+  while (doc.as_array().size() < 20'000) doc.push_back(random_value(rng, 0));
+  int taken = 0;
+  const auto written = write_pretty_in_pieces(doc, [&taken](std::string_view) {
+    return ++taken == 2 ? Status(fail("No space left on device")) : Status{};
+  });
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.error(), "No space left on device");
+  EXPECT_EQ(taken, 2);
 }
 
 TEST(WriterOnLargeDocuments, AChapterNestedInARecordKeepsItsDepth) {

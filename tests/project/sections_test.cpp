@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -134,6 +135,16 @@ int rename_failing_once(const char* from, const char* to) {
   return ::rename(from, to);
 }
 
+// The section file is swapped into place rather than renamed; its failure
+// counts as the rename's.
+int exchange_failing_once(const char* from, const char* to) {
+  if (++calls_seen == failing_call) {
+    errno = EXDEV;
+    return -1;
+  }
+  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE);
+}
+
 TEST_F(Sections, AFailingFlushOrRenameKeepsEachFileWholeAndNamesTheFileThatFailed) {
   struct Case {
     const char* what;
@@ -156,9 +167,10 @@ TEST_F(Sections, AFailingFlushOrRenameKeepsEachFileWholeAndNamesTheFileThatFaile
     Status saved;
     {
       FileSystemCalls calls = file_system_calls();
-      if (c.rename)
+      if (c.rename) {
         calls.rename = rename_failing_once;
-      else
+        calls.exchange = exchange_failing_once;
+      } else
         calls.fsync = fsync_failing_once;
       failing_call = c.call;
       calls_seen = 0;
@@ -170,7 +182,15 @@ TEST_F(Sections, AFailingFlushOrRenameKeepsEachFileWholeAndNamesTheFileThatFaile
     EXPECT_EQ(read_file(chapter),
               c.chapter_replaced ? json::json_to_pretty_string(json::Value(c.what)) : before);
     EXPECT_EQ(stored_modified(), "2000-01-01T00:00:00+00:00");
-    EXPECT_THAT(names_in(book_dir() / "chapters"), ElementsAre("01-chapter-one.json"));
+    // Nothing of the failed step is left. A section that was replaced keeps
+    // the version before, hidden, for the next save to write over.
+    const auto names = names_in(book_dir() / "chapters");
+    if (c.chapter_replaced) {
+      ASSERT_THAT(names, ElementsAre(StartsWith(".korvi-"), "01-chapter-one.json"));
+      EXPECT_EQ(read_file(book_dir() / "chapters" / names[0]), before);
+    } else {
+      EXPECT_THAT(names, ElementsAre("01-chapter-one.json"));
+    }
   }
 }
 
