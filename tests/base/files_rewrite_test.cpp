@@ -46,9 +46,8 @@ ino_t inode_of(const fs::path& path) {
 TEST_F(Rewrite, EachRewriteWritesOverTheVersionTheOneBeforeKept) {
   const auto target = home() / "chapter.json";
   write_file(target, "version one");
-  const std::vector<std::string> versions = {
-      "version two, a good deal longer than the first", "three", std::string(100'000, '4'),
-      "five"};
+  const std::vector<std::string> versions = {"version two, a good deal longer than the first",
+                                             "three", std::string(100'000, '4'), "five"};
   std::string before = "version one";
   ino_t kept_inode = 0;
   for (const auto& text : versions) {
@@ -98,7 +97,8 @@ TEST_F(Rewrite, AKeptFileThatOthersMayHoldIsNeverWrittenOver) {
          fs::create_symlink(outside, kept);
          return [&outside] { return read_file(outside) == "precious"; };
        }},
-      {"it is gone", [](const fs::path& kept) -> std::function<bool()> {
+      {"it is gone",
+       [](const fs::path& kept) -> std::function<bool()> {
          fs::remove(kept);
          return [] { return true; };
        }},

@@ -10,7 +10,8 @@ namespace korvi::testing {
 
 inline Status rewrite_file(const std::filesystem::path& target, std::string_view bytes) {
   auto staged = TRY(StagedFile::create(
-      target, StageOptions{.permissions = std::nullopt, .only_if_absent = false, .keep_replaced = true}));
+      target,
+      StageOptions{.permissions = std::nullopt, .only_if_absent = false, .keep_replaced = true}));
   TRY(staged.write(bytes));
   return staged.commit();
 }
