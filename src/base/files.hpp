@@ -17,6 +17,8 @@
 //
 // A path holding a NUL character is refused by every function here: the
 // system would silently cut it short there and reach another file.
+#include <fcntl.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -35,6 +37,10 @@ struct ReadOptions {
   // files inside a project, which a planted link could otherwise point at
   // any file of the user's.
   bool follow_links = true;
+  // An open folder that a relative path is read from (AT_FDCWD: the current
+  // folder). Many files of one tree read in a row, the books of a library,
+  // each take a short walk from their folder instead of one from the root.
+  int relative_to = AT_FDCWD;
 };
 
 // The file's bytes as they are.
@@ -50,6 +56,8 @@ Result<std::string> read_text_file_no_follow(const std::filesystem::path& path);
 // Whether the file system reports an entry at the path (following symbolic
 // links); a path that cannot be examined counts as absent.
 bool path_exists(const std::filesystem::path& path);
+// The same for a path relative to the open folder `folder_fd`.
+bool path_exists(int folder_fd, const std::filesystem::path& relative);
 
 // Creates the folder and every missing parent; an existing folder is fine.
 Status create_folders(const std::filesystem::path& path);

@@ -1,6 +1,9 @@
 #pragma once
 // What the reading and the writing half of the file module share; not for
 // use outside src/base.
+#include <fcntl.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,7 +18,12 @@ Status check_path(const std::filesystem::path& path);
 // An open descriptor of the regular file at `path`, no larger than the read
 // cap; anything else (a folder, a pipe, a device, a link when links are not
 // followed) is refused before a byte is read.
-Result<int> open_regular_file(const std::filesystem::path& path, bool follow_links);
+struct OpenedFile {
+  int fd = -1;
+  std::uint64_t size = 0;
+};
+Result<OpenedFile> open_regular_file(const std::filesystem::path& path, bool follow_links,
+                                     int relative_to = AT_FDCWD);
 
 std::string too_large_text();
 

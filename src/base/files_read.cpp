@@ -73,16 +73,18 @@ Status check_path(const std::filesystem::path& path) {
   return {};
 }
 
-Result<int> open_regular_file(const std::filesystem::path& path, bool follow_links) {
+Result<OpenedFile> open_regular_file(const std::filesystem::path& path, bool follow_links,
+                                     int relative_to) {
   TRY(check_path(path));
   // O_NONBLOCK: opening a pipe must not wait for a writer. It does nothing to
   // a regular file, the only kind read on.
   const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (follow_links ? 0 : O_NOFOLLOW);
-  const int fd = ::open(path.c_str(), flags);
+  const int fd = ::openat(relative_to, path.c_str(), flags);
   if (fd < 0) {
     const int err = errno;
     struct stat link {};
-    if (!follow_links && err == ELOOP && ::lstat(path.c_str(), &link) == 0 &&
+    if (!follow_links && err == ELOOP &&
+        ::fstatat(relative_to, path.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISLNK(link.st_mode)) {
       return fail("the file is a symbolic link, which is not followed");
     }
@@ -103,17 +105,17 @@ Result<int> open_regular_file(const std::filesystem::path& path, bool follow_lin
     ::close(fd);
     return fail(too_large_text());
   }
-  return fd;
+  return OpenedFile{fd, static_cast<std::uint64_t>(info.st_size)};
 }
 
 }  // namespace files_detail
 
 Result<std::string> read_file_bytes(const std::filesystem::path& path, ReadOptions options) {
-  const int fd = TRY(files_detail::open_regular_file(path, options.follow_links));
+  const auto file =
+      TRY(files_detail::open_regular_file(path, options.follow_links, options.relative_to));
+  const int fd = file.fd;
   std::string bytes;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && info.st_size > 0)
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
+  bytes.reserve(static_cast<std::size_t>(file.size));
   char buffer[65536];
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -150,10 +152,12 @@ Result<std::string> read_text_file_no_follow(const std::filesystem::path& path) 
   return read_text_file(path, ReadOptions{.follow_links = false});
 }
 
-bool path_exists(const std::filesystem::path& path) {
-  if (!files_detail::check_path(path).ok()) return false;
-  std::error_code ec;
-  return std::filesystem::exists(path, ec) && !ec;
+bool path_exists(const std::filesystem::path& path) { return path_exists(AT_FDCWD, path); }
+
+bool path_exists(int folder_fd, const std::filesystem::path& relative) {
+  if (!files_detail::check_path(relative).ok()) return false;
+  struct stat info {};
+  return ::fstatat(folder_fd, relative.c_str(), &info, 0) == 0;
 }
 
 Status create_folders(const std::filesystem::path& path) {

@@ -257,7 +257,7 @@ Result<StagedFile> StagedFile::with_bytes(std::string_view bytes,
 
 Result<StagedFile> StagedFile::copy_of(const std::filesystem::path& source,
                                        const std::filesystem::path& target) {
-  const int from = TRY(files_detail::open_regular_file(source, true));
+  const int from = TRY(files_detail::open_regular_file(source, true)).fd;
   auto staged = create(target);
   if (!staged.ok()) {
     ::close(from);

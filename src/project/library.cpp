@@ -1,5 +1,8 @@
 #include "project/library.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
@@ -15,11 +18,11 @@
 
 namespace korvi::project {
 
-bool project_has_cover(const std::filesystem::path& project) {
+bool project_has_cover(const std::filesystem::path& project, int relative_to) {
   // All four endings the cover operations accept; looking at fewer would hide
   // a cover the project really has.
   for (const char* name : {"cover.jpg", "cover.jpeg", "cover.png", "cover.webp"}) {
-    if (path_exists(project / "assets" / name)) return true;
+    if (path_exists(relative_to, project / "assets" / name)) return true;
   }
   return false;
 }
@@ -29,17 +32,18 @@ namespace {
 constexpr std::size_t kScanThreads = 8;
 constexpr std::size_t kFoldersPerThread = 250;
 
-// The entry of one folder of the library, or nothing when it holds no
-// readable project.
-std::optional<ProjectListEntry> read_entry(const std::filesystem::path& folder) {
+// The entry of the library's folder `name`, or nothing when it holds no
+// readable project. Its files are reached from the library's open folder.
+std::optional<ProjectListEntry> read_entry(const std::filesystem::path& library, int library_fd,
+                                           const std::filesystem::path& name) {
   // A folder without a manifest fails the read like one with an unreadable one.
-  auto text = read_text_file(manifest_path(folder));
+  auto text = read_text_file(manifest_path(name), ReadOptions{.relative_to = library_fd});
   if (!text.ok()) return std::nullopt;
   auto manifest = manifest_from_json(text.value());
   if (!manifest.ok()) return std::nullopt;
 
   ProjectListEntry entry;
-  entry.path = to_valid_utf8(folder.string());
+  entry.path = to_valid_utf8((library / name).string());
   entry.title = manifest->title;
   entry.author = manifest->author.name;
   entry.word_count = 0;
@@ -47,7 +51,7 @@ std::optional<ProjectListEntry> read_entry(const std::filesystem::path& folder) 
       std::count_if(manifest->spine.begin(), manifest->spine.end(),
                     [](const SpineEntry& e) { return e.type == SpineEntryType::Chapter; }));
   entry.modified = manifest->modified;
-  entry.has_cover = project_has_cover(folder);
+  entry.has_cover = project_has_cover(name, library_fd);
   return entry;
 }
 
@@ -74,7 +78,7 @@ Result<std::vector<ProjectListEntry>> list_projects() {
   std::vector<std::filesystem::path> folders;
   for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
     if (ec) break;
-    folders.push_back(library / it->path().filename());
+    folders.push_back(it->path().filename());
   }
 
   // A library of thousands of books is read by several threads, each taking
@@ -84,7 +88,15 @@ Result<std::vector<ProjectListEntry>> list_projects() {
       1, std::min<std::size_t>({kScanThreads, std::thread::hardware_concurrency(),
                                 (folders.size() + kFoldersPerThread - 1) / kFoldersPerThread}));
   auto scan = [&](std::size_t first) {
-    for (std::size_t i = first; i < folders.size(); i += threads) found[i] = read_entry(folders[i]);
+    // Each thread opens the library folder for itself: threads sharing one
+    // open folder contend for it in every lookup. A folder that cannot be
+    // opened again is walked to from the root.
+    const int own = ::open(library.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (std::size_t i = first; i < folders.size(); i += threads) {
+      found[i] = own >= 0 ? read_entry(library, own, folders[i])
+                          : read_entry(library, AT_FDCWD, library / folders[i]);
+    }
+    if (own >= 0) ::close(own);
   };
   {
     std::vector<std::jthread> workers;

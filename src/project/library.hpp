@@ -1,5 +1,7 @@
 #pragma once
 // The library view: every project in the library folder, newest first.
+#include <fcntl.h>
+
 #include <filesystem>
 #include <vector>
 
@@ -13,7 +15,8 @@ namespace korvi::project {
 // missing. Sorted by `modified` as text, newest first, stable.
 Result<std::vector<ProjectListEntry>> list_projects();
 
-// Whether the project folder has a cover picture of any of the four endings.
-bool project_has_cover(const std::filesystem::path& project);
+// Whether the project folder has a cover picture of any of the four endings;
+// a relative `project` is taken from the open folder `relative_to`.
+bool project_has_cover(const std::filesystem::path& project, int relative_to = AT_FDCWD);
 
 }  // namespace korvi::project

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,6 +74,26 @@ TEST_F(FileRead, TheNoFollowReadsRefuseALinkAtThePathOnly) {
       refused);
   EXPECT_EQ(read_text_file(home() / "real" / "chapters" / "two.json").value(), "private");
   EXPECT_EQ(read_text_file_no_follow(home() / "linked" / "chapters" / "one.json").value(), "{}");
+}
+
+TEST_F(FileRead, RelativePathsAreTakenFromTheOpenFolderGiven) {
+  write_file(home() / "library" / "book" / "korvi.json", "{\"title\": \"Book\"}");
+  write_file(home() / "secret.txt", "private");
+  fs::create_symlink(home() / "secret.txt", home() / "library" / "book" / "linked.json");
+  const int library = ::open((home() / "library").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(library, 0);
+  EXPECT_EQ(read_text_file("book/korvi.json", {.relative_to = library}).value(),
+            "{\"title\": \"Book\"}");
+  EXPECT_EQ(
+      error_of(read_text_file("book/linked.json", {.follow_links = false, .relative_to = library})),
+      "the file is a symbolic link, which is not followed");
+  EXPECT_EQ(error_of(read_text_file("book/none.json", {.relative_to = library})),
+            "No such file or directory");
+  EXPECT_TRUE(path_exists(library, "book/korvi.json"));
+  EXPECT_FALSE(path_exists(library, "korvi.json"));
+  // An absolute path is itself, whatever the folder.
+  EXPECT_EQ(read_text_file(home() / "secret.txt", {.relative_to = library}).value(), "private");
+  ::close(library);
 }
 
 TEST_F(FileRead, APathHoldingNulIsRefused) {
