@@ -106,15 +106,16 @@ struct StageOptions {
   bool only_if_absent = false;
   // For a file written again and again, a section while its author types.
   // Swaps the new file with the plain file it replaces instead of renaming
-  // over it, and keeps the replaced file at the temporary name, until the
-  // next staging for the same target writes over it in place, or until the
-  // target is removed through this module. Writing over blocks the disk
-  // holds already, instead of a new file's and freeing the old one's, makes
-  // the flush about half as dear. The swap is made lasting (the folder
-  // flushed) before the kept file's blocks are written over, so a crash
-  // always finds the target whole. A kept file that anyone else has open
-  // (a reader of the old version), that has another link, or that is no
-  // longer a plain file of ours is deleted instead of written over.
+  // over it, and keeps the replaced file at the temporary name: the two
+  // versions before the target's own stay, hidden, and each staging for the
+  // same target writes over the older in place. They go when the target is
+  // removed through this module, or as stale temporaries when the project
+  // opens. Writing over blocks the disk holds already, instead of a new
+  // file's and freeing the old one's, makes the flush about half as dear.
+  // A kept file is written over only once the swap that kept it lasts, so a
+  // crash always finds the target whole (see open_spare); one that anyone
+  // else has open (a reader of that version), that has another link, or that
+  // is no longer a plain file of ours is deleted instead.
   bool keep_replaced = false;
 };
 
@@ -160,6 +161,9 @@ class StagedFile {
         written_over_(written_over) {}
   Status finish();
   void discard();
+  // Ends the target's rewrite turn, if this file holds it, handing back the
+  // file the commit replaced (nothing when it kept none).
+  void end_turn(std::optional<std::filesystem::path> replaced);
   // Links the finished temporary to the target's name (only_if_absent): 0, or
   // the errno of the failed link.
   int link_into_place();
@@ -168,7 +172,8 @@ class StagedFile {
   std::filesystem::path temporary_;
   std::filesystem::path target_;
   bool only_if_absent_ = false;
-  // Swaps with the plain file that stood at the target when staging began.
+  // Holds the target's rewrite turn and swaps with the plain file that stood
+  // at the target when staging began.
   bool keep_replaced_ = false;
   // The temporary is a kept replaced file, written over from its start: its
   // old bytes beyond the new end go at finish().

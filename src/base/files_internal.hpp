@@ -27,12 +27,22 @@ Result<OpenedFile> open_regular_file(const std::filesystem::path& path, bool fol
 
 std::string too_large_text();
 
-// The file the last rewrite of `target` replaced, still at the temporary name
-// it swapped to (files_spares.cpp). take_spare hands it out once: a second
-// save of the same target running at the same time finds none and writes a
-// fresh temporary. drop_spare deletes it, for a target that is deleted.
-void keep_spare(const std::filesystem::path& target, std::filesystem::path spare);
-std::optional<std::filesystem::path> take_spare(const std::filesystem::path& target);
-void drop_spare(const std::filesystem::path& target);
+// The files the last rewrites of a target replaced, still at the temporary
+// names they swapped to (files_spares.cpp): the two versions before the
+// target's own. One rewrite of a target runs at a time: begin_rewrite gives
+// nothing to a second one while the first runs, which then writes a fresh
+// temporary and keeps nothing. Otherwise it hands out the oldest kept file,
+// once there are two; the file a rewrite replaces is handed back to
+// end_rewrite (nothing when it kept none). The newer of the two is never
+// handed out: the swap that kept it may not last yet, while the save after
+// the older one's swap has flushed a file since (see open_spare).
+struct SpareTurn {
+  std::optional<std::filesystem::path> oldest;
+};
+std::optional<SpareTurn> begin_rewrite(const std::filesystem::path& target);
+void end_rewrite(const std::filesystem::path& target,
+                 std::optional<std::filesystem::path> replaced);
+// Deletes the kept files, for a target that is deleted.
+void drop_kept_files(const std::filesystem::path& target);
 
 }  // namespace korvi::files_detail

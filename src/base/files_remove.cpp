@@ -12,7 +12,7 @@ namespace korvi {
 Status remove_file(const std::filesystem::path& path) {
   TRY(files_detail::check_path(path));
   // The older version a rewrite kept beside the file goes with it.
-  files_detail::drop_spare(path);
+  files_detail::drop_kept_files(path);
   // unlink, not remove(): a folder at the path is refused (EISDIR), so a
   // delete can never take a folder or anything inside one with it.
   if (::unlink(path.c_str()) != 0) return fail(system_error_text(errno));
@@ -26,7 +26,7 @@ Status remove_file_if_present(const std::filesystem::path& path) {
     // No entry there, or a part of the path that is no folder: nothing to
     // delete. Anything else means the file may well be there.
     if (errno == ENOENT || errno == ENOTDIR) {
-      files_detail::drop_spare(path);
+      files_detail::drop_kept_files(path);
       return {};
     }
     return fail(system_error_text(errno));

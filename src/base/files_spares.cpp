@@ -1,7 +1,8 @@
-// The files that rewrites replaced, each kept under its hidden temporary name
-// to take the next version of the same target.
+// The files that rewrites replaced, kept under their hidden temporary names to
+// take later versions of the same target.
 #include <unistd.h>
 
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -11,36 +12,60 @@
 namespace korvi::files_detail {
 namespace {
 
+struct Kept {
+  // Oldest first; never more than two.
+  std::deque<std::filesystem::path> files;
+  bool rewriting = false;
+};
+
 struct Spares {
   std::mutex mutex;
-  std::map<std::string, std::filesystem::path> by_target;
+  std::map<std::string, Kept> by_target;
 };
 
 Spares& spares() {
-  static Spares kept;
-  return kept;
+  // Never destroyed: a save may still run on another thread at exit.
+  static Spares* const kept = new Spares;
+  return *kept;
 }
 
 }  // namespace
 
-void keep_spare(const std::filesystem::path& target, std::filesystem::path spare) {
-  auto& kept = spares();
-  const std::lock_guard lock(kept.mutex);
-  kept.by_target[target.string()] = std::move(spare);
+std::optional<SpareTurn> begin_rewrite(const std::filesystem::path& target) {
+  auto& all = spares();
+  const std::lock_guard lock(all.mutex);
+  Kept& kept = all.by_target[target.string()];
+  if (kept.rewriting) return std::nullopt;
+  kept.rewriting = true;
+  SpareTurn turn;
+  if (kept.files.size() == 2) {
+    turn.oldest = std::move(kept.files.front());
+    kept.files.pop_front();
+  }
+  return turn;
 }
 
-std::optional<std::filesystem::path> take_spare(const std::filesystem::path& target) {
-  auto& kept = spares();
-  const std::lock_guard lock(kept.mutex);
-  auto found = kept.by_target.find(target.string());
-  if (found == kept.by_target.end()) return std::nullopt;
-  auto spare = std::move(found->second);
-  kept.by_target.erase(found);
-  return spare;
+void end_rewrite(const std::filesystem::path& target,
+                 std::optional<std::filesystem::path> replaced) {
+  auto& all = spares();
+  const std::lock_guard lock(all.mutex);
+  Kept& kept = all.by_target[target.string()];
+  kept.rewriting = false;
+  if (replaced) kept.files.push_back(std::move(*replaced));
+  while (kept.files.size() > 2) {
+    (void)::unlink(kept.files.front().c_str());
+    kept.files.pop_front();
+  }
 }
 
-void drop_spare(const std::filesystem::path& target) {
-  if (auto spare = take_spare(target)) (void)::unlink(spare->c_str());
+void drop_kept_files(const std::filesystem::path& target) {
+  auto& all = spares();
+  const std::lock_guard lock(all.mutex);
+  auto found = all.by_target.find(target.string());
+  if (found == all.by_target.end()) return;
+  for (const auto& file : found->second.files) (void)::unlink(file.c_str());
+  found->second.files.clear();
+  if (!found->second.rewriting) all.by_target.erase(found);
 }
 
 }  // namespace korvi::files_detail

@@ -1,7 +1,9 @@
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <signal.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -107,10 +109,20 @@ Result<std::optional<mode_t>> permissions_to_keep(const std::filesystem::path& t
 struct OpenTemporary {
   int fd = -1;
   std::filesystem::path path;
-  // Swapped with the target at commit, which then stays at this name.
+  // Holds the target's rewrite turn: swapped with the target at commit, which
+  // then stays at this name.
   bool swap = false;
   bool written_over = false;
 };
+
+// Whether a flush of any file on the file system of `fd` also makes every
+// rename and swap made on it before the flush began last. True of ext4: its
+// journal commits whole transactions, in order, and a flush waits for the
+// one that holds the file's last change.
+bool flush_commits_earlier_changes(int fd) {
+  struct statfs info {};
+  return ::fstatfs(fd, &info) == 0 && info.f_type == EXT4_SUPER_MAGIC;
+}
 
 // Makes the renames and swaps made in `folder` so far last through a crash.
 bool flush_folder(const std::filesystem::path& folder) {
@@ -129,47 +141,35 @@ bool opened_elsewhere(int fd) {
   return false;
 }
 
-// The file the last rewrite of `target` replaced, open to be written over
-// with permissions `mode`; nothing when there is none, or none that can
-// safely be used, which is then deleted. Until the folder is flushed the disk
-// may still hold the swap undone, with this very file as the target: its
-// blocks are written over only after that.
-std::optional<OpenTemporary> open_spare(const std::filesystem::path& target, mode_t mode) {
-  const auto spare = files_detail::take_spare(target);
-  if (!spare || is_live(spare->filename().string())) return std::nullopt;
-  const int fd = ::open(spare->c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+// The oldest kept file of `target`, open to be written over with
+// permissions `mode`; nothing when it cannot safely be used, and it is then
+// deleted. Until its swap lasts, the disk may still hold that swap undone,
+// with this very file as the target, so its blocks are written over only once
+// the swap lasts: the rewrite after it flushed its own file after the swap,
+// which on ext4 made the swap last too; elsewhere the folder is flushed
+// first.
+std::optional<OpenTemporary> open_spare(const std::filesystem::path& spare,
+                                        const std::filesystem::path& target, mode_t mode) {
+  if (is_live(spare.filename().string())) return std::nullopt;
+  const int fd = ::open(spare.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
   struct stat info {};
   const bool usable = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
                       info.st_nlink == 1 && info.st_uid == ::geteuid() && !opened_elsewhere(fd) &&
                       ((info.st_mode & 07777) == mode || ::fchmod(fd, mode) == 0) &&
-                      flush_folder(folder_of(target));
+                      (flush_commits_earlier_changes(fd) || flush_folder(folder_of(target)));
   if (!usable) {
     if (fd >= 0) ::close(fd);
-    (void)::unlink(spare->c_str());
+    (void)::unlink(spare.c_str());
     return std::nullopt;
   }
-  note_live(*spare);
-  return OpenTemporary{fd, *spare, true, true};
+  note_live(spare);
+  return OpenTemporary{fd, spare, true, true};
 }
 
 // A fresh file beside the target. O_EXCL makes the name ours alone; mode
 // 0666 leaves the permissions of a new file to the umask, as a plain open()
-// of the target would. A file that only ever takes an empty place replaces
-// nothing, so no permissions are kept nor a read-only file refused.
-Result<OpenTemporary> open_temporary(const std::filesystem::path& target,
-                                     const StageOptions& options) {
-  TRY(files_detail::check_path(target));
-  ignore_file_size_signal();
-  std::optional<mode_t> keep;
-  if (options.permissions)
-    keep = static_cast<mode_t>(*options.permissions & 07777);
-  else if (!options.only_if_absent)
-    keep = TRY(permissions_to_keep(target));
-  // Only a plain file at the target is ever swapped: a new target has no
-  // replaced file to keep.
-  if (options.keep_replaced && keep) {
-    if (auto spare = open_spare(target, *keep)) return std::move(*spare);
-  }
+// of the target would.
+Result<OpenTemporary> open_fresh(const std::filesystem::path& target, std::optional<mode_t> keep) {
   const auto folder = folder_of(target);
   for (int attempt = 0; attempt < 100; ++attempt) {
     auto path = folder / (std::string(temporary_prefix) + random_name_part());
@@ -185,9 +185,38 @@ Result<OpenTemporary> open_temporary(const std::filesystem::path& target,
       return fail(system_error_text(err));
     }
     note_live(path);
-    return OpenTemporary{fd, std::move(path), options.keep_replaced && keep.has_value(), false};
+    return OpenTemporary{fd, std::move(path), false, false};
   }
   return fail(system_error_text(EEXIST));
+}
+
+// The file a staging writes to. A file that only ever takes an empty place
+// replaces nothing, so no permissions are kept nor a read-only file refused.
+Result<OpenTemporary> open_temporary(const std::filesystem::path& target,
+                                     const StageOptions& options) {
+  TRY(files_detail::check_path(target));
+  ignore_file_size_signal();
+  std::optional<mode_t> keep;
+  if (options.permissions)
+    keep = static_cast<mode_t>(*options.permissions & 07777);
+  else if (!options.only_if_absent)
+    keep = TRY(permissions_to_keep(target));
+  // Only a plain file at the target is ever swapped: a new target has no
+  // replaced file to keep. While another rewrite of the target runs, this
+  // one replaces it plainly.
+  if (!options.keep_replaced || !keep) return open_fresh(target, keep);
+  const auto turn = files_detail::begin_rewrite(target);
+  if (!turn) return open_fresh(target, keep);
+  if (turn->oldest) {
+    if (auto spare = open_spare(*turn->oldest, target, *keep)) return std::move(*spare);
+  }
+  auto fresh = open_fresh(target, keep);
+  if (!fresh.ok()) {
+    files_detail::end_rewrite(target, std::nullopt);
+    return fresh;
+  }
+  fresh->swap = true;
+  return fresh;
 }
 
 Status copy_all(int from, int to) {
@@ -279,6 +308,7 @@ StagedFile::StagedFile(StagedFile&& other) noexcept
       written_over_(other.written_over_) {
   other.fd_ = -1;
   other.temporary_.clear();
+  other.keep_replaced_ = false;
 }
 
 StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
@@ -292,6 +322,7 @@ StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
     written_over_ = other.written_over_;
     other.fd_ = -1;
     other.temporary_.clear();
+    other.keep_replaced_ = false;
   }
   return *this;
 }
@@ -306,6 +337,13 @@ void StagedFile::discard() {
     forget_live(temporary_);
   }
   temporary_.clear();
+  end_turn(std::nullopt);
+}
+
+void StagedFile::end_turn(std::optional<std::filesystem::path> replaced) {
+  if (!keep_replaced_) return;
+  keep_replaced_ = false;
+  files_detail::end_rewrite(target_, std::move(replaced));
 }
 
 Status StagedFile::write(std::string_view bytes) {
@@ -341,7 +379,7 @@ Status StagedFile::commit() {
   if (keep_replaced_) {
     if (file_system_calls().exchange(temporary_.c_str(), target_.c_str()) == 0) {
       forget_live(temporary_);
-      files_detail::keep_spare(target_, std::move(temporary_));
+      end_turn(std::move(temporary_));
       temporary_.clear();
       return {};
     }
@@ -364,6 +402,7 @@ Status StagedFile::commit() {
   // the cost of every save for durability that no caller needs.
   forget_live(temporary_);
   temporary_.clear();
+  end_turn(std::nullopt);
   return {};
 }
 

@@ -107,21 +107,23 @@ TEST_F(FileSystemFaults, AFailedWriteFlushOrRenameKeepsTheOldFileAndSaysWhy) {
   }
 }
 
-// A rewrite that writes over the version kept by the one before, and fails
-// there, keeps the target whole and leaves no kept file behind.
+// A rewrite that writes over a version kept by the ones before, and fails
+// there, keeps the target whole; the file it wrote over goes.
 TEST_F(FileSystemFaults, AFailedRewriteOverAKeptFileKeepsTheTargetWhole) {
   const auto target = home() / "chapter.json";
-  ASSERT_TRUE(rewrite_file(target, "first").ok());
-  ASSERT_TRUE(rewrite_file(target, "second").ok());
-  ASSERT_EQ(names_in(home()).size(), 2u);
+  for (const char* text : {"first", "second", "third"})
+    ASSERT_TRUE(rewrite_file(target, text).ok());
+  ASSERT_EQ(names_in(home()).size(), 3u);
   FileSystemCalls calls = file_system_calls();
   calls.fsync = flush_fails;
   {
     const ScopedFileSystemCalls faults(calls);
-    EXPECT_EQ(rewrite_file(target, "third, never flushed").error(), "Input/output error");
+    EXPECT_EQ(rewrite_file(target, "fourth, never flushed").error(), "Input/output error");
   }
-  EXPECT_EQ(read_file(target), "second");
-  EXPECT_EQ(names_in(home()), std::vector<std::string>{"chapter.json"});
+  EXPECT_EQ(read_file(target), "third");
+  const auto names = names_in(home());
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(read_file(home() / names[0]), "second");
 }
 
 TEST_F(FileSystemFaults, TheCallsComeBackWhenTheStandInGoes) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -28,14 +29,28 @@ using testing::write_file;
 
 class Rewrite : public korvi::testing::TempHome {
  protected:
-  // The one hidden file a rewrite kept beside the target.
-  fs::path kept() {
+  // The hidden files the rewrites kept beside their targets.
+  std::vector<fs::path> kept(const fs::path& folder) {
     std::vector<fs::path> found;
-    for (const auto& name : names_in(home()))
-      if (name.starts_with(".korvi-")) found.push_back(home() / name);
-    EXPECT_EQ(found.size(), 1u);
-    return found.empty() ? fs::path() : found.front();
+    for (const auto& name : names_in(folder))
+      if (name.starts_with(".korvi-")) found.push_back(folder / name);
+    return found;
   }
+  std::vector<fs::path> kept() { return kept(home()); }
+  std::vector<std::string> kept_texts(const fs::path& folder) {
+    std::vector<std::string> texts;
+    for (const auto& file : kept(folder)) texts.push_back(read_file(file));
+    std::sort(texts.begin(), texts.end());
+    return texts;
+  }
+  std::vector<std::string> kept_texts() { return kept_texts(home()); }
+  fs::path kept_holding(const std::string& text, const fs::path& folder) {
+    for (const auto& file : kept(folder))
+      if (read_file(file) == text) return file;
+    ADD_FAILURE() << "no kept file holds " << text;
+    return {};
+  }
+  fs::path kept_holding(const std::string& text) { return kept_holding(text, home()); }
 };
 
 ino_t inode_of(const fs::path& path) {
@@ -43,35 +58,50 @@ ino_t inode_of(const fs::path& path) {
   return ::lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
-TEST_F(Rewrite, EachRewriteWritesOverTheVersionTheOneBeforeKept) {
-  const auto target = home() / "chapter.json";
-  write_file(target, "version one");
-  const std::vector<std::string> versions = {"version two, a good deal longer than the first",
-                                             "three", std::string(100'000, '4'), "five"};
-  std::string before = "version one";
-  ino_t kept_inode = 0;
-  for (const auto& text : versions) {
-    SCOPED_TRACE(text.substr(0, 20));
-    ASSERT_TRUE(rewrite_file(target, text).ok());
-    EXPECT_EQ(read_file(target), text);
-    ASSERT_EQ(names_in(home()).size(), 2u);
-    EXPECT_EQ(read_file(kept()), before) << "the kept file is the version replaced";
-    // From the second rewrite on, the new text went into the file the one
-    // before had kept: two files take turns, none is made or freed.
-    if (kept_inode != 0) {
-      EXPECT_EQ(inode_of(target), kept_inode);
+std::vector<std::string> sorted(std::vector<std::string> texts) {
+  std::sort(texts.begin(), texts.end());
+  return texts;
+}
+
+TEST_F(Rewrite, TheTwoVersionsBeforeAreKeptAndTheOlderIsWrittenOver) {
+  // On ext4 (the home of the tests here) and, where it is to be had, on a
+  // file system in memory, where the folder is flushed before a kept file is
+  // written over.
+  std::vector<fs::path> folders = {home()};
+  char shm[] = "/dev/shm/korvi-rewrite-XXXXXX";
+  if (::mkdtemp(shm)) folders.emplace_back(shm);
+  for (const auto& folder : folders) {
+    SCOPED_TRACE(folder.string());
+    const auto target = folder / "chapter.json";
+    write_file(target, "version one");
+    const std::vector<std::string> versions = {
+        "version one", "version two, a good deal longer than the first",
+        "three",       std::string(100'000, '4'),
+        "five",        "six"};
+    for (std::size_t k = 1; k < versions.size(); ++k) {
+      SCOPED_TRACE(versions[k].substr(0, 20));
+      // From the third rewrite on, the new text goes into the file that kept
+      // the oldest version: three files take turns, none is made or freed.
+      const ino_t oldest = k >= 3 ? inode_of(kept_holding(versions[k - 3], folder)) : 0;
+      ASSERT_TRUE(rewrite_file(target, versions[k]).ok());
+      EXPECT_EQ(read_file(target), versions[k]);
+      const std::vector<std::string> before(versions.begin() + (k >= 2 ? k - 2 : 0),
+                                            versions.begin() + k);
+      EXPECT_EQ(kept_texts(folder), sorted(before));
+      if (oldest != 0) {
+        EXPECT_EQ(inode_of(target), oldest);
+      }
     }
-    kept_inode = inode_of(kept());
-    before = text;
   }
+  if (folders.size() > 1) fs::remove_all(folders[1]);
 }
 
 TEST_F(Rewrite, AKeptFileThatOthersMayHoldIsNeverWrittenOver) {
   const auto outside = home() / "outside" / "precious.txt";
   struct Case {
     const char* what;
-    // Done to the kept file between two rewrites; returns what to check
-    // afterwards: true when the interfering party still sees its bytes.
+    // Done to the oldest kept file before the rewrite that would write over
+    // it; gives the check of what the interfering party sees afterwards.
     std::function<std::function<bool()>(const fs::path& kept)> interfere;
   };
   const Case cases[] = {
@@ -111,15 +141,39 @@ TEST_F(Rewrite, AKeptFileThatOthersMayHoldIsNeverWrittenOver) {
     const auto target = home() / "chapter.json";
     write_file(target, "old");
     ASSERT_TRUE(rewrite_file(target, "new").ok());
-    const auto check = c.interfere(kept());
     ASSERT_TRUE(rewrite_file(target, "newer").ok());
-    EXPECT_EQ(read_file(target), "newer");
-    EXPECT_TRUE(check());
-    EXPECT_EQ(read_file(outside), "precious");
-    EXPECT_EQ(read_file(kept()), "new");
+    const auto check = c.interfere(kept_holding("old"));
     ASSERT_TRUE(rewrite_file(target, "newest").ok());
     EXPECT_EQ(read_file(target), "newest");
+    EXPECT_TRUE(check());
+    EXPECT_EQ(read_file(outside), "precious");
+    EXPECT_EQ(kept_texts(), sorted({"new", "newer"}));
+    ASSERT_TRUE(rewrite_file(target, "last").ok());
+    EXPECT_EQ(read_file(target), "last");
+    EXPECT_EQ(kept_texts(), sorted({"newer", "newest"}));
   }
+}
+
+TEST_F(Rewrite, ASecondRewriteWhileTheFirstRunsReplacesPlainlyAndKeepsNothing) {
+  const auto target = home() / "chapter.json";
+  write_file(target, "old");
+  const StageOptions rewriting{
+      .permissions = std::nullopt, .only_if_absent = false, .keep_replaced = true};
+  auto first = StagedFile::create(target, rewriting);
+  ASSERT_TRUE(first.ok());
+  ASSERT_TRUE(first->write("first").ok());
+  auto second = StagedFile::create(target, rewriting);
+  ASSERT_TRUE(second.ok());
+  ASSERT_TRUE(second->write("second").ok());
+  ASSERT_TRUE(second->commit().ok());
+  EXPECT_EQ(read_file(target), "second");
+  // Only the first's own temporary stands beside the target.
+  EXPECT_EQ(kept(), std::vector<fs::path>{first->temporary_path()});
+  ASSERT_TRUE(first->commit().ok());
+  EXPECT_EQ(read_file(target), "first");
+  EXPECT_EQ(kept_texts(), std::vector<std::string>{"second"});
+  ASSERT_TRUE(rewrite_file(target, "third").ok());
+  EXPECT_EQ(kept_texts(), sorted({"first", "second"}));
 }
 
 TEST_F(Rewrite, TheTargetKeepsItsPermissionsWhicheverFileTakesItsPlace) {
@@ -127,11 +181,12 @@ TEST_F(Rewrite, TheTargetKeepsItsPermissionsWhicheverFileTakesItsPlace) {
   write_file(target, "old");
   fs::permissions(target, static_cast<fs::perms>(0600));
   ASSERT_TRUE(rewrite_file(target, "one").ok());
+  ASSERT_TRUE(rewrite_file(target, "two").ok());
   EXPECT_EQ(mode_of(target), 0600u);
   fs::permissions(target, static_cast<fs::perms>(0640));
-  ASSERT_TRUE(rewrite_file(target, "two").ok());  // written over the 0600 file
+  ASSERT_TRUE(rewrite_file(target, "three").ok());  // written over the 0600 file
   EXPECT_EQ(mode_of(target), 0640u);
-  EXPECT_EQ(read_file(target), "two");
+  EXPECT_EQ(read_file(target), "three");
 }
 
 TEST_F(Rewrite, AKeptFileGoesWithItsTargetAndWithTheStaleTemporaries) {
@@ -139,19 +194,21 @@ TEST_F(Rewrite, AKeptFileGoesWithItsTargetAndWithTheStaleTemporaries) {
   for (auto remove : {remove_file, remove_file_if_present}) {
     write_file(target, "old");
     ASSERT_TRUE(rewrite_file(target, "new").ok());
-    ASSERT_EQ(names_in(home()).size(), 2u);
+    ASSERT_TRUE(rewrite_file(target, "newer").ok());
+    ASSERT_EQ(names_in(home()).size(), 3u);
     ASSERT_TRUE(remove(target).ok());
     EXPECT_TRUE(names_in(home()).empty());
   }
-  // Cleared away as an interrupted save's temporary when the project opens;
-  // the next rewrite then makes a new one.
+  // Cleared away as an interrupted save's temporaries when the project opens;
+  // the next rewrites then keep new ones.
   write_file(target, "old");
   ASSERT_TRUE(rewrite_file(target, "new").ok());
+  ASSERT_TRUE(rewrite_file(target, "newer").ok());
   ASSERT_TRUE(remove_stale_temporaries(home()).ok());
   EXPECT_EQ(names_in(home()), std::vector<std::string>{"chapter.json"});
-  ASSERT_TRUE(rewrite_file(target, "newer").ok());
-  EXPECT_EQ(read_file(target), "newer");
-  EXPECT_EQ(read_file(kept()), "new");
+  for (const char* text : {"one", "two", "three"}) ASSERT_TRUE(rewrite_file(target, text).ok());
+  EXPECT_EQ(read_file(target), "three");
+  EXPECT_EQ(kept_texts(), sorted({"one", "two"}));
 }
 
 TEST_F(Rewrite, ANewTargetOrALinkAtTheTargetKeepsNothing) {

@@ -16,6 +16,7 @@
 namespace korvi::project {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::StartsWith;
 using namespace std::string_literals;
@@ -160,6 +161,7 @@ TEST_F(Sections, AFailingFlushOrRenameKeepsEachFileWholeAndNamesTheFileThatFaile
       {"manifest rename", true, 2, "Failed to write manifest: Invalid cross-device link", true},
   };
   const std::string chapter = book_dir() / "chapters" / "01-chapter-one.json";
+  std::vector<std::string> earlier;  // the versions that saves replaced
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     age_manifest();
@@ -182,14 +184,13 @@ TEST_F(Sections, AFailingFlushOrRenameKeepsEachFileWholeAndNamesTheFileThatFaile
     EXPECT_EQ(read_file(chapter),
               c.chapter_replaced ? json::json_to_pretty_string(json::Value(c.what)) : before);
     EXPECT_EQ(stored_modified(), "2000-01-01T00:00:00+00:00");
-    // Nothing of the failed step is left. A section that was replaced keeps
-    // the version before, hidden, for the next save to write over.
-    const auto names = names_in(book_dir() / "chapters");
-    if (c.chapter_replaced) {
-      ASSERT_THAT(names, ElementsAre(StartsWith(".korvi-"), "01-chapter-one.json"));
-      EXPECT_EQ(read_file(book_dir() / "chapters" / names[0]), before);
-    } else {
-      EXPECT_THAT(names, ElementsAre("01-chapter-one.json"));
+    // Nothing of the failed step is left: beside the section stand only the
+    // hidden versions it had before, kept for later saves to write over.
+    if (c.chapter_replaced) earlier.push_back(before);
+    for (const auto& name : names_in(book_dir() / "chapters")) {
+      if (name == "01-chapter-one.json") continue;
+      EXPECT_THAT(name, StartsWith(".korvi-"));
+      EXPECT_THAT(earlier, Contains(read_file(book_dir() / "chapters" / name))) << name;
     }
   }
 }
