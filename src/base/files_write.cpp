@@ -3,11 +3,13 @@
 #include <signal.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -115,13 +117,35 @@ struct OpenTemporary {
   bool written_over = false;
 };
 
+// Whether the ext4 file system of the device `device` keeps a journal: the
+// system names the journal's thread, or "<none>" for a file system without
+// one. Asked once per device.
+bool ext4_keeps_journal(dev_t device) {
+  static std::mutex mutex;
+  static std::map<dev_t, bool> known;
+  const std::lock_guard lock(mutex);
+  if (const auto found = known.find(device); found != known.end()) return found->second;
+  std::error_code ec;
+  const auto block = std::filesystem::read_symlink(
+      "/sys/dev/block/" + std::to_string(major(device)) + ":" + std::to_string(minor(device)), ec);
+  bool journal = false;
+  if (!ec) {
+    const auto task = read_text_file("/sys/fs/ext4" / block.filename() / "journal_task");
+    journal = task.ok() && !task->empty() && task->front() >= '0' && task->front() <= '9';
+  }
+  known.emplace(device, journal);
+  return journal;
+}
+
 // Whether a flush of any file on the file system of `fd` also makes every
-// rename and swap made on it before the flush began last. True of ext4: its
-// journal commits whole transactions, in order, and a flush waits for the
-// one that holds the file's last change.
+// rename and swap made on it before the flush began last. True of ext4 with
+// its journal: the journal commits whole transactions, in order, and a flush
+// waits for the one that holds the file's last change.
 bool flush_commits_earlier_changes(int fd) {
-  struct statfs info {};
-  return ::fstatfs(fd, &info) == 0 && info.f_type == EXT4_SUPER_MAGIC;
+  struct statfs file_system {};
+  struct stat file {};
+  return ::fstatfs(fd, &file_system) == 0 && file_system.f_type == EXT4_SUPER_MAGIC &&
+         ::fstat(fd, &file) == 0 && ext4_keeps_journal(file.st_dev);
 }
 
 // Makes the renames and swaps made in `folder` so far last through a crash.
@@ -146,8 +170,8 @@ bool opened_elsewhere(int fd) {
 // deleted. Until its swap lasts, the disk may still hold that swap undone,
 // with this very file as the target, so its blocks are written over only once
 // the swap lasts: the rewrite after it flushed its own file after the swap,
-// which on ext4 made the swap last too; elsewhere the folder is flushed
-// first.
+// which on ext4 with its journal made the swap last too; elsewhere the folder
+// is flushed first.
 std::optional<OpenTemporary> open_spare(const std::filesystem::path& spare,
                                         const std::filesystem::path& target, mode_t mode) {
   if (is_live(spare.filename().string())) return std::nullopt;
