@@ -38,10 +38,15 @@ std::string too_large_text();
 // the older one's swap has flushed a file since (see open_spare).
 struct SpareTurn {
   std::optional<std::filesystem::path> oldest;
+  // The oldest one's swap is known to last: a flush of the folder came since.
+  bool lasting = false;
 };
 std::optional<SpareTurn> begin_rewrite(const std::filesystem::path& target);
 void end_rewrite(const std::filesystem::path& target,
                  std::optional<std::filesystem::path> replaced);
+// After a flush of the target's folder: the swaps of the files it keeps now
+// last.
+void kept_swaps_last(const std::filesystem::path& target);
 // Deletes the kept files, for a target that is deleted.
 void drop_kept_files(const std::filesystem::path& target);
 

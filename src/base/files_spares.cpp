@@ -12,9 +12,15 @@
 namespace korvi::files_detail {
 namespace {
 
+struct KeptFile {
+  std::filesystem::path path;
+  // The swap that kept it is known to last (the folder was flushed since).
+  bool lasting = false;
+};
+
 struct Kept {
   // Oldest first; never more than two.
-  std::deque<std::filesystem::path> files;
+  std::deque<KeptFile> files;
   bool rewriting = false;
 };
 
@@ -39,7 +45,8 @@ std::optional<SpareTurn> begin_rewrite(const std::filesystem::path& target) {
   kept.rewriting = true;
   SpareTurn turn;
   if (kept.files.size() == 2) {
-    turn.oldest = std::move(kept.files.front());
+    turn.oldest = std::move(kept.files.front().path);
+    turn.lasting = kept.files.front().lasting;
     kept.files.pop_front();
   }
   return turn;
@@ -51,11 +58,17 @@ void end_rewrite(const std::filesystem::path& target,
   const std::lock_guard lock(all.mutex);
   Kept& kept = all.by_target[target.string()];
   kept.rewriting = false;
-  if (replaced) kept.files.push_back(std::move(*replaced));
+  if (replaced) kept.files.push_back(KeptFile{std::move(*replaced), false});
   while (kept.files.size() > 2) {
-    (void)::unlink(kept.files.front().c_str());
+    (void)::unlink(kept.files.front().path.c_str());
     kept.files.pop_front();
   }
+}
+
+void kept_swaps_last(const std::filesystem::path& target) {
+  auto& all = spares();
+  const std::lock_guard lock(all.mutex);
+  for (auto& file : all.by_target[target.string()].files) file.lasting = true;
 }
 
 void drop_kept_files(const std::filesystem::path& target) {
@@ -63,7 +76,7 @@ void drop_kept_files(const std::filesystem::path& target) {
   const std::lock_guard lock(all.mutex);
   auto found = all.by_target.find(target.string());
   if (found == all.by_target.end()) return;
-  for (const auto& file : found->second.files) (void)::unlink(file.c_str());
+  for (const auto& file : found->second.files) (void)::unlink(file.path.c_str());
   found->second.files.clear();
   if (!found->second.rewriting) all.by_target.erase(found);
 }

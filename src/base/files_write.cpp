@@ -170,17 +170,24 @@ bool opened_elsewhere(int fd) {
 // deleted. Until its swap lasts, the disk may still hold that swap undone,
 // with this very file as the target, so its blocks are written over only once
 // the swap lasts: the rewrite after it flushed its own file after the swap,
-// which on ext4 with its journal made the swap last too; elsewhere the folder
-// is flushed first.
-std::optional<OpenTemporary> open_spare(const std::filesystem::path& spare,
+// which on ext4 with its journal made the swap last too. Elsewhere the
+// folder is flushed first, unless a flush came since the swap (`lasting`);
+// that flush makes the newer kept file's swap last as well, so that the next
+// rewrite needs none.
+std::optional<OpenTemporary> open_spare(const std::filesystem::path& spare, bool lasting,
                                         const std::filesystem::path& target, mode_t mode) {
   if (is_live(spare.filename().string())) return std::nullopt;
   const int fd = ::open(spare.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
   struct stat info {};
-  const bool usable = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-                      info.st_nlink == 1 && info.st_uid == ::geteuid() && !opened_elsewhere(fd) &&
-                      ((info.st_mode & 07777) == mode || ::fchmod(fd, mode) == 0) &&
-                      (flush_commits_earlier_changes(fd) || flush_folder(folder_of(target)));
+  const bool ours_alone = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                          info.st_nlink == 1 && info.st_uid == ::geteuid() &&
+                          !opened_elsewhere(fd) &&
+                          ((info.st_mode & 07777) == mode || ::fchmod(fd, mode) == 0);
+  bool usable = ours_alone && (lasting || flush_commits_earlier_changes(fd));
+  if (ours_alone && !usable && flush_folder(folder_of(target))) {
+    files_detail::kept_swaps_last(target);
+    usable = true;
+  }
   if (!usable) {
     if (fd >= 0) ::close(fd);
     (void)::unlink(spare.c_str());
@@ -232,7 +239,8 @@ Result<OpenTemporary> open_temporary(const std::filesystem::path& target,
   const auto turn = files_detail::begin_rewrite(target);
   if (!turn) return open_fresh(target, keep);
   if (turn->oldest) {
-    if (auto spare = open_spare(*turn->oldest, target, *keep)) return std::move(*spare);
+    if (auto spare = open_spare(*turn->oldest, turn->lasting, target, *keep))
+      return std::move(*spare);
   }
   auto fresh = open_fresh(target, keep);
   if (!fresh.ok()) {
