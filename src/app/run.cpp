@@ -13,6 +13,7 @@
 #include "app/startup.hpp"
 #include "commands/dispatch.hpp"
 #include "config/content_policy.hpp"
+#include "project/listing_ahead.hpp"
 #include "project/save_stamps.hpp"
 
 namespace korvi::app {
@@ -54,6 +55,9 @@ void run(const LaunchOptions& options, const embedded::EmbeddedFiles& page,
   }
   // Read by the web processes when they start; no other thread runs yet.
   prepare_rendering(read_rendering_machine(g_getenv("LIBGL_ALWAYS_SOFTWARE")));
+  // The page's first screen waits for the library's listing: it is read
+  // while the window opens and the page loads.
+  project::read_listing_ahead();
   g_set_prgname("korvi");
   g_set_application_name("Korvi");
 

@@ -58,6 +58,10 @@ std::optional<ProjectListEntry> read_entry(const std::filesystem::path& library,
 }  // namespace
 
 Result<std::vector<ProjectListEntry>> list_projects() {
+  return list_projects_in(library_dir_path());
+}
+
+Result<std::vector<ProjectListEntry>> list_projects_in(const std::filesystem::path& library) {
   // Held over the whole scan so no manifest is read half-way through a
   // read-modify-write of another operation.
   std::lock_guard guard(manifest_lock());
@@ -65,7 +69,6 @@ Result<std::vector<ProjectListEntry>> list_projects() {
   // memory go to the disk first. One that cannot be written now is tried
   // again later; the listing goes on without it.
   (void)write_kept_stamps();
-  const auto library = library_dir_path();
   if (!path_exists(library)) {
     TRY(create_folders(library).context("Failed to create library directory"));
     return std::vector<ProjectListEntry>{};

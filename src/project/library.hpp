@@ -14,6 +14,8 @@ namespace korvi::project {
 // entries are left out silently. Creates the library folder when it is
 // missing. Sorted by `modified` as text, newest first, stable.
 Result<std::vector<ProjectListEntry>> list_projects();
+// The same for the library folder `library`.
+Result<std::vector<ProjectListEntry>> list_projects_in(const std::filesystem::path& library);
 
 // Whether the project folder has a cover picture of any of the four endings;
 // a relative `project` is taken from the open folder `relative_to`.

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "project/listing_ahead.hpp"
 #include "support/temp_home.hpp"
 
 namespace korvi::project {
@@ -149,6 +150,20 @@ TEST_F(Library, ALibraryThatCannotBeCreatedFails) {
   auto listed = list_projects();
   ASSERT_FALSE(listed.ok());
   EXPECT_EQ(listed.error(), "Failed to create library directory: Not a directory");
+}
+
+TEST_F(Library, AListingReadAheadIsHandedToTheFirstCallOnlyAndAfterThatTheLibraryIsReadAnew) {
+  add_project("one", "One", "2025-01-01T00:00:00+00:00");
+  read_listing_ahead();
+  auto first = list_projects_read_ahead_once();
+  ASSERT_TRUE(first.ok());
+  ASSERT_EQ(first->size(), 1u);
+  EXPECT_EQ(first->front().title, "One");
+  add_project("two", "Two", "2025-02-01T00:00:00+00:00");
+  auto second = list_projects_read_ahead_once();
+  ASSERT_TRUE(second.ok());
+  ASSERT_EQ(second->size(), 2u);
+  EXPECT_EQ(second->front().title, "Two");
 }
 
 }  // namespace
