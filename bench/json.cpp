@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/json_text.hpp"
+#include "base/json_write.hpp"
 #include "model/note.hpp"
 
 namespace {
@@ -208,6 +209,23 @@ void BM_Section_WritePretty_Korvi_BySize(benchmark::State& state) {
   write_again(state, section_value_of(static_cast<std::size_t>(state.range(0))), korvi_pretty);
 }
 
+// The pretty form as a section save makes it: handed on in pieces, never
+// held whole.
+void BM_Section_WritePrettyInPieces_Korvi_BySize(benchmark::State& state) {
+  const Value& value = section_value_of(static_cast<std::size_t>(state.range(0)));
+  std::size_t size = 0;
+  for (auto _ : state) {
+    size = 0;
+    auto written = korvi::json::write_pretty_in_pieces(value, [&size](std::string_view piece) {
+      size += piece.size();
+      benchmark::DoNotOptimize(piece.data());
+      return korvi::Status{};
+    });
+    if (!written.ok()) state.SkipWithError(written.error().c_str());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+
 void BM_Section_WriteCompact_Korvi_BySize(benchmark::State& state) {
   write_again(state, section_value_of(static_cast<std::size_t>(state.range(0))), korvi_compact);
 }
@@ -289,6 +307,10 @@ BENCHMARK(BM_Section_WritePretty_Nlohmann)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Section_WriteCompact_Korvi)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Section_WriteCompact_Nlohmann)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Section_WritePretty_Korvi_BySize)
+    ->Arg(110'000)
+    ->Arg(1'100'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Section_WritePrettyInPieces_Korvi_BySize)
     ->Arg(110'000)
     ->Arg(1'100'000)
     ->Unit(benchmark::kMillisecond);
