@@ -119,6 +119,10 @@ struct StageOptions {
   bool keep_replaced = false;
 };
 
+// The staging of a file written again and again (see keep_replaced).
+inline constexpr StageOptions rewrite_staging{
+    .permissions = std::nullopt, .only_if_absent = false, .keep_replaced = true};
+
 // A file written whole under a temporary name beside its target, waiting to be
 // put in place. Dropping it without commit() removes the temporary file.
 class StagedFile {

@@ -58,11 +58,8 @@ void end_rewrite(const std::filesystem::path& target,
   const std::lock_guard lock(all.mutex);
   Kept& kept = all.by_target[target.string()];
   kept.rewriting = false;
+  // Never a third: begin_rewrite took the oldest of two.
   if (replaced) kept.files.push_back(KeptFile{std::move(*replaced), false});
-  while (kept.files.size() > 2) {
-    (void)::unlink(kept.files.front().path.c_str());
-    kept.files.pop_front();
-  }
 }
 
 void kept_swaps_last(const std::filesystem::path& target) {

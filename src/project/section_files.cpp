@@ -18,9 +18,7 @@ namespace korvi::project {
 namespace {
 
 Status write_section_file(const std::filesystem::path& path, const json::Value& content) {
-  auto staged = TRY(StagedFile::create(
-      path,
-      StageOptions{.permissions = std::nullopt, .only_if_absent = false, .keep_replaced = true}));
+  auto staged = TRY(StagedFile::create(path, rewrite_staging));
   TRY(json::write_pretty_in_pieces(
       content, [&staged](std::string_view piece) { return staged.write(piece); }));
   return staged.commit();

@@ -157,12 +157,10 @@ TEST_F(Rewrite, AKeptFileThatOthersMayHoldIsNeverWrittenOver) {
 TEST_F(Rewrite, ASecondRewriteWhileTheFirstRunsReplacesPlainlyAndKeepsNothing) {
   const auto target = home() / "chapter.json";
   write_file(target, "old");
-  const StageOptions rewriting{
-      .permissions = std::nullopt, .only_if_absent = false, .keep_replaced = true};
-  auto first = StagedFile::create(target, rewriting);
+  auto first = StagedFile::create(target, rewrite_staging);
   ASSERT_TRUE(first.ok());
   ASSERT_TRUE(first->write("first").ok());
-  auto second = StagedFile::create(target, rewriting);
+  auto second = StagedFile::create(target, rewrite_staging);
   ASSERT_TRUE(second.ok());
   ASSERT_TRUE(second->write("second").ok());
   ASSERT_TRUE(second->commit().ok());

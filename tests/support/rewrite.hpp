@@ -9,9 +9,7 @@
 namespace korvi::testing {
 
 inline Status rewrite_file(const std::filesystem::path& target, std::string_view bytes) {
-  auto staged = TRY(StagedFile::create(
-      target,
-      StageOptions{.permissions = std::nullopt, .only_if_absent = false, .keep_replaced = true}));
+  auto staged = TRY(StagedFile::create(target, rewrite_staging));
   TRY(staged.write(bytes));
   return staged.commit();
 }
