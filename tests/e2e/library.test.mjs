@@ -59,7 +59,27 @@ describe('library and spine', () => {
   const step = (name, fn) =>
     it(name, async (t) => {
       if (missing) return t.skip(missing);
-      return fn(t);
+      try {
+        return await fn(t);
+      } catch (error) {
+        // What the window showed and where the keyboard was when the step
+        // failed, for a failure that does not come back when run again.
+        await screenshot(session, `library-failed-${name.replaceAll(/\W+/g, '-')}`).catch(() => {});
+        const state = await session
+          .execute(
+            `const a = document.activeElement;
+             return JSON.stringify({
+               focus: a ? a.outerHTML.slice(0, 160) : null,
+               dialogs: [...document.querySelectorAll('[role="dialog"],[role="alertdialog"]')].map((d) => d.getAttribute('aria-label')),
+               inputs: [...document.querySelectorAll('[role="dialog"] input')].map((i) => i.value),
+               alerts: [...document.querySelectorAll('[role="alert"]')].map((e) => e.textContent),
+               rows: [...document.querySelectorAll('[data-spine-title]')].map((e) => e.textContent),
+             });`,
+          )
+          .catch((e) => `unreadable: ${e.message}`);
+        error.message += `\npage: ${state}`;
+        throw error;
+      }
     });
 
   // A picture once the web fonts are in and the page has painted.
