@@ -6,6 +6,13 @@ export type CancelIdle = () => void;
 
 const IDLE_TIMEOUT_MS = 500;
 
+// WebKitGTK has no idle callbacks. A timer of 0 set in the frame callback
+// runs in the very next task, ahead of what the frame itself has queued and
+// of a keystroke already on its way, so work that waits for a quiet moment
+// waits this much longer: far below what a reader notices in a count, and
+// long enough for the next letter of a fast typist to come first.
+export const QUIET_AFTER_FRAME_MS = 40;
+
 export type Scheduler = (work: () => void) => CancelIdle;
 
 /** A way of putting work off that tests can replace (they run the work at
@@ -23,7 +30,7 @@ function replaceable(initial: Scheduler) {
   };
 }
 
-const paint = replaceable(browserAfterPaint);
+const paint = replaceable((work) => browserAfterPaint(work, QUIET_AFTER_FRAME_MS));
 export const afterPaint = paint.run;
 export const setAfterPaintScheduler = paint.replace;
 
@@ -32,7 +39,9 @@ export const runAtOnce: Scheduler = (work) => {
   return () => {};
 };
 
-function browserAfterPaint(work: () => void): CancelIdle {
+/** Runs `work` after the next frame: in an idle moment where the browser
+ *  has idle callbacks, otherwise `quietMs` later. */
+export function browserAfterPaint(work: () => void, quietMs = 0): CancelIdle {
   if (typeof window === 'undefined') {
     const id = setTimeout(work, 0);
     return () => clearTimeout(id);
@@ -45,7 +54,7 @@ function browserAfterPaint(work: () => void): CancelIdle {
     if (typeof window.requestIdleCallback === 'function') {
       idleId = window.requestIdleCallback(() => work(), { timeout: IDLE_TIMEOUT_MS });
     } else {
-      timeoutId = setTimeout(work, 0);
+      timeoutId = setTimeout(work, quietMs);
     }
   };
   const frameId = typeof window.requestAnimationFrame === 'function' ? window.requestAnimationFrame(afterFrame) : null;
@@ -75,7 +84,8 @@ export const setAfterCountScheduler = count.replace;
 
 // The spelling marks of text as it stands: checked a part at a time, each
 // part in its own turn after a painted frame, so that neither opening a long
-// section nor typing waits for them.
-const spellingPaint = replaceable(browserAfterPaint);
+// section nor typing waits for them. A part follows its frame at once, with
+// no quiet moment: the marks of a long section are wanted within a second.
+const spellingPaint = replaceable((work) => browserAfterPaint(work));
 export const afterSpellingPaint = spellingPaint.run;
 export const setAfterSpellingScheduler = spellingPaint.replace;
