@@ -1,6 +1,7 @@
 // The formatting bar below the header: history, headings, character styles,
 // alignment, blocks and comments, each run on the manuscript editor.
 import { useCallback, useEffect, useRef, useState } from 'react';
+import { redoDepth, undoDepth } from '@tiptap/pm/history';
 import { useEditorState, type ChainedCommands, type Editor } from '@tiptap/react';
 import {
   AlignCenter,
@@ -32,12 +33,15 @@ import { ToolbarButton, ToolbarDivider } from './ToolbarButton';
 
 type Alignment = 'left' | 'center' | 'right' | 'justify';
 
+// Read after every keystroke, before the frame: the history's depth is
+// what an undo or a redo would take back, and reading it costs nothing,
+// where asking the commands whether they can run builds a whole dry-run chain.
 function readToolbarState(editor: Editor | null) {
   if (!editor) return null;
   const align = (value: Alignment) => editor.isActive({ textAlign: value });
   return {
-    canUndo: editor.can().undo(),
-    canRedo: editor.can().redo(),
+    canUndo: undoDepth(editor.state) > 0,
+    canRedo: redoDepth(editor.state) > 0,
     heading1: editor.isActive('heading', { level: 1 }),
     heading2: editor.isActive('heading', { level: 2 }),
     heading3: editor.isActive('heading', { level: 3 }),
