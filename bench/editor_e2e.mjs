@@ -28,6 +28,8 @@ const KEY_GAP_MS = 120;
 // Openings are a few tens of milliseconds at 1,000 words, where one slow frame
 // moves a median of three; five rounds steady it.
 const OPEN_ROUNDS = Number(process.env.KORVI_BENCH_OPEN_ROUNDS ?? 5);
+// Rounds of the program and its spell-checked yardstick, taken in turn.
+const EDITOR_ROUNDS = Number(process.env.KORVI_BENCH_EDITOR_ROUNDS ?? 3);
 
 // Every home folder made here is removed at the end.
 const homes = [];
@@ -70,13 +72,16 @@ async function startXvfb() {
   const xvfb = spawn('sh', ['-c', `exec Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"${work}/display"`], {
     stdio: 'ignore',
   });
-  const display = await waitFor(() => {
-    try {
-      return readFileSync(join(work, 'display'), 'utf8').trim();
-    } catch {
-      return '';
-    }
-  }, { what: 'Xvfb' });
+  const display = await waitFor(
+    () => {
+      try {
+        return readFileSync(join(work, 'display'), 'utf8').trim();
+      } catch {
+        return '';
+      }
+    },
+    { what: 'Xvfb' },
+  );
   return {
     display: `:${display}`,
     stop: () => {
@@ -281,7 +286,7 @@ async function bareFigures(env, browserArgs = [], binary = miniBrowser) {
       const json = JSON.stringify(chapterDoc(words, `ZZEND${words}`));
       const samples = [];
       for (let round = 0; round < OPEN_ROUNDS; round += 1) {
-        await session.execute("window.bareEditor.load('{\"type\":\"doc\",\"content\":[{\"type\":\"paragraph\"}]}')");
+        await session.execute('window.bareEditor.load(\'{"type":"doc","content":[{"type":"paragraph"}]}\')');
         await sleep(300);
         samples.push(
           await session.executeAsync(
@@ -414,29 +419,58 @@ function drawsWithoutGpu() {
 
 // ---- main ----------------------------------------------------------------
 
+const load = () =>
+  loadavg()
+    .map((x) => x.toFixed(2))
+    .join(' ');
+
 const xvfb = await startXvfb();
 const baseEnv = { ...process.env, DISPLAY: xvfb.display, NO_AT_BRIDGE: '1', LIBGL_ALWAYS_SOFTWARE: '1' };
 delete baseEnv.WAYLAND_DISPLAY;
 try {
   const only = process.env.KORVI_BENCH_ONLY ?? 'editor,startup';
   if (only.includes('editor')) {
-    const { env } = makeHome();
-    const program = await programFigures({ ...baseEnv, ...env });
-    // The bare editor as MiniBrowser draws it, and, on a machine where the
-    // program draws scrolling areas into the page (no graphics card), drawn that way too.
-    // Last, the bare editor in a window of the program's own web view rules,
-    // spelling checked: MiniBrowser checks none, the program checks the author's.
-    const bares = [['bare editor', []]];
-    if (drawsWithoutGpu()) bares.push(['bare editor drawn as the program draws here', ['--features=-AsyncOverflowScrolling']]);
-    bares.push(['bare editor drawn and spell-checked as in the program', [], bareView]);
-    for (const [name, args, binary] of bares) {
-      const { env: bareEnv } = makeHome();
-      const bare = await bareFigures({ ...baseEnv, ...bareEnv }, args, binary);
-      console.log(`\nOpening a chapter (median of ${OPEN_ROUNDS}), program vs ${name}:`);
+    const before = load();
+    // The program and its yardstick, the bare editor in a window of the
+    // program's own web view rules with spelling checked as the program
+    // checks it, take turns for EDITOR_ROUNDS rounds: a busy spell of a
+    // shared machine then falls on both alike. Their samples are pooled.
+    const pooled = (runs) => ({
+      open: Object.fromEntries(SIZES.map((words) => [words, median(runs.map((run) => run.open[words]))])),
+      typing: Object.fromEntries([10000, 100000].map((words) => [words, runs.flatMap((run) => run.typing[words])])),
+    });
+    const programRuns = [];
+    const spellCheckedRuns = [];
+    for (let round = 0; round < EDITOR_ROUNDS; round += 1) {
+      programRuns.push(await programFigures({ ...baseEnv, ...makeHome().env }));
+      spellCheckedRuns.push(await bareFigures({ ...baseEnv, ...makeHome().env }, [], bareView));
+    }
+    const program = pooled(programRuns);
+    // For reference, once each: the bare editor as MiniBrowser draws it and,
+    // on a machine where the program draws scrolling areas into the page (no
+    // graphics card), drawn that way too. MiniBrowser checks no spelling.
+    const bares = [['bare editor', () => bareFigures({ ...baseEnv, ...makeHome().env }, [])]];
+    if (drawsWithoutGpu()) {
+      bares.push([
+        'bare editor drawn as the program draws here',
+        () => bareFigures({ ...baseEnv, ...makeHome().env }, ['--features=-AsyncOverflowScrolling']),
+      ]);
+    }
+    bares.push([
+      `bare editor drawn and spell-checked as in the program (rounds taken in turn with the program)`,
+      () => pooled(spellCheckedRuns),
+    ]);
+    for (const [name, figures] of bares) {
+      const bare = await figures();
+      console.log(`\nOpening a chapter (median of ${OPEN_ROUNDS}, over ${EDITOR_ROUNDS} rounds for the program), program vs ${name}:`);
       for (const words of SIZES) {
-        console.log(`  ${String(words).padStart(7)} words: ${ms(program.open[words])} vs ${ms(bare.open[words])} (${(program.open[words] / bare.open[words]).toFixed(2)}x)`);
+        console.log(
+          `  ${String(words).padStart(7)} words: ${ms(program.open[words])} vs ${ms(bare.open[words])} (${(program.open[words] / bare.open[words]).toFixed(2)}x)`,
+        );
       }
-      console.log(`\nTyping, keystroke to painted frame (${KEYS} keys, ${KEY_GAP_MS} ms apart), program vs ${name}:`);
+      console.log(
+        `\nTyping, keystroke to painted frame (${KEYS} keys, ${KEY_GAP_MS} ms apart, ${EDITOR_ROUNDS} rounds for the program), program vs ${name}:`,
+      );
       for (const words of [10000, 100000]) {
         const p = program.typing[words];
         const b = bare.typing[words];
@@ -445,9 +479,18 @@ try {
         );
       }
     }
+    console.log(`\nTyping p90 by round, program vs the spell-checked bare editor:`);
+    programRuns.forEach((run, round) => {
+      const ratios = [10000, 100000].map((words) => {
+        const p = percentile(run.typing[words], 90);
+        const b = percentile(spellCheckedRuns[round].typing[words], 90);
+        return `${words} words ${ms(p)} vs ${ms(b)} (${(p / b).toFixed(2)}x)`;
+      });
+      console.log(`  round ${round + 1}: ${ratios.join(', ')}`);
+    });
+    console.log(`  load average before: ${before}, after: ${load()}`);
   }
   if (only.includes('startup')) {
-    const load = () => loadavg().map((x) => x.toFixed(2)).join(' ');
     const before = load();
     const samples = await startupFigures(baseEnv);
     const floor = median(samples.floor);
@@ -455,7 +498,9 @@ try {
     console.log(`  WebKit's floor (MiniBrowser, a page of one heading): ${ms(floor)}  [${samples.floor.map(Math.round).join(', ')}]`);
     for (const count of LIBRARY_SIZES) {
       const value = median(samples[count]);
-      console.log(`  ${String(count).padStart(6)} projects: ${ms(value)} (${(value / floor).toFixed(2)}x)  [${samples[count].map(Math.round).join(', ')}]`);
+      console.log(
+        `  ${String(count).padStart(6)} projects: ${ms(value)} (${(value / floor).toFixed(2)}x)  [${samples[count].map(Math.round).join(', ')}]`,
+      );
     }
     console.log(`  load average before: ${before}, after: ${load()}`);
   }
