@@ -1,7 +1,7 @@
 // Runs work once the browser has painted the current frame and has a quiet
 // moment, so that it never stands between a keystroke and its letter on the
-// screen. Where the browser has no idle callbacks, the work runs right after
-// the next frame.
+// screen. Where the browser has no idle callbacks, the work runs a short,
+// fixed moment after the next frame (QUIET_AFTER_FRAME_MS).
 export type CancelIdle = () => void;
 
 const IDLE_TIMEOUT_MS = 500;
