@@ -18,15 +18,20 @@ packages=(
   epubcheck poppler-utils imagemagick
 )
 
+# One question to dpkg for the whole list (one per package cost most of a
+# build that has nothing to install); a package it does not know is missing.
+declare -A installed=()
+while read -r name status; do
+  if [[ "$status" == "install ok installed" ]]; then installed[$name]=1; fi
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
+
 missing=()
 for p in "${packages[@]}"; do
   # nodejs/npm may come from elsewhere on the machine; a working node is enough.
   if [[ "$p" == nodejs || "$p" == npm ]] && command -v node >/dev/null && command -v npm >/dev/null; then
     continue
   fi
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+  if [[ -z "${installed[$p]:-}" ]]; then missing+=("$p"); fi
 done
 
 if ((${#missing[@]})); then
