@@ -10,7 +10,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "llm/https_request.hpp"
+#include "net/https_request.hpp"
 #include "support/fake_llm_server.hpp"
 
 namespace {
@@ -44,12 +44,12 @@ void BM_RequestWithLibcurlLoadedOnce(benchmark::State& state) {
   server.set_handler([](const korvi::testing::RecordedRequest&) {
     return korvi::testing::FakeReply::json(200, "{}");
   });
-  korvi::llm::HttpsOptions options;
+  korvi::net::HttpsOptions options;
   options.url = server.base_url() + "/ping";
   options.plain_http = true;
   for (auto _ : state) {
-    korvi::llm::HttpsOutcome outcome = korvi::llm::https_request(options);
-    if (outcome.end != korvi::llm::HttpsEnd::Answered || outcome.status != 200) {
+    korvi::net::HttpsOutcome outcome = korvi::net::https_request(options);
+    if (outcome.end != korvi::net::HttpsEnd::Answered || outcome.status != 200) {
       state.SkipWithError("the fake service did not answer");
       return;
     }

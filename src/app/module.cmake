@@ -43,6 +43,6 @@ target_link_libraries(korvi PRIVATE korvi_app korvi_page_files)
 set_target_properties(korvi PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
 # The updater checks signatures with libsodium; it downloads through the
-# LLM module's HTTPS request.
+# program's one HTTPS request (src/net).
 pkg_check_modules(KORVI_APP_NET REQUIRED IMPORTED_TARGET libsodium)
 target_link_libraries(korvi_app PUBLIC PkgConfig::KORVI_APP_NET)

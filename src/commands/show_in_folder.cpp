@@ -24,16 +24,14 @@ Status show_in_folder(const std::string& path) {
   item = item.lexically_normal();
   if (!item.has_filename() && item.has_parent_path()) item = item.parent_path();
 
-  auto item_uri = file_uri(item);
-  if (!item_uri.ok()) return fail("Failed to open file manager: " + item_uri.error());
-  Status shown = file_manager_show_item(item_uri.value());
+  const std::string item_uri = TRY(file_uri(item).context("Failed to open file manager"));
+  Status shown = file_manager_show_item(item_uri);
   if (shown.ok()) return {};
 
   // No file manager on the bus: open the folder that holds the item.
   fs::path folder = item.has_parent_path() ? item.parent_path() : item;
-  auto folder_uri = file_uri(folder);
-  if (!folder_uri.ok()) return fail("Failed to open file manager: " + folder_uri.error());
-  Status started = start_detached(xdg_open_argv(folder_uri.value()));
+  const std::string folder_uri = TRY(file_uri(folder).context("Failed to open file manager"));
+  Status started = start_detached(xdg_open_argv(folder_uri));
   if (!started.ok()) {
     return fail("Failed to open file manager: " + shown.error() + "; xdg-open: " + started.error());
   }

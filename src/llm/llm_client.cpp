@@ -10,13 +10,17 @@
 #include "base/json_text.hpp"
 #include "base/shown_text.hpp"
 #include "base/text_concat.hpp"
-#include "llm/curl_library.hpp"
-#include "llm/https_request.hpp"
 #include "llm/settings.hpp"
+#include "net/curl_library.hpp"
+#include "net/https_request.hpp"
 
 namespace korvi::llm {
 
 namespace {
+
+using net::CurlLibrary;
+using net::HttpsEnd;
+using net::HttpsOutcome;
 
 constexpr std::size_t kErrorBodyBytes = 300;
 
@@ -109,19 +113,19 @@ Result<std::string> llm_complete(const LlmConfig& config, std::string_view syste
           "the ", name, " header would hold a line break or NUL character; check the API key"));
     }
   }
-  auto loaded = curl_library();
+  auto loaded = net::curl_library();
   if (!loaded) return request_failed(concat("could not start the HTTP client: ", loaded.error()));
   const CurlLibrary& api = **loaded;
   TRY(check_address(api, request.url, !config.api_key.empty()));
 
-  HttpsOptions call = options;
+  net::HttpsOptions call = options;
   call.url = std::move(request.url);
   call.headers = std::move(request.headers);
   call.body = std::move(request.body);
   call.plain_http = true;
   call.max_redirects = 0;
   call.loopback_without_proxy = true;
-  HttpsOutcome outcome = https_request(call);
+  HttpsOutcome outcome = net::https_request(call);
   switch (outcome.end) {
     case HttpsEnd::Answered:
       break;

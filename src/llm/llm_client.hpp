@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "base/result.hpp"
-#include "llm/https_request.hpp"
 #include "model/llm_config.hpp"
+#include "net/https_request.hpp"
 
 namespace korvi::llm {
 
@@ -36,7 +36,7 @@ LlmRequest build_llm_request(const LlmConfig& config, std::string_view system,
 
 // The limits of a call and the authority it trusts; what the request itself
 // is (address, headers, body) the client fills in.
-using LlmClientOptions = HttpsOptions;
+using LlmClientOptions = net::HttpsOptions;
 
 // The reply text, unchanged; or "LLM not configured. …", "HTTP request failed: {}",
 // "Failed to read response: {}", "API error ({}): {}", "Failed to parse

@@ -107,8 +107,9 @@ TEST_F(Layering, NoModuleIncludesOneItDoesNotDependOn) {
 }
 
 // The order the subsystems build on each other: a lower layer never reaches
-// a higher one, and the export leans on the data model and the project store
-// only.
+// a higher one, the export leans on the data model and the project store
+// only, and the network sits on the base alone, under the LLM client and the
+// updater that both use it.
 TEST_F(Layering, TheBuildKeepsTheLayerOrder) {
   struct Rule {
     std::string module;
@@ -121,6 +122,7 @@ TEST_F(Layering, TheBuildKeepsTheLayerOrder) {
       {"notes", {"base", "model", "project"}},
       {"snippets", {"base", "model", "project"}},
       {"export", {"base", "model", "project"}},
+      {"net", {"base"}},
       {"config", {"base", "model"}},
   };
   for (const auto& rule : rules) {
@@ -134,6 +136,8 @@ TEST_F(Layering, TheBuildKeepsTheLayerOrder) {
   }
   EXPECT_TRUE(reachable(layers, "app").count("commands"));
   EXPECT_TRUE(reachable(layers, "app").count("config"));
+  EXPECT_TRUE(layers["llm"].count("net")) << "the LLM client sends through net";
+  EXPECT_TRUE(layers["app"].count("net")) << "the updater downloads through net";
 }
 
 // The checker itself, on a small tree with one fault and the includes that

@@ -22,15 +22,12 @@ Status install_verified(const std::filesystem::path& executable, std::string_vie
   auto signature = decode_base64_text(signature_base64);
   if (!signature.ok()) return fail("The update's signature is not valid Base64");
   auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(download.data()), download.size());
-  if (Status s = verify_minisign(key.value(), signature.value(), bytes); !s.ok()) return s;
+  TRY(verify_minisign(key.value(), signature.value(), bytes));
   // Signed bytes that are no program would leave nothing to restart into.
   if (Status s = check_executable_for_this_machine(download); !s.ok()) {
     return fail("Update failed: the download " + s.error() + "; nothing was installed");
   }
-  if (Status s = write_file_atomic(executable, download); !s.ok()) {
-    return fail("Failed to install the update: " + s.error());
-  }
-  return {};
+  return write_file_atomic(executable, download).context("Failed to install the update");
 }
 
 }  // namespace korvi::app::updater

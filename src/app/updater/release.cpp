@@ -11,9 +11,8 @@ Result<bool> is_newer_version(std::string_view candidate, std::string_view curre
   auto a = config::parse_semantic_version(candidate);
   if (!a.ok())
     return fail("The update service offered an invalid version: " + std::string(candidate));
-  auto b = config::parse_semantic_version(current);
-  if (!b.ok()) return b.take_error();
-  return config::compare_precedence(a.value(), b.value()) > 0;
+  const auto b = TRY(config::parse_semantic_version(current));
+  return config::compare_precedence(a.value(), b) > 0;
 }
 
 std::string machine_arch() {
@@ -37,9 +36,7 @@ Result<std::optional<Release>> read_release(std::string_view json_text, std::str
   const json::Value& root = parsed.value();
   const std::string* version = root.find_string("version");
   if (!version) return fail("The update service's answer has no version");
-  auto newer = is_newer_version(*version, current);
-  if (!newer.ok()) return newer.take_error();
-  if (!newer.value()) return std::optional<Release>{};
+  if (!TRY(is_newer_version(*version, current))) return std::optional<Release>{};
 
   const json::Value* platforms = root.find("platforms");
   const json::Value* entry = platforms ? platforms->find(platform) : nullptr;

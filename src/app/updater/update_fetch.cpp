@@ -4,8 +4,8 @@
 
 namespace korvi::app::updater {
 
-llm::HttpsOptions update_request(std::string url, std::size_t max_bytes, std::string ca_file) {
-  llm::HttpsOptions request;
+net::HttpsOptions update_request(std::string url, std::size_t max_bytes, std::string ca_file) {
+  net::HttpsOptions request;
   request.url = std::move(url);
   request.max_redirects = 5;
   request.user_agent = "Korvi updater";
@@ -17,18 +17,18 @@ llm::HttpsOptions update_request(std::string url, std::size_t max_bytes, std::st
   return request;
 }
 
-Result<llm::HttpsOutcome> fetch_for_update(const llm::HttpsOptions& request) {
+Result<net::HttpsOutcome> fetch_for_update(const net::HttpsOptions& request) {
   if (request.url.rfind("https://", 0) != 0) return fail("Updates are only fetched over https");
-  llm::HttpsOutcome outcome = llm::https_request(request);
+  net::HttpsOutcome outcome = net::https_request(request);
   switch (outcome.end) {
-    case llm::HttpsEnd::Answered:
+    case net::HttpsEnd::Answered:
       return outcome;
-    case llm::HttpsEnd::NotStarted:
+    case net::HttpsEnd::NotStarted:
       return fail("Could not start a connection");
-    case llm::HttpsEnd::TooLarge:
+    case net::HttpsEnd::TooLarge:
       return fail("The update service sent more than allowed");
-    case llm::HttpsEnd::Unanswered:
-    case llm::HttpsEnd::CutOff:
+    case net::HttpsEnd::Unanswered:
+    case net::HttpsEnd::CutOff:
       break;
   }
   return fail("The update service could not be reached: " + outcome.code_text);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/result.hpp"
-#include "llm/https_request.hpp"
+#include "net/https_request.hpp"
 
 namespace korvi::app::updater {
 
@@ -14,9 +14,9 @@ namespace korvi::app::updater {
 // connect, a minute without a byte at most, and no limit on the whole, which
 // a large download on a slow line needs. `ca_file` trusts that certificate
 // file instead of the system's; for tests only.
-llm::HttpsOptions update_request(std::string url, std::size_t max_bytes, std::string ca_file);
+net::HttpsOptions update_request(std::string url, std::size_t max_bytes, std::string ca_file);
 
 // The status and the body; the updater's own error texts otherwise.
-Result<llm::HttpsOutcome> fetch_for_update(const llm::HttpsOptions& request);
+Result<net::HttpsOutcome> fetch_for_update(const net::HttpsOptions& request);
 
 }  // namespace korvi::app::updater

@@ -27,15 +27,14 @@ Result<std::optional<Release>> check_for_update(const config::UpdaterSettings& s
                                                 std::string_view current_version) {
   // A build without an update service makes no connection at all.
   if (settings.endpoints.empty()) return std::optional<Release>{};
-  auto answer =
+  const net::HttpsOutcome answer = TRY(
       fetch_for_update(update_request(fill_endpoint(settings.endpoints.front(), current_version),
-                                      kMaxReleaseBytes, settings.ca_file));
-  if (!answer.ok()) return answer.take_error();
-  if (answer.value().status == 204) return std::optional<Release>{};
-  if (answer.value().status != 200) {
-    return fail("The update service answered with status " + std::to_string(answer.value().status));
+                                      kMaxReleaseBytes, settings.ca_file)));
+  if (answer.status == 204) return std::optional<Release>{};
+  if (answer.status != 200) {
+    return fail("The update service answered with status " + std::to_string(answer.status));
   }
-  return read_release(answer.value().body, current_version, platform_key());
+  return read_release(answer.body, current_version, platform_key());
 }
 
 Status download_and_install(const Release& release, const config::UpdaterSettings& settings,
@@ -44,17 +43,15 @@ Status download_and_install(const Release& release, const config::UpdaterSetting
   // Checked before the download too, so a system-managed program is told at
   // once instead of after fetching megabytes it cannot use.
   if (!user_may_replace(executable)) return fail(std::string(kManagedBySystem));
-  llm::HttpsOptions request = update_request(release.url, kMaxDownloadBytes, settings.ca_file);
+  net::HttpsOptions request = update_request(release.url, kMaxDownloadBytes, settings.ca_file);
   request.on_start = progress.on_start;
   request.on_chunk = progress.on_chunk;
-  auto answer = fetch_for_update(request);
-  if (!answer.ok()) return answer.take_error();
-  if (answer.value().status != 200) {
-    return fail("The update download answered with status " +
-                std::to_string(answer.value().status));
+  const net::HttpsOutcome answer = TRY(fetch_for_update(request));
+  if (answer.status != 200) {
+    return fail("The update download answered with status " + std::to_string(answer.status));
   }
   if (progress.on_finish) progress.on_finish();
-  return install_verified(executable, answer.value().body, release.signature, settings.pubkey);
+  return install_verified(executable, answer.body, release.signature, settings.pubkey);
 }
 
 }  // namespace korvi::app::updater

@@ -97,7 +97,7 @@ class UpdateService : public ::testing::Test {
            R"(/korvi-new","signature":")" + signature + R"("}}})";
   }
   std::string check_path() const { return fill_endpoint(kCheckPath, "0.3.5"); }
-  llm::HttpsOptions request(const std::string& host, const std::string& path,
+  net::HttpsOptions request(const std::string& host, const std::string& path,
                             bool trust = true) const {
     return update_request("https://" + host + ":" + std::to_string(server_->port()) + path, 100'000,
                           trust ? tls_.certificate_file : std::string());
@@ -127,7 +127,7 @@ TEST_F(UpdateService, FetchesFromATrustedServer) {
   serve("/release.json", FakeReply::json(200, release_text));
   std::size_t chunks = 0;
   std::optional<std::uint64_t> announced;
-  llm::HttpsOptions r = request("127.0.0.1", "/release.json");
+  net::HttpsOptions r = request("127.0.0.1", "/release.json");
   r.on_start = [&](std::optional<std::uint64_t> length) { announced = length; };
   r.on_chunk = [&](std::size_t n) { chunks += n; };
   auto answer = fetch_for_update(r);
@@ -143,10 +143,10 @@ TEST_F(UpdateService, RefusesWhatItMustNotTake) {
   serve("/big.bin", file(std::string(200'000, 'x')));
   struct Case {
     const char* name;
-    llm::HttpsOptions request;
+    net::HttpsOptions request;
     const char* error;
   };
-  llm::HttpsOptions plain = request("127.0.0.1", "/release.json");
+  net::HttpsOptions plain = request("127.0.0.1", "/release.json");
   plain.url = plain_->base_url() + "/release.json";
   for (const Case& c : std::vector<Case>{
            {"an untrusted certificate", request("127.0.0.1", "/release.json", false),

@@ -7,7 +7,7 @@
 
 #include "base/result.hpp"
 
-namespace korvi::llm {
+namespace korvi::net {
 
 // The libcurl functions the program calls.
 struct CurlLibrary {
@@ -32,4 +32,4 @@ struct CurlLibrary {
 // could not (said once and kept).
 Result<const CurlLibrary*> curl_library();
 
-}  // namespace korvi::llm
+}  // namespace korvi::net

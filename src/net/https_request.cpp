@@ -1,13 +1,13 @@
-#include "llm/https_request.hpp"
+#include "net/https_request.hpp"
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 #include "base/text_concat.hpp"
-#include "llm/curl_library.hpp"
+#include "net/curl_library.hpp"
 
-namespace korvi::llm {
+namespace korvi::net {
 
 namespace {
 
@@ -162,4 +162,4 @@ HttpsOutcome https_request(const HttpsOptions& options) {
   return outcome;
 }
 
-}  // namespace korvi::llm
+}  // namespace korvi::net

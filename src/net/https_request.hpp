@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace korvi::llm {
+namespace korvi::net {
 
 // Room for the slowest whole-manuscript reply: replies are not streamed, so a
 // local model working through a book may send nothing at all until it is done.
@@ -76,4 +76,4 @@ struct HttpsOutcome {
 
 HttpsOutcome https_request(const HttpsOptions& options);
 
-}  // namespace korvi::llm
+}  // namespace korvi::net

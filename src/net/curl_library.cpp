@@ -1,11 +1,11 @@
-#include "llm/curl_library.hpp"
+#include "net/curl_library.hpp"
 
 #include <dlfcn.h>
 
 #include <mutex>
 #include <string>
 
-namespace korvi::llm {
+namespace korvi::net {
 namespace {
 
 // The soname of the libcurl this program is built against.
@@ -66,4 +66,4 @@ Result<const CurlLibrary*> curl_library() {
   return &loaded.functions;
 }
 
-}  // namespace korvi::llm
+}  // namespace korvi::net
