@@ -12,6 +12,7 @@
 
 #include "base/files.hpp"
 #include "base/json_text.hpp"
+#include "model/document.hpp"
 #include "model/manifest.hpp"
 #include "project/library.hpp"
 #include "project/manifest_access.hpp"
@@ -58,11 +59,11 @@ korvi::json::Value chapter_document(int words) {
       if (!text.empty()) text += ' ';
       text += vocabulary[(written * 7) % 16];
     }
-    Value italic = korvi::project::text_node(" again,");
+    Value italic = korvi::document::text_node(" again,");
     italic["marks"] = Value(Array{italic_mark});
     Value paragraph;
     paragraph["type"] = Value("paragraph");
-    paragraph["content"] = Value(Array{korvi::project::text_node(text), italic});
+    paragraph["content"] = Value(Array{korvi::document::text_node(text), italic});
     blocks.push_back(std::move(paragraph));
   }
   return korvi::project::doc_node(std::move(blocks));

@@ -75,22 +75,6 @@ class Writer {
     key(name);
     u64(n);
   }
-  void field_i64(std::string_view name, std::int64_t n) {
-    key(name);
-    i64(n);
-  }
-  void field_f64(std::string_view name, double d) {
-    key(name);
-    f64(d);
-  }
-  void field_null(std::string_view name) {
-    key(name);
-    null();
-  }
-  void field_value(std::string_view name, const Value& v) {
-    key(name);
-    value(v);
-  }
 
   // The depth of the innermost open container (0 at the top).
   int depth() const { return static_cast<int>(open_.size()); }

@@ -1,6 +1,7 @@
 // The AI assistant's commands: LLM settings, saved AI results, manuscript
-// statistics and cost estimates, the story-bible import, and the ten
-// background commands that call the LLM (five of them send "ai-progress").
+// statistics and cost estimates, the story-bible import, and the background
+// commands that call the LLM (the task rows; those that send "ai-progress"
+// are the task rows with events).
 #include "commands/command_table.hpp"
 #include "commands/progress_events.hpp"
 #include "llm/analysis.hpp"

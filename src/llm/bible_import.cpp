@@ -10,6 +10,7 @@
 
 #include "base/json_text.hpp"
 #include "base/stamps.hpp"
+#include "model/document.hpp"
 #include "model/note.hpp"
 #include "notes/notes_folder.hpp"
 #include "project/project_folder.hpp"
@@ -35,19 +36,8 @@ json::Value field(std::string key, std::string value) {
 }
 
 json::Value body_document(const std::string* description) {
-  json::Value paragraph = json::Value::object();
-  paragraph["type"] = "paragraph";
-  paragraph["content"] = json::Value::array();
-  if (description && !description->empty()) {
-    json::Value text = json::Value::object();
-    text["type"] = "text";
-    text["text"] = *description;
-    paragraph["content"].push_back(std::move(text));
-  }
-  json::Value doc = json::Value::object();
-  doc["type"] = "doc";
-  doc["content"].push_back(std::move(paragraph));
-  return doc;
+  return document::doc({description && !description->empty() ? document::paragraph(*description)
+                                                             : document::empty_paragraph()});
 }
 
 }  // namespace

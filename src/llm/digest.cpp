@@ -9,6 +9,7 @@
 #include "base/json_text.hpp"
 #include "base/text_concat.hpp"
 #include "base/unicode/unicode.hpp"
+#include "model/document.hpp"
 #include "notes/notes_folder.hpp"
 #include "project/manifest_access.hpp"
 #include "project/name_checks.hpp"
@@ -19,11 +20,6 @@ namespace korvi::llm {
 namespace {
 
 constexpr std::string_view kSectionSeparator = "\n\n---\n\n";
-
-bool is_block(const json::Value& node) {
-  const std::string* type = node.find_string("type");
-  return type && (*type == "paragraph" || *type == "heading" || *type == "blockquote");
-}
 
 char32_t first_char(std::string_view text) {
   std::size_t pos = 0;
@@ -55,14 +51,14 @@ bool binds_to_previous(char32_t c) {
 }
 
 void append_plain_text(const json::Value& node, std::string& out) {
-  if (const std::string* text = node.find_string("text")) out += strip_invisible_chars(*text);
-  const json::Array* content = node.find_array("content");
+  if (const std::string* text = document::node_text(node)) out += strip_invisible_chars(*text);
+  const json::Array* content = document::node_content(node);
   if (!content) return;
   std::string child_text;
   for (const json::Value& child : *content) {
     child_text.clear();
     append_plain_text(child, child_text);
-    const bool block = is_block(child);
+    const bool block = document::is_spaced_block(child);
     if (!out.empty() && !child_text.empty() && !block && !binds_to_next(last_char(out)) &&
         !binds_to_previous(first_char(child_text))) {
       out += ' ';

@@ -25,6 +25,11 @@ const json::Value* node_attr(const json::Value& node, std::string_view name) {
   return it == attrs->end() ? nullptr : &it->second;
 }
 
+bool is_spaced_block(const json::Value& node) {
+  const std::string_view type = node_type(node);
+  return type == "paragraph" || type == "heading" || type == "blockquote";
+}
+
 json::Value text_node(std::string_view text) {
   json::Value node;
   node["type"] = "text";

@@ -28,6 +28,9 @@ const json::Object* node_attrs(const json::Value& node);
 const json::Array* node_marks(const json::Value& node);
 // The attribute `name` of the node, or nullptr.
 const json::Value* node_attr(const json::Value& node, std::string_view name);
+// Whether the node is a "paragraph", "heading" or "blockquote": the blocks
+// after which a plain-text reading puts a space.
+bool is_spaced_block(const json::Value& node);
 
 // Builders of the small documents the native side makes (no marks, no
 // alignment): a text node, a paragraph holding one text node, an empty

@@ -1,7 +1,8 @@
 #pragma once
 // The small documents the store writes itself, in the editor's node form:
 // {"type": "doc", "content": [...]} with headings of level 1, paragraphs and
-// text nodes, and nothing more (no marks, no alignment).
+// text nodes, and nothing more (no marks, no alignment), made with the data
+// model's builders (model/document.hpp).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +11,6 @@
 
 namespace korvi::project {
 
-json::Value text_node(std::string_view text);
 // A level-1 heading holding one text node with `text` (also when it is empty).
 json::Value heading_node(std::string_view text);
 // A paragraph of one text node; an empty line gives a paragraph with an empty

@@ -1,22 +1,18 @@
 #include "project/word_count.hpp"
 
 #include "base/unicode/unicode.hpp"
+#include "model/document.hpp"
 
 namespace korvi::project {
 namespace {
 
-bool ends_with_space(const json::Value& child) {
-  const std::string* type = child.find_string("type");
-  return type && (*type == "paragraph" || *type == "heading" || *type == "blockquote");
-}
-
 void append_plain_text(const json::Value& node, std::string& out) {
   if (!node.is_object()) return;
-  if (const std::string* text = node.find_string("text")) out += *text;
-  if (const json::Array* content = node.find_array("content")) {
+  if (const std::string* text = document::node_text(node)) out += *text;
+  if (const json::Array* content = document::node_content(node)) {
     for (const json::Value& child : *content) {
       append_plain_text(child, out);
-      if (ends_with_space(child)) out += ' ';
+      if (document::is_spaced_block(child)) out += ' ';
     }
   }
 }
@@ -58,10 +54,9 @@ WordStats get_word_count(const json::Value& content) {
   }
 
   std::uint64_t paragraphs = 0;
-  if (const json::Array* blocks = content.find_array("content")) {
+  if (const json::Array* blocks = document::node_content(content)) {
     for (const json::Value& block : *blocks) {
-      const std::string* type = block.find_string("type");
-      if (type && *type == "paragraph") ++paragraphs;
+      if (document::node_type(block) == "paragraph") ++paragraphs;
     }
   }
   WordStats stats;

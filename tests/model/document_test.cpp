@@ -32,5 +32,20 @@ TEST(Document, MistypedKeysCountAsAbsent) {
   EXPECT_FALSE(document::node_attr(*heading, "level")->is_integer());
 }
 
+TEST(Document, SpacedBlocksAreNamedExactly) {
+  auto node = [](const char* type) {
+    json::Value n;
+    n["type"] = type;
+    return n;
+  };
+  for (const char* type : {"paragraph", "heading", "blockquote"}) {
+    EXPECT_TRUE(document::is_spaced_block(node(type))) << type;
+  }
+  for (const char* type : {"Heading", "listItem", "codeBlock", "text", ""}) {
+    EXPECT_FALSE(document::is_spaced_block(node(type))) << type;
+  }
+  EXPECT_FALSE(document::is_spaced_block(json::Value("paragraph")));
+}
+
 }  // namespace
 }  // namespace korvi

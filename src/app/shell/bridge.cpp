@@ -3,6 +3,7 @@
 // messages go to the page's own callbacks.
 #include <webkit2/webkit2.h>
 
+#include <string>
 #include <utility>
 
 #include "app/shell/main_thread_queue.hpp"
@@ -79,8 +80,8 @@ Status Shell::register_bridge() {
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
   webkit_user_content_manager_add_script(content_, script);
   webkit_user_script_unref(script);
-  g_signal_connect(content_, "script-message-with-reply-received::korvi",
-                   G_CALLBACK(on_script_message_signal), this);
+  const std::string signal = std::string("script-message-with-reply-received::") + kBridgeHandler;
+  g_signal_connect(content_, signal.c_str(), G_CALLBACK(on_script_message_signal), this);
   if (!webkit_user_content_manager_register_script_message_handler_with_reply(
           content_, kBridgeHandler, nullptr)) {
     return fail("cannot register the command bridge");

@@ -24,7 +24,7 @@ function NumberedList({ items }: { items: unknown[] }) {
   );
 }
 
-export function StructuredResultView({ items }: { items: unknown[] }) {
+function StructuredResultView({ items }: { items: unknown[] }) {
   if (items.every((i) => typeof i === 'string')) return <NumberedList items={items} />;
   if (items.every((i) => isObject(i) && 'title' in i && 'author' in i)) {
     return (

@@ -1,4 +1,5 @@
 import { createCommandClient, type CommandClient } from './client';
+import table from './commandTable.json';
 
 function recordingClient() {
   const sent: { cmd: string; args?: Record<string, unknown> }[] = [];
@@ -175,9 +176,9 @@ describe('command client', () => {
   it('has one function per command, each reaching a distinct command name', async () => {
     const { client, sent } = recordingClient();
     const fns = Object.values(client) as ((...a: unknown[]) => Promise<unknown>)[];
-    expect(fns).toHaveLength(54);
+    expect(fns).toHaveLength(table.commands.length);
     for (const fn of fns) await fn('x', 'y', 'z', {});
-    expect(new Set(sent.map((s) => s.cmd)).size).toBe(54);
+    expect(new Set(sent.map((s) => s.cmd)).size).toBe(table.commands.length);
   });
 
   it('passes an answer and a rejection on unchanged', async () => {

@@ -1,16 +1,7 @@
 // invoke: calls a native command (the program's own, or a plugin's as
 // "plugin:NAME|COMMAND") with one object of arguments. It resolves with the
 // command's JSON answer and rejects with the error text, always a plain string.
-
-function errorText(error: unknown): string {
-  if (typeof error === 'string') return error;
-  if (error instanceof Error) return error.message;
-  try {
-    return JSON.stringify(error) ?? String(error);
-  } catch {
-    return String(error);
-  }
-}
+import { errorText } from '../common/errorText';
 
 export function invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
   return new Promise<T>((resolve, reject) => {
