@@ -42,6 +42,12 @@ add_executable(korvi ${PROJECT_SOURCE_DIR}/src/app/main.cpp)
 target_link_libraries(korvi PRIVATE korvi_app korvi_page_files)
 set_target_properties(korvi PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
+# The page's contract (web/src/commands/contract.ts) is printed by this tool,
+# from the command table and the plugins' rows.
+add_executable(korvi-contract ${PROJECT_SOURCE_DIR}/src/app/korvi_contract_main.cpp)
+target_link_libraries(korvi-contract PRIVATE korvi_app)
+set_target_properties(korvi-contract PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+
 # The updater checks signatures with libsodium; it downloads through the
 # program's one HTTPS request (src/net).
 pkg_check_modules(KORVI_APP_NET REQUIRED IMPORTED_TARGET libsodium)

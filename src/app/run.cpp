@@ -63,10 +63,7 @@ void run(const LaunchOptions& options, const embedded::EmbeddedFiles& page,
 
   // 1-3: the builder, the plugins in their order, the command handler.
   ShellBuilder builder;
-  builder.plugin(dialog_plugin())
-      .plugin(fs_plugin())
-      .plugin(updater_plugin())
-      .plugin(process_plugin());
+  for (Plugin& plugin : registered_plugins()) builder.plugin(std::move(plugin));
   builder.invoke_handler(&commands::invoke);
 
   // 4: the configuration, on its own thread with an 8 MiB stack.

@@ -41,10 +41,16 @@ struct AnswerSpec {
   bool nullable = false;
 };
 
-struct CommandRow {
+// What every command declares, the program's own and the shell's plugins'
+// alike: its name and its arguments in reading order. Every row of a command
+// table starts with it, and the page's contract is written from it.
+struct CommandSignature {
   std::string_view name;
-  Runs runs = Runs::Main;
   std::vector<ArgSpec> args;
+};
+
+struct CommandRow : CommandSignature {
+  Runs runs = Runs::Main;
   AnswerSpec answer;
   // Reads the arguments and, when they are all good, calls the operation once;
   // gives the call's answer either way.
@@ -99,9 +105,8 @@ std::function<Answer(const CallArguments&, const EventSink&)> reader_and_caller(
 // A command that runs inside the call.
 template <class Op, class... Kinds>
 CommandRow main_row(std::string_view name, Op op, Kinds... kinds) {
-  return CommandRow{name,
+  return CommandRow{{name, {spec_of(kinds)...}},
                     Runs::Main,
-                    {spec_of(kinds)...},
                     detail::answer_of<false, Op, Kinds...>(),
                     detail::reader_and_caller<false>(std::move(op), kinds...)};
 }
@@ -109,9 +114,8 @@ CommandRow main_row(std::string_view name, Op op, Kinds... kinds) {
 // A command that runs as a background task; its arguments are read in the task.
 template <class Op, class... Kinds>
 CommandRow task_row(std::string_view name, Op op, Kinds... kinds) {
-  return CommandRow{name,
+  return CommandRow{{name, {spec_of(kinds)...}},
                     Runs::Task,
-                    {spec_of(kinds)...},
                     detail::answer_of<false, Op, Kinds...>(),
                     detail::reader_and_caller<false>(std::move(op), kinds...)};
 }
@@ -122,9 +126,8 @@ template <class Op, class... Kinds>
 CommandRow task_row_with_events(std::string_view name, Op op, Kinds... kinds) {
   static_assert(std::is_invocable_v<const Op&, const EventSink&, typename Kinds::type...>,
                 "the operation of a task with events takes the event sink first");
-  return CommandRow{name,
+  return CommandRow{{name, {spec_of(kinds)...}},
                     Runs::TaskWithEvents,
-                    {spec_of(kinds)...},
                     detail::answer_of<true, Op, Kinds...>(),
                     detail::reader_and_caller<true>(std::move(op), kinds...)};
 }

@@ -8,10 +8,8 @@
 // korvi-invoke --describe prints the command table (names, where they run,
 // argument keys, types and whether each is required) with the records and
 // enumerations the page exchanges, as pretty JSON: the page's contract test
-// reads a committed copy of it (web/src/commands/commandTable.json).
-//
-// korvi-invoke --page-contract prints the page's types of the same records
-// and its typed map of the commands (web/src/commands/contract.ts).
+// reads a committed copy of it (web/src/commands/commandTable.json). The
+// page's types are written by korvi-contract, which also sees the plugins.
 #include <condition_variable>
 #include <cstdio>
 #include <iostream>
@@ -22,7 +20,6 @@
 #include "base/json_text.hpp"
 #include "commands/command_table.hpp"
 #include "commands/dispatch.hpp"
-#include "commands/page_contract.hpp"
 
 namespace {
 
@@ -43,10 +40,6 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::string_view(argv[1]) == "--describe") {
     std::cout << korvi::json::json_to_pretty_string(korvi::commands::describe_command_table())
               << "\n";
-    return 0;
-  }
-  if (argc == 2 && std::string_view(argv[1]) == "--page-contract") {
-    std::cout << korvi::commands::page_contract_typescript();
     return 0;
   }
   std::string arguments_text = argc == 3 ? argv[2] : "{}";

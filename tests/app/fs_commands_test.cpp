@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "base/json_text.hpp"
+#include "commands/answer.hpp"
+#include "fake_shell.hpp"
 
 namespace korvi::app {
 namespace {
@@ -30,8 +32,18 @@ class FsCommandsTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(root_); }
 
+  // Runs the plugin's row for `command` as the router would, with the
+  // test's scopes and folders; the answer read back as a value or an error.
   Result<json::Value> run(std::string_view command, json::Value args) {
-    return run_fs_command(command, args, scopes_, folders_);
+    config::Grant grant{scopes_};
+    const std::string full = "plugin:fs|" + std::string(command);
+    commands::Answer answer;
+    plugin_.handle(PluginCall{full, command, args, "main", grant, shell_, {}},
+                   [&](commands::Answer a) { answer = std::move(a); });
+    auto value = json::parse_json(answer.json);
+    if (!value.ok()) return fail("unreadable answer: " + answer.json);
+    if (answer.ok) return value;
+    return fail(value->is_string() ? value->as_string() : answer.json);
   }
   static json::Value obj(std::initializer_list<std::pair<const char*, json::Value>> members) {
     json::Value v = json::Value::object();
@@ -50,6 +62,8 @@ class FsCommandsTest : public ::testing::Test {
   config::UserFolders folders_;
   config::PermissionList list_;
   std::vector<const config::FsScope*> scopes_;
+  testing::FakeShell shell_;
+  Plugin plugin_ = fs_plugin_with([this] { return folders_; });
 };
 
 TEST_F(FsCommandsTest, ReadsAndWritesInsideTheScope) {

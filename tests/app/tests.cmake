@@ -10,3 +10,12 @@ target_link_libraries(${target} PRIVATE korvi_fake_llm_server)
 add_dependencies(${target} korvi-test-restart-marker)
 target_compile_definitions(${target} PRIVATE
   KORVI_RESTART_MARKER="$<TARGET_FILE:korvi-test-restart-marker>")
+# The page's types come from the record and command tables and the plugins'
+# rows; this fails while the committed contract differs from what the tool
+# prints.
+add_test(NAME commands_page_contract_current
+         COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:korvi-contract>
+                 -DCOMMITTED=${PROJECT_SOURCE_DIR}/web/src/commands/contract.ts
+                 "-DREGENERATE=build/release/korvi-contract > web/src/commands/contract.ts"
+                 -P ${PROJECT_SOURCE_DIR}/cmake/check_generated.cmake)
+set_tests_properties(commands_page_contract_current PROPERTIES LABELS native)

@@ -7,17 +7,11 @@ add_dependencies(korvi_commands_tests korvi-invoke)
 target_link_libraries(korvi_commands_tests PRIVATE korvi_fake_llm_server)
 
 # The page's contract test reads a committed copy of the command table's
-# description, and the page's types come from the same tables; these fail
-# while a committed copy differs from what the tool prints.
+# description; this fails while the committed copy differs from what the tool
+# prints. (The page's types are checked beside the plugins, tests/app.)
 add_test(NAME commands_table_json_current
          COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:korvi-invoke> -DARGS=--describe
                  -DCOMMITTED=${PROJECT_SOURCE_DIR}/web/src/commands/commandTable.json
                  "-DREGENERATE=build/release/korvi-invoke --describe > web/src/commands/commandTable.json"
                  -P ${PROJECT_SOURCE_DIR}/cmake/check_generated.cmake)
 set_tests_properties(commands_table_json_current PROPERTIES LABELS native)
-add_test(NAME commands_page_contract_current
-         COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:korvi-invoke> -DARGS=--page-contract
-                 -DCOMMITTED=${PROJECT_SOURCE_DIR}/web/src/commands/contract.ts
-                 "-DREGENERATE=build/release/korvi-invoke --page-contract > web/src/commands/contract.ts"
-                 -P ${PROJECT_SOURCE_DIR}/cmake/check_generated.cmake)
-set_tests_properties(commands_page_contract_current PROPERTIES LABELS native)

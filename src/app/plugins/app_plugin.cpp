@@ -12,21 +12,16 @@ PluginRow config_text_row(std::string_view name, std::string config::AppConfig::
   });
 }
 
-const std::vector<PluginRow>& rows() {
-  static const std::vector<PluginRow> table = {
+std::vector<PluginRow> rows() {
+  return {
       config_text_row("name", &config::AppConfig::product_name),
       config_text_row("version", &config::AppConfig::version),
       config_text_row("identifier", &config::AppConfig::identifier),
   };
-  return table;
-}
-
-void handle(const PluginCall& call, commands::Reply reply) {
-  run_plugin_row(rows(), call, std::move(reply));
 }
 
 }  // namespace
 
-Plugin app_plugin() { return Plugin{"app", &handle}; }
+Plugin app_plugin() { return plugin_of_rows("app", rows()); }
 
 }  // namespace korvi::app

@@ -78,8 +78,8 @@ void show_chooser(const PluginCall& call, commands::Reply reply, bool save,
 using OptionsArg = commands::ReadArg<DialogOptions, dialog_options_from_value, true, json::Value>;
 using Options = const std::optional<DialogOptions>&;
 
-const std::vector<PluginRow>& rows() {
-  static const std::vector<PluginRow> table = {
+std::vector<PluginRow> rows() {
+  return {
       plugin_row(
           "open",
           [](const PluginCall& call, commands::Reply reply, Options o) {
@@ -93,15 +93,10 @@ const std::vector<PluginRow>& rows() {
           },
           OptionsArg{"options"}),
   };
-  return table;
-}
-
-void handle(const PluginCall& call, commands::Reply reply) {
-  run_plugin_row(rows(), call, std::move(reply));
 }
 
 }  // namespace
 
-Plugin dialog_plugin() { return Plugin{"dialog", &handle}; }
+Plugin dialog_plugin() { return plugin_of_rows("dialog", rows()); }
 
 }  // namespace korvi::app

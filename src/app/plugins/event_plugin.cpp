@@ -33,20 +33,17 @@ void emit(const PluginCall& call, Reply reply, const std::string& event, Payload
   reply(commands::answer_value(json::Value()));
 }
 
-const std::vector<PluginRow>& rows() {
-  static const std::vector<PluginRow> table = {
+std::vector<PluginRow> rows() {
+  return {
       plugin_row("listen", listen, StringArg{"event"}, UnsignedArg{"handler"}),
       plugin_row("unlisten", unlisten, StringArg{"event"}, UnsignedArg{"eventId"}),
       plugin_row("emit", emit, StringArg{"event"}, OptionalJsonArg{"payload"}),
       plugin_row("emit_to", emit, StringArg{"event"}, OptionalJsonArg{"payload"}),
   };
-  return table;
 }
-
-void handle(const PluginCall& call, Reply reply) { run_plugin_row(rows(), call, std::move(reply)); }
 
 }  // namespace
 
-Plugin event_plugin() { return Plugin{"event", &handle}; }
+Plugin event_plugin() { return plugin_of_rows("event", rows()); }
 
 }  // namespace korvi::app

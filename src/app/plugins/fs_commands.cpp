@@ -7,6 +7,7 @@
 #include <system_error>
 #include <tuple>
 
+#include "app/plugins/plugin_rows.hpp"
 #include "app/plugins/plugins.hpp"
 #include "base/files.hpp"
 #include "commands/answer.hpp"
@@ -24,8 +25,6 @@ using S = const std::string&;
 using Options = const std::optional<std::reference_wrapper<const json::Value>>&;
 
 struct FsCall {
-  std::string_view command;
-  const json::Value& args;
   const std::vector<const config::FsScope*>& scopes;
   const config::UserFolders& folders;
 
@@ -196,39 +195,36 @@ Result<json::Value> stat_path(const FsCall& c, S path) {
   return stat_value(p, st);
 }
 
-// One fs command: its arguments are read by the command table's kinds, so a
-// missing or mistyped one reads like any other command's.
-struct FsRow {
-  std::string_view name;
-  std::function<Result<json::Value>(const FsCall&)> run;
-};
-
+// One fs command, a plugin row like every other: its arguments are read by
+// the command table's kinds, so a missing or mistyped one reads like any
+// other command's. It acts inside the scopes the call was granted, below the
+// folders as `folders` names them when the call comes.
 template <class Op, class... Kinds>
-FsRow fs_row(std::string_view name, Op op, Kinds... kinds) {
-  return FsRow{name, [op, kinds...](const FsCall& c) -> Result<json::Value> {
-                 commands::ReadArguments<Kinds...> read(commands::CallArguments(c.command, c.args),
-                                                        kinds...);
-                 if (read.error) return fail(*read.error);
-                 return std::apply([&](auto&... values) { return op(c, std::move(*values)...); },
-                                   read.values);
-               }};
+PluginRow fs_row(std::string_view name, const UserFoldersNow& folders, Op op, Kinds... kinds) {
+  return plugin_row(
+      name,
+      [op, folders](const PluginCall& call, commands::Reply reply, auto&&... values) {
+        const config::UserFolders now = folders();
+        const FsCall c{call.grant.scopes, now};
+        reply(commands::answer_from(op(c, std::forward<decltype(values)>(values)...)));
+      },
+      kinds...);
 }
 
-const std::vector<FsRow>& fs_rows() {
-  static const std::vector<FsRow> rows = {
-      fs_row("read_file", read_file, StringArg{"path"}),
-      fs_row("read_text_file", read_text_file, StringArg{"path"}),
-      fs_row("write_file", write_file, StringArg{"path"}, BytesArg{"data"}),
-      fs_row("write_text_file", write_file, StringArg{"path"}, StringArg{"data"}),
-      fs_row("mkdir", make_dir, StringArg{"path"}, OptionalJsonArg{"options"}),
-      fs_row("read_dir", read_dir, StringArg{"path"}),
-      fs_row("remove", remove_path, StringArg{"path"}, OptionalJsonArg{"options"}),
-      fs_row("rename", rename_path, StringArg{"oldPath"}, StringArg{"newPath"}),
-      fs_row("copy_file", copy_file, StringArg{"fromPath"}, StringArg{"toPath"}),
-      fs_row("exists", path_exists, StringArg{"path"}),
-      fs_row("stat", stat_path, StringArg{"path"}),
+std::vector<PluginRow> fs_rows(const UserFoldersNow& folders) {
+  return {
+      fs_row("read_file", folders, read_file, StringArg{"path"}),
+      fs_row("read_text_file", folders, read_text_file, StringArg{"path"}),
+      fs_row("write_file", folders, write_file, StringArg{"path"}, BytesArg{"data"}),
+      fs_row("write_text_file", folders, write_file, StringArg{"path"}, StringArg{"data"}),
+      fs_row("mkdir", folders, make_dir, StringArg{"path"}, OptionalJsonArg{"options"}),
+      fs_row("read_dir", folders, read_dir, StringArg{"path"}),
+      fs_row("remove", folders, remove_path, StringArg{"path"}, OptionalJsonArg{"options"}),
+      fs_row("rename", folders, rename_path, StringArg{"oldPath"}, StringArg{"newPath"}),
+      fs_row("copy_file", folders, copy_file, StringArg{"fromPath"}, StringArg{"toPath"}),
+      fs_row("exists", folders, path_exists, StringArg{"path"}),
+      fs_row("stat", folders, stat_path, StringArg{"path"}),
   };
-  return rows;
 }
 
 }  // namespace
@@ -237,13 +233,6 @@ Status write_file_whole(const fs::path& path, std::string_view bytes) {
   return write_file_atomic(path, bytes).context("failed to write file " + path.string());
 }
 
-Result<json::Value> run_fs_command(std::string_view command, const json::Value& args,
-                                   const std::vector<const config::FsScope*>& scopes,
-                                   const config::UserFolders& folders) {
-  for (const FsRow& row : fs_rows()) {
-    if (row.name == command) return row.run(FsCall{command, args, scopes, folders});
-  }
-  return fail(commands::command_not_found_message("plugin:fs|" + std::string(command)));
-}
+Plugin fs_plugin_with(UserFoldersNow folders) { return plugin_of_rows("fs", fs_rows(folders)); }
 
 }  // namespace korvi::app

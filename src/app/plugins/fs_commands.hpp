@@ -3,18 +3,22 @@
 // read_file, read_text_file, write_file, write_text_file, mkdir, read_dir,
 // remove, rename, copy_file, exists and stat. Any other name (the file-handle
 // commands open and write among them) answers "Command {} not found".
+#include <filesystem>
+#include <functional>
 #include <string_view>
-#include <vector>
 
-#include "base/json_value.hpp"
+#include "app/shell/services.hpp"
 #include "base/result.hpp"
 #include "config/fs_scope.hpp"
 
 namespace korvi::app {
 
-Result<json::Value> run_fs_command(std::string_view command, const json::Value& args,
-                                   const std::vector<const config::FsScope*>& scopes,
-                                   const config::UserFolders& folders);
+// The user's folders as they stand when a call comes.
+using UserFoldersNow = std::function<config::UserFolders()>;
+
+// The fs plugin, acting inside the scopes the permission list grants each
+// call, with the folders `folders` names (the session's, or a test's).
+Plugin fs_plugin_with(UserFoldersNow folders);
 
 // Replaces `path` with `bytes` only once they are whole on disk (a temporary
 // file in the same folder, flushed, then renamed over the old one).

@@ -2,7 +2,6 @@
 
 #include "app/plugins/fs_commands.hpp"
 #include "app/plugins/plugins.hpp"
-#include "commands/answer.hpp"
 
 namespace korvi::app {
 
@@ -18,13 +17,8 @@ config::UserFolders current_user_folders() {
   return f;
 }
 
-void handle(const PluginCall& call, commands::Reply reply) {
-  reply(commands::answer_from(
-      run_fs_command(call.command, call.args, call.grant.scopes, current_user_folders())));
-}
-
 }  // namespace
 
-Plugin fs_plugin() { return Plugin{"fs", &handle}; }
+Plugin fs_plugin() { return fs_plugin_with(current_user_folders); }
 
 }  // namespace korvi::app

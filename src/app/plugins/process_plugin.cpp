@@ -25,18 +25,15 @@ void exit_with(const PluginCall&, Reply reply, const std::optional<std::uint64_t
   exit_process(static_cast<int>(code.value_or(0)));
 }
 
-const std::vector<PluginRow>& rows() {
-  static const std::vector<PluginRow> table = {
+std::vector<PluginRow> rows() {
+  return {
       plugin_row("restart", restart),
       plugin_row("exit", exit_with, OptionalUnsignedArg{"code"}),
   };
-  return table;
 }
-
-void handle(const PluginCall& call, Reply reply) { run_plugin_row(rows(), call, std::move(reply)); }
 
 }  // namespace
 
-Plugin process_plugin() { return Plugin{"process", &handle}; }
+Plugin process_plugin() { return plugin_of_rows("process", rows()); }
 
 }  // namespace korvi::app

@@ -113,23 +113,18 @@ void install(const PluginCall& call, commands::Reply reply, OptN rid, OptN on_ev
       std::move(reply));
 }
 
-const std::vector<PluginRow>& rows() {
-  static const std::vector<PluginRow> table = {
+std::vector<PluginRow> rows() {
+  return {
       plugin_row("check", check),
       plugin_row("download", install, OptionalUnsignedArg{"rid"}, OptionalUnsignedArg{"onEvent"}),
       plugin_row("download_and_install", install, OptionalUnsignedArg{"rid"},
                  OptionalUnsignedArg{"onEvent"}),
       plugin_row("install", install, OptionalUnsignedArg{"rid"}, OptionalUnsignedArg{"onEvent"}),
   };
-  return table;
-}
-
-void handle(const PluginCall& call, commands::Reply reply) {
-  run_plugin_row(rows(), call, std::move(reply));
 }
 
 }  // namespace
 
-Plugin updater_plugin() { return Plugin{"updater", &handle}; }
+Plugin updater_plugin() { return plugin_of_rows("updater", rows()); }
 
 }  // namespace korvi::app

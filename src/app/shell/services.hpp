@@ -7,7 +7,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "commands/command_row.hpp"
 #include "commands/dispatch.hpp"
 #include "config/app_config.hpp"
 #include "config/permission_list.hpp"
@@ -59,6 +61,9 @@ using PluginHandler = std::function<void(const PluginCall&, commands::Reply)>;
 struct Plugin {
   std::string name;
   PluginHandler handle;
+  // The commands as the page's contract lists them (plugin_of_rows fills it
+  // from the rows that `handle` runs).
+  std::vector<commands::CommandSignature> commands = {};
 };
 
 }  // namespace korvi::app

@@ -123,8 +123,7 @@ Result<Shell*> ShellBuilder::build(config::AppContext context, LaunchOptions opt
     return fail("no window \"main\" configured");
   if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open the display");
   // The shell's own core plugins come after the registered ones.
-  router_.add_plugin(event_plugin());
-  router_.add_plugin(app_plugin());
+  for (Plugin& plugin : core_plugins()) router_.add_plugin(std::move(plugin));
   // Never destroyed: the process ends without running destructors.
   auto* shell = new Shell(std::move(context), std::move(router_), options);
   return shell;

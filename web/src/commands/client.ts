@@ -21,7 +21,7 @@ import type {
 } from '../types';
 import { nullWhenUnset, recordArguments, type CommandAnswer, type CommandArgs, type CommandName } from './contract';
 
-export type Invoke = <T>(cmd: string, args?: Record<string, unknown>) => Promise<T>;
+export type Invoke = <T>(cmd: CommandName, args?: Record<string, unknown>) => Promise<T>;
 
 type Args = Record<string, unknown>;
 

@@ -2,6 +2,7 @@
 // is a misuse of the command map that must not compile (the check fails
 // when it does), and the lines without one are uses that must.
 import type { CoverImage, Note, NoteSummary } from '../types';
+import { invoke, invokePlugin } from '../shell/core';
 import { commandCaller, createCommandClient } from './client';
 
 const call = commandCaller(() => Promise.reject(new Error('not run')));
@@ -16,6 +17,8 @@ export async function typeChecks(): Promise<void> {
   await call('create_chapter', { projectPath: '/p', title: 'T' });
   await call('ai_generate_blurb', { projectPath: null, synopsis: 's', genre: 'g' });
   void [note, notes, cover, nothing];
+  await invokePlugin('plugin:event|unlisten', { event: 'ai-progress', eventId: 1 });
+  await invokePlugin('plugin:updater|check');
 
   // @ts-expect-error: no command has this name
   await call('get_notes', { projectPath: '/p' });
@@ -31,6 +34,15 @@ export async function typeChecks(): Promise<void> {
   await call('create_chapter', { projectPath: '/p', title: 'T', afterIndex: '1' });
   // @ts-expect-error: only the AI tools' project may be sent as null
   await call('export_epub', { projectPath: '/p', outputPath: null });
+
+  // @ts-expect-error: no plugin command has this name
+  await invokePlugin('plugin:event|lisen', { event: 'ai-progress', handler: 1 });
+  // @ts-expect-error: unlisten reads no key `id`
+  await invokePlugin('plugin:event|unlisten', { event: 'ai-progress', id: 1 });
+  // @ts-expect-error: listen's `handler` is a number
+  await invokePlugin('plugin:event|listen', { event: 'ai-progress', handler: 'h' });
+  // @ts-expect-error: a plugin command goes through invokePlugin, with its arguments checked
+  await invoke('plugin:dialog|open', { options: {} });
 
   // @ts-expect-error: a note has no `name`
   void (await call('get_note', { projectPath: '/p', id: 'n1' })).name;

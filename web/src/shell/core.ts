@@ -1,9 +1,27 @@
-// invoke: calls a native command (the program's own, or a plugin's as
+// Calls a native command (the program's own, or a plugin's as
 // "plugin:NAME|COMMAND") with one object of arguments. It resolves with the
 // command's JSON answer and rejects with the error text, always a plain string.
+// The page calls `invoke` and `invokePlugin`, whose names and arguments the
+// generated contract checks; `sendToNative` takes any name, for the window's
+// shell global that the end-to-end tests drive.
 import { errorText } from '../common/errorText';
+import type { CommandName, PluginCommandArgs, PluginCommandName } from '../commands/contract';
 
-export function invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
+/** One of the program's own commands; the command client is connected here. */
+export function invoke<T = unknown>(cmd: CommandName, args?: Record<string, unknown>): Promise<T> {
+  return sendToNative<T>(cmd, args);
+}
+
+/** A plugin command, named and given its arguments as the plugin's rows
+ *  declare them; what it answers is for the caller to read. */
+export function invokePlugin<N extends PluginCommandName>(
+  cmd: N,
+  ...args: keyof PluginCommandArgs<N> extends never ? [] : [PluginCommandArgs<N>]
+): Promise<unknown> {
+  return sendToNative(cmd, args[0]);
+}
+
+export function sendToNative<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
   return new Promise<T>((resolve, reject) => {
     const bridge = window.__KORVI_BRIDGE__;
     const handler = bridge ? window.webkit?.messageHandlers?.[bridge.handler] : undefined;

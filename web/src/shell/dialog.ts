@@ -1,5 +1,5 @@
 // Native file dialogs.
-import { invoke } from './core';
+import { invokePlugin } from './core';
 
 export interface DialogFilter {
   name: string;
@@ -25,9 +25,9 @@ export interface SaveDialogOptions {
 export function open(options: OpenDialogOptions & { multiple: true }): Promise<string[] | null>;
 export function open(options?: OpenDialogOptions): Promise<string | null>;
 export function open(options: OpenDialogOptions = {}): Promise<string | string[] | null> {
-  return invoke('plugin:dialog|open', { options });
+  return invokePlugin('plugin:dialog|open', { options }) as Promise<string | string[] | null>;
 }
 
 export function save(options: SaveDialogOptions = {}): Promise<string | null> {
-  return invoke('plugin:dialog|save', { options });
+  return invokePlugin('plugin:dialog|save', { options }) as Promise<string | null>;
 }

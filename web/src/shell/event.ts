@@ -1,14 +1,14 @@
 // The app-wide event channel: the native side sends events such as
 // "ai-progress" to every listener the page registered for that name.
 import { registerCallback, unregisterCallback, type EventMessage } from './bridge';
-import { invoke } from './core';
+import { invokePlugin } from './core';
 
 export type Event<T> = EventMessage<T>;
 export type EventCallback<T> = (event: Event<T>) => void;
 export type UnlistenFn = () => void;
 
 export async function unlisten(event: string, eventId: number): Promise<void> {
-  await invoke('plugin:event|unlisten', { event, eventId });
+  await invokePlugin('plugin:event|unlisten', { event, eventId });
 }
 
 // Resolves with a function that stops the listener; after it is called the
@@ -17,11 +17,7 @@ export async function listen<T>(event: string, handler: EventCallback<T>): Promi
   const handlerId = registerCallback(handler as EventCallback<unknown>);
   let eventId: number;
   try {
-    eventId = await invoke<number>('plugin:event|listen', {
-      event,
-      target: { kind: 'Any' },
-      handler: handlerId,
-    });
+    eventId = (await invokePlugin('plugin:event|listen', { event, handler: handlerId })) as number;
   } catch (e) {
     unregisterCallback(handlerId);
     throw e;
@@ -33,5 +29,5 @@ export async function listen<T>(event: string, handler: EventCallback<T>): Promi
 }
 
 export async function emit(event: string, payload?: unknown): Promise<void> {
-  await invoke('plugin:event|emit', { event, payload });
+  await invokePlugin('plugin:event|emit', { event, payload });
 }

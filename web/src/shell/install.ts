@@ -2,7 +2,7 @@
 // the end-to-end tests reach it there). It sits above both the command call
 // and the event channel, so neither has to know the other.
 import { installShellGlobal } from './bridge';
-import { invoke } from './core';
+import { sendToNative } from './core';
 import { listen } from './event';
 
-installShellGlobal({ invoke, listen: (event, handler) => listen(event, handler) });
+installShellGlobal({ invoke: sendToNative, listen: (event, handler) => listen(event, handler) });

@@ -1,12 +1,12 @@
 // Restart and exit of the program.
-import { invoke } from './core';
+import { invokePlugin } from './core';
 
 // Closes the window (the page saves first, like on the close button) and
 // starts the program again.
 export async function relaunch(): Promise<void> {
-  await invoke('plugin:process|restart');
+  await invokePlugin('plugin:process|restart');
 }
 
 export async function exit(code = 0): Promise<void> {
-  await invoke('plugin:process|exit', { code });
+  await invokePlugin('plugin:process|exit', { code });
 }

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { invoke } from './core';
+import { invoke, sendToNative } from './core';
 import { listen } from './event';
 import { open } from './dialog';
 import { relaunch } from './process';
@@ -64,7 +64,7 @@ describe('invoke', () => {
     ['an error that is no text', { ok: false, error: { code: 3 } }, '{"code":3}'],
   ] as const)('rejects with a plain string on %s', async (_name, answer, text) => {
     answers.set('c', answer as Answer);
-    const error = await invoke('c').then(
+    const error = await sendToNative('c').then(
       () => undefined,
       (e: unknown) => e,
     );

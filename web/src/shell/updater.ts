@@ -1,7 +1,7 @@
 // The updater plugin: one check for a newer version, then its download,
 // signature check and installation, with progress on a channel.
 import { registerCallback, unregisterCallback } from './bridge';
-import { invoke } from './core';
+import { invokePlugin } from './core';
 
 export interface UpdateInfo {
   rid: number;
@@ -16,13 +16,13 @@ export type DownloadEvent =
   { event: 'Started'; data: { contentLength?: number } } | { event: 'Progress'; data: { chunkLength: number } } | { event: 'Finished' };
 
 export function check(): Promise<UpdateInfo | null> {
-  return invoke('plugin:updater|check');
+  return invokePlugin('plugin:updater|check') as Promise<UpdateInfo | null>;
 }
 
 export async function downloadAndInstall(rid: number, onEvent: (event: DownloadEvent) => void): Promise<void> {
   const channel = registerCallback((m) => onEvent(m.payload as DownloadEvent));
   try {
-    await invoke('plugin:updater|download_and_install', { rid, onEvent: channel });
+    await invokePlugin('plugin:updater|download_and_install', { rid, onEvent: channel });
   } finally {
     unregisterCallback(channel);
   }
