@@ -5,6 +5,7 @@
 // because the plugins' rows do; a test compares its text with the committed
 // file.
 #include <iostream>
+#include <vector>
 
 #include "app/plugins/plugins.hpp"
 #include "commands/page_contract.hpp"
