@@ -20,6 +20,7 @@ import { useAppStore } from '../store/appStore';
 import type { DocumentNode, MatterType, SpineEntry } from '../types';
 import { countBook } from '../store/countBook';
 import { setSpellCheckLanguage } from '../shell/spellCheck';
+import { holdKeysWhileOpening } from '../editor/typeAhead';
 import { EditSession } from './editSession';
 import { SaveNote, ScreenFailure } from './EditorFailure';
 import { FocusHint } from './FocusHint';
@@ -114,13 +115,18 @@ function EditorScreen({ session, flushRef, saveNow }: EditorScreenProps) {
 
   // Every way of opening another entry (the spine, a new page, an insert)
   // asks, when the edits could not be saved, whether to stay or open it anyway.
+  // Keys typed while it opens go into it once it is shown.
   const select = useCallback(
     async (entry: SpineEntry, discardUnsaved = false) => {
+      const opened = holdKeysWhileOpening();
+      let shown = false;
       try {
-        await session.select(entry, { discardUnsaved });
+        shown = await session.select(entry, { discardUnsaved });
       } catch (error) {
         reportSaveFailure(error);
         setUnsaved({ error: errorText(error), action: { open: entry } });
+      } finally {
+        opened(shown);
       }
     },
     [session],
