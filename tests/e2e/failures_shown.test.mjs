@@ -10,7 +10,7 @@ import { join } from 'node:path';
 
 import { click, clickByText, findByText, paintedScreenshot, sleep, typeKeys, useApp, waitFor, waitForElement } from './lib/app.mjs';
 import { ELEMENT_KEY, Session } from './lib/webdriver.mjs';
-import { addChapters, createProject, projectFolder, spineRowButton } from './pages.mjs';
+import { addChapters, createProject, projectFolder, shownSection, spineRowButton } from './pages.mjs';
 
 const SLUG = 'the-torn-pages';
 const EDITOR = '.tiptap-editor';
@@ -18,15 +18,6 @@ const EDITOR = '.tiptap-editor';
 async function resize(session, width, height) {
   await session.setWindowRect({ width, height });
   await waitFor(async () => (await session.execute('return window.innerWidth')) === width, { what: `a window ${width} px wide` });
-}
-
-/** The messages shown in the editing area, and what the editor holds. */
-function editingArea(session) {
-  return session.execute(`return {
-    alerts: [...document.querySelectorAll('main [role="alert"]')].map((a) => a.textContent),
-    text: document.querySelector('${EDITOR}').textContent,
-    active: document.querySelector('[data-testid^="spine-row-"] [aria-current="true"]')?.closest('[data-testid]').dataset.testid,
-  };`);
 }
 
 describe('failures said where the author looks', () => {
@@ -60,7 +51,7 @@ describe('failures said where the author looks', () => {
       rmSync(join(folder, `${gone.file}.json`), { force: true });
       writeFileSync(join(folder, `${torn.file}.json`), '{"type": "doc", "content": [');
       await press(first, keyboard);
-      await waitFor(async () => (await editingArea(session)).active === `spine-row-chapter/${first.file}`, { what: 'the first chapter' });
+      await waitFor(async () => (await shownSection(session)).active === `spine-row-chapter/${first.file}`, { what: 'the first chapter' });
 
       for (const [entry, cause] of [
         [gone, /No such file/],
@@ -69,13 +60,13 @@ describe('failures said where the author looks', () => {
         await press(entry, keyboard);
         const area = await waitFor(
           async () => {
-            const now = await editingArea(session);
-            return now.alerts.some((a) => a.startsWith('Failed to load chapter: ')) ? now : null;
+            const now = await shownSection(session);
+            // The message of the section before stays until this one has answered.
+            return now.alerts.some((a) => a.startsWith('Failed to load chapter: ') && cause.test(a)) ? now : null;
           },
           { what: `the failure of ${entry.title} in the editing area` },
         );
-        const alert = area.alerts.find((a) => a.startsWith('Failed to load chapter: '));
-        assert.match(alert, cause);
+        assert.equal(area.alerts.length, 1, 'one message');
         assert.equal(area.active, `spine-row-chapter/${first.file}`, 'the section shown before stays');
         await paintedScreenshot(session, `load-failure-${entry.title.replace(/ /g, '-')}-${width}x${height}`);
       }
@@ -83,10 +74,10 @@ describe('failures said where the author looks', () => {
       // The section on screen still takes what is typed.
       await session.execute(`document.querySelector('${EDITOR}').focus()`);
       await typeKeys(session, ` still ${width}`);
-      await waitFor(async () => (await editingArea(session)).text.endsWith(` still ${width}`), { what: 'the typed text' });
+      await waitFor(async () => (await shownSection(session)).text.endsWith(` still ${width}`), { what: 'the typed text' });
       // Opening a readable section again takes the message away.
       await press(first, keyboard);
-      await waitFor(async () => (await editingArea(session)).alerts.length === 0, { what: 'the message gone' });
+      await waitFor(async () => (await shownSection(session)).alerts.length === 0, { what: 'the message gone' });
     });
   }
 

@@ -70,6 +70,16 @@ export async function spineRowButton(session, entry) {
   return found?.[ELEMENT_KEY];
 }
 
+/** The section on screen: the editor's text, the testid of the spine row
+ *  marked open, and the messages in the editing area. */
+export function shownSection(session) {
+  return session.execute(`return {
+    text: document.querySelector('.tiptap-editor').textContent,
+    active: document.querySelector('[data-testid^="spine-row-"] [aria-current="true"]')?.closest('[data-testid]').dataset.testid,
+    alerts: [...document.querySelectorAll('main [role="alert"]')].map((a) => a.textContent),
+  };`);
+}
+
 export function projectFolder(home, slug) {
   return join(home, '.korvi', 'projects', slug);
 }

@@ -9,7 +9,7 @@ import { join } from 'node:path';
 
 import { paintedScreenshot, sleep, useApp, waitFor } from './lib/app.mjs';
 import { ELEMENT_KEY, Session } from './lib/webdriver.mjs';
-import { addChapters, createProject, manifestOf, projectFolder, spineRowButton } from './pages.mjs';
+import { addChapters, createProject, manifestOf, projectFolder, shownSection, spineRowButton } from './pages.mjs';
 
 const SLUG = 'the-quick-switch';
 const keyActions = (text) =>
@@ -39,14 +39,6 @@ async function openAndType(session, button, text, keyboard) {
   }
   await session.cmd('POST', '/actions', { actions });
   await session.cmd('DELETE', '/actions');
-}
-
-/** The text of the section on screen, and the file of its row. */
-function shown(session) {
-  return session.execute(`return {
-    text: document.querySelector('.tiptap-editor').textContent,
-    active: document.querySelector('[data-testid^="spine-row-"] [aria-current="true"]')?.closest('[data-testid]').dataset.testid,
-  };`);
 }
 
 describe('keys typed while a section opens', () => {
@@ -86,12 +78,12 @@ describe('keys typed while a section opens', () => {
         const want = typed.get(entry.file);
         const seen = await waitFor(
           async () => {
-            const now = await shown(session);
+            const now = await shownSection(session);
             return now.active === `spine-row-chapter/${entry.file}` && now.text.endsWith(want) ? now : null;
           },
           { timeoutMs: 5_000, what: `${entry.title} ending in "${want}"` },
         ).catch(async (error) => {
-          const now = await shown(session);
+          const now = await shownSection(session);
           throw new Error(`${error.message}; shown: ${JSON.stringify(now)}`);
         });
         assert.ok(seen.text.endsWith(want));
