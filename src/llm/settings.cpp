@@ -96,15 +96,6 @@ Status save_llm_config(const LlmConfig& config) {
   return write_settings_file(dir, stored);
 }
 
-Status save_llm_config_keeping_stored_key(const LlmConfig& config) {
-  const std::filesystem::path dir = TRY(config_dir_path());
-  TRY(make_settings_dir(dir));
-  LlmConfig stored = config;
-  auto before = read_settings_file(dir);
-  stored.api_key = before ? std::move(before->api_key) : std::string();
-  return write_settings_file(dir, stored);
-}
-
 bool llm_config_is_usable(const LlmConfig& config) {
   return !config.api_key_unreadable && !config.model.empty() &&
          (config.provider == LlmProvider::Custom || !config.api_key.empty());

@@ -25,11 +25,6 @@ LlmConfig load_llm_config();
 // "Failed to write config: {}".
 Status save_llm_config(const LlmConfig& config);
 
-// The same, but the key stays as the file holds it (sealed): the other
-// settings change while a key that cannot be read now is kept, so that it
-// works again once its sealing key is back.
-Status save_llm_config_keeping_stored_key(const LlmConfig& config);
-
 // Usable: a model name, and a key unless the provider is "custom"; never while
 // the stored key cannot be read. Nothing is trimmed.
 bool llm_config_is_usable(const LlmConfig& config);

@@ -47,8 +47,6 @@ Status save_llm_config_from_page(const LlmConfig& from_page) {
   LlmConfig config = from_page;
   config.api_key_unreadable = false;
   const LlmConfig stored = load_llm_config();
-  if (config.api_key.empty() && stored.api_key_unreadable)
-    return save_llm_config_keeping_stored_key(config);
   if (config.api_key.starts_with(kBullets)) {
     if (stored.api_key.empty() || config.api_key != masked_api_key(stored.api_key)) {
       return fail(stored.api_key_unreadable

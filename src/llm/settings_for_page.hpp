@@ -25,9 +25,9 @@ inline constexpr std::string_view kApiKeyUnreadable =
 
 // save_llm_config from the page: a key equal to the mask of the stored key
 // keeps the stored key, and a mask of any other key is refused (it stands for
-// no key there is); the empty key clears the key, except one that cannot be
-// read now, which is kept for when its sealing key comes back; any other text
-// replaces it.
+// no key there is); the empty key clears the stored key, also one that can no
+// longer be read, so that the author can go back to a service without a key;
+// any other text replaces it.
 Status save_llm_config_from_page(const LlmConfig& from_page);
 
 }  // namespace korvi::llm

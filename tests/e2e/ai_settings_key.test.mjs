@@ -1,8 +1,10 @@
 // A saved API key whose sealing key file is removed or damaged, in the real
 // window: the AI settings say in one sentence that the key must be entered
 // again, the AI tools stay off and nothing is sent; the right file put back
-// makes the old key work again, and a new key saved over a damaged file
-// moves that file aside. At 1280 by 800 and at 900 by 600, with the keyboard.
+// makes the old key work again; saving the settings with the key field empty
+// lets the lost key go, so a service without a key works; and a new key saved
+// over a damaged file moves that file aside. At 1280 by 800 and at 900 by
+// 600, with the keyboard.
 import { describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -21,7 +23,7 @@ import {
   waitForElement,
 } from './lib/app.mjs';
 import { startFakeLlm } from './lib/fake_llm.mjs';
-import { createProject, focusedIn, stepper } from './pages.mjs';
+import { createProject, fill, focusedIn, stepper } from './pages.mjs';
 
 const SENTENCE = 'The saved API key can no longer be read and must be entered again.';
 const KEY = 'sk-local-secret-9f2c';
@@ -123,8 +125,18 @@ describe('AI settings: a saved key that can no longer be read', () => {
     assert.equal(llm.requests().length, before, 'nothing is sent');
   });
 
-  step('saving the other fields by keyboard keeps the key; the right file brings it back', async () => {
-    await clickByText(session, 'Anthropic', `${dialog} label`);
+  step('the right file brings the key back; saving with the key field empty drops it: a service without a key works', async () => {
+    await closeSettings();
+    writeFileSync(keyFile(), goodKeyFile, { mode: 0o600 });
+    await openSettings();
+    await waitFor(async () => (await keyValue()).endsWith('9f2c'), { what: 'the mask of the old key' });
+    assert.equal(await sentenceShown(), false);
+    await closeSettings();
+    rmSync(keyFile());
+    await openSettings();
+    await waitFor(sentenceShown, { what: 'the sentence' });
+
+    await clickByText(session, 'Custom / Local', `${dialog} label`);
     await session.click(await waitForElement(session, 'input[aria-label="API Key"]'));
     assert.ok(
       await session.execute(
@@ -133,32 +145,48 @@ describe('AI settings: a saved key that can no longer be read', () => {
       ),
       'the key field is described by the sentence',
     );
+    await fill(session, `${dialog} input[placeholder="e.g. llama3, mistral, gemma2"]`, 'llama3');
+    await fill(session, `${dialog} input[placeholder="http://localhost:11434"]`, llm.baseUrl);
     // From the key field to Save with Tab, then Enter.
+    await session.click(await waitForElement(session, 'input[aria-label="API Key"]'));
     for (let i = 0; i < 8 && !(await session.execute(`return document.activeElement?.textContent === 'Save';`)); i++) {
       await typeKeys(session, '\uE004');
     }
     assert.ok(await session.execute(`return document.activeElement?.textContent === 'Save';`), 'Tab reaches Save');
     await typeKeys(session, '\uE007');
     await findByText(session, 'Settings saved', `${dialog} p`);
-    assert.ok(await sentenceShown(), 'the key still cannot be read');
+    assert.equal(await sentenceShown(), false, 'no key is saved, so none is unreadable');
+    assert.equal(await keyValue(), '');
     assert.ok(await focusedIn(session, dialog));
+    await paintedScreenshot(session, 'ai-settings-keyless-after-lost-key');
     await closeSettings();
-
-    writeFileSync(keyFile(), goodKeyFile, { mode: 0o600 });
-    await openSettings();
-    await waitFor(async () => (await keyValue()).endsWith('9f2c'), { what: 'the mask of the old key' });
-    assert.equal(await sentenceShown(), false);
-    // Back to the service the key belongs to, through the dialog.
-    await clickByText(session, 'OpenAI', `${dialog} label`);
-    await clickByText(session, 'Save', `${dialog} button`);
-    await findByText(session, 'Settings saved', `${dialog} p`);
-    await closeSettings();
+    assert.equal(await invoke(session, 'is_llm_configured'), true);
     const before = llm.requests().length;
     assert.ok((await invokeResult(session, 'ai_realism_check', { passage: 'p', question: 'q' })).ok);
-    assert.deepEqual(sentKeys(before), [`Bearer ${KEY}`]);
+    assert.deepEqual(sentKeys(before), [null], 'no key is sent');
+
+    // The old sealing key coming back brings no key back: it was let go.
+    writeFileSync(keyFile(), goodKeyFile, { mode: 0o600 });
+    await openSettings();
+    await waitFor(
+      async () =>
+        (await session.execute(
+          `return document.querySelector(arguments[0])?.value ?? null;`,
+          `${dialog} input[placeholder="e.g. llama3, mistral, gemma2"]`,
+        )) === 'llama3',
+      {
+        what: 'the saved settings',
+      },
+    );
+    assert.equal(await keyValue(), '');
+    assert.equal(await sentenceShown(), false);
+    await closeSettings();
   });
 
   step('a new key typed over a damaged key file is saved; the damaged file is kept aside', async () => {
+    await invoke(session, 'save_llm_config', {
+      config: { provider: 'openai', apiKey: KEY, model: 'gpt-4o', baseUrl: llm.baseUrl, maxTokens: 2048 },
+    });
     writeFileSync(keyFile(), 'damaged\n', { mode: 0o600 });
     await openSettings();
     await waitFor(sentenceShown, { what: 'the sentence' });

@@ -159,9 +159,19 @@ describe('the editor screen', () => {
         await checkPanels(session, chosen, null, `${width}x${height} after resizing`);
         for (let i = 1; i < 16; i += 1) {
           const flip = PANELS[Math.log2(i ^ (i >> 1) ^ ((i - 1) ^ ((i - 1) >> 1)))];
+          const when = `${width}x${height} step ${i} (${flip})`;
+          if ((await seen(session)).noRoom[flip]) {
+            // The switch of a panel waiting for room shows it, in the place
+            // of another, and changes no switch; the next press turns it off.
+            await flipSwitch(session, flip, keyboard);
+            await checkPanels(session, chosen, flip, `${when}, shown on its switch`);
+            const noRoom = Object.entries((await seen(session)).noRoom).filter(([, waits]) => waits);
+            assert.ok(noRoom.length > 0 && noRoom.every(([id]) => id !== flip), `${when}: another panel waits instead: ${noRoom}`);
+            await paintedScreenshot(session, `panels-${width}x${height}-step-${i}-${flip}-brought`);
+          }
           await flipSwitch(session, flip, keyboard);
           chosen = { ...chosen, [flip]: !chosen[flip] };
-          await checkPanels(session, chosen, chosen[flip] ? flip : null, `${width}x${height} step ${i} (${flip})`);
+          await checkPanels(session, chosen, chosen[flip] ? flip : null, when);
         }
         await paintedScreenshot(session, `panels-${width}x${height}`);
       }

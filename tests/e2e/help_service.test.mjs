@@ -16,6 +16,15 @@ import { Session } from './lib/webdriver.mjs';
 import { createProject, fill } from './pages.mjs';
 
 const REPLY = 'To export, open **Export** and pick a format:\n1) EPUB for e-readers\n2) PDF for print';
+// A reply written with Windows line ends.
+const CRLF_REPLY = 'Steps:\r\n- Open Export\r\n- Pick EPUB\r\n\r\n1. First\r\n2. Second\r\nDone.';
+
+/** Whether the keyboard is in the chat, a moment after it was put there. */
+async function keyboardInChat(session) {
+  await session.executeAsync('const done = arguments[0]; requestAnimationFrame(() => setTimeout(done, 300));');
+  return session.execute(`const d = document.querySelector('[role="dialog"]');
+    return { inside: !!d && d.contains(document.activeElement), at: document.activeElement?.outerHTML.slice(0, 80) };`);
+}
 
 // The tests' program with a book open, against a local support service that
 // answers as `answers` (startSupportService's options) say. Answers
@@ -36,7 +45,11 @@ function useSupportService(name, answers) {
 }
 
 describe('the help chat with a support service', () => {
-  const run = useSupportService('help-service', { reply: REPLY, escalated: 'Thanks! A person will email you within a day.' });
+  const run = useSupportService('help-service', {
+    replies: [REPLY, CRLF_REPLY],
+    reply: REPLY,
+    escalated: 'Thanks! A person will email you within a day.',
+  });
 
   const count = (css) => run.session.execute(`return document.querySelectorAll(${JSON.stringify(css)}).length`);
 
@@ -71,6 +84,16 @@ describe('the help chat with a support service', () => {
     await typeKeys(session, Session.keys.Enter);
     await waitFor(async () => (await count('[data-role="assistant"]')) === 3, { what: 'the second reply' });
     assert.deepEqual(run.service.requests[1].body, { message: 'And the cover?', conversationId: 'conv-1' });
+    // Its Windows line ends read as line feeds: both lists are shown.
+    const windowsLines = await session.execute(`const r = document.querySelectorAll('[data-role="assistant"]')[2];
+      const texts = (css) => [...r.querySelectorAll(css)].map((e) => e.textContent);
+      return { bullets: texts('ul > li'), numbered: texts('ol > li'), paragraphs: texts('p') };`);
+    assert.deepEqual(windowsLines, {
+      bullets: ['Open Export', 'Pick EPUB'],
+      numbered: ['First', 'Second'],
+      paragraphs: ['Steps:', 'Done.'],
+    });
+    await paintedScreenshot(session, 'help-chat-windows-line-ends');
 
     await clickByText(session, 'Talk to a human');
     const notice = await waitFor(() => session.execute('return document.querySelector(\'[data-role="system"]\')?.textContent ?? null'), {
@@ -81,6 +104,8 @@ describe('the help chat with a support service', () => {
     await waitFor(async () => (await session.execute('return document.body.textContent')).includes("Escalated — we'll email you back"), {
       what: 'the escalated footer',
     });
+    const focus = await keyboardInChat(session);
+    assert.ok(focus.inside, `after the hand-over the keyboard is in the chat, not on ${focus.at}`);
   });
 });
 
@@ -123,6 +148,8 @@ describe('the help chat with a support service that answers without a text', () 
     await waitFor(async () => (await notices()).length === 2, { what: 'the notice of the reply that is not a text' });
     await clickByText(session, 'Talk to a human');
     await waitFor(async () => (await notices()).length === 3, { what: 'the notice of the hand-over' });
+    const focus = await keyboardInChat(session);
+    assert.ok(focus.inside, `after a failed hand-over the keyboard is in the chat, not on ${focus.at}`);
     assert.deepEqual(await notices(), [
       "Sorry, I couldn't reach the support service. The answer held no reply",
       "Sorry, I couldn't reach the support service. The answer held no reply",

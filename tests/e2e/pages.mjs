@@ -4,7 +4,7 @@
 import { it } from 'node:test';
 import { join } from 'node:path';
 
-import { clickByText, invokeResult, readJson, waitForElement } from './lib/app.mjs';
+import { clickByText, invokeResult, readJson, waitFor, waitForElement } from './lib/app.mjs';
 import { ELEMENT_KEY } from './lib/webdriver.mjs';
 
 /** An it() that skips once `state.missing` says what the program lacks. */
@@ -40,6 +40,44 @@ export async function createProject(session, title, author = 'Ana Lee') {
   await session.sendKeys(await waitForElement(session, 'input[placeholder="Jane Author"]'), author);
   await clickByText(session, 'Create');
   await waitForElement(session, '[title="Toggle Story Bible"]', { timeoutMs: 20_000 });
+}
+
+/** Adds chapters with the spine's "Add Chapter" until the project `slug`
+ *  has `count` of them and each has its row; answers the manifest's chapters. */
+export async function addChapters(session, home, slug, count) {
+  const chapters = () => manifestOf(home, slug).spine.filter((e) => e.type === 'chapter');
+  while (chapters().length < count) {
+    const before = chapters().length;
+    await waitFor(() => session.execute(`return !document.querySelector('[title="Add Chapter"]').disabled;`), {
+      what: 'Add Chapter to be ready',
+    });
+    await session.click(await session.findElement('[title="Add Chapter"]'));
+    await waitFor(() => chapters().length === before + 1, { what: 'a new chapter' });
+  }
+  const all = chapters();
+  await waitFor(async () => (await session.findElements('[data-testid^="spine-row-chapter/"]')).length === all.length, {
+    what: 'a row for every chapter',
+  });
+  return all;
+}
+
+/** The button of a spine row that opens its section. */
+export async function spineRowButton(session, entry) {
+  const found = await session.execute(
+    `return document.querySelector('[data-testid="spine-row-' + arguments[0] + '"] [data-spine-title]')?.closest('button') ?? null;`,
+    `${entry.type}/${entry.file}`,
+  );
+  return found?.[ELEMENT_KEY];
+}
+
+/** The section on screen: the editor's text, the testid of the spine row
+ *  marked open, and the messages in the editing area. */
+export function shownSection(session) {
+  return session.execute(`return {
+    text: document.querySelector('.tiptap-editor').textContent,
+    active: document.querySelector('[data-testid^="spine-row-"] [aria-current="true"]')?.closest('[data-testid]').dataset.testid,
+    alerts: [...document.querySelectorAll('main [role="alert"]')].map((a) => a.textContent),
+  };`);
 }
 
 export function projectFolder(home, slug) {

@@ -5,11 +5,12 @@
 // own place and restarts into it.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { chmodSync, copyFileSync, existsSync, mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { clickByText, findByText, paintedScreenshot, text, useApp, waitFor, waitForElement } from './lib/app.mjs';
+import { clickByText, findByText, paintedScreenshot, programPath, text, useApp, waitFor, waitForElement } from './lib/app.mjs';
 import {
   machineArch,
   makeSigningKey,
@@ -18,7 +19,7 @@ import {
   stopLocalService,
   testServicesProgram,
 } from './lib/localServices.mjs';
-import { ELEMENT_KEY } from './lib/webdriver.mjs';
+import { ELEMENT_KEY, Session } from './lib/webdriver.mjs';
 
 const MiB = 1_048_576;
 
@@ -139,9 +140,53 @@ describe('an offered update that is no program', () => {
     });
     const shown = await cardText(run.session);
     // The card's heading says "Update failed"; the line under it says why.
-    assert.match(shown, /^Update failedThe download is not a Linux program; nothing was installed$/);
+    assert.match(shown, /^Update failedThe download is not a Linux program; nothing was installedTry again$/);
     assert.doesNotMatch(shown, /Restart now/);
     await paintedScreenshot(run.session, 'update-not-a-program');
+    assert.ok(readFileSync(run.binary).equals(before), 'the program is left as it was');
+  });
+});
+
+// The shared library the program itself is linked with: a signed ELF file of
+// this machine that is no program (no interpreter, entry point 0). Installed,
+// it died with SIGSEGV at the next start.
+function sharedLibrary() {
+  const line = execFileSync('ldd', [programPath()], { encoding: 'utf8' })
+    .split('\n')
+    .find((l) => /libsodium\.so/.test(l));
+  assert.ok(line, 'the program is linked with libsodium');
+  return readFileSync(line.split('=>')[1].trim().split(' ')[0]);
+}
+
+describe('an offered update that is a shared library', () => {
+  const run = useOffered('update-shared-library', 'korvi-update-library-', {
+    version: '0.3.6',
+    notes: 'A library',
+    program: sharedLibrary(),
+  });
+  const card = '[data-testid="update-card"]';
+  const downloads = () => run.service.requests.filter((path) => path === '/korvi-new').length;
+  const checks = () => run.service.requests.filter((path) => path.startsWith('/api/update/')).length;
+
+  it('refuses it, and "Try again" downloads it again without a second check', async () => {
+    await waitForElement(run.session, card, { timeoutMs: 30_000 });
+    const before = readFileSync(run.binary);
+    await clickByText(run.session, 'Download & install');
+    await waitFor(async () => /Update failed/.test(await text(run.session, card)), { timeoutMs: 30_000, what: 'the failed card' });
+    assert.equal(
+      await cardText(run.session),
+      'Update failedThe download is a library, not a program that can be started; nothing was installedTry again',
+    );
+    await paintedScreenshot(run.session, 'update-shared-library');
+    assert.deepEqual([checks(), downloads()], [1, 1]);
+
+    // From the keyboard.
+    const again = await findByText(run.session, 'Try again');
+    await run.session.execute('arguments[0].focus()', { [ELEMENT_KEY]: again });
+    await run.session.pressKeys(Session.keys.Enter);
+    await waitFor(() => downloads() === 2, { timeoutMs: 30_000, what: 'the second download' });
+    await waitFor(async () => /Update failed/.test(await text(run.session, card)), { timeoutMs: 30_000, what: 'the failed card again' });
+    assert.equal(checks(), 1, 'no second check');
     assert.ok(readFileSync(run.binary).equals(before), 'the program is left as it was');
   });
 });

@@ -200,19 +200,34 @@ TEST_F(SealingKeyLost, TheSealedTextIsNoKeyAndTheRightFileBringsTheKeyBack) {
     EXPECT_NE(shown.find(R"("apiKey":"")"), std::string::npos) << shown;
     EXPECT_NE(shown.find(R"("apiKeyUnreadable":true)"), std::string::npos) << shown;
 
-    // The dialog saves its other fields with the empty key field: the sealed
-    // key stays for when its sealing key comes back.
-    LlmConfig edited = testing::config_for(LlmProvider::OpenAi, "", "");
-    edited.model = "gpt-4.1";
-    ASSERT_TRUE(save_llm_config_from_page(edited).ok());
-    EXPECT_EQ(load_llm_config().model, "gpt-4.1");
-    EXPECT_FALSE(is_llm_configured());
-
     put_back();
     EXPECT_EQ(load_llm_config().api_key, key_);
     EXPECT_TRUE(is_llm_configured());
     EXPECT_EQ(to_compact_json(llm_config_for_page(load_llm_config())).find("apiKeyUnreadable"),
               std::string::npos);
+    write_file(settings_file(), sealed_file);
+  }
+}
+
+TEST_F(SealingKeyLost, SavingTheEmptyKeyClearsAKeyThatNoLongerUnseals) {
+  const std::string sealed_file = read_file(settings_file());
+  for (const auto& damage : damages()) {
+    SCOPED_TRACE(damage.name);
+    damage.apply(*this);
+    // The author goes over to a local service that needs no key; the page
+    // sends the empty key field.
+    LlmConfig keyless = testing::config_for(LlmProvider::Custom, "http://127.0.0.1:11434", "");
+    ASSERT_TRUE(save_llm_config_from_page(keyless).ok());
+    EXPECT_TRUE(is_llm_configured());
+    EXPECT_EQ(load_llm_config().api_key, "");
+    EXPECT_EQ(to_compact_json(llm_config_for_page(load_llm_config())).find("apiKeyUnreadable"),
+              std::string::npos);
+    EXPECT_NE(read_file(settings_file()).find(R"("apiKey": "")"), std::string::npos)
+        << read_file(settings_file());
+    // The old key does not come back with its sealing key either.
+    put_back();
+    EXPECT_EQ(load_llm_config().api_key, "");
+    EXPECT_TRUE(is_llm_configured());
     write_file(settings_file(), sealed_file);
   }
 }

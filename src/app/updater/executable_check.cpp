@@ -63,11 +63,21 @@ Status check_executable_for_this_machine(std::string_view bytes) {
   const std::uint64_t section_table = std::uint64_t{header.e_shnum} * header.e_shentsize;
   if (header.e_shoff != 0 && !within(header.e_shoff, section_table, total))
     return cut_short(header.e_shoff + section_table, total);
+  bool has_interpreter = false;
   for (std::uint64_t i = 0; i < header.e_phnum; ++i) {
     const auto segment = read_at<Elf64_Phdr>(bytes, header.e_phoff + i * sizeof(Elf64_Phdr));
     if (!within(segment.p_offset, segment.p_filesz, total))
       return cut_short(segment.p_offset + segment.p_filesz, total);
+    if (segment.p_type == PT_INTERP && segment.p_filesz > 1 &&
+        bytes[segment.p_offset + segment.p_filesz - 1] == '\0')
+      has_interpreter = true;
   }
+  // A shared library is ET_DYN too, and signed it would pass everything
+  // above, yet the kernel would jump to address 0 on restart. A program
+  // starts at its entry point, and a position-independent one (as this
+  // program is built) names the dynamic loader that places it.
+  if (header.e_entry == 0 || (header.e_type == ET_DYN && !has_interpreter))
+    return fail("is a library, not a program that can be started");
   return {};
 }
 

@@ -8,11 +8,13 @@
 
 namespace korvi::app::updater {
 
-// Succeeds for a whole ELF executable (a program or a position-independent
-// one) of this program's class, byte order and processor, whose program and
-// section header tables and segments all lie within `bytes`. Otherwise the
-// error says what the bytes are instead, to follow "the download": "is
-// empty", "is not a Linux program", "is cut short (...)".
+// Succeeds for a whole ELF executable of this program's class, byte order and
+// processor, whose program and section header tables and segments all lie
+// within `bytes`: a fixed-address program (ET_EXEC), or a position-independent
+// one (ET_DYN) that names its program interpreter (PT_INTERP), either with a
+// non-zero entry point. Otherwise the error says what the bytes are instead,
+// to follow "the download": "is empty", "is not a Linux program", "is cut
+// short (...)", "is a library, not a program that can be started".
 Status check_executable_for_this_machine(std::string_view bytes);
 
 }  // namespace korvi::app::updater

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 
 #include <cstddef>
+#include <cstring>
 #include <fstream>
 
+#include "app/updater/executable_check.hpp"
 #include "app/updater/release.hpp"
 #include "base/files.hpp"
 #include "minisign_fixture.hpp"
@@ -38,6 +40,29 @@ std::string patched(std::size_t offset, std::string_view with) {
 template <class Int>
 std::string le_bytes(Int value) {
   return std::string(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// `bytes` with its program interpreter's segment turned into an unused one,
+// as a shared library has none.
+std::string without_interpreter(std::string bytes) {
+  Elf64_Ehdr header;
+  std::memcpy(&header, bytes.data(), sizeof header);
+  for (std::size_t i = 0; i < header.e_phnum; ++i) {
+    const std::size_t at = header.e_phoff + i * sizeof(Elf64_Phdr);
+    Elf64_Word type;
+    std::memcpy(&type, bytes.data() + at + offsetof(Elf64_Phdr, p_type), sizeof type);
+    if (type == PT_INTERP)
+      bytes.replace(at + offsetof(Elf64_Phdr, p_type), sizeof type, le_bytes<Elf64_Word>(PT_NULL));
+  }
+  return bytes;
+}
+
+std::string with_entry(std::string bytes, std::uint64_t entry) {
+  return bytes.replace(offsetof(Elf64_Ehdr, e_entry), sizeof entry, le_bytes(entry));
+}
+
+std::string with_type(std::string bytes, std::uint16_t type) {
+  return bytes.replace(offsetof(Elf64_Ehdr, e_type), sizeof type, le_bytes(type));
 }
 
 class Install : public ::testing::Test {
@@ -114,7 +139,17 @@ TEST_F(Install, ASignedDownloadThatIsNoWholeProgramForThisMachineIsNotInstalled)
             "is cut short ("},
            {"section table beyond the end",
             patched(offsetof(Elf64_Ehdr, e_shoff), le_bytes<std::uint64_t>(new_program().size())),
-            "is cut short ("}}) {
+            "is cut short ("},
+           // Installed, this one died with SIGSEGV at the next start.
+           {"shared library", with_entry(without_interpreter(new_program()), 0),
+            "is a library, not a program that can be started"},
+           {"position-independent without an interpreter", without_interpreter(new_program()),
+            "is a library, not a program that can be started"},
+           {"entry point 0", with_entry(new_program(), 0),
+            "is a library, not a program that can be started"},
+           {"fixed-address program with entry point 0",
+            with_entry(with_type(without_interpreter(new_program()), ET_EXEC), 0),
+            "is a library, not a program that can be started"}}) {
     SCOPED_TRACE(c.name);
     Status s =
         install_verified(exe_, c.bytes, b64(key_.sign(c.bytes)), b64(key_.public_key_file()));
@@ -126,6 +161,14 @@ TEST_F(Install, ASignedDownloadThatIsNoWholeProgramForThisMachineIsNotInstalled)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1)
         << "no temporary file is left beside the program";
   }
+}
+
+TEST(ExecutableCheck, TakesAPositionIndependentProgramAndAFixedAddressOne) {
+  ASSERT_TRUE(check_executable_for_this_machine(new_program()).ok());
+  // A fixed-address program needs no interpreter (a static one has none).
+  const std::string fixed = with_type(without_interpreter(new_program()), ET_EXEC);
+  Status s = check_executable_for_this_machine(fixed);
+  EXPECT_TRUE(s.ok()) << s.error();
 }
 
 TEST_F(Install, NothingUnverifiedIsWritten) {

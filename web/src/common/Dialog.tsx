@@ -114,7 +114,11 @@ export function Dialog({
       const now = document.activeElement;
       const lost = now === null || now === document.body || box.contains(now);
       const back = returnRef.current?.() ?? opener;
-      if (lost && back instanceof HTMLElement && back.isConnected) back.focus();
+      if (!lost) return;
+      if (back instanceof HTMLElement && back !== document.body && back.isConnected) back.focus();
+      // Opened while the keyboard was nowhere: it goes to the dialog below,
+      // if any, rather than to the page behind it.
+      else if (stack.length > 0) (focusableIn(stack[stack.length - 1])[0] ?? stack[stack.length - 1]).focus();
     };
     // The opener and the first focus belong to the opening only.
     // eslint-disable-next-line react-hooks/exhaustive-deps

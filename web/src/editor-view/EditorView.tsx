@@ -20,10 +20,11 @@ import { useAppStore } from '../store/appStore';
 import type { DocumentNode, MatterType, SpineEntry } from '../types';
 import { countBook } from '../store/countBook';
 import { setSpellCheckLanguage } from '../shell/spellCheck';
+import { holdKeysWhileOpening } from '../editor/typeAhead';
 import { EditSession } from './editSession';
 import { SaveNote, ScreenFailure } from './EditorFailure';
 import { FocusHint } from './FocusHint';
-import { PanelRow } from './PanelRow';
+import { PanelRow, type PanelRaise } from './PanelRow';
 import { saveBeforeLeaving } from './saveBeforeLeaving';
 import { UnsavedChangesDialog } from './UnsavedChangesDialog';
 
@@ -108,19 +109,27 @@ function EditorScreen({ session, flushRef, saveNow }: EditorScreenProps) {
   const [exportOpen, setExportOpen] = useState(false);
   // The chosen panels that the window has no room for just now.
   const [withoutRoom, setWithoutRoom] = useState<readonly string[]>([]);
+  // The author asked to see a chosen panel that waits for room.
+  const [raised, setRaised] = useState<PanelRaise | null>(null);
+  const showWaitingPanel = useCallback((id: string) => setRaised((last) => ({ id, seq: (last?.seq ?? 0) + 1 })), []);
   // The last changes could not be saved when the author wanted to leave,
   // export or open another entry: the question that is asked, with the reason.
   const [unsaved, setUnsaved] = useState<{ error: string; action: SavingStep } | null>(null);
 
   // Every way of opening another entry (the spine, a new page, an insert)
   // asks, when the edits could not be saved, whether to stay or open it anyway.
+  // Keys typed while it opens go into it once it is shown.
   const select = useCallback(
     async (entry: SpineEntry, discardUnsaved = false) => {
+      const opened = holdKeysWhileOpening();
+      let shown = false;
       try {
-        await session.select(entry, { discardUnsaved });
+        shown = await session.select(entry, { discardUnsaved });
       } catch (error) {
         reportSaveFailure(error);
         setUnsaved({ error: errorText(error), action: { open: entry } });
+      } finally {
+        opened(shown);
       }
     },
     [session],
@@ -235,7 +244,12 @@ function EditorScreen({ session, flushRef, saveNow }: EditorScreenProps) {
         ) : (
           <>
             <ErrorBoundary name="The top bar">
-              <EditorHeader onExport={() => void onExport()} onLeave={() => void onLeave()} panelsWithoutRoom={withoutRoom} />
+              <EditorHeader
+                onExport={() => void onExport()}
+                onLeave={() => void onLeave()}
+                panelsWithoutRoom={withoutRoom}
+                onShowWaitingPanel={showWaitingPanel}
+              />
             </ErrorBoundary>
             <ErrorBoundary name="The formatting toolbar">
               <FormatToolbar />
@@ -244,6 +258,7 @@ function EditorScreen({ session, flushRef, saveNow }: EditorScreenProps) {
         )}
         <PanelRow
           onWithoutRoom={setWithoutRoom}
+          raise={raised}
           panels={[
             {
               id: 'spine',

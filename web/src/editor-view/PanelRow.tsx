@@ -38,12 +38,21 @@ function useWidth(ref: RefObject<HTMLElement | null>): number {
   return width;
 }
 
+/** A request to show a chosen panel that waits for room; `seq` tells one
+ *  request from the next for the same panel. */
+export interface PanelRaise {
+  id: string;
+  seq: number;
+}
+
 /** When each chosen panel was chosen. Panels chosen before the screen came
  *  count as chosen in the order of the list, the first as the most recent
- *  (so that the spine is the last to give way); every later choice is newer. */
-function useChoiceOrder(slots: readonly SidePanelSlot[]): Map<string, number> {
+ *  (so that the spine is the last to give way); every later choice is newer,
+ *  and so is a waiting panel the author asked to see. */
+function useChoiceOrder(slots: readonly SidePanelSlot[], raise: PanelRaise | null): Map<string, number> {
   const order = useRef<Map<string, number> | null>(null);
   const counter = useRef(0);
+  const raised = useRef<PanelRaise | null>(null);
   if (order.current === null) {
     order.current = new Map();
     slots.forEach((slot, index) => {
@@ -54,20 +63,27 @@ function useChoiceOrder(slots: readonly SidePanelSlot[]): Map<string, number> {
     if (!slot.open) order.current.delete(slot.id);
     else if (!order.current.has(slot.id)) order.current.set(slot.id, ++counter.current);
   }
+  if (raise !== null && raise !== raised.current) {
+    raised.current = raise;
+    if (order.current.has(raise.id)) order.current.set(raise.id, ++counter.current);
+  }
   return order.current;
 }
 
 export interface PanelRowProps {
   panels: SidePanelSlot[];
+  /** The latest request to show a panel that waits for room: it is shown,
+   *  and the panels chosen longest ago make room for it. */
+  raise?: PanelRaise | null;
   /** Told which chosen panels are hidden for lack of room, when that changes. */
   onWithoutRoom?: (ids: readonly string[]) => void;
   children: ReactNode;
 }
 
-export function PanelRow({ panels, onWithoutRoom, children }: PanelRowProps) {
+export function PanelRow({ panels, raise = null, onWithoutRoom, children }: PanelRowProps) {
   const rowRef = useRef<HTMLDivElement>(null);
   const rowWidth = useWidth(rowRef);
-  const chosenAt = useChoiceOrder(panels);
+  const chosenAt = useChoiceOrder(panels, raise);
   const rem = remInPx();
 
   const chosen: ChosenPanel[] = panels

@@ -216,13 +216,33 @@ describe('save first and select', () => {
     expect(state().activeEntry).toEqual(two);
   });
 
-  it('a failed load is logged and the previous entry stays', async () => {
+  it('a failed load is logged, said to the author, and the previous entry stays until one opens', async () => {
     const errors = vi.spyOn(console, 'error').mockImplementation(() => {});
-    const { session } = setup({ load: () => Promise.reject('Failed to read chapter: gone') });
+    let fail = true;
+    const { session } = setup({ load: (file) => (fail ? Promise.reject('Failed to read chapter: gone') : Promise.resolve(doc(file))) });
     openAt(one, doc('one'));
-    await session.select(two);
+    expect(await session.select(two)).toBe(false);
     expect(errors).toHaveBeenCalledWith('Failed to load chapter:', 'Failed to read chapter: gone');
     expect(state().activeEntry).toEqual(one);
+    expect(state().loadError).toBe('Failed to load chapter: Failed to read chapter: gone');
+    fail = false;
+    expect(await session.select(two)).toBe(true);
+    expect(state().activeEntry).toEqual(two);
+    expect(state().loadError).toBeNull();
+  });
+
+  it('a failed load overtaken by a later selection says nothing', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const first = deferred<DocumentNode>();
+    const { session } = setup({ load: (file) => (file === '01-one' ? first.promise : Promise.resolve(doc(file))) });
+    openAt(null);
+    const a = session.select(one);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(await session.select(two)).toBe(true);
+    first.reject('Failed to read chapter: gone');
+    expect(await a).toBe(false);
+    expect(state().loadError).toBeNull();
+    expect(state().activeEntry).toEqual(two);
   });
 
   it('of two overlapping selections the later one wins', async () => {

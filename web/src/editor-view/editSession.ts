@@ -91,12 +91,13 @@ export class EditSession {
     }
   }
 
-  /** Opens another entry: saves first, loads it, and shows it. A failed save
-   *  rejects (nothing changes); a failed load is logged and the previous
-   *  entry stays. When several selections overlap, the last one wins. With
+  /** Opens another entry: saves first, loads it, and shows it; answers
+   *  whether it is shown. A failed save rejects (nothing changes); a failed
+   *  load is logged, said in the store's `loadError`, and the previous entry
+   *  stays. When several selections overlap, the last one wins. With
    *  `discardUnsaved` the author has chosen to go on without the edits that
    *  could not be saved: they are dropped instead of written first. */
-  async select(entry: SpineEntry, { discardUnsaved = false } = {}): Promise<void> {
+  async select(entry: SpineEntry, { discardUnsaved = false } = {}): Promise<boolean> {
     const selection = ++this.selectionCount;
     if (discardUnsaved) this.discardUnsaved();
     const { projectPath, activeEntry } = this.store.getState();
@@ -110,23 +111,28 @@ export class EditSession {
     // A failed save makes the early load's answer moot.
     early?.catch(() => {});
     await saved;
-    if (!projectPath || this.disposed || this.store.getState().projectPath !== projectPath) return;
+    if (!projectPath || this.disposed || this.store.getState().projectPath !== projectPath) return false;
     let content: DocumentNode;
     try {
       content = await (early ?? this.commands.loadChapter(projectPath, entry.type, entry.file));
     } catch (error) {
       console.error('Failed to load chapter:', error);
-      return;
+      if (selection === this.selectionCount && !this.disposed)
+        this.store.getState().setLoadError(`Failed to load chapter: ${errorText(error)}`);
+      return false;
     }
-    if (selection !== this.selectionCount || this.disposed) return;
+    if (selection !== this.selectionCount || this.disposed) return false;
     // Edits typed into the shown entry while the other one was loading belong
     // to the shown entry: write them before it is replaced.
     await this.saveFirst();
-    if (selection !== this.selectionCount || this.disposed) return;
+    if (selection !== this.selectionCount || this.disposed) return false;
     for (const [file, stage] of this.held) {
       if (stage === 'deleted') this.held.delete(file);
     }
-    this.store.getState().setActiveEntry(entry, content);
+    const state = this.store.getState();
+    if (state.loadError !== null) state.setLoadError(null);
+    state.setActiveEntry(entry, content);
+    return true;
   }
 
   /** Drops the edits not saved yet, with their retry, and a failing save

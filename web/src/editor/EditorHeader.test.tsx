@@ -8,7 +8,7 @@ const manifest = { title: 'The Long Road Home', spine: [] } as unknown as Projec
 function renderHeader() {
   const onExport = vi.fn();
   const onLeave = vi.fn();
-  render(<EditorHeader onExport={onExport} onLeave={onLeave} />);
+  render(<EditorHeader onExport={onExport} onLeave={onLeave} onShowWaitingPanel={() => {}} />);
   return { onExport, onLeave };
 }
 
@@ -55,18 +55,28 @@ describe('EditorHeader', () => {
     expect(screen.getByTitle(title)).toHaveAttribute('aria-pressed', String(!initially));
   });
 
-  it('each panel switch flips its own panel only, and one whose panel waits for room stays on and says so', () => {
-    render(<EditorHeader onExport={() => {}} onLeave={() => {}} panelsWithoutRoom={['inspector']} />);
+  it('each panel switch flips its own panel only; one whose panel waits for room stays on, says so, and asks for it', () => {
+    const show = vi.fn();
+    const { rerender } = render(
+      <EditorHeader onExport={() => {}} onLeave={() => {}} panelsWithoutRoom={['inspector']} onShowWaitingPanel={show} />,
+    );
     const inspector = screen.getByRole('button', { name: 'Toggle Inspector' });
     expect(inspector).toHaveAttribute('aria-pressed', 'true');
     expect(inspector).toHaveAttribute('title', 'Toggle Inspector (hidden while the window is too narrow)');
     expect(screen.getByRole('button', { name: 'Toggle Sidebar' })).toHaveAttribute('title', 'Toggle Sidebar');
     fireEvent.click(screen.getByRole('button', { name: 'Toggle AI Tools' }));
     expect(useAppStore.getState()).toMatchObject({ sidebarOpen: true, inspectorOpen: true, storyBibleOpen: false, aiToolsOpen: true });
+    // The waiting panel's switch shows it and changes no switch.
+    fireEvent.click(inspector);
+    expect(show).toHaveBeenCalledWith('inspector');
+    expect(useAppStore.getState()).toMatchObject({ sidebarOpen: true, inspectorOpen: true, storyBibleOpen: false, aiToolsOpen: true });
+    // Once it is shown, its switch turns it off.
+    rerender(<EditorHeader onExport={() => {}} onLeave={() => {}} panelsWithoutRoom={['spine']} onShowWaitingPanel={show} />);
     fireEvent.click(inspector);
     expect(useAppStore.getState()).toMatchObject({ sidebarOpen: true, inspectorOpen: false, storyBibleOpen: false, aiToolsOpen: true });
     // A switch that is off shows no waiting panel.
     expect(inspector).toHaveAttribute('title', 'Toggle Inspector');
+    expect(show).toHaveBeenCalledTimes(1);
   });
 
   it('enters focus mode, which closes the side panels', () => {

@@ -17,11 +17,14 @@ export interface EditorHeaderProps {
   /** The chosen panels hidden for now because the window is too narrow
    *  (their ids on the editor screen: spine, inspector, story-bible, ai-tools). */
   panelsWithoutRoom?: readonly string[];
+  /** A click on the switch of such a panel: it is to be shown now, in the
+   *  place of another (no switch changes). */
+  onShowWaitingPanel: (id: string) => void;
 }
 
 const NO_ROOM = 'hidden while the window is too narrow';
 
-export function EditorHeader({ onExport, onLeave, panelsWithoutRoom = [] }: EditorHeaderProps) {
+export function EditorHeader({ onExport, onLeave, panelsWithoutRoom = [], onShowWaitingPanel }: EditorHeaderProps) {
   const title = useAppStore((s) => s.manifest?.title ?? '');
   const isDirty = useAppStore((s) => s.isDirty);
   const saveError = useAppStore((s) => s.saveError);
@@ -48,17 +51,22 @@ export function EditorHeader({ onExport, onLeave, panelsWithoutRoom = [] }: Edit
       <ToolbarButton title="Back to Library" icon={ArrowLeft} onClick={onLeave} />
       <h1 className="ml-1 max-w-48 truncate font-serif text-base font-semibold text-korvi-900">{title}</h1>
       <div className="flex-1" />
-      {panelSwitches.map((p) => (
-        <ToolbarButton
-          key={p.id}
-          title={p.title}
-          icon={p.icon}
-          onClick={p.toggle}
-          active={p.on}
-          notShown={panelsWithoutRoom.includes(p.id) ? NO_ROOM : undefined}
-          tint={p.tint}
-        />
-      ))}
+      {panelSwitches.map((p) => {
+        const waiting = p.on && panelsWithoutRoom.includes(p.id);
+        return (
+          <ToolbarButton
+            key={p.id}
+            title={p.title}
+            icon={p.icon}
+            // The switch of a panel that waits for room shows it; once
+            // shown, the next click turns it off.
+            onClick={waiting ? () => onShowWaitingPanel(p.id) : p.toggle}
+            active={p.on}
+            notShown={waiting ? NO_ROOM : undefined}
+            tint={p.tint}
+          />
+        );
+      })}
       <ToolbarDivider />
       <ToolbarButton title="Focus Mode" icon={Maximize} onClick={toggleFocusMode} />
       <ToolbarDivider />

@@ -6,6 +6,7 @@
 import type { Editor } from '@tiptap/core';
 import { TextSelection } from '@tiptap/pm/state';
 import type { SpineEntry } from '../types';
+import { typeHeldKeys } from './typeAhead';
 
 /** Where the selection ended (its head), per section. */
 const carets = new Map<string, number>();
@@ -40,12 +41,13 @@ function focusIsElsewhere(editor: Editor): boolean {
 /** Moves the keyboard into the text on the next frame (the editor's own
  *  focus waits a frame too, for React), asking again then: the author may
  *  have clicked into a field in the meantime, and keys typed there must stay
- *  there. */
+ *  there. Keys typed while the section opened go in first. */
 function focusTextWhenFree(editor: Editor): void {
   if (focusIsElsewhere(editor)) return;
   requestAnimationFrame(() => {
     if (editor.isDestroyed || focusIsElsewhere(editor)) return;
     editor.view.focus();
+    typeHeldKeys(editor);
     editor.commands.scrollIntoView();
   });
 }

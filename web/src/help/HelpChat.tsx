@@ -57,6 +57,20 @@ export default function HelpChat({ onClose, baseUrl = SUPPORT_BASE_URL }: HelpCh
     inputRef.current?.focus();
   }, [pending]);
 
+  // "Talk to a human" keeps the keyboard while its request runs (it is not
+  // disabled, a second press is ignored); after a hand-over it is gone, and
+  // the keyboard goes to the question field, or to the messages while a
+  // question is pending there.
+  const messagesRef = useRef<HTMLDivElement>(null);
+  const handedOver = useRef(false);
+  useEffect(() => {
+    if (!escalated || handedOver.current) return;
+    handedOver.current = true;
+    const at = document.activeElement;
+    if (at !== null && at !== document.body && at.isConnected) return;
+    (inputRef.current && !inputRef.current.disabled ? inputRef.current : messagesRef.current)?.focus();
+  }, [escalated]);
+
   const append = (message: ChatMessage) => {
     if (alive.current) setMessages((list) => [...list, message]);
   };
@@ -113,7 +127,12 @@ export default function HelpChat({ onClose, baseUrl = SUPPORT_BASE_URL }: HelpCh
       className="flex h-[min(600px,80vh)] w-full max-w-lg flex-col"
     >
       <DialogHeader title="Help & Support" icon={LifeBuoy} onClose={onClose} />
-      <div className="flex-1 space-y-3 overflow-y-auto px-4 py-3" data-testid="help-messages">
+      <div
+        ref={messagesRef}
+        tabIndex={-1}
+        className="flex-1 space-y-3 overflow-y-auto px-4 py-3 focus:outline-none"
+        data-testid="help-messages"
+      >
         {messages.map((m, i) =>
           m.role === 'system' ? (
             <div key={i} data-role="system" className="rounded bg-korvi-100 px-3 py-2 text-xs italic text-korvi-500">
@@ -177,8 +196,8 @@ export default function HelpChat({ onClose, baseUrl = SUPPORT_BASE_URL }: HelpCh
           conversationId && (
             <button
               type="button"
-              className="underline hover:text-korvi-800 disabled:opacity-50"
-              disabled={escalating}
+              className="underline hover:text-korvi-800 aria-disabled:opacity-50"
+              aria-disabled={escalating || undefined}
               onClick={() => void escalate()}
             >
               {escalating ? 'Sending...' : 'Talk to a human'}

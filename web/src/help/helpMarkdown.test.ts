@@ -50,6 +50,17 @@ const cases: { name: string; text: string; blocks: HelpBlock[] }[] = [
       { kind: 'paragraph', text: 'more' },
     ],
   },
+  {
+    name: 'Windows line ends read as line feeds',
+    text: 'Steps:\r\n- Open Export\r\n- Pick EPUB\r\n\r\n1. First\r\n2. Second\r\nDone.\r\n```\r\ncode\r\n```',
+    blocks: [
+      { kind: 'paragraph', text: 'Steps:' },
+      { kind: 'bullets', items: ['Open Export', 'Pick EPUB'] },
+      { kind: 'numbered', items: ['First', 'Second'] },
+      { kind: 'paragraph', text: 'Done.' },
+      { kind: 'code', text: 'code' },
+    ],
+  },
   { name: 'only white space', text: '  \n\t\n', blocks: [] },
   { name: 'empty', text: '', blocks: [] },
   { name: 'a dash without a blank is text', text: '-no', blocks: [{ kind: 'paragraph', text: '-no' }] },

@@ -28,7 +28,8 @@ function listItems(lines: string[], start: number, form: RegExp): [string[], num
 }
 
 export function parse_help_markdown(text: string): HelpBlock[] {
-  const lines = text.split('\n');
+  // Answers written with Windows line ends ("\r\n") read as line feeds.
+  const lines = text.split(/\r?\n/);
   const blocks: HelpBlock[] = [];
   let i = 0;
   while (i < lines.length) {

@@ -1,6 +1,6 @@
 // The inspector's cover: shows the project's cover image and lets the
 // author add, replace or remove it.
-import { Image, ImagePlus, Trash2, type LucideIcon } from 'lucide-react';
+import { BookOpen, Image, ImagePlus, Trash2, type LucideIcon } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { commands } from '../commands/client';
 import { errorText } from '../common/errorText';
@@ -8,8 +8,12 @@ import { chooseCover, loadCover, removeCover } from './coverActions';
 import { chooseCoverFile } from './coverFile';
 import { SectionHeading } from './SectionHeading';
 
+export const COVER_NOT_SHOWN = 'The cover image cannot be shown: its file is not a picture this program can read. Replace or remove it.';
+
 export function CoverSection({ projectPath }: { projectPath: string | null }) {
   const [dataUrl, setDataUrl] = useState('');
+  // The stored cover file is no picture that can be drawn.
+  const [broken, setBroken] = useState(false);
   const [busy, setBusy] = useState(false);
   const [removing, setRemoving] = useState(false);
   const [error, setError] = useState('');
@@ -19,6 +23,7 @@ export function CoverSection({ projectPath }: { projectPath: string | null }) {
 
   useEffect(() => {
     setDataUrl('');
+    setBroken(false);
     setError('');
     if (!projectPath) return;
     let live = true;
@@ -40,7 +45,10 @@ export function CoverSection({ projectPath }: { projectPath: string | null }) {
     setError('');
     try {
       const url = await chooseCover(commands, path, chooseCoverFile, () => setBusy(true));
-      if (url !== null && current.current === path) setDataUrl(url);
+      if (url !== null && current.current === path) {
+        setDataUrl(url);
+        setBroken(false);
+      }
     } catch (failure) {
       if (current.current === path) setError(`Failed to set cover image: ${errorText(failure)}`);
     } finally {
@@ -68,8 +76,22 @@ export function CoverSection({ projectPath }: { projectPath: string | null }) {
       <SectionHeading icon={Image} title="Cover" />
       {dataUrl ? (
         <div className="group relative overflow-hidden rounded-md border border-korvi-200">
-          <img src={dataUrl} alt="Book cover" className="max-h-[280px] w-full object-contain" />
-          <div className="absolute inset-0 flex items-center justify-center gap-3 bg-black/0 opacity-0 transition group-hover:bg-black/40 group-hover:opacity-100 group-focus-within:bg-black/40 group-focus-within:opacity-100">
+          {broken ? (
+            <div className="flex aspect-[2/3] max-h-[280px] w-full items-center justify-center bg-korvi-100" data-testid="cover-fallback">
+              <BookOpen size={40} className="text-korvi-300" aria-hidden="true" />
+            </div>
+          ) : (
+            <img src={dataUrl} alt="Book cover" onError={() => setBroken(true)} className="max-h-[280px] w-full object-contain" />
+          )}
+          {/* Over a cover that cannot be shown the buttons stay in sight:
+              replacing or removing it is what the author has to do. */}
+          <div
+            className={`absolute inset-0 flex justify-center gap-3 transition ${
+              broken
+                ? 'items-end pb-4'
+                : 'items-center bg-black/0 opacity-0 group-hover:bg-black/40 group-hover:opacity-100 group-focus-within:bg-black/40 group-focus-within:opacity-100'
+            }`}
+          >
             <CoverAction title="Replace cover" icon={ImagePlus} tone="text-korvi-800" disabled={busy} onClick={() => void choose()} />
             <CoverAction title="Remove cover" icon={Trash2} tone="text-red-600" disabled={removing} onClick={() => void remove()} />
           </div>
@@ -84,6 +106,11 @@ export function CoverSection({ projectPath }: { projectPath: string | null }) {
           <ImagePlus className="h-5 w-5" aria-hidden="true" />
           {busy ? 'Loading...' : 'Add Cover Image'}
         </button>
+      )}
+      {dataUrl && broken && (
+        <p role="alert" className="mt-1.5 text-[11px] text-red-700">
+          {COVER_NOT_SHOWN}
+        </p>
       )}
       {error && (
         <p role="alert" className="mt-1.5 text-[11px] [overflow-wrap:anywhere] text-red-700">
@@ -113,7 +140,7 @@ function CoverAction({ title, icon: Icon, tone, disabled, onClick }: CoverAction
       aria-label={title}
       disabled={disabled}
       onClick={onClick}
-      className={`rounded-full bg-white/90 p-2 ${tone} hover:bg-white disabled:opacity-50`}
+      className={`rounded-full bg-white/90 p-2 shadow-sm ${tone} hover:bg-white disabled:opacity-50`}
     >
       <Icon className="h-4 w-4" aria-hidden="true" />
     </button>

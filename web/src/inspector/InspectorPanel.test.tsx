@@ -3,6 +3,7 @@ import userEvent from '@testing-library/user-event';
 import { resetAppStore, useAppStore } from '../store/appStore';
 import type { ProjectManifest } from '../types';
 import { connectFileDialog } from './coverFile';
+import { COVER_NOT_SHOWN } from './CoverSection';
 import { InspectorPanel } from './InspectorPanel';
 import { deferred } from '../test/deferred';
 
@@ -220,6 +221,20 @@ describe('cover', () => {
     await userEvent.click(screen.getByRole('button', { name: 'Remove cover' }));
     expect(api.removeCoverImage).toHaveBeenCalledWith('/books/tide');
     expect(await screen.findByRole('button', { name: /Add Cover Image/ })).toBeInTheDocument();
+  });
+
+  it('a cover file that does not draw shows the book, says so, and can be replaced', async () => {
+    api.getCoverImage.mockResolvedValue({ dataUrl: png });
+    setup();
+    fireEvent.error(await screen.findByRole('img', { name: 'Book cover' }));
+    expect(screen.queryByRole('img', { name: 'Book cover' })).toBeNull();
+    expect(screen.getByTestId('cover-fallback')).toBeInTheDocument();
+    expect(screen.getByRole('alert')).toHaveTextContent(COVER_NOT_SHOWN);
+    dialog.open.mockResolvedValue('/home/ana/new.jpg');
+    api.setCoverImage.mockResolvedValue({ dataUrl: 'data:image/jpeg;base64,BBBB' });
+    await userEvent.click(screen.getByRole('button', { name: 'Replace cover' }));
+    expect(await screen.findByRole('img', { name: 'Book cover' })).toHaveAttribute('src', 'data:image/jpeg;base64,BBBB');
+    expect(screen.queryByRole('alert')).toBeNull();
   });
 
   it('a failed cover change keeps the image, logs and tells the author', async () => {

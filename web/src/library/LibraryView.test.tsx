@@ -1,4 +1,4 @@
-import { render, screen, waitFor, within } from '@testing-library/react';
+import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { resetAppStore, useAppStore } from '../store/appStore';
 import { chapter, deferred, fakeBackend, manifestWith } from '../test/fakeBackend';
@@ -92,6 +92,17 @@ describe('library view', () => {
     render(<LibraryView />);
     await screen.findByText('Alpha');
     await waitFor(() => expect(screen.queryByAltText('Alpha')).not.toBeInTheDocument());
+  });
+
+  it('a cover file that does not draw leaves the book in its place', async () => {
+    fakeBackend({
+      list_projects: () => [project({ title: 'Alpha', hasCover: true })],
+      get_cover_image: () => ({ dataUrl: 'data:image/png;base64,bm90IGEgcGljdHVyZQ==' }),
+    });
+    render(<LibraryView />);
+    fireEvent.error(await screen.findByAltText('Alpha'));
+    expect(screen.queryByAltText('Alpha')).not.toBeInTheDocument();
+    expect(screen.getByRole('button', { name: /Alpha/ }).querySelector('svg.lucide-book-open')).not.toBeNull();
   });
 
   it('a failed list is logged and shows the empty state', async () => {

@@ -1,5 +1,5 @@
 // The dialog that names a new book and its author.
-import type { KeyboardEvent } from 'react';
+import { useEffect, useRef, type KeyboardEvent } from 'react';
 import { Dialog, DialogButton, DialogError, DialogFooter, DialogTitle } from '../common/Dialog';
 import { TextField } from '../common/fields';
 import { useDiscardQuestion } from '../common/useDiscardQuestion';
@@ -27,6 +27,17 @@ export function NewProjectDialog({
   onCreate,
   onCancel,
 }: NewProjectDialogProps) {
+  // "Create" is disabled while it runs, which takes the keyboard from it:
+  // after a failure the keyboard goes back to the title, to mend it (a field
+  // that had it keeps it).
+  const titleRef = useRef<HTMLInputElement>(null);
+  useEffect(() => {
+    if (error === '' || busy) return;
+    const field = titleRef.current;
+    const box = field?.closest('[role="dialog"]');
+    const at = document.activeElement;
+    if (field && !(at instanceof HTMLInputElement && box?.contains(at))) field.focus();
+  }, [error, busy]);
   const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
     if (event.key === 'Enter') {
       event.preventDefault();
@@ -50,6 +61,7 @@ export function NewProjectDialog({
         label="Book Title"
         className="mb-3 block"
         autoFocus
+        ref={titleRef}
         value={title}
         placeholder="My Great Novel"
         onValueChange={onTitleChange}

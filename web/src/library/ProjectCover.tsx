@@ -11,10 +11,13 @@ interface ProjectCoverProps {
 
 export function ProjectCover({ projectPath, title }: ProjectCoverProps) {
   const [dataUrl, setDataUrl] = useState<string | null>(null);
+  // The cover file is no picture the web view can draw.
+  const [broken, setBroken] = useState(false);
 
   useEffect(() => {
     let current = true;
     setDataUrl(null);
+    setBroken(false);
     commands
       .getCoverImage(projectPath)
       .then((cover) => {
@@ -28,9 +31,10 @@ export function ProjectCover({ projectPath, title }: ProjectCoverProps) {
     };
   }, [projectPath]);
 
-  // Only picture data may become an image source.
-  if (dataUrl === null || !dataUrl.startsWith('data:image/')) {
+  // Only picture data may become an image source; one that does not draw
+  // leaves the book in its place, not a broken-image mark.
+  if (dataUrl === null || broken || !dataUrl.startsWith('data:image/')) {
     return <BookOpen size={40} className="text-korvi-300" aria-hidden="true" />;
   }
-  return <img src={dataUrl} alt={title} className="h-full w-full object-cover" />;
+  return <img src={dataUrl} alt={title} onError={() => setBroken(true)} className="h-full w-full object-cover" />;
 }

@@ -15,6 +15,9 @@ export interface AppState {
   /** Why the last save of the open section failed; null once a save of
    *  its latest change has succeeded. */
   saveError: string | null;
+  /** Why the entry the author last asked for could not be opened; null
+   *  once another one opens. */
+  loadError: string | null;
   view: View;
   sidebarOpen: boolean;
   inspectorOpen: boolean;
@@ -34,6 +37,7 @@ export interface AppActions {
   markDirty: () => void;
   markClean: () => void;
   setSaveError: (error: string | null) => void;
+  setLoadError: (error: string | null) => void;
   toggleSidebar: () => void;
   toggleInspector: () => void;
   toggleStoryBible: () => void;
@@ -58,6 +62,7 @@ export const initialAppState: AppState = {
   activeContent: null,
   isDirty: false,
   saveError: null,
+  loadError: null,
   view: 'library',
   sidebarOpen: true,
   inspectorOpen: true,
@@ -97,6 +102,7 @@ export const useAppStore = create<AppStore>()((set) => ({
   markDirty: () => set({ isDirty: true }),
   markClean: () => set({ isDirty: false }),
   setSaveError: (error) => set({ saveError: error }),
+  setLoadError: (error) => set({ loadError: error }),
 
   toggleSidebar: () => set((s) => ({ sidebarOpen: !s.sidebarOpen })),
   toggleInspector: () => set((s) => ({ inspectorOpen: !s.inspectorOpen })),

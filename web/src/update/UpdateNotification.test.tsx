@@ -130,7 +130,28 @@ describe('UpdateNotification', () => {
     await act(async () => {
       fireEvent.click(screen.getByText('Download & install'));
     });
-    expect(screen.getByTestId('update-card').textContent).toBe('Update failedThe download is not a Linux program; nothing was installed');
+    expect(screen.getByTestId('update-card').textContent).toBe(
+      'Update failedThe download is not a Linux program; nothing was installedTry again',
+    );
+  });
+
+  it('"Try again" runs the failed download again, with no second check', async () => {
+    updater.check.mockResolvedValue(offer);
+    updater.downloadAndInstall.mockRejectedValueOnce('Failed to download the update: connection reset').mockResolvedValueOnce();
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    render(<UpdateNotification />);
+    await afterDelay();
+    await act(async () => {
+      fireEvent.click(screen.getByText('Download & install'));
+    });
+    expect(screen.getByText('Update failed')).toBeInTheDocument();
+    await act(async () => {
+      fireEvent.click(screen.getByRole('button', { name: 'Try again' }));
+    });
+    expect(screen.getByText('v0.4.0 ready — restart to apply.')).toBeInTheDocument();
+    expect(updater.downloadAndInstall.mock.calls.map((call) => call[0])).toEqual([7, 7]);
+    await afterDelay();
+    expect(updater.check).toHaveBeenCalledTimes(1);
   });
 
   it('only warns when the check fails', async () => {

@@ -75,6 +75,7 @@ export default function UpdateNotification() {
     if (!held) return;
     setStatus('downloading');
     setDownloaded(0);
+    setTotal(0);
     try {
       await downloadAndInstall(held.rid, (event: DownloadEvent) => {
         if (event.event === 'Started') setTotal(event.data.contentLength ?? 0);
@@ -152,6 +153,15 @@ export default function UpdateNotification() {
               <CloseButton onClick={() => setDismissed(true)} />
             </div>
             <p className="mt-1 line-clamp-2 text-korvi-600">{error}</p>
+            {/* The update the check found is still held: only the download
+                and installation run again. */}
+            <button
+              type="button"
+              onClick={() => void install()}
+              className="mt-3 rounded bg-korvi-800 px-3 py-1.5 font-medium text-korvi-50 hover:bg-korvi-900"
+            >
+              Try again
+            </button>
           </>
         )}
       </div>
