@@ -6,6 +6,7 @@ import { commands } from '../commands/client';
 import { Dialog, DialogBody, DialogButton, DialogError, DialogFooter, DialogHeader } from '../common/Dialog';
 import { errorText } from '../common/errorText';
 import { FieldLabel, SelectField, TextAreaField, TextField, TextInput } from '../common/fields';
+import { ReadOnlyNotice } from '../common/ReadOnlyNotice';
 import { useDiscardQuestion } from '../common/useDiscardQuestion';
 import { useAppStore } from '../store/appStore';
 import type { NoteCategory } from '../types';
@@ -21,6 +22,9 @@ interface NoteEditorDialogProps {
 }
 
 const NO_COLOR_SWATCH = '#f1f0ee';
+
+export const UNREADABLE_NOTE_MESSAGE =
+  'This note contains formatting or content that the Notes box cannot show. It is shown read-only as plain text, and saving keeps it as it is.';
 const deps: NoteDeps = { commands, store: useAppStore };
 
 export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEditorDialogProps) {
@@ -298,10 +302,12 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
           )}
         </div>
 
+        {draft.loaded?.readOnly && <ReadOnlyNotice>{UNREADABLE_NOTE_MESSAGE}</ReadOnlyNotice>}
         <TextAreaField
           label="Notes"
           rows={10}
           spellCheck
+          readOnly={draft.loaded?.readOnly}
           value={draft.body}
           onValueChange={(body) => update({ body })}
           placeholder="Write your notes here... backstory, personality traits, descriptions, relationships, plot connections..."
