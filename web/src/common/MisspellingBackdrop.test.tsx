@@ -1,9 +1,14 @@
 import { act, fireEvent, render } from '@testing-library/react';
 import { useState } from 'react';
 import { SPELLING_HANDLER, setSpellCheckLanguage } from '../shell/spellCheck';
-import { TextAreaField } from './fields';
+import { TextAreaField, TextField } from './fields';
 
 const MISSPELT = new Set(['qiuet', 'vioce', 'Teh']);
+
+function Title({ start }: { start: string }) {
+  const [value, setValue] = useState(start);
+  return <TextField label="Title" spellCheck value={value} onValueChange={setValue} />;
+}
 
 function Body({ start }: { start: string }) {
   const [value, setValue] = useState(start);
@@ -34,7 +39,7 @@ describe('misspellings of a text area', () => {
     await answers();
     expect(marked(container)).toEqual(['qiuet', 'vioce']);
     const backdrop = container.querySelector('[data-misspellings]')!;
-    expect(backdrop.textContent).toBe('A qiuet woman\nwith a sharp vioce.\u200b');
+    expect([...backdrop.children].map((line) => line.textContent)).toEqual(['A qiuet woman\u200b', 'with a sharp vioce.\u200b']);
     expect(backdrop.previousElementSibling).toBe(container.querySelector('textarea'));
   });
 
@@ -50,5 +55,30 @@ describe('misspellings of a text area', () => {
     fireEvent.keyUp(area);
     await answers();
     expect(marked(container)).toEqual(['Teh']);
+  });
+
+  it('marks a changed line again and keeps the marks of the others', async () => {
+    const { container } = render(<Body start={'A qiuet woman\nwith a sharp vioce.'} />);
+    await answers();
+    fireEvent.change(container.querySelector('textarea')!, { target: { value: 'A quiet woman\nwith a sharp vioce.\nTeh end' } });
+    await answers();
+    expect(marked(container)).toEqual(['vioce', 'Teh']);
+  });
+});
+
+describe('misspellings of a one-line input', () => {
+  it('marks the misspelt words of its text as it was opened, on one line beneath the input', async () => {
+    const { container } = render(<Title start="Teh qiuet captain" />);
+    await answers();
+    expect(marked(container)).toEqual(['Teh', 'qiuet']);
+    const backdrop = container.querySelector('[data-misspellings]')!;
+    expect(backdrop.previousElementSibling).toBe(container.querySelector('input'));
+    expect(backdrop).toHaveClass('whitespace-pre');
+    expect(container.querySelector('input')).toHaveStyle({ backgroundColor: 'rgba(0, 0, 0, 0)' });
+  });
+
+  it('an input without spelling has no copy beneath it', () => {
+    const { container } = render(<TextField label="Search" value="Teh" onValueChange={() => {}} />);
+    expect(container.querySelector('[data-misspellings]')).toBeNull();
   });
 });

@@ -25,18 +25,31 @@ type InputProps = Omit<InputHTMLAttributes<HTMLInputElement>, 'onChange' | 'valu
 };
 
 /** A one-line text input with the fields' look; it fills its row unless
- *  `className` sizes it. */
+ *  `className` sizes it. With spelling checked, the misspelt words of the
+ *  text as it stands are marked beneath it. */
 export function TextInput({ value, onValueChange, className = 'w-full', autoFocus, ...rest }: InputProps) {
-  return (
+  const own = useRef<HTMLInputElement>(null);
+  const input = (
     <input
       type="text"
       {...rest}
+      ref={rest.spellCheck ? own : rest.ref}
       autoFocus={autoFocus}
       data-autofocus={autoFocus ? '' : undefined}
       value={value}
       onChange={(event) => onValueChange(event.target.value)}
-      className={`${inputLook} ${className}`}
+      className={rest.spellCheck ? `${inputLook} relative z-[1] block w-full` : `${inputLook} ${className}`}
+      // The marks beneath show through.
+      style={rest.spellCheck ? { ...rest.style, backgroundColor: 'transparent' } : rest.style}
     />
+  );
+  if (!rest.spellCheck) return input;
+  // The box around both takes the input's place in its row.
+  return (
+    <span className={`relative block ${className}`}>
+      {input}
+      <MisspellingBackdrop field={own} text={value} className={inputLook} singleLine />
+    </span>
   );
 }
 
@@ -131,7 +144,7 @@ export function TextAreaField({
       {rest.spellCheck ? (
         <span className="relative block">
           {textArea}
-          <MisspellingBackdrop area={area} text={value} className={look} />
+          <MisspellingBackdrop field={area} text={value} className={look} />
         </span>
       ) : (
         textArea

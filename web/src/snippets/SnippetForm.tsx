@@ -32,7 +32,7 @@ const SECTION_OPTIONS = [
 ] as const;
 
 export const UNREADABLE_SNIPPET_MESSAGE =
-  'This snippet contains content that this form cannot show. It is shown read-only as plain text, ' + 'and saving keeps it as it is.';
+  'This snippet contains content that this form cannot show. It is shown read-only as plain text, and saving keeps it as it is.';
 
 function isDocument(content: unknown): content is DocumentNode {
   return content !== null && typeof content === 'object' && !Array.isArray(content) && (content as { type?: unknown }).type === 'doc';
@@ -101,6 +101,7 @@ export function SnippetForm({ snippet, defaultTarget, onSave, onCancel, onChange
         <TextField
           label="Title"
           autoFocus
+          spellCheck
           value={values.title}
           onValueChange={(title) => update({ title })}
           placeholder="e.g. About the Author"
@@ -127,6 +128,7 @@ export function SnippetForm({ snippet, defaultTarget, onSave, onCancel, onChange
               Description <span className="font-normal text-korvi-400">(optional)</span>
             </>
           }
+          spellCheck
           value={values.description}
           onValueChange={(description) => update({ description })}
           placeholder="Brief description to help you find this snippet later"

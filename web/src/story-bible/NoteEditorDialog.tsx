@@ -134,6 +134,7 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
         <TextField
           label="Title"
           autoFocus
+          spellCheck
           value={draft.title}
           onValueChange={(title) => update({ title })}
           placeholder="e.g. Captain Elara Voss"
@@ -276,6 +277,7 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
                 <div key={index} className="flex gap-2" data-testid="field-row">
                   <TextInput
                     value={field.key}
+                    spellCheck
                     onValueChange={(key) => setField(index, { key })}
                     placeholder="Field name"
                     aria-label="Field name"
@@ -283,6 +285,7 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
                   />
                   <TextInput
                     value={field.value}
+                    spellCheck
                     onValueChange={(value) => setField(index, { value })}
                     placeholder="Value"
                     aria-label={field.key.trim() === '' ? 'Value' : field.key}
