@@ -127,7 +127,7 @@ describe('misspellings of text as it stands', () => {
     const shot = await paintedScreenshot(session, 'spelling-note');
     const red = redPixels(shot, await boxOf(session, `${body} textarea`));
     assert.ok(red > 15, `red under the typos: ${red} pixels`);
-    for (const field of [`${title} input`, `${details} input[aria-label="Role"]`]) {
+    for (const field of [`${title} input`, `${details} textarea[aria-label="Role"]`]) {
       const under = redPixels(shot, await boxOf(session, field));
       assert.ok(under > 5, `red under the typo of ${field}: ${under} pixels`);
     }

@@ -126,7 +126,7 @@ describe('stored content a form cannot edit', () => {
         await session.click(await waitForElement(session, '[title="Toggle Story Bible"]'));
       }
       await clickByText(session, 'Elara', '[data-testid="note-row"]');
-      const body = '[role="dialog"] textarea';
+      const body = '[role="dialog"] textarea[placeholder^="Write your notes"]';
       await waitForElement(session, body);
       assert.equal(await session.execute(`return document.querySelector(arguments[0]).readOnly`, body), true);
       assert.equal(await session.execute(`return document.querySelector(arguments[0]).value`, body), 'Born at sea.\na scar');

@@ -12,11 +12,12 @@
 import { memo, useEffect, useLayoutEffect, useReducer, useRef, useState, type RefObject } from 'react';
 import { spelling, wordsOf } from '../shell/spellCheck';
 
-/** The longest one-line text that is copied: a line of many thousand
- *  characters costs the engine a great deal to lay out, and an input shows a
- *  few dozen of them at a time. Beyond it the window's own marks of what is
- *  typed remain. */
-export const SINGLE_LINE_LIMIT = 2000;
+/** The longest line that is copied: a line of many thousand characters
+ *  costs the engine a great deal to lay out again after every key, and the
+ *  field shows a few lines of it at a time. A text with a longer line gets
+ *  no copy (every line would have to be there to keep the others in place);
+ *  the window's own marks of what is typed remain. */
+export const LONG_LINE = 10000;
 
 interface Piece {
   text: string;
@@ -140,7 +141,8 @@ export function MisspellingBackdrop({
     };
   }, [field, singleLine]);
 
-  const lines = !singleLine ? text.split('\n') : text.length <= SINGLE_LINE_LIMIT ? [text] : [];
+  const split = singleLine ? [text] : text.split('\n');
+  const lines = split.some((line) => line.length > LONG_LINE) ? [] : split;
   let start = 0;
   return (
     <div

@@ -114,17 +114,16 @@ type TextAreaProps = Omit<TextareaHTMLAttributes<HTMLTextAreaElement>, 'onChange
   areaClassName?: string;
 };
 
-/** A caption and a text area of several lines. With spelling checked, the
- *  misspelt words of the text as it stands are marked beneath it. */
-export function TextAreaField({
-  label,
-  className = 'block',
-  hint,
+/** A text area with the fields' look; `className` places it in its row.
+ *  With spelling checked, the misspelt words of the text as it stands are
+ *  marked beneath it. */
+export function TextArea({
   value,
   onValueChange,
+  className = 'block',
   areaClassName = '',
   ...rest
-}: Labelled & TextAreaProps) {
+}: TextAreaProps & { className?: string }) {
   const area = useRef<HTMLTextAreaElement>(null);
   const look = `${inputLook} w-full ${areaClassName}`;
   const textArea = (
@@ -133,22 +132,26 @@ export function TextAreaField({
       ref={area}
       value={value}
       onChange={(event) => onValueChange(event.target.value)}
-      className={rest.spellCheck ? `${look} relative z-[1] block` : look}
+      className={rest.spellCheck ? `${look} relative z-[1] block` : `${look} ${className}`}
       // The marks beneath show through.
       style={rest.spellCheck ? { ...rest.style, backgroundColor: 'transparent' } : rest.style}
     />
   );
+  if (!rest.spellCheck) return textArea;
+  return (
+    <span className={`relative ${className}`}>
+      {textArea}
+      <MisspellingBackdrop field={area} text={value} className={look} />
+    </span>
+  );
+}
+
+/** A caption and a text area of several lines. */
+export function TextAreaField({ label, className = 'block', hint, ...area }: Labelled & TextAreaProps) {
   return (
     <label className={className}>
       <FieldLabel>{label}</FieldLabel>
-      {rest.spellCheck ? (
-        <span className="relative block">
-          {textArea}
-          <MisspellingBackdrop field={area} text={value} className={look} />
-        </span>
-      ) : (
-        textArea
-      )}
+      <TextArea {...area} />
       {hint && <FieldHint>{hint}</FieldHint>}
     </label>
   );

@@ -5,7 +5,7 @@ import { useEffect, useRef, useState } from 'react';
 import { commands } from '../commands/client';
 import { Dialog, DialogBody, DialogButton, DialogError, DialogFooter, DialogHeader } from '../common/Dialog';
 import { errorText } from '../common/errorText';
-import { FieldLabel, SelectField, TextAreaField, TextField, TextInput } from '../common/fields';
+import { FieldLabel, SelectField, TextArea, TextAreaField, TextField, TextInput } from '../common/fields';
 import { ReadOnlyNotice } from '../common/ReadOnlyNotice';
 import { useDiscardQuestion } from '../common/useDiscardQuestion';
 import { useAppStore } from '../store/appStore';
@@ -283,13 +283,17 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
                     aria-label="Field name"
                     className="w-36 shrink-0 font-semibold"
                   />
-                  <TextInput
+                  {/* A text area of one line: a value may be long or hold
+                      line breaks, which a one-line input would cut or drop. */}
+                  <TextArea
+                    rows={1}
                     value={field.value}
                     spellCheck
                     onValueChange={(value) => setField(index, { value })}
                     placeholder="Value"
                     aria-label={field.key.trim() === '' ? 'Value' : field.key}
-                    className="min-w-0 flex-1"
+                    className="block min-w-0 flex-1"
+                    areaClassName="resize-y"
                   />
                   <button
                     type="button"

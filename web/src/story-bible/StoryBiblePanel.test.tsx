@@ -310,6 +310,28 @@ describe('NoteEditorDialog', () => {
     expect(args.content).toBe(stored.content);
   });
 
+  it('a detail value is shown and saved whole, line breaks and all', async () => {
+    const long = `${'word '.repeat(120_000)}end`;
+    const dialog = await openStored({
+      ...plainStored,
+      fields: [
+        { key: 'Role', value: 'Captain\nof the Gull' },
+        { key: 'History', value: long },
+      ],
+    });
+    const role = within(dialog).getByRole('textbox', { name: 'Role' });
+    expect(role).toHaveValue('Captain\nof the Gull');
+    expect(within(dialog).getByRole('textbox', { name: 'History' })).toHaveValue(long);
+    fireEvent.change(role, { target: { value: 'Captain\nof the Gull, once' } });
+    api.saveNote.mockResolvedValue(stored);
+    await userEvent.click(within(dialog).getByRole('button', { name: 'Save Changes' }));
+    await waitFor(() => expect(api.saveNote).toHaveBeenCalled());
+    expect(api.saveNote.mock.calls[0][0].fields).toEqual([
+      { key: 'Role', value: 'Captain\nof the Gull, once' },
+      { key: 'History', value: long },
+    ]);
+  });
+
   it('a plain body opens editable, without a notice', async () => {
     const dialog = await openStored(plainStored);
     expect(within(dialog).getByPlaceholderText(/Write your notes here/)).not.toHaveAttribute('readonly');
