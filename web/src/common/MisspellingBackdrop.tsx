@@ -11,13 +11,26 @@
 // of the whole text, however long the note is.
 import { memo, useEffect, useLayoutEffect, useReducer, useRef, useState, type RefObject } from 'react';
 import { spelling, wordsOf } from '../shell/spellCheck';
+import { afterSpellingPaint } from './afterPaint';
 
-/** The longest line that is copied: a line of many thousand characters
- *  costs the engine a great deal to lay out again after every key, and the
- *  field shows a few lines of it at a time. A text with a longer line gets
- *  no copy (every line would have to be there to keep the others in place);
- *  the window's own marks of what is typed remain. */
+/** The longest line that is checked: the window checks the whole line
+ *  (paragraph) around the caret after every key, which for a line of many
+ *  thousand characters takes seconds, and laying out a copy of it again
+ *  costs much too. A field with a longer line is not checked at all (its
+ *  spelling turned off, no copy). */
 export const LONG_LINE = 10000;
+
+/** Whether some line of `text` is longer than LONG_LINE. */
+export function hasLongLine(text: string): boolean {
+  if (text.length <= LONG_LINE) return false;
+  let start = 0;
+  for (;;) {
+    const end = text.indexOf('\n', start);
+    if ((end === -1 ? text.length : end) - start > LONG_LINE) return true;
+    if (end === -1) return false;
+    start = end + 1;
+  }
+}
 
 interface Piece {
   text: string;
@@ -91,6 +104,10 @@ export function MisspellingBackdrop({
 }) {
   const backdrop = useRef<HTMLDivElement>(null);
   const [typingAt, setTypingAt] = useState<number | null>(null);
+  // The copy is made once the field itself is painted: a long note shows its
+  // text first, as a section does before its marks.
+  const [copied, setCopied] = useState(false);
+  useEffect(() => afterSpellingPaint(() => setCopied(true)), []);
 
   // The backdrop follows the field's size, scroll bar and scrolling.
   useLayoutEffect(() => {
@@ -141,8 +158,7 @@ export function MisspellingBackdrop({
     };
   }, [field, singleLine]);
 
-  const split = singleLine ? [text] : text.split('\n');
-  const lines = split.some((line) => line.length > LONG_LINE) ? [] : split;
+  const lines = !copied || hasLongLine(text) ? [] : singleLine ? [text] : text.split('\n');
   let start = 0;
   return (
     <div

@@ -3,7 +3,7 @@
 // drift apart.
 import { ChevronDown } from 'lucide-react';
 import { useRef, type InputHTMLAttributes, type ReactNode, type Ref, type SelectHTMLAttributes, type TextareaHTMLAttributes } from 'react';
-import { MisspellingBackdrop } from './MisspellingBackdrop';
+import { hasLongLine, MisspellingBackdrop } from './MisspellingBackdrop';
 
 const inputLook =
   'rounded-md border border-korvi-200 bg-white px-2.5 py-1.5 text-sm text-korvi-900 placeholder:text-korvi-400 focus:border-korvi-500 focus:ring-1 focus:ring-korvi-500 focus:outline-none';
@@ -34,6 +34,7 @@ export function TextInput({ value, onValueChange, className = 'w-full', autoFocu
       type="text"
       {...rest}
       ref={rest.spellCheck ? own : rest.ref}
+      spellCheck={rest.spellCheck && !hasLongLine(value)}
       autoFocus={autoFocus}
       data-autofocus={autoFocus ? '' : undefined}
       value={value}
@@ -130,6 +131,7 @@ export function TextArea({
     <textarea
       {...rest}
       ref={area}
+      spellCheck={rest.spellCheck && !hasLongLine(value)}
       value={value}
       onChange={(event) => onValueChange(event.target.value)}
       className={rest.spellCheck ? `${look} relative z-[1] block` : `${look} ${className}`}
