@@ -64,13 +64,13 @@ describe('story bible', () => {
     await clickByText(session, 'New Note');
     const title = await waitForElement(session, 'input[placeholder="e.g. Captain Elara Voss"]');
     await session.sendKeys(title, 'Bren Holloway');
-    await session.sendKeys(await waitForElement(session, 'input[aria-label="Role"]'), 'Smuggler');
+    await session.sendKeys(await waitForElement(session, 'textarea[aria-label="Role"]'), 'Smuggler');
     const tag = await waitForElement(session, 'input[placeholder="Add tag and press Enter"]');
     await session.sendKeys(tag, 'crew\uE007');
     await session.sendKeys(tag, 'harbour\uE007');
     await click(session, 'button[aria-label="Color"]');
     await click(session, 'button[title="#dc2626"]');
-    await fill(session, 'textarea', 'Grew up on the docks.\n\nOwes the guild money.');
+    await fill(session, 'textarea[placeholder^="Write your notes"]', 'Grew up on the docks.\n\nOwes the guild money.');
     await screenshot(session, 'bible-note-editor');
     await clickByText(session, 'Create Note');
     await dialogClosed();
@@ -114,7 +114,7 @@ describe('story bible', () => {
     await findByText(session, 'No detail fields.', 'p');
     await clickByText(session, 'Add field');
     await session.sendKeys(await waitForElement(session, 'input[placeholder="Field name"]'), 'Tide');
-    await session.sendKeys(await waitForElement(session, 'input[placeholder="Value"]'), 'Twice a day');
+    await session.sendKeys(await waitForElement(session, 'textarea[placeholder="Value"]'), 'Twice a day');
     await clickByText(session, 'Create Note');
     await dialogClosed();
     await findByText(session, '2 notes', 'span');
@@ -173,7 +173,12 @@ describe('story bible', () => {
     await waitFor(async () => (await rowTitles()).includes('Iron Key'), { what: 'the imported note' });
     await openRow('Iron Key');
     const title = await waitForElement(session, 'input[placeholder="e.g. Captain Elara Voss"]');
-    assert.equal(await session.execute("return document.querySelector('textarea').value"), 'Forged in salt');
+    // The list and the marks cannot be edited in the plain-text box: shown read-only, kept on saving.
+    const body = await session.execute(
+      'const el = document.querySelector(arguments[0]); return [el.value, el.readOnly];',
+      'textarea[placeholder^="Write your notes"]',
+    );
+    assert.deepEqual(body, ['Forged in salt\nnever rusts', true]);
     await session.sendKeys(title, ' of the Quay');
     await clickByText(session, 'Save Changes');
     await dialogClosed();

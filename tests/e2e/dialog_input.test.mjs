@@ -126,7 +126,10 @@ describe('dialogs keep what was typed', () => {
       await clickByText(session, 'New Note', '[aria-label="Story Bible"] footer button');
       const title = await waitForElement(session, '[role="dialog"] input[placeholder="e.g. Captain Elara Voss"]');
       await session.sendKeys(title, `Mira ${width}`);
-      await session.sendKeys(await waitForElement(session, '[role="dialog"] textarea'), 'Keeps the lighthouse.');
+      await session.sendKeys(
+        await waitForElement(session, '[role="dialog"] textarea[placeholder^="Write your notes"]'),
+        'Keeps the lighthouse.',
+      );
 
       const look = await session.execute(`
         const pick = (el) => { const s = getComputedStyle(el); const r = el.getBoundingClientRect();
@@ -135,15 +138,20 @@ describe('dialogs keep what was typed', () => {
                    font: s.fontSize + ' ' + s.fontFamily, color: s.color }; };
         const d = document.querySelector('[role="dialog"]');
         d.querySelector('select').scrollIntoView({ block: 'center' });
-        return { select: pick(d.querySelector('select')), input: pick(d.querySelector('input[placeholder="e.g. Captain Elara Voss"]')) };`);
+        return { select: pick(d.querySelector('select')), input: pick(d.querySelector('input[placeholder="Add tag and press Enter"]')) };`);
       await paintedScreenshot(session, `dialog-input-note-${width}`);
       const differ = ['height', 'border', 'radius', 'background', 'backgroundImage', 'font', 'color'].filter(
         (key) => look.select[key] !== look.input[key],
       );
-      assert.deepEqual(differ, [], `the select differs from the title field: ${JSON.stringify(look)}`);
+      assert.deepEqual(differ, [], `the select differs from the tag field: ${JSON.stringify(look)}`);
       assert.equal(look.select.appearance, 'none', 'the select is not drawn by the toolkit');
 
-      await escapeAsksAndKeeps('New Note', '[role="dialog"] textarea', 'Keeps the lighthouse.', `dialog-input-note-question-${width}`);
+      await escapeAsksAndKeeps(
+        'New Note',
+        '[role="dialog"] textarea[placeholder^="Write your notes"]',
+        'Keeps the lighthouse.',
+        `dialog-input-note-question-${width}`,
+      );
 
       await clickByText(session, 'Create Note', '[role="dialog"] button');
       await noDialog();

@@ -1,7 +1,7 @@
 // Misspellings in text as it stands, in the real window: a section saved
 // with typos shows them underlined as soon as it opens and again when the
-// author comes back to it, and so do a note and a snippet; correctly spelt
-// words are never marked.
+// author comes back to it, and so do a note and a snippet (their bodies and
+// their one-line fields); correctly spelt words are never marked.
 import { describe } from 'node:test';
 import assert from 'node:assert/strict';
 
@@ -105,22 +105,32 @@ describe('misspellings of text as it stands', () => {
     });
   });
 
-  step('underlines the typos of a stored note when it opens', async () => {
+  step('underlines the typos of a stored note when it opens, in its body, title and details', async () => {
     await invoke(session, 'save_note', {
       args: {
         projectPath: projectPath(),
-        title: 'Captain Voss',
+        title: 'Captain Vsos',
         category: 'character',
+        fields: [{ key: 'Role', value: 'Smugler of the coast' }],
         content: { type: 'doc', content: [para('A qiuet woman with a sharp vioce.')] },
       },
     });
     await session.click(await waitForElement(session, '[title="Toggle Story Bible"]'));
-    await clickByText(session, 'Captain Voss', '[data-testid="note-row"]');
+    await clickByText(session, 'Captain Vsos', '[data-testid="note-row"]');
     const body = '[role="dialog"] label:has(textarea)';
+    const title = '[role="dialog"] label:has(input[placeholder="e.g. Captain Elara Voss"])';
+    const details = '[role="dialog"] [data-testid="field-row"]';
     await waitForElement(session, `${body} textarea`);
     assert.deepEqual(await markedWords(session, body, 2), ['qiuet', 'vioce']);
-    const red = redPixels(await paintedScreenshot(session, 'spelling-note'), await boxOf(session, `${body} textarea`));
+    assert.deepEqual(await markedWords(session, title, 1), ['Vsos']);
+    assert.deepEqual(await markedWords(session, details, 1), ['Smugler']);
+    const shot = await paintedScreenshot(session, 'spelling-note');
+    const red = redPixels(shot, await boxOf(session, `${body} textarea`));
     assert.ok(red > 15, `red under the typos: ${red} pixels`);
+    for (const field of [`${title} input`, `${details} textarea[aria-label="Role"]`]) {
+      const under = redPixels(shot, await boxOf(session, field));
+      assert.ok(under > 5, `red under the typo of ${field}: ${under} pixels`);
+    }
     await session.sendKeys(await waitForElement(session, `${body} textarea`), '\uE00C'); // Escape
     await clickByText(session, 'Cancel', '[role="dialog"] button').catch(() => {});
     await waitFor(async () => (await session.findElements('[role="dialog"]')).length === 0, { what: 'the note dialog to close' });
@@ -134,21 +144,29 @@ describe('misspellings of text as it stands', () => {
     );
   });
 
-  step('underlines the typos of a stored snippet when it is edited', async () => {
+  step('underlines the typos of a stored snippet when it is edited, in its content, title and description', async () => {
     await invoke(session, 'save_snippet', {
-      title: 'My Thanks',
+      title: 'My Thnaks',
       category: 'acknowledgements',
-      description: '',
+      description: 'For evrey reader',
       content: { type: 'doc', content: [para('Thank you all for your pateince.')] },
       target: 'back-matter',
     });
     const buttons = await session.findElements('[title="Add page"]');
     await session.click(buttons[1]);
     await clickByText(session, 'Insert from Library', '[role="menuitem"]');
-    await session.click(await findByText(session, 'My Thanks', '[data-testid="snippet-item"]'));
+    await session.click(await findByText(session, 'My Thnaks', '[data-testid="snippet-item"]'));
     await clickByText(session, 'Edit', '[role="dialog"] button');
     await waitForElement(session, '[role="dialog"] .tiptap-editor');
+    const title = '[role="dialog"] label:has(input[placeholder="e.g. About the Author"])';
+    const description = '[role="dialog"] label:has(input[placeholder="Brief description to help you find this snippet later"])';
     assert.deepEqual(await markedWords(session, '[role="dialog"] .tiptap-editor', 1), ['pateince']);
-    await paintedScreenshot(session, 'spelling-snippet');
+    assert.deepEqual(await markedWords(session, title, 1), ['Thnaks']);
+    assert.deepEqual(await markedWords(session, description, 1), ['evrey']);
+    const shot = await paintedScreenshot(session, 'spelling-snippet');
+    for (const field of [`${title} input`, `${description} input`]) {
+      const under = redPixels(shot, await boxOf(session, field));
+      assert.ok(under > 5, `red under the typo of ${field}: ${under} pixels`);
+    }
   });
 });

@@ -78,7 +78,7 @@ export function makeHome() {
 }
 
 // The process ids below `pid` (children, grandchildren...).
-function descendants(pid) {
+export function descendants(pid) {
   const out = [];
   const walk = (p) => {
     let tasks = [];

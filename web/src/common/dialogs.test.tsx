@@ -193,7 +193,8 @@ const typedCases: { name: string; make: Make; field: string | RegExp; prepare?: 
   {
     name: 'Snippet Library',
     make: (close) => <SnippetFormHost close={close} />,
-    field: 'Title',
+    // The label also holds the hidden copy that marks misspellings beneath the input.
+    field: /^Title/,
     prepare: async () => {
       await userEvent.click(await screen.findByRole('button', { name: 'New Snippet' }));
     },

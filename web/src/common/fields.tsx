@@ -3,7 +3,7 @@
 // drift apart.
 import { ChevronDown } from 'lucide-react';
 import { useRef, type InputHTMLAttributes, type ReactNode, type Ref, type SelectHTMLAttributes, type TextareaHTMLAttributes } from 'react';
-import { MisspellingBackdrop } from './MisspellingBackdrop';
+import { hasLongLine, MisspellingBackdrop } from './MisspellingBackdrop';
 
 const inputLook =
   'rounded-md border border-korvi-200 bg-white px-2.5 py-1.5 text-sm text-korvi-900 placeholder:text-korvi-400 focus:border-korvi-500 focus:ring-1 focus:ring-korvi-500 focus:outline-none';
@@ -25,18 +25,32 @@ type InputProps = Omit<InputHTMLAttributes<HTMLInputElement>, 'onChange' | 'valu
 };
 
 /** A one-line text input with the fields' look; it fills its row unless
- *  `className` sizes it. */
+ *  `className` sizes it. With spelling checked, the misspelt words of the
+ *  text as it stands are marked beneath it. */
 export function TextInput({ value, onValueChange, className = 'w-full', autoFocus, ...rest }: InputProps) {
-  return (
+  const own = useRef<HTMLInputElement>(null);
+  const input = (
     <input
       type="text"
       {...rest}
+      ref={rest.spellCheck ? own : rest.ref}
+      spellCheck={rest.spellCheck && !hasLongLine(value)}
       autoFocus={autoFocus}
       data-autofocus={autoFocus ? '' : undefined}
       value={value}
       onChange={(event) => onValueChange(event.target.value)}
-      className={`${inputLook} ${className}`}
+      className={rest.spellCheck ? `${inputLook} relative z-[1] block w-full` : `${inputLook} ${className}`}
+      // The marks beneath show through.
+      style={rest.spellCheck ? { ...rest.style, backgroundColor: 'transparent' } : rest.style}
     />
+  );
+  if (!rest.spellCheck) return input;
+  // The box around both takes the input's place in its row.
+  return (
+    <span className={`relative block ${className}`}>
+      {input}
+      <MisspellingBackdrop field={own} text={value} className={inputLook} singleLine />
+    </span>
   );
 }
 
@@ -101,41 +115,45 @@ type TextAreaProps = Omit<TextareaHTMLAttributes<HTMLTextAreaElement>, 'onChange
   areaClassName?: string;
 };
 
-/** A caption and a text area of several lines. With spelling checked, the
- *  misspelt words of the text as it stands are marked beneath it. */
-export function TextAreaField({
-  label,
-  className = 'block',
-  hint,
+/** A text area with the fields' look; `className` places it in its row.
+ *  With spelling checked, the misspelt words of the text as it stands are
+ *  marked beneath it. */
+export function TextArea({
   value,
   onValueChange,
+  className = 'block',
   areaClassName = '',
   ...rest
-}: Labelled & TextAreaProps) {
+}: TextAreaProps & { className?: string }) {
   const area = useRef<HTMLTextAreaElement>(null);
   const look = `${inputLook} w-full ${areaClassName}`;
   const textArea = (
     <textarea
       {...rest}
       ref={area}
+      spellCheck={rest.spellCheck && !hasLongLine(value)}
       value={value}
       onChange={(event) => onValueChange(event.target.value)}
-      className={rest.spellCheck ? `${look} relative z-[1] block` : look}
+      className={rest.spellCheck ? `${look} relative z-[1] block` : `${look} ${className}`}
       // The marks beneath show through.
       style={rest.spellCheck ? { ...rest.style, backgroundColor: 'transparent' } : rest.style}
     />
   );
+  if (!rest.spellCheck) return textArea;
+  return (
+    <span className={`relative ${className}`}>
+      {textArea}
+      <MisspellingBackdrop field={area} text={value} className={look} />
+    </span>
+  );
+}
+
+/** A caption and a text area of several lines. */
+export function TextAreaField({ label, className = 'block', hint, ...area }: Labelled & TextAreaProps) {
   return (
     <label className={className}>
       <FieldLabel>{label}</FieldLabel>
-      {rest.spellCheck ? (
-        <span className="relative block">
-          {textArea}
-          <MisspellingBackdrop area={area} text={value} className={look} />
-        </span>
-      ) : (
-        textArea
-      )}
+      <TextArea {...area} />
       {hint && <FieldHint>{hint}</FieldHint>}
     </label>
   );

@@ -2,6 +2,7 @@
 // Hiding the text does not clear the editor.
 import { EditorContent } from '@tiptap/react';
 import { TriangleAlert, X } from 'lucide-react';
+import { ReadOnlyNotice } from '../common/ReadOnlyNotice';
 import { useAppStore } from '../store/appStore';
 import { useManuscriptEditor, useUnreadableSection } from './editorContext';
 
@@ -45,15 +46,7 @@ export function EditorPane() {
       )}
       <div className={hasContent ? 'mx-auto max-w-3xl px-8 py-12' : 'hidden'}>
         {hasContent && loadError !== null && <LoadFailure error={loadError} />}
-        {unreadable && (
-          <p
-            role="status"
-            className="mb-6 flex items-start gap-2 rounded-md border border-amber-300 bg-amber-50 px-3 py-2 text-sm text-amber-900"
-          >
-            <TriangleAlert className="mt-0.5 h-4 w-4 shrink-0" />
-            {UNREADABLE_SECTION_MESSAGE}
-          </p>
-        )}
+        {unreadable && <ReadOnlyNotice className="mb-6">{UNREADABLE_SECTION_MESSAGE}</ReadOnlyNotice>}
         {editor && <EditorContent editor={editor} />}
       </div>
     </div>

@@ -5,12 +5,14 @@ import StarterKit from '@tiptap/starter-kit';
 import TextAlign from '@tiptap/extension-text-align';
 import { Placeholder } from '@tiptap/extensions';
 import { SpellingMarks } from '../editor/spellingMarks';
-import { useEffect, useRef, useState } from 'react';
-import type { MatterType, SaveSnippetArgs, Snippet, SnippetCategory } from '../types';
+import { loadSection, showUnreadableSection } from '../editor/sectionLoad';
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import type { DocumentNode, MatterType, SaveSnippetArgs, Snippet, SnippetCategory } from '../types';
 import { SNIPPET_CATEGORIES } from './snippetCategories';
 import { buildSaveSnippetArgs, canSaveSnippet, snippetFormStart, type SnippetFormValues } from './snippetSaveArgs';
 import { DialogButton, DialogFooter } from '../common/Dialog';
 import { FieldLabel, SelectField, TextField } from '../common/fields';
+import { ReadOnlyNotice } from '../common/ReadOnlyNotice';
 
 interface SnippetFormProps {
   /** The snippet being edited; null for a new one. */
@@ -29,15 +31,11 @@ const SECTION_OPTIONS = [
   { value: 'back-matter', label: 'Back Matter' },
 ] as const;
 
-const EMPTY_DOC = { type: 'doc', content: [{ type: 'paragraph' }] };
+export const UNREADABLE_SNIPPET_MESSAGE =
+  'This snippet contains content that this form cannot show. It is shown read-only as plain text, and saving keeps it as it is.';
 
-/** Only a document can be loaded into the editor; anything else starts empty. */
-function startContent(snippet: Snippet | null): object {
-  const content = snippet?.content;
-  if (content !== null && typeof content === 'object' && !Array.isArray(content) && (content as { type?: unknown }).type === 'doc') {
-    return content;
-  }
-  return EMPTY_DOC;
+function isDocument(content: unknown): content is DocumentNode {
+  return content !== null && typeof content === 'object' && !Array.isArray(content) && (content as { type?: unknown }).type === 'doc';
 }
 
 export function SnippetForm({ snippet, defaultTarget, onSave, onCancel, onChangedChange }: SnippetFormProps) {
@@ -45,6 +43,9 @@ export function SnippetForm({ snippet, defaultTarget, onSave, onCancel, onChange
   const [values, setValues] = useState<SnippetFormValues>(start);
   // Set by the first edit of the content (undoing it back counts as an edit).
   const [contentEdited, setContentEdited] = useState(false);
+  // The stored content holds what the form's editor does not know: it is
+  // shown read-only and saved back as stored.
+  const [contentReadOnly, setContentReadOnly] = useState(false);
   const [saving, setSaving] = useState(false);
   const savingRef = useRef(false);
 
@@ -55,12 +56,24 @@ export function SnippetForm({ snippet, defaultTarget, onSave, onCancel, onChange
       Placeholder.configure({ placeholder: 'Write your snippet content here...' }),
       SpellingMarks,
     ],
-    content: startContent(snippet),
     onUpdate: () => setContentEdited(true),
     editorProps: {
       attributes: { class: 'tiptap-editor text-sm min-h-[120px] focus:outline-none', 'aria-label': 'Content', spellcheck: 'true' },
     },
   });
+
+  // The stored content goes in as a section does: checked against the
+  // editor's schema, and shown read-only as plain text when it does not fit.
+  useLayoutEffect(() => {
+    const stored = snippet?.content;
+    if (!editor || stored === null || stored === undefined) return;
+    if (isDocument(stored) && loadSection(editor, stored).ok) return;
+    console.error('Snippet content cannot be shown by the form:', stored);
+    showUnreadableSection(editor, stored as DocumentNode);
+    setContentReadOnly(true);
+    // The snippet belongs to this form's opening only.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [editor]);
 
   const changed = contentEdited || (Object.keys(start) as (keyof SnippetFormValues)[]).some((k) => start[k] !== values[k]);
   useEffect(() => onChangedChange?.(changed), [changed, onChangedChange]);
@@ -72,7 +85,10 @@ export function SnippetForm({ snippet, defaultTarget, onSave, onCancel, onChange
     savingRef.current = true;
     setSaving(true);
     try {
-      await onSave(buildSaveSnippetArgs(snippet?.id, values, editor.getJSON()));
+      // Content the author did not edit is saved back exactly as stored.
+      const stored = snippet?.content;
+      const content = contentEdited || stored === null || stored === undefined ? editor.getJSON() : stored;
+      await onSave(buildSaveSnippetArgs(snippet?.id, values, content));
     } finally {
       savingRef.current = false;
       setSaving(false);
@@ -85,6 +101,7 @@ export function SnippetForm({ snippet, defaultTarget, onSave, onCancel, onChange
         <TextField
           label="Title"
           autoFocus
+          spellCheck
           value={values.title}
           onValueChange={(title) => update({ title })}
           placeholder="e.g. About the Author"
@@ -111,12 +128,14 @@ export function SnippetForm({ snippet, defaultTarget, onSave, onCancel, onChange
               Description <span className="font-normal text-korvi-400">(optional)</span>
             </>
           }
+          spellCheck
           value={values.description}
           onValueChange={(description) => update({ description })}
           placeholder="Brief description to help you find this snippet later"
         />
         <div>
           <FieldLabel>Content</FieldLabel>
+          {contentReadOnly && <ReadOnlyNotice className="mb-2">{UNREADABLE_SNIPPET_MESSAGE}</ReadOnlyNotice>}
           <div className="min-h-[200px] rounded-md border border-korvi-200 bg-white px-3 py-2">
             <EditorContent editor={editor} />
           </div>

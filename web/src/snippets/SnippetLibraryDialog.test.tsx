@@ -3,6 +3,7 @@ import userEvent from '@testing-library/user-event';
 import { resetAppStore, useAppStore } from '../store/appStore';
 import type { ProjectManifest, Snippet, SnippetSummary } from '../types';
 import { SnippetLibraryDialog } from './SnippetLibraryDialog';
+import { UNREADABLE_SNIPPET_MESSAGE } from './SnippetForm';
 import { deferred } from '../test/deferred';
 
 const api = vi.hoisted(() => ({
@@ -270,6 +271,70 @@ describe('own snippets', () => {
       content: doc('Newsletter text'),
     });
     expect(api.getSnippet).not.toHaveBeenCalled();
+  });
+
+  // Content the form's editor does not know: an unknown mark, an unknown
+  // node, a root that is no document.
+  it.each([
+    [
+      'an unknown mark',
+      {
+        type: 'doc',
+        content: [
+          {
+            type: 'paragraph',
+            content: [{ type: 'text', text: 'Signed copy', marks: [{ type: 'inlineComment', attrs: { commentText: 'x' } }] }],
+          },
+        ],
+      },
+    ],
+    [
+      'an unknown node',
+      {
+        type: 'doc',
+        content: [
+          { type: 'paragraph', content: [{ type: 'text', text: 'Signed copy' }] },
+          { type: 'image', attrs: { src: 'a.png' } },
+        ],
+      },
+    ],
+    ['no document', { type: 'paragraph', content: [{ type: 'text', text: 'Signed copy' }] }],
+  ])('content with %s is shown read-only with a notice and saved back as stored', async (_case, content) => {
+    const odd = full('u-2', 'Signed', { content });
+    await renderDialog([...library, odd]);
+    await select('Signed');
+    await userEvent.click(screen.getByRole('button', { name: 'Edit' }));
+    const box = screen.getByLabelText('Content');
+    await waitFor(() => expect(box).toHaveTextContent('Signed copy'));
+    expect(box).toHaveAttribute('contenteditable', 'false');
+    expect(screen.getByRole('status')).toHaveTextContent(UNREADABLE_SNIPPET_MESSAGE);
+    const title = screen.getByPlaceholderText('e.g. About the Author');
+    await userEvent.type(title, ' and thanks');
+    api.saveSnippet.mockResolvedValue({ ...odd, title: 'Signed and thanks' });
+    await userEvent.click(screen.getByRole('button', { name: 'Update Snippet' }));
+    await waitFor(() => expect(api.saveSnippet).toHaveBeenCalledTimes(1));
+    expect(api.saveSnippet.mock.calls[0][0]).toMatchObject({ id: 'u-2', title: 'Signed and thanks' });
+    expect(api.saveSnippet.mock.calls[0][0].content).toBe(content);
+  });
+
+  it('content the author did not edit is saved back exactly as stored', async () => {
+    // Keys in stored order and an attribute the editor drops on export.
+    const content = {
+      content: [{ attrs: { textAlign: null, id: 'p1' }, content: [{ text: 'Plain words', type: 'text' }], type: 'paragraph' }],
+      type: 'doc',
+    };
+    const plain = full('u-3', 'Plain', { content });
+    await renderDialog([...library, plain]);
+    await select('Plain');
+    await userEvent.click(screen.getByRole('button', { name: 'Edit' }));
+    await waitFor(() => expect(screen.getByLabelText('Content')).toHaveTextContent('Plain words'));
+    expect(screen.getByLabelText('Content')).toHaveAttribute('contenteditable', 'true');
+    expect(screen.queryByRole('status')).toBeNull();
+    await userEvent.type(screen.getByPlaceholderText('Brief description to help you find this snippet later'), 'Short');
+    api.saveSnippet.mockResolvedValue(plain);
+    await userEvent.click(screen.getByRole('button', { name: 'Update Snippet' }));
+    await waitFor(() => expect(api.saveSnippet).toHaveBeenCalledTimes(1));
+    expect(api.saveSnippet.mock.calls[0][0].content).toBe(content);
   });
 
   it('a failed save keeps the form, logs and shows the error', async () => {

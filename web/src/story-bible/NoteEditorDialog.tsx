@@ -5,7 +5,8 @@ import { useEffect, useRef, useState } from 'react';
 import { commands } from '../commands/client';
 import { Dialog, DialogBody, DialogButton, DialogError, DialogFooter, DialogHeader } from '../common/Dialog';
 import { errorText } from '../common/errorText';
-import { FieldLabel, SelectField, TextAreaField, TextField, TextInput } from '../common/fields';
+import { FieldLabel, SelectField, TextArea, TextAreaField, TextField, TextInput } from '../common/fields';
+import { ReadOnlyNotice } from '../common/ReadOnlyNotice';
 import { useDiscardQuestion } from '../common/useDiscardQuestion';
 import { useAppStore } from '../store/appStore';
 import type { NoteCategory } from '../types';
@@ -21,6 +22,9 @@ interface NoteEditorDialogProps {
 }
 
 const NO_COLOR_SWATCH = '#f1f0ee';
+
+export const UNREADABLE_NOTE_MESSAGE =
+  'This note contains formatting or content that the Notes box cannot show. It is shown read-only as plain text, and saving keeps it as it is.';
 const deps: NoteDeps = { commands, store: useAppStore };
 
 export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEditorDialogProps) {
@@ -130,6 +134,7 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
         <TextField
           label="Title"
           autoFocus
+          spellCheck
           value={draft.title}
           onValueChange={(title) => update({ title })}
           placeholder="e.g. Captain Elara Voss"
@@ -272,17 +277,23 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
                 <div key={index} className="flex gap-2" data-testid="field-row">
                   <TextInput
                     value={field.key}
+                    spellCheck
                     onValueChange={(key) => setField(index, { key })}
                     placeholder="Field name"
                     aria-label="Field name"
                     className="w-36 shrink-0 font-semibold"
                   />
-                  <TextInput
+                  {/* A text area of one line: a value may be long or hold
+                      line breaks, which a one-line input would cut or drop. */}
+                  <TextArea
+                    rows={1}
                     value={field.value}
+                    spellCheck
                     onValueChange={(value) => setField(index, { value })}
                     placeholder="Value"
                     aria-label={field.key.trim() === '' ? 'Value' : field.key}
-                    className="min-w-0 flex-1"
+                    className="block min-w-0 flex-1"
+                    areaClassName="resize-y"
                   />
                   <button
                     type="button"
@@ -298,10 +309,12 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
           )}
         </div>
 
+        {draft.loaded?.readOnly && <ReadOnlyNotice>{UNREADABLE_NOTE_MESSAGE}</ReadOnlyNotice>}
         <TextAreaField
           label="Notes"
           rows={10}
           spellCheck
+          readOnly={draft.loaded?.readOnly}
           value={draft.body}
           onValueChange={(body) => update({ body })}
           placeholder="Write your notes here... backstory, personality traits, descriptions, relationships, plot connections..."

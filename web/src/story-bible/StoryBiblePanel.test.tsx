@@ -3,6 +3,7 @@ import userEvent from '@testing-library/user-event';
 import { resetAppStore, useAppStore } from '../store/appStore';
 import type { Note, NoteSummary, ProjectManifest } from '../types';
 import { StoryBiblePanel } from './StoryBiblePanel';
+import { UNREADABLE_NOTE_MESSAGE } from './NoteEditorDialog';
 import { deferred } from '../test/deferred';
 
 const api = vi.hoisted(() => ({
@@ -275,7 +276,7 @@ describe('NoteEditorDialog', () => {
 
   it('saving after a title change keeps the stored body whole', async () => {
     const dialog = await openStored(stored);
-    expect(within(dialog).getByPlaceholderText(/Write your notes here/)).toHaveValue('Born at sea.');
+    expect(within(dialog).getByPlaceholderText(/Write your notes here/)).toHaveValue('Born at sea.\nscar');
     expect(within(dialog).queryAllByLabelText('Field name')).toHaveLength(1);
     const title = within(dialog).getByPlaceholderText('e.g. Captain Elara Voss');
     await userEvent.clear(title);
@@ -289,8 +290,56 @@ describe('NoteEditorDialog', () => {
     expect('sortOrder' in args).toBe(false);
   });
 
-  it('an edited body is rebuilt from the text', async () => {
+  const plainStored: Note = {
+    ...stored,
+    content: { type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: 'Born at sea.' }] }] },
+  };
+
+  it('a body the text box cannot show is read-only with a notice and saved back whole', async () => {
     const dialog = await openStored(stored);
+    const body = within(dialog).getByPlaceholderText(/Write your notes here/);
+    expect(body).toHaveAttribute('readonly');
+    expect(body).toHaveValue('Born at sea.\nscar');
+    expect(within(dialog).getByRole('status')).toHaveTextContent(UNREADABLE_NOTE_MESSAGE);
+    await userEvent.type(within(dialog).getByRole('textbox', { name: 'Role' }), ' of the Gull');
+    api.saveNote.mockResolvedValue(stored);
+    await userEvent.click(within(dialog).getByRole('button', { name: 'Save Changes' }));
+    await waitFor(() => expect(api.saveNote).toHaveBeenCalled());
+    const args = api.saveNote.mock.calls[0][0];
+    expect(args.fields).toEqual([{ key: 'Role', value: 'Captain of the Gull' }]);
+    expect(args.content).toBe(stored.content);
+  });
+
+  it('a detail value is shown and saved whole, line breaks and all', async () => {
+    const long = `${'word '.repeat(120_000)}end`;
+    const dialog = await openStored({
+      ...plainStored,
+      fields: [
+        { key: 'Role', value: 'Captain\nof the Gull' },
+        { key: 'History', value: long },
+      ],
+    });
+    const role = within(dialog).getByRole('textbox', { name: 'Role' });
+    expect(role).toHaveValue('Captain\nof the Gull');
+    expect(within(dialog).getByRole('textbox', { name: 'History' })).toHaveValue(long);
+    fireEvent.change(role, { target: { value: 'Captain\nof the Gull, once' } });
+    api.saveNote.mockResolvedValue(stored);
+    await userEvent.click(within(dialog).getByRole('button', { name: 'Save Changes' }));
+    await waitFor(() => expect(api.saveNote).toHaveBeenCalled());
+    expect(api.saveNote.mock.calls[0][0].fields).toEqual([
+      { key: 'Role', value: 'Captain\nof the Gull, once' },
+      { key: 'History', value: long },
+    ]);
+  });
+
+  it('a plain body opens editable, without a notice', async () => {
+    const dialog = await openStored(plainStored);
+    expect(within(dialog).getByPlaceholderText(/Write your notes here/)).not.toHaveAttribute('readonly');
+    expect(within(dialog).queryByRole('status')).toBeNull();
+  });
+
+  it('an edited body is rebuilt from the text', async () => {
+    const dialog = await openStored(plainStored);
     fireEvent.change(within(dialog).getByPlaceholderText(/Write your notes here/), { target: { value: 'Born at sea. Twice.' } });
     api.saveNote.mockResolvedValue(stored);
     await userEvent.click(within(dialog).getByRole('button', { name: 'Save Changes' }));

@@ -103,7 +103,7 @@ describe('buildSaveNoteArgs', () => {
 
   it('keeps the stored body whole when only the title changed', () => {
     const draft = { ...draftFromNote(stored), title: 'Elara Voss' };
-    expect(draft.body).toBe('Born at sea.');
+    expect(draft.body).toBe('Born at sea.\nscar\nNever again.');
     const args = buildSaveNoteArgs('/p', stored.id, draft);
     expect(args.content).toBe(richContent);
     expect(args.title).toBe('Elara Voss');
@@ -114,8 +114,17 @@ describe('buildSaveNoteArgs', () => {
     expect(args.content).toBeNull();
   });
 
+  it('a body the text cannot show is read-only and saved back as stored, whatever the text', () => {
+    const draft = draftFromNote(stored);
+    expect(draft.loaded?.readOnly).toBe(true);
+    expect(draft.body).toBe('Born at sea.\nscar\nNever again.');
+    expect(buildSaveNoteArgs('/p', stored.id, { ...draft, body: 'typed over' }).content).toBe(richContent);
+  });
+
   it('rebuilds the body from the text once it was edited', () => {
-    const draft = { ...draftFromNote(stored), body: 'Born at sea.\nRaised in Port Vell.' };
+    const plain = { type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: 'Born at sea.' }] }] };
+    const draft = { ...draftFromNote({ ...stored, content: plain }), body: 'Born at sea.\nRaised in Port Vell.' };
+    expect(draft.loaded?.readOnly).toBe(false);
     expect(buildSaveNoteArgs('/p', stored.id, draft).content).toEqual({
       type: 'doc',
       content: [

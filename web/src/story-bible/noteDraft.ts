@@ -1,7 +1,8 @@
 // What the note editor holds while open, and the save record built from it.
 import type { Note, NoteCategory, NoteField, SaveNoteArgs } from '../types';
 import { noteFieldTemplate } from './noteCategories';
-import { docFromNoteText, noteTextFromDoc } from './noteText';
+import { plainTextDocument } from '../editor/sectionLoad';
+import { docFromNoteText, noteBodyFits, noteTextFromDoc } from './noteText';
 
 export interface NoteDraft {
   title: string;
@@ -12,9 +13,10 @@ export interface NoteDraft {
   fields: NoteField[];
   body: string;
   /** The body as it was loaded, when an existing note was loaded: saved back
-   *  unchanged unless the body text was edited, since the plain-text body
-   *  cannot show lists, quotes or marks and must not drop them. */
-  loaded?: { content: unknown; body: string };
+   *  unchanged unless the body text was edited. `readOnly`: the stored body
+   *  holds what the plain-text body cannot show (lists, quotes, marks); it is
+   *  shown read-only and always saved back as stored. */
+  loaded?: { content: unknown; body: string; readOnly: boolean };
 }
 
 /** A new note of a category: empty, with the category's detail fields. */
@@ -31,7 +33,8 @@ export function newNoteDraft(category: NoteCategory): NoteDraft {
 
 /** The form of a stored note. */
 export function draftFromNote(note: Note): NoteDraft {
-  const body = noteTextFromDoc(note.content);
+  const readOnly = !noteBodyFits(note.content);
+  const body = noteTextFromDoc(readOnly ? plainTextDocument(note.content) : note.content);
   return {
     title: note.title,
     category: note.category,
@@ -39,7 +42,7 @@ export function draftFromNote(note: Note): NoteDraft {
     tags: Array.isArray(note.tags) ? [...note.tags] : [],
     fields: Array.isArray(note.fields) ? note.fields.map((f) => ({ key: f.key, value: f.value })) : [],
     body,
-    loaded: { content: note.content, body },
+    loaded: { content: note.content, body, readOnly },
   };
 }
 
@@ -67,7 +70,7 @@ export function addTag(tags: readonly string[], typed: string): string[] {
  *  (the store then keeps none); rows whose key is blank are dropped, the
  *  others saved as typed. */
 export function buildSaveNoteArgs(projectPath: string, id: string | undefined, draft: NoteDraft): SaveNoteArgs {
-  const keepStored = draft.loaded !== undefined && draft.body === draft.loaded.body;
+  const keepStored = draft.loaded !== undefined && (draft.loaded.readOnly || draft.body === draft.loaded.body);
   const args: SaveNoteArgs = {
     projectPath,
     title: draft.title.trim(),

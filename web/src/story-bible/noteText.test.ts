@@ -1,4 +1,4 @@
-import { docFromNoteText, noteTextFromDoc } from './noteText';
+import { docFromNoteText, noteBodyFits, noteTextFromDoc } from './noteText';
 
 const text = (t: string, marks?: { type: string }[]) => ({ type: 'text', text: t, ...(marks ? { marks } : {}) });
 const para = (...content: object[]) => ({ type: 'paragraph', ...(content.length ? { content } : {}) });
@@ -54,5 +54,32 @@ describe('docFromNoteText', () => {
   it('round-trips plain text through the document', () => {
     const body = 'First line\n\n  indented, with "quotes" & <tags>\nlast';
     expect(noteTextFromDoc(docFromNoteText(body))).toBe(body);
+  });
+});
+
+describe('noteBodyFits', () => {
+  it.each<[string, unknown, boolean]>([
+    ['no stored body', null, true],
+    ['a document without content', { type: 'doc' }, true],
+    ['plain paragraphs, an empty one among them', { type: 'doc', content: [para(text('a')), para(), para(text('b'))] }, true],
+    ['what the text box itself saves', docFromNoteText('one\n\ntwo'), true],
+    ['attributes left at null', { type: 'doc', content: [{ type: 'paragraph', attrs: { textAlign: null }, content: [text('a')] }] }, true],
+    ['an empty mark list', { type: 'doc', content: [para({ type: 'text', text: 'a', marks: [] })] }, true],
+    ['a mark', { type: 'doc', content: [para(text('a', [{ type: 'bold' }]))] }, false],
+    [
+      'an aligned paragraph',
+      { type: 'doc', content: [{ type: 'paragraph', attrs: { textAlign: 'center' }, content: [text('a')] }] },
+      false,
+    ],
+    ['a heading', { type: 'doc', content: [{ type: 'heading', attrs: { level: 2 }, content: [text('Head')] }] }, false],
+    ['a list', { type: 'doc', content: [{ type: 'bulletList', content: [{ type: 'listItem', content: [para(text('i'))] }] }] }, false],
+    ['a hard break', { type: 'doc', content: [para(text('a'), { type: 'hardBreak' }, text('b'))] }, false],
+    ['a line feed inside a text', { type: 'doc', content: [para(text('a\nb'))] }, false],
+    ['a node of another editor', { type: 'doc', content: [para(text('a')), { type: 'image', attrs: { src: 'x.png' } }] }, false],
+    ['a key the text box drops', { type: 'doc', content: [{ ...para(text('a')), id: 'p1' }] }, false],
+    ['a root that is no document', para(text('a')), false],
+    ['a string', 'hello', false],
+  ])('%s', (_name, doc, fits) => {
+    expect(noteBodyFits(doc)).toBe(fits);
   });
 });

@@ -1,0 +1,246 @@
+// A note of the story bible beside a section of the manuscript of the same
+// length, in one run of the real program: the time to open each (click to
+// the painted frame that shows its last word), and typing in each (key to
+// painted frame, and the web process's processor time per key).
+// Not a test: it prints figures and asserts nothing.
+//   dbus-run-session -- node bench/note_e2e.mjs [BUILD_DIR]
+// KORVI_BENCH_ROUNDS (3), KORVI_BENCH_KEYS (80), KORVI_BENCH_OPEN_ROUNDS (3).
+import { rmSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+
+import { makeHome, sleep, waitFor } from '../tests/e2e/lib/app.mjs';
+import { invoke, load, median, ms, percentile, startBrowser, startXvfb, typeAndMeasure, waitForBridge } from './lib/real_window.mjs';
+
+const root = resolve(import.meta.dirname, '..');
+const buildDir = resolve(process.argv[2] ?? join(root, 'build', 'release'));
+const korvi = join(buildDir, 'korvi');
+const ROUNDS = Number(process.env.KORVI_BENCH_ROUNDS ?? 3);
+const KEYS = Number(process.env.KORVI_BENCH_KEYS ?? 80);
+const OPEN_ROUNDS = Number(process.env.KORVI_BENCH_OPEN_ROUNDS ?? 3);
+const KEY_GAP_MS = 120;
+// Keys typed in the megabyte field: each costs seconds there.
+const FIELD_KEYS = Number(process.env.KORVI_BENCH_FIELD_KEYS ?? 10);
+const SIZES = (process.env.KORVI_BENCH_SIZES ?? '50,2000,20000').split(',').map(Number);
+// One detail field of about a megabyte, beside a section of as much text.
+const FIELD_BYTES = Number(process.env.KORVI_BENCH_FIELD_BYTES ?? 1_000_000);
+
+const WORDS = 'the river ran past a quiet house where nobody had lived for years and the garden grew wild'.split(' ');
+const wordsText = (count, from = 0) => Array.from({ length: count }, (_, i) => WORDS[(from + i) % WORDS.length]).join(' ');
+
+/** A document of `words` words in paragraphs of about 100, ending in `marker`. */
+function chapterDoc(words, marker) {
+  const content = [];
+  for (let n = 0; n < words; n += 100) {
+    const size = Math.min(100, words - n);
+    const text = wordsText(size, n);
+    content.push({ content: [{ text: n + size >= words ? `${text} ${marker}` : text, type: 'text' }], type: 'paragraph' });
+  }
+  return { content, type: 'doc' };
+}
+
+// The cases: what the note holds, and where its last word shows.
+function cases() {
+  const out = SIZES.map((words) => ({
+    name: `${words} words`,
+    marker: `ZZEND${words}`,
+    words,
+    note: { content: chapterDoc(words, `ZZEND${words}`), fields: [] },
+    shown: '[role="dialog"] textarea[placeholder^="Write your notes"]',
+  }));
+  const fieldWords = Math.round(FIELD_BYTES / 5.6);
+  out.push({
+    name: `a ${(FIELD_BYTES / 1e6).toFixed(1)} MB field`,
+    marker: 'ZZENDFIELD',
+    words: fieldWords,
+    note: {
+      content: chapterDoc(10, 'body'),
+      fields: [{ key: 'History', value: `${wordsText(fieldWords)} ZZENDFIELD` }],
+    },
+    section: chapterDoc(fieldWords, 'ZZENDFIELD'),
+    field: true,
+    shown: '[role="dialog"] textarea[aria-label="History"]',
+  });
+  return out;
+}
+
+// Resolves with the time from `t0` to the end of the frame that painted
+// `check()` coming true.
+const UNTIL_PAINTED = `
+  const wait = () => {
+    if (check()) {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => done(performance.now() - t0);
+      channel.port2.postMessage(0);
+      return;
+    }
+    requestAnimationFrame(wait);
+  };
+  requestAnimationFrame(wait);`;
+
+// A call that may take minutes (a note with a megabyte field, before the mend).
+const slowScript = (session, script, ...args) => session.cmd('POST', '/execute/async', { script, args }, { timeoutMs: 600_000 });
+
+async function openSection(session, title, marker) {
+  return slowScript(
+    session,
+    `const [title, marker, done] = arguments;
+     const row = [...document.querySelectorAll('aside button')].find((b) => b.textContent.trim().startsWith(title));
+     const t0 = performance.now();
+     row.click();
+     const check = () => document.querySelector('main .tiptap-editor')?.lastElementChild?.textContent.includes(marker);
+     ${UNTIL_PAINTED}`,
+    title,
+    marker,
+  );
+}
+
+async function openNote(session, title, shown, marker) {
+  return slowScript(
+    session,
+    `const [title, shown, marker, done] = arguments;
+     const row = [...document.querySelectorAll('[data-testid="note-row"]')].find((r) => r.textContent.includes(title));
+     const t0 = performance.now();
+     row.click();
+     const check = () => document.querySelector(shown)?.value.includes(marker);
+     ${UNTIL_PAINTED}`,
+    title,
+    shown,
+    marker,
+  );
+}
+
+async function closeNote(session) {
+  await session.execute(`[...document.querySelectorAll('[role="dialog"] button')].find((b) => b.textContent.trim() === 'Cancel').click()`);
+  await waitFor(async () => (await session.findElements('[role="dialog"]')).length === 0, { what: 'the note to close', timeoutMs: 60_000 });
+}
+
+async function leaveSection(session) {
+  await session.execute(
+    `[...document.querySelectorAll('aside button')].find((b) => b.textContent.trim().startsWith('Title Page'))?.click()`,
+  );
+  await waitFor(() => session.execute(`return !document.querySelector('main .tiptap-editor')?.textContent.includes('ZZEND')`), {
+    what: 'the title page',
+    timeoutMs: 60_000,
+  });
+}
+
+async function run(env) {
+  const app = await startBrowser(korvi, ['--automation'], env);
+  const { session } = app;
+  try {
+    await session.setWindowRect({ width: 1280, height: 800 });
+    await waitForBridge(session);
+    const path = await invoke(session, 'create_project', { title: 'Benchmark Book', authorName: 'Ana Lee' });
+    const all = cases();
+    for (const c of all) {
+      c.title = `Words ${c.name}`;
+      const entry = await invoke(session, 'create_chapter', { projectPath: path, title: c.title });
+      await invoke(session, 'save_chapter', {
+        projectPath: path,
+        entryType: 'chapter',
+        fileName: entry.file,
+        content: c.section ?? c.note.content,
+      });
+      await invoke(session, 'save_note', { args: { projectPath: path, title: `Note ${c.name}`, category: 'custom', ...c.note } });
+    }
+    await session.cmd('POST', '/refresh', {});
+    await waitForBridge(session);
+    await waitFor(
+      () => session.execute("return [...document.querySelectorAll('button')].some((b) => b.textContent.includes('Benchmark Book'))"),
+      { what: 'the project card' },
+    );
+    await session.execute("[...document.querySelectorAll('button')].find((b) => b.textContent.includes('Benchmark Book')).click()");
+    await waitFor(() => session.execute("return !!document.querySelector('main .tiptap-editor')"), { what: 'the editor' });
+    await session.execute(`document.querySelector('[title="Toggle Story Bible"]').click()`);
+    await waitFor(() => session.execute(`return document.querySelectorAll('[data-testid="note-row"]').length > 0`), { what: 'the notes' });
+    await sleep(1500);
+    const webPid = app.webProcess();
+
+    const figures = {};
+    for (const c of all) {
+      process.stderr.write(`${c.name}...\n`);
+      const f = { noteOpen: [], sectionOpen: [] };
+      for (let round = 0; round < OPEN_ROUNDS; round += 1) {
+        f.noteOpen.push(await openNote(session, `Note ${c.name}`, c.shown, c.marker));
+        await sleep(800);
+        await closeNote(session);
+        await sleep(500);
+        f.sectionOpen.push(await openSection(session, c.title, c.marker));
+        await sleep(800);
+        await leaveSection(session);
+        await sleep(500);
+      }
+      // Typing at the end of the body, or of the field.
+      await openNote(session, `Note ${c.name}`, c.shown, c.marker);
+      await sleep(1500);
+      await session.execute(
+        `const el = document.querySelector(arguments[0]); el.focus(); el.setSelectionRange(el.value.length, el.value.length);`,
+        c.shown,
+      );
+      const keys = c.field ? FIELD_KEYS : KEYS;
+      f.note = await typeAndMeasure(session, webPid, { keys, gapMs: KEY_GAP_MS });
+      await closeNote(session);
+      await sleep(500);
+      await openSection(session, c.title, c.marker);
+      await sleep(1500);
+      await session.execute(`const el = document.querySelector('main .tiptap-editor'); el.focus();
+        const p = el.lastElementChild; const range = document.createRange(); range.selectNodeContents(p); range.collapse(false);
+        const sel = getSelection(); sel.removeAllRanges(); sel.addRange(range);`);
+      await sleep(300);
+      f.section = await typeAndMeasure(session, webPid, { keys, gapMs: KEY_GAP_MS });
+      await sleep(2500);
+      await leaveSection(session);
+      figures[c.name] = f;
+    }
+    return figures;
+  } finally {
+    await app.stop();
+  }
+}
+
+const xvfb = await startXvfb();
+const env = { ...process.env, DISPLAY: xvfb.display, NO_AT_BRIDGE: '1', LIBGL_ALWAYS_SOFTWARE: '1' };
+delete env.WAYLAND_DISPLAY;
+const homes = [];
+try {
+  const before = load();
+  const runs = [];
+  for (let round = 0; round < ROUNDS; round += 1) {
+    const { home, env: homeEnv } = makeHome();
+    homes.push(home);
+    runs.push(await run({ ...env, ...homeEnv }));
+  }
+  const names = Object.keys(runs[0]);
+  const pool = (name, pick) => runs.flatMap((r) => pick(r[name]));
+  const ratio = (a, b) => `${(a / b).toFixed(2)}x`;
+  console.log(`\nOpening, click to painted last word (median of ${OPEN_ROUNDS * ROUNDS}), note vs section of the same length:`);
+  for (const name of names) {
+    const n = median(pool(name, (f) => f.noteOpen));
+    const s = median(pool(name, (f) => f.sectionOpen));
+    console.log(`  ${name.padStart(16)}: ${ms(n)} vs ${ms(s)} (${ratio(n, s)})`);
+  }
+  console.log(
+    `\nTyping at the end, key to painted frame (${KEYS} keys, ${FIELD_KEYS} in the field, ${KEY_GAP_MS} ms apart, ${ROUNDS} rounds), note vs section:`,
+  );
+  for (const name of names) {
+    const n = pool(name, (f) => f.note.latencies);
+    const s = pool(name, (f) => f.section.latencies);
+    const nc = median(runs.map((r) => r[name].note.cpuPerKey));
+    const sc = median(runs.map((r) => r[name].section.cpuPerKey));
+    console.log(
+      `  ${name.padStart(16)}: p50 ${ms(median(n))} vs ${ms(median(s))} (${ratio(median(n), median(s))}), p90 ${ms(percentile(n, 90))} vs ${ms(percentile(s, 90))} (${ratio(percentile(n, 90), percentile(s, 90))}); web process per key ${ms(nc)} vs ${ms(sc)} (${ratio(nc, sc)})`,
+    );
+  }
+  console.log(`\nBy round (typing p90 and processor time per key, note vs section):`);
+  runs.forEach((r, i) => {
+    const parts = names.map(
+      (name) =>
+        `${name}: ${ms(percentile(r[name].note.latencies, 90))}/${ms(r[name].note.cpuPerKey)} vs ${ms(percentile(r[name].section.latencies, 90))}/${ms(r[name].section.cpuPerKey)}`,
+    );
+    console.log(`  round ${i + 1}: ${parts.join('; ')}`);
+  });
+  console.log(`  load average before: ${before}, after: ${load()}`);
+} finally {
+  xvfb.stop();
+  for (const home of homes) rmSync(home, { recursive: true, force: true });
+}
