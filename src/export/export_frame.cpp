@@ -108,7 +108,7 @@ Result<ExportResult> finish(const fs::path& output, std::string format, const Pr
   std::error_code ec;
   const std::uintmax_t size = fs::file_size(output, ec);
   if (ec) return fail("Failed to get file metadata: " + ec.message());
-  return ExportResult{output.string(), std::move(format), size, chapter_count(m)};
+  return ExportResult{output.string(), std::move(format), size, chapter_count(m), {}};
 }
 
 // The cover in `assets`: the first of cover.jpg, .jpeg, .png, .webp. It is
@@ -275,10 +275,12 @@ Result<ExportResult> export_pdf(std::string_view project_path,
   }
   auto laid_out = build_pdf_document(m.title, m.author.name, sections, theme);
   if (!laid_out) return laid_out.take_error();
-  auto bytes = render_pdf(*laid_out);
-  if (!bytes) return fail("Failed to render PDF: " + bytes.error());
-  TRY(write_output_file(s.output, *bytes, {"Failed to render PDF", "Failed to render PDF"}));
-  return finish(s.output, "pdf", m);
+  RenderedPdf rendered = TRY(render_pdf(*laid_out).context("Failed to render PDF"));
+  TRY(write_output_file(s.output, rendered.bytes,
+                        {"Failed to render PDF", "Failed to render PDF"}));
+  ExportResult result = TRY(finish(s.output, "pdf", m));
+  result.missing_characters = std::move(rendered.missing);
+  return result;
 }
 
 }  // namespace korvi::exporter

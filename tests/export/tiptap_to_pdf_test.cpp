@@ -249,17 +249,18 @@ TEST(PdfChapters, PrintTheirTitleOnce) {
   EXPECT_FALSE(repeats_title(parse(R"({"type":"heading","content":[]})"), "  "));
 }
 
-TEST(PdfLimits, RefusesASectionTooLongToPrintWithoutEchoingIt) {
-  const std::string huge_title(5000, 'T');
+TEST(PdfBookLength, LaysOutASectionOfAnyLength) {
+  // Once refused beyond 2 MB: nothing in a document is an error.
   std::string words;
   while (words.size() < 3 * 1024 * 1024) words += "lorem ipsum dolor sit amet ";
   const std::vector<PdfSection> sections = {
-      {huge_title, parse(R"({"type":"doc","content":[)" + paragraph_json({{words, ""}}) + "]}"),
+      {"Long", parse(R"({"type":"doc","content":[)" + paragraph_json({{words, ""}}) + "]}"),
        "chapter"}};
   auto doc = build_pdf_document("Book", "Ann", sections, theme_record(ThemeId::classic));
-  ASSERT_FALSE(doc.ok());
-  EXPECT_THAT(doc.error(), ::testing::HasSubstr("is too long to print"));
-  EXPECT_LT(doc.error().size(), 300u);
+  ASSERT_TRUE(doc.ok()) << doc.error();
+  const auto* text = std::get_if<PdfParagraph>(&doc->elements.back());
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text, words);
 }
 
 TEST(PdfFlow, IndentsEveryParagraphThatFollowsAParagraph) {
