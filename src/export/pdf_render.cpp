@@ -27,8 +27,10 @@ constexpr double k_points_per_mm = 72.0 / 25.4;
 constexpr std::size_t k_piece_bytes = 16 * 1024;
 
 // The most threads that lay out parts of a book at once; whole chunks are
-// the unit of work.
-constexpr unsigned k_max_threads = 8;
+// the unit of work. The pages are drawn into the one PDF in turn, and that
+// drawing, not the layout, sets the pace: more threads only compete with it
+// for cairo's font caches and the allocator (3 was fastest on 8 cores).
+constexpr unsigned k_max_threads = 3;
 
 cairo_status_t append_to_string(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -381,16 +383,20 @@ class BookDrawing {
   // turn (a long section is drawn while it is laid out, and so never held
   // whole), and lets their layouts go.
   void draw_if_turn(std::size_t index, Chunk& chunk) {
-    const std::lock_guard lock(mutex_);
-    if (drawn_ == index) draw_and_release(chunk);
+    // Only this chunk's thread moves the turn on from `index`, so no lock
+    // is needed to know whether it has come: other threads' checks never
+    // wait for a drawing.
+    if (drawn_.load(std::memory_order_acquire) == index) draw_and_release(chunk);
   }
 
   // Waits for chunk `index`'s turn and draws the rest of it.
   void draw_in_turn(std::size_t index, Chunk& chunk) {
     std::unique_lock lock(mutex_);
-    turn_.wait(lock, [&] { return drawn_ == index; });
+    turn_.wait(lock, [&] { return drawn_.load(std::memory_order_acquire) == index; });
+    lock.unlock();
     draw_and_release(chunk);
-    ++drawn_;
+    lock.lock();
+    drawn_.store(index + 1, std::memory_order_release);
     turn_.notify_all();
   }
 
@@ -418,7 +424,7 @@ class BookDrawing {
   CairoPtr cr_;
   std::mutex mutex_;
   std::condition_variable turn_;
-  std::size_t drawn_ = 0;
+  std::atomic<std::size_t> drawn_{0};  // the chunks drawn whole
   bool first_page_ = true;
 };
 
