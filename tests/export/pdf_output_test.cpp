@@ -48,10 +48,15 @@ std::vector<std::string> font_lines(const std::string& pdf) {
   return lines;
 }
 
-// Each font's name (its first column) and whether it is embedded (the
-// "emb" column, the third from the end).
-std::vector<std::pair<std::string, bool>> fonts_of(const std::string& pdf) {
-  std::vector<std::pair<std::string, bool>> fonts;
+// Each font's name (the first column), whether it is embedded and its
+// encoding, counted from the end of the line (a type may be two words).
+struct PdfFont {
+  std::string name;
+  bool embedded = false;
+  std::string encoding;  // "WinAnsi", "Identity-H"
+};
+std::vector<PdfFont> fonts_of(const std::string& pdf) {
+  std::vector<PdfFont> fonts;
   for (const std::string& line : font_lines(pdf)) {
     std::vector<std::string> words;
     std::size_t at = 0;
@@ -62,7 +67,8 @@ std::vector<std::pair<std::string, bool>> fonts_of(const std::string& pdf) {
       words.push_back(line.substr(begin, end - begin));
       at = end;
     }
-    if (words.size() >= 5) fonts.emplace_back(words.front(), words[words.size() - 3] == "yes");
+    if (words.size() >= 7)
+      fonts.push_back({words.front(), words[words.size() - 5] == "yes", words[words.size() - 6]});
   }
   return fonts;
 }
@@ -250,14 +256,14 @@ TEST_F(PdfOutput, PrintsEveryScriptAndEmbedsEveryFaceItFallsBackOn) {
   for (const std::string& sample : samples) EXPECT_THAT(text, HasSubstr(sample)) << sample;
   const auto fonts = fonts_of(pdf);
   EXPECT_GT(fonts.size(), 6u);
-  for (const auto& [name, embedded] : fonts) EXPECT_TRUE(embedded) << name;
+  for (const PdfFont& font : fonts) EXPECT_TRUE(font.embedded) << font.name;
   // Symbola prints the emoji that Noto's faces lack; bold text falls back
   // on a bold face where the script has one.
   EXPECT_TRUE(std::any_of(fonts.begin(), fonts.end(), [](const auto& f) {
-    return f.first.find("Symbola") != std::string::npos;
+    return f.name.find("Symbola") != std::string::npos;
   }));
   EXPECT_TRUE(std::any_of(fonts.begin(), fonts.end(), [](const auto& f) {
-    return f.first.find("Devanagari-Bold") != std::string::npos;
+    return f.name.find("Devanagari-Bold") != std::string::npos;
   }));
   // Only the private-use character has no face.
   ASSERT_EQ(missing_.size(), 1u);
@@ -302,7 +308,9 @@ TEST_F(PdfOutput, TextNoFaceHasPrintsAsBoxesAndIsNamedOnceWithItsSection) {
 
 TEST_F(PdfOutput, EmbedsEachFaceOnceWhateverTheLengthOfTheBook) {
   // Many chapters are laid out on several threads at once; the PDF still
-  // holds one subset of each face, with every glyph the book uses.
+  // holds one subset of each face, with every glyph the book uses. (cairo
+  // keeps a face's Latin-1 glyphs in a simple font and the others, such as
+  // the "fi" ligature, in a composite one: one of each at most.)
   std::string spine = "[";
   std::vector<std::pair<std::string, std::string>> files;
   for (int i = 1; i <= 24; ++i) {
@@ -314,18 +322,20 @@ TEST_F(PdfOutput, EmbedsEachFaceOnceWhateverTheLengthOfTheBook) {
   for (int i = 1; i <= 24; ++i) {
     write_text(
         project / "chapters" / ("c" + std::to_string(i) + ".json"),
-        R"({"type":"doc","content":[{"type":"paragraph","content":[{"type":"text","text":"Plain and "},{"type":"text","marks":[{"type":"italic"}],"text":"slanted"},{"type":"text","text":" words )" +
+        R"({"type":"doc","content":[{"type":"paragraph","content":[{"type":"text","text":"The first plain and "},{"type":"text","marks":[{"type":"italic"}],"text":"slanted"},{"type":"text","text":" words )" +
             std::to_string(i) + R"("}]}]})");
   }
   auto result = export_pdf(project.string(), std::nullopt);
   ASSERT_TRUE(result.ok()) << result.error();
   std::vector<std::string> names;
-  for (const auto& [name, embedded] : fonts_of(result->path)) {
-    EXPECT_TRUE(embedded) << name;
-    names.push_back(name.substr(name.find('+') + 1));  // without the subset's tag
+  for (const PdfFont& font : fonts_of(result->path)) {
+    EXPECT_TRUE(font.embedded) << font.name;
+    // Without the subset's tag.
+    names.push_back(font.name.substr(font.name.find('+') + 1) + " " + font.encoding);
   }
-  EXPECT_THAT(names, ::testing::UnorderedElementsAre("EBGaramond-Regular", "EBGaramond-Bold",
-                                                     "EBGaramond-Italic"));
+  EXPECT_THAT(names, ::testing::UnorderedElementsAre(
+                         "EBGaramond-Regular WinAnsi", "EBGaramond-Regular Identity-H",
+                         "EBGaramond-Bold WinAnsi", "EBGaramond-Italic WinAnsi"));
 }
 
 TEST_F(PdfOutput, UnreadableSectionsAndCoversFailBothExportsAndWriteNothing) {
