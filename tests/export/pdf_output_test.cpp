@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "export/export_frame.hpp"
 #include "export_test_support.hpp"
@@ -100,6 +101,24 @@ class PdfOutput : public ExportTest {
   // The text of page 2 onwards (page 1 is the title page).
   static std::string text_after_title_page(const std::string& pdf) {
     return run_command("pdftotext -enc UTF-8 -f 2 " + shell_quoted(pdf) + " -").output;
+  }
+
+  // A book of 24 chapters "Title 1" to "Title 24"; chapter i holds one
+  // paragraph of the runs `runs(i)` (a JSON array text).
+  fs::path book_of_24_chapters(std::string_view name,
+                               const std::function<std::string(const std::string&)>& runs) {
+    std::string spine = "[";
+    for (int i = 1; i <= 24; ++i) {
+      spine += std::string(i > 1 ? "," : "") + R"({"type":"chapter","file":"c)" +
+               std::to_string(i) + R"(","title":"Title )" + std::to_string(i) + "\"}";
+    }
+    const fs::path project = make_project(name, manifest_json("Book", "Ann", spine + "]"));
+    for (int i = 1; i <= 24; ++i) {
+      const std::string n = std::to_string(i);
+      write_text(project / "chapters" / ("c" + n + ".json"),
+                 R"({"type":"doc","content":[{"type":"paragraph","content":)" + runs(n) + "}]}");
+    }
+    return project;
   }
 
   fs::path project_;
@@ -311,20 +330,10 @@ TEST_F(PdfOutput, EmbedsEachFaceOnceWhateverTheLengthOfTheBook) {
   // holds one subset of each face, with every glyph the book uses. (cairo
   // keeps a face's Latin-1 glyphs in a simple font and the others, such as
   // the "fi" ligature, in a composite one: one of each at most.)
-  std::string spine = "[";
-  std::vector<std::pair<std::string, std::string>> files;
-  for (int i = 1; i <= 24; ++i) {
-    const std::string n = std::to_string(i);
-    spine += std::string(i > 1 ? "," : "") + R"({"type":"chapter","file":"c)" + n +
-             R"(","title":"Title )" + n + "\"}";
-  }
-  const fs::path project = make_project("faces-once", manifest_json("Book", "Ann", spine + "]"));
-  for (int i = 1; i <= 24; ++i) {
-    write_text(
-        project / "chapters" / ("c" + std::to_string(i) + ".json"),
-        R"({"type":"doc","content":[{"type":"paragraph","content":[{"type":"text","text":"The first plain and "},{"type":"text","marks":[{"type":"italic"}],"text":"slanted"},{"type":"text","text":" words )" +
-            std::to_string(i) + R"("}]}]})");
-  }
+  const fs::path project = book_of_24_chapters("faces-once", [](const std::string& n) {
+    return R"([{"type":"text","text":"The first plain and "},{"type":"text","marks":[{"type":"italic"}],"text":"slanted"},{"type":"text","text":" words )" +
+           n + R"("}])";
+  });
   auto result = export_pdf(project.string(), std::nullopt);
   ASSERT_TRUE(result.ok()) << result.error();
   std::vector<std::string> names;
@@ -429,19 +438,9 @@ TEST_F(PdfOutput, PrintsASectionOfMoreThanTwoMegabytes) {
 }
 
 TEST_F(PdfOutput, KeepsTheChaptersInSpineOrderWhenLaidOutTogether) {
-  std::string spine = "[";
-  std::vector<std::pair<std::string, std::string>> files;
-  for (int i = 1; i <= 24; ++i) {
-    const std::string n = std::to_string(i);
-    spine += std::string(i > 1 ? "," : "") + R"({"type":"chapter","file":"c)" + n +
-             R"(","title":"Title )" + n + "\"}";
-    files.emplace_back(
-        "chapters/c" + n,
-        R"({"type":"doc","content":[{"type":"paragraph","content":[{"type":"text","text":"Body )" +
-            n + R"("}]}]})");
-  }
-  const fs::path project = make_project("order", manifest_json("Book", "Ann", spine + "]"));
-  for (const auto& [file, doc] : files) write_text(project / (file + ".json"), doc);
+  const fs::path project = book_of_24_chapters("order", [](const std::string& n) {
+    return R"([{"type":"text","text":"Body )" + n + R"("}])";
+  });
   auto result = export_pdf(project.string(), std::nullopt);
   ASSERT_TRUE(result.ok()) << result.error();
   std::string expected = "Book Ann";
