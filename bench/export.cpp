@@ -1,8 +1,10 @@
 // Export of a 100,000-word novel (30 chapters with headings, italics, scene
 // breaks and block quotes) as EPUB and as PDF, through the command table as
-// the page calls it.
+// the page calls it; and the PDF of a book whose one section holds 2, 5 and
+// 10 MB of the novel's text (the time per MB says whether it grows
+// linearly).
 //
-//   bench_export [benchmark flags]
+//   bench_export [benchmark flags]        (--benchmark_filter=LongSection for those alone)
 //   bench_export --write-manuscript DIR   writes the same novel as a project,
 //                                         as Markdown (novel.md) and as HTML
 //                                         (novel.html) for export_compare.sh
@@ -101,10 +103,54 @@ void run_export(benchmark::State& state, const char* command) {
   state.counters["bytes"] = static_cast<double>(size);
 }
 
+// A project in the novel's temporary home whose one chapter holds the
+// novel's paragraphs again and again, up to `megabytes` of text.
+fs::path long_section_project(int megabytes) {
+  const fs::path home = novel_project_in_temp_home().parent_path();
+  const fs::path root = home / ("long-" + std::to_string(megabytes));
+  if (fs::exists(root / "novel")) return root / "novel";
+  const std::vector<Chapter> novel = make_novel();
+  Chapter section{"One Long Night", {}};
+  std::size_t bytes = 0;
+  const std::size_t wanted = static_cast<std::size_t>(megabytes) * 1024 * 1024;
+  while (bytes < wanted) {
+    for (const Chapter& ch : novel) {
+      for (const Block& b : ch.blocks) {
+        if (bytes >= wanted) break;
+        section.blocks.push_back(b);
+        for (const std::string& run : b.runs) bytes += run.size();
+      }
+    }
+  }
+  return write_project(root, {section});
+}
+
+void BM_ExportPdfLongSection(benchmark::State& state) {
+  const fs::path project = long_section_project(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::string answer;
+    if (!call_on_project("export_pdf", project, answer)) {
+      state.SkipWithError(answer.c_str());
+      return;
+    }
+  }
+  state.counters["MB"] = static_cast<double>(state.range(0));
+  state.counters["s_per_MB"] = benchmark::Counter(
+      static_cast<double>(state.range(0)),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_ExportEpub(benchmark::State& state) { run_export(state, "export_epub"); }
 void BM_ExportPdf(benchmark::State& state) { run_export(state, "export_pdf"); }
 BENCHMARK(BM_ExportEpub)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportPdfLongSection)
+    ->Arg(2)
+    ->Arg(5)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace
 

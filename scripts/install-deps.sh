@@ -11,7 +11,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libenchant-2-dev
   libcurl4-openssl-dev libzip-dev libsodium-dev libsecret-1-dev libbrotli-dev libssl-dev openssl
   libcairo2-dev libpango1.0-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev libxml2-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-symbola
   hunspell-en-us
   nodejs npm
   xvfb xauth webkit2gtk-driver dbus dbus-x11 at-spi2-core

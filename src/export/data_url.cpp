@@ -1,8 +1,7 @@
 #include "export/data_url.hpp"
 
-#include <array>
-
 #include "base/ascii_case.hpp"
+#include "base/picture_type.hpp"
 
 namespace korvi::exporter {
 namespace {
@@ -41,10 +40,6 @@ std::optional<std::string> decode_base64(std::string_view text) {
   return out;
 }
 
-bool starts_with_bytes(std::string_view data, std::string_view magic) {
-  return data.substr(0, magic.size()) == magic;
-}
-
 }  // namespace
 
 std::optional<EmbeddedPicture> decode_picture_data_url(std::string_view src) {
@@ -56,23 +51,18 @@ std::optional<EmbeddedPicture> decode_picture_data_url(std::string_view src) {
   if (semi == std::string::npos || header.substr(semi) != ";base64") return std::nullopt;
   const std::string type = header.substr(0, semi);
 
-  struct Kind {
-    std::string_view type, extension, magic;
-  };
-  static constexpr std::array<Kind, 4> kinds{{
-      {"image/png", "png", "\x89PNG\r\n\x1a\n"},
-      {"image/jpeg", "jpg", "\xFF\xD8\xFF"},
-      {"image/jpg", "jpg", "\xFF\xD8\xFF"},
-      {"image/gif", "gif", "GIF8"},
-  }};
-  for (const Kind& k : kinds) {
-    if (type != k.type) continue;
-    auto bytes = decode_base64(src.substr(comma + 1));
-    if (!bytes || !starts_with_bytes(*bytes, k.magic)) return std::nullopt;
-    const std::string media = k.extension == "jpg" ? "image/jpeg" : std::string(k.type);
-    return EmbeddedPicture{media, std::string(k.extension), std::move(*bytes)};
-  }
-  return std::nullopt;
+  // The label must name a kind of picture a page may show, and the bytes
+  // must be of that kind.
+  const std::string_view declared = type == "image/jpg" ? std::string_view("image/jpeg") : type;
+  if (declared != k_png_picture.media_type && declared != k_jpeg_picture.media_type &&
+      declared != k_gif_picture.media_type)
+    return std::nullopt;
+  auto bytes = decode_base64(src.substr(comma + 1));
+  if (!bytes) return std::nullopt;
+  const std::optional<PictureType> found = picture_type_of(*bytes);
+  if (!found || found->media_type != declared) return std::nullopt;
+  return EmbeddedPicture{std::string(found->media_type), std::string(found->extension),
+                         std::move(*bytes)};
 }
 
 }  // namespace korvi::exporter

@@ -23,6 +23,7 @@
 #include "export/themes.hpp"
 #include "export/tiptap_to_xhtml.hpp"
 #include "model/document.hpp"
+#include "project/cover_image.hpp"
 #include "project/name_checks.hpp"
 #include "project/section_folders.hpp"
 #include "project/slug.hpp"
@@ -107,22 +108,27 @@ Result<ExportResult> finish(const fs::path& output, std::string format, const Pr
   std::error_code ec;
   const std::uintmax_t size = fs::file_size(output, ec);
   if (ec) return fail("Failed to get file metadata: " + ec.message());
-  return ExportResult{output.string(), std::move(format), size, chapter_count(m)};
+  return ExportResult{output.string(), std::move(format), size, chapter_count(m), {}};
 }
 
-// The cover in `assets`: the first of cover.jpg, .jpeg, .png, .webp.
+// The cover in `assets`: the first of cover.jpg, .jpeg, .png, .webp. It is
+// packaged as the kind of picture its bytes hold, named by that kind; a file
+// that holds none (put there by hand, or kept from before covers were
+// checked) is left out rather than failing the book.
 Result<std::optional<EpubResource>> read_cover(const fs::path& project) {
-  static constexpr std::pair<std::string_view, std::string_view> kinds[] = {
-      {"jpg", "image/jpeg"}, {"jpeg", "image/jpeg"}, {"png", "image/png"}, {"webp", "image/webp"}};
-  for (const auto& [ext, media] : kinds) {
+  for (std::string_view ext : {"jpg", "jpeg", "png", "webp"}) {
     const std::string name = "cover." + std::string(ext);
     const fs::path path = project / "assets" / name;
     auto present = is_present(path);
     if (!present) return fail("Failed to read cover: " + present.error());
     if (!*present) continue;
-    auto bytes = read_file_bytes_no_follow(path);
-    if (!bytes) return fail("Failed to read cover: " + bytes.error());
-    return std::optional<EpubResource>(EpubResource{name, std::string(media), std::move(*bytes)});
+    std::string bytes = TRY(read_file_bytes_no_follow(path).context("Failed to read cover"));
+    const std::optional<PictureType> type = korvi::project::cover_picture_type(bytes);
+    if (!type) return std::optional<EpubResource>();
+    const bool named_right = ext == type->extension || (ext == "jpeg" && *type == k_jpeg_picture);
+    return std::optional<EpubResource>(
+        EpubResource{named_right ? name : "cover." + std::string(type->extension),
+                     std::string(type->media_type), std::move(bytes)});
   }
   return std::optional<EpubResource>();
 }
@@ -269,10 +275,12 @@ Result<ExportResult> export_pdf(std::string_view project_path,
   }
   auto laid_out = build_pdf_document(m.title, m.author.name, sections, theme);
   if (!laid_out) return laid_out.take_error();
-  auto bytes = render_pdf(*laid_out);
-  if (!bytes) return fail("Failed to render PDF: " + bytes.error());
-  TRY(write_output_file(s.output, *bytes, {"Failed to render PDF", "Failed to render PDF"}));
-  return finish(s.output, "pdf", m);
+  RenderedPdf rendered = TRY(render_pdf(*laid_out).context("Failed to render PDF"));
+  TRY(write_output_file(s.output, rendered.bytes,
+                        {"Failed to render PDF", "Failed to render PDF"}));
+  ExportResult result = TRY(finish(s.output, "pdf", m));
+  result.missing_characters = std::move(rendered.missing);
+  return result;
 }
 
 }  // namespace korvi::exporter

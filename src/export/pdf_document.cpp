@@ -1,8 +1,5 @@
 #include "export/pdf_document.hpp"
 
-#include <cstdio>
-
-#include "base/shown_text.hpp"
 #include "base/unicode/unicode.hpp"
 #include "export/pdf_fonts.hpp"
 #include "export/tiptap_to_pdf.hpp"
@@ -11,30 +8,6 @@ namespace korvi::exporter {
 namespace {
 
 constexpr double k_bleed_mm = 3.175;
-
-// The most text one section and the whole book may hold. A long novel's
-// chapter holds well under 200 KB and a very long novel 4 MB; beyond the caps
-// the layout would keep the window waiting for many seconds, so such a
-// book is refused before any layout.
-constexpr std::size_t k_max_section_text = 2 * 1024 * 1024;
-constexpr std::size_t k_max_book_text = 16 * 1024 * 1024;
-
-// The bytes of all text in a document, counted without copying any of it,
-// so that a huge section is refused at once.
-std::size_t text_bytes(const json::Value& node) {
-  std::size_t n = 0;
-  if (const std::string* text = node.find_string("text")) n += text->size();
-  if (const json::Array* children = node.find_array("content")) {
-    for (const json::Value& child : *children) n += text_bytes(child);
-  }
-  return n;
-}
-
-std::string megabytes(std::size_t bytes) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
-  return text;
-}
 
 PdfParagraph styled(std::string text, PdfAlign align, std::uint8_t size, bool bold, bool italic) {
   PdfParagraph p;
@@ -132,23 +105,10 @@ Result<PdfDocument> build_pdf_document(std::string_view title, std::string_view 
   PdfDocument doc;
   doc.page = page_setup_for(theme);
   title_page(theme, title, author, doc.elements);
-  std::size_t book_text = 0;
   for (std::size_t i = 0; i < sections.size(); ++i) {
     const PdfSection& section = sections[i];
     if (i > 0 && theme.page_break_between_sections) doc.elements.emplace_back(PdfPageBreak{});
     doc.sections.push_back({doc.elements.size(), section.title});
-    const std::size_t section_text = text_bytes(section.document);
-    if (section_text > k_max_section_text) {
-      return fail("\u201C" + short_prefix(section.title) +
-                  "\u201D is too long to print: it holds " + megabytes(section_text) +
-                  " of text, and one section may hold at most " + megabytes(k_max_section_text) +
-                  ". Split it into several sections.");
-    }
-    book_text += section_text;
-    if (book_text > k_max_book_text) {
-      return fail("The book is too long to print as one PDF: it holds more than " +
-                  megabytes(k_max_book_text) + " of text.");
-    }
     if (section.type == "chapter") {
       doc.elements.emplace_back(PdfGap{theme.chapter_space_before});
       chapter_opening(theme, section.title, doc.elements);

@@ -25,9 +25,9 @@ PdfPageSetup page_setup_for(const Theme& theme);
 // The elements that open a chapter titled `title` in the theme's style.
 void chapter_opening(const Theme& theme, std::string_view title, std::vector<PdfElement>& out);
 
-// Lays out the book; fails when a face of the theme's family cannot be
-// loaded ("PDF font (regular): ..." and so on), or when a section or the
-// whole book holds more text than can be printed in reasonable time.
+// Lays out the book; fails only when a face of the theme's family cannot be
+// loaded ("PDF font (regular): ..." and so on): nothing in a document is an
+// error.
 Result<PdfDocument> build_pdf_document(std::string_view title, std::string_view author,
                                        const std::vector<PdfSection>& sections, const Theme& theme);
 

@@ -28,6 +28,30 @@ namespace {
 
 constexpr std::string_view k_fallback_file = "DejaVuSans.ttf";
 
+// The faces a book falls back on for the characters its family and DejaVu
+// Sans lack: Debian's Noto faces of the world's scripts (fonts-noto-core,
+// with bold faces for most) and of Chinese, Japanese and Korean
+// (fonts-noto-cjk), and Symbola for emoji (fonts-symbola), all installed by
+// scripts/install-deps.sh. Noto's colour emoji are left out should they be
+// installed: cairo prints their glyphs as pictures, with no text behind them
+// and no font. No other font of the system is used, so a book prints alike
+// wherever these are installed.
+constexpr std::string_view k_fallback_fonts = R"(<?xml version="1.0"?>
+<fontconfig>
+  <dir>/usr/share/fonts/truetype/noto</dir>
+  <dir>/usr/share/fonts/opentype/noto</dir>
+  <dir>/usr/share/fonts/truetype/ancient-scripts</dir>
+  <selectfont>
+    <rejectfont>
+      <glob>/usr/share/fonts/truetype/ancient-scripts/*</glob>
+      <glob>*/NotoColorEmoji.ttf</glob>
+    </rejectfont>
+    <acceptfont><glob>/usr/share/fonts/truetype/ancient-scripts/Symbola*</glob></acceptfont>
+  </selectfont>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+</fontconfig>)";
+
 struct Face {
   std::string_view label;   // as the error names it
   std::string_view suffix;  // of the embedded file name
@@ -76,7 +100,7 @@ struct FamilyFonts {
   FcConfig* config = nullptr;
   std::vector<std::string> face_paths;
   bool fallback_tried = false;
-  FcConfig* fallback = nullptr;  // the system's fonts after the embedded ones
+  FcConfig* fallback = nullptr;  // the fallback faces and the embedded ones
 };
 
 // An embedded face opened once for the whole run and handed to cairo in
@@ -184,6 +208,21 @@ void load_family(FontState& s, PdfFontFamily which) {
     (void)add_face(s, family, s.fallback_face_path, k_fallback_file);
 }
 
+// The fallback faces and nothing else of the system's fonts, found through
+// the font caches that installing them made.
+FcConfig* fallback_config() {
+  FcConfig* config = FcConfigCreate();
+  if (!config) return nullptr;
+  const std::string text(k_fallback_fonts);
+  if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(text.c_str()),
+                                      FcFalse) ||
+      !FcConfigBuildFonts(config)) {
+    FcConfigDestroy(config);
+    return nullptr;
+  }
+  return config;
+}
+
 }  // namespace
 
 std::string font_family_list(PdfFontFamily family) {
@@ -212,12 +251,12 @@ PangoFontMap* new_fallback_font_map(PdfFontFamily which) {
   FamilyFonts& family = s.families[static_cast<std::size_t>(which)];
   if (!family.tried || !family.error.empty()) return nullptr;
   if (!family.fallback_tried) {
-    // Made only when a text needs it: reading the system's font list can
-    // take a moment, and most books never need it. The embedded faces are
-    // added again so that a paragraph that falls back keeps them for every
+    // Made only when a text needs it: reading the fallback faces' list
+    // takes a moment, and most books never need it. The embedded faces are
+    // added to it, so that a paragraph that falls back keeps them for every
     // character they have.
     family.fallback_tried = true;
-    family.fallback = FcInitLoadConfigAndFonts();
+    family.fallback = fallback_config();
     if (family.fallback) {
       for (const std::string& path : family.face_paths)
         (void)add_face_file(s, family.fallback, path);

@@ -21,9 +21,10 @@ Status load_font_family(PdfFontFamily family);
 // threads); null unless load_font_family succeeded. The caller unrefs it.
 PangoFontMap* new_export_font_map(PdfFontFamily family);
 
-// A new font map over the same faces and, after them, the fonts installed
-// on the system: the last resort for characters no embedded face has. Null
-// when the system's fonts cannot be read. The caller unrefs it.
+// A new font map over the same faces and the fallback faces of the world's
+// scripts and emoji (and no other font of the system): for characters no
+// embedded face has. Null when the fallback faces' list cannot be made. The
+// caller unrefs it.
 PangoFontMap* new_fallback_font_map(PdfFontFamily family);
 
 // The family list for a pango font description: the family, then DejaVu

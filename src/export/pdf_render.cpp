@@ -4,15 +4,16 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <memory>
-#include <optional>
+#include <mutex>
 #include <thread>
 
-#include "base/shown_text.hpp"
 #include "base/unicode/unicode.hpp"
 #include "export/pdf_fonts.hpp"
-#include "export/pdf_join.hpp"
 
 namespace korvi::exporter {
 namespace {
@@ -25,12 +26,11 @@ constexpr double k_points_per_mm = 72.0 / 25.4;
 // began, so the lines come out as if the paragraph had been laid out whole.
 constexpr std::size_t k_piece_bytes = 16 * 1024;
 
-// The most threads that lay out and draw parts of a book at once; whole
-// chunks are the unit of work.
-constexpr unsigned k_max_threads = 8;
-
-// How many characters without a glyph an error names.
-constexpr std::size_t k_missing_named = 5;
+// The most threads that lay out parts of a book at once; whole chunks are
+// the unit of work. The pages are drawn into the one PDF in turn, and that
+// drawing, not the layout, sets the pace: more threads only compete with it
+// for cairo's font caches and the allocator (3 was fastest on 8 cores).
+constexpr unsigned k_max_threads = 3;
 
 cairo_status_t append_to_string(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -81,7 +81,8 @@ struct Chunk {
   std::size_t first = 0, end = 0;  // element indices
   std::vector<ObjectPtr> layouts;  // keep the placed lines alive
   std::vector<LaidOutPage> pages;
-  std::string error;
+  // Characters no face has, each once, with the element they are first in.
+  std::vector<std::pair<char32_t, std::size_t>> missing;
 };
 
 // The fonts and pango context of one layout thread.
@@ -90,25 +91,23 @@ class ThreadFonts {
   explicit ThreadFonts(PdfFontFamily family) : family_(family) {
     map_.reset(new_export_font_map(family));
     if (map_) context_ = new_context(static_cast<PangoFontMap*>(map_.get()));
-    const std::string families = font_family_list(family);
-    for (int i = 0; i < 4; ++i) {
-      PangoFontDescription* d = pango_font_description_new();
-      pango_font_description_set_family(d, families.c_str());
-      pango_font_description_set_weight(d, (i & 1) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-      pango_font_description_set_style(d, (i & 2) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-      faces_[i].reset(d);
-    }
+    // The embedded faces: the family, then DejaVu Sans for the signs it
+    // lacks. Falling back, the family and then whichever face has the
+    // character, in the paragraph's weight and slant where one has it.
+    describe(faces_, font_family_list(family));
+    describe(fallback_faces_, std::string(font_family_name(family)));
   }
 
   bool ok() const { return context_ != nullptr; }
 
   // A layout of `text` in the paragraph's style, wrapped to `width` points.
-  // Falls back to the system's fonts when an embedded face lacks a glyph;
-  // null with `missing` filled when no font has one.
+  // Falls back to the fallback faces when an embedded face lacks a glyph; a
+  // character no face has is printed as the missing-glyph box and added to
+  // `missing`.
   ObjectPtr layout(std::string_view text, const PdfParagraph& p, std::size_t offset, double size,
-                   double width, std::string& missing) {
-    ObjectPtr layout =
-        make_layout(static_cast<PangoContext*>(context_.get()), text, p, offset, size, width);
+                   double width, std::vector<char32_t>& missing) {
+    ObjectPtr layout = make_layout(static_cast<PangoContext*>(context_.get()), faces_, text, p,
+                                   offset, size, width);
     if (pango_layout_get_unknown_glyphs_count(static_cast<PangoLayout*>(layout.get())) == 0)
       return layout;
     if (!fallback_tried_) {
@@ -118,22 +117,32 @@ class ThreadFonts {
         fallback_context_ = new_context(static_cast<PangoFontMap*>(fallback_map_.get()));
     }
     if (fallback_context_) {
-      ObjectPtr second = make_layout(static_cast<PangoContext*>(fallback_context_.get()), text, p,
-                                     offset, size, width);
-      if (pango_layout_get_unknown_glyphs_count(static_cast<PangoLayout*>(second.get())) == 0)
-        return second;
-      layout = std::move(second);
+      layout = make_layout(static_cast<PangoContext*>(fallback_context_.get()), fallback_faces_,
+                           text, p, offset, size, width);
     }
-    missing = missing_characters(static_cast<PangoLayout*>(layout.get()));
-    return nullptr;
+    show_missing_glyphs(static_cast<PangoLayout*>(layout.get()), missing);
+    return layout;
   }
 
  private:
-  ObjectPtr make_layout(PangoContext* ctx, std::string_view text, const PdfParagraph& p,
-                        std::size_t offset, double size, double width) {
+  using Faces = FontDescPtr[4];
+
+  static void describe(Faces& faces, const std::string& families) {
+    for (int i = 0; i < 4; ++i) {
+      PangoFontDescription* d = pango_font_description_new();
+      pango_font_description_set_family(d, families.c_str());
+      pango_font_description_set_weight(d, (i & 1) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+      pango_font_description_set_style(d, (i & 2) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+      faces[i].reset(d);
+    }
+  }
+
+  static ObjectPtr make_layout(PangoContext* ctx, Faces& faces, std::string_view text,
+                               const PdfParagraph& p, std::size_t offset, double size,
+                               double width) {
     auto* layout = pango_layout_new(ctx);
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-    PangoFontDescription* desc = faces_[(p.bold ? 1 : 0) | (p.italic ? 2 : 0)].get();
+    PangoFontDescription* desc = faces[(p.bold ? 1 : 0) | (p.italic ? 2 : 0)].get();
     pango_font_description_set_size(desc, static_cast<int>(size * PANGO_SCALE));
     pango_layout_set_font_description(layout, desc);
     pango_layout_set_width(layout, static_cast<int>((width > 1 ? width : 1) * PANGO_SCALE));
@@ -166,46 +175,43 @@ class ThreadFonts {
     if (span.strike) add(pango_attr_strikethrough_new(TRUE));
   }
 
-  // The first few characters that came out without a glyph, and their code
-  // points: "中文 (U+4E2D U+6587)".
-  static std::string missing_characters(PangoLayout* layout) {
-    std::vector<char32_t> found;
+  // Characters without a glyph in any face print as the face's own
+  // missing-glyph box (its glyph 0), which keeps the character in the
+  // PDF's text, rather than as a box of hexadecimal digits; each is noted.
+  static void show_missing_glyphs(PangoLayout* layout, std::vector<char32_t>& missing) {
     PangoLayoutIter* iter = pango_layout_get_iter(layout);
     do {
       PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
       if (!run) continue;
-      for (int i = 0; i < run->glyphs->num_glyphs && found.size() < k_missing_named; ++i) {
-        const PangoGlyph g = run->glyphs->glyphs[i].glyph;
-        if (!(g & PANGO_GLYPH_UNKNOWN_FLAG)) continue;
+      for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+        PangoGlyph& g = run->glyphs->glyphs[i].glyph;
+        if (g == PANGO_GLYPH_EMPTY || !(g & PANGO_GLYPH_UNKNOWN_FLAG)) continue;
         const auto c = static_cast<char32_t>(g & ~PANGO_GLYPH_UNKNOWN_FLAG);
-        if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        const bool character = c <= 0x10FFFF;  // not pango's mark of bad input
+        if (character && std::find(missing.begin(), missing.end(), c) == missing.end())
+          missing.push_back(c);
+        g = 0;
       }
-    } while (found.size() < k_missing_named && pango_layout_iter_next_run(iter));
+    } while (pango_layout_iter_next_run(iter));
     pango_layout_iter_free(iter);
-    std::string chars, codes;
-    for (char32_t c : found) {
-      unicode::append_utf8(chars, c);
-      char code[16];
-      std::snprintf(code, sizeof code, "%sU+%04X", codes.empty() ? "" : " ",
-                    static_cast<unsigned>(c));
-      codes += code;
-    }
-    return chars + " (" + codes + ")";
   }
 
   PdfFontFamily family_;
   ObjectPtr map_, context_;
   bool fallback_tried_ = false;
   ObjectPtr fallback_map_, fallback_context_;
-  FontDescPtr faces_[4];
+  Faces faces_, fallback_faces_;
 };
 
 // Lays out one chunk into pages: lines are wrapped between the margins at
 // their size's line pitch, and a page ends where a line no longer fits.
 class ChunkWriter {
  public:
-  ChunkWriter(ThreadFonts& fonts, const PdfPageSetup& page, Chunk& out)
-      : fonts_(fonts), page_(page), out_(out) {
+  // `pages_full` is called whenever the chunk's pages so far are full, with
+  // every layout they hold placed; it may draw them and let them go.
+  ChunkWriter(ThreadFonts& fonts, const PdfPageSetup& page, Chunk& out,
+              const std::function<void()>& pages_full)
+      : fonts_(fonts), page_(page), out_(out), pages_full_(pages_full) {
     top_ = page.margin_top * k_points_per_mm;
     bottom_ = (page.height - page.margin_bottom) * k_points_per_mm;
     left_ = page.margin_left * k_points_per_mm;
@@ -220,8 +226,8 @@ class ChunkWriter {
     if (y_ > bottom_) y_ = bottom_;  // the gap ends with the page
   }
 
-  // False with `missing` set when a character has no glyph in any font.
-  bool paragraph(const PdfParagraph& p, std::string& missing) {
+  // Characters no face has are added to `missing`.
+  void paragraph(const PdfParagraph& p, std::vector<char32_t>& missing) {
     use_page();
     const double size = p.size ? *p.size : page_.base_size;
     const double pitch = size * page_.line_spacing;
@@ -234,7 +240,6 @@ class ChunkWriter {
     do {
       const std::size_t cut = piece_end(text, from);
       ObjectPtr owner = fonts_.layout(text.substr(from, cut - from), p, from, size, width, missing);
-      if (!owner) return false;
       auto* layout = static_cast<PangoLayout*>(owner.get());
       const int count = pango_layout_get_line_count(layout);
       // Unless this is the paragraph's last piece, its last line is laid
@@ -255,7 +260,6 @@ class ChunkWriter {
       out_.layouts.push_back(std::move(owner));
     } while (from < text.size());
     y_ += p.inset.bottom * k_points_per_mm;
-    return true;
   }
 
  private:
@@ -293,6 +297,7 @@ class ChunkWriter {
   }
 
   void new_page() {
+    pages_full_();
     out_.pages.emplace_back();
     y_ = top_;
     line_on_page_ = false;
@@ -301,31 +306,22 @@ class ChunkWriter {
   ThreadFonts& fonts_;
   const PdfPageSetup& page_;
   Chunk& out_;
+  const std::function<void()>& pages_full_;
   double top_ = 0, bottom_ = 0, left_ = 0, right_ = 0, body_pitch_ = 0, y_ = 0;
   bool line_on_page_ = false;  // a line of text is on this page
 };
 
-// The title of the section that element `index` belongs to, for errors.
-std::string section_name(const PdfDocument& doc, std::size_t index) {
-  std::string name = "the title page";
-  for (const PdfSectionStart& s : doc.sections) {
-    if (s.first_element > index) break;
-    name = "\u201C" + short_prefix(s.title) + "\u201D";
-  }
-  return name;
-}
-
-void lay_out_chunk(const PdfDocument& doc, ThreadFonts& fonts, Chunk& chunk) {
-  ChunkWriter writer(fonts, doc.page, chunk);
+void lay_out_chunk(const PdfDocument& doc, ThreadFonts& fonts, Chunk& chunk,
+                   const std::function<void()>& pages_full) {
+  ChunkWriter writer(fonts, doc.page, chunk, pages_full);
+  std::vector<char32_t> missing;
   for (std::size_t i = chunk.first; i < chunk.end; ++i) {
     const PdfElement& e = doc.elements[i];
     if (const auto* p = std::get_if<PdfParagraph>(&e)) {
-      std::string missing;
-      if (!writer.paragraph(*p, missing)) {
-        chunk.error = "no embedded or installed font can show the characters " + missing + " in " +
-                      section_name(doc, i);
-        return;
-      }
+      const std::size_t known = missing.size();
+      writer.paragraph(*p, missing);
+      for (std::size_t m = known; m < missing.size(); ++m)
+        chunk.missing.emplace_back(missing[m], i);
     } else if (const auto* g = std::get_if<PdfGap>(&e)) {
       writer.gap(g->lines);
     }
@@ -370,122 +366,83 @@ void draw_chunk(cairo_t* cr, const Chunk& chunk, bool& first_page) {
   }
 }
 
-// The size of a chunk's work, for sharing the chunks out: its text, and a
-// little for each element.
-std::size_t chunk_weight(const PdfDocument& doc, const Chunk& chunk) {
-  std::size_t weight = 0;
-  for (std::size_t i = chunk.first; i < chunk.end; ++i) {
-    weight += 64;
-    if (const auto* p = std::get_if<PdfParagraph>(&doc.elements[i])) weight += p->text.size();
-  }
-  return weight;
-}
+// The one PDF surface of a book, drawn chunk after chunk in book order.
+// Each face is embedded once, as one subset of every glyph the book uses.
+class BookDrawing {
+ public:
+  explicit BookDrawing(const PdfPageSetup& page)
+      : surface_(cairo_pdf_surface_create_for_stream(append_to_string, &bytes_,
+                                                     page.width * k_points_per_mm,
+                                                     page.height * k_points_per_mm)),
+        cr_(cairo_create(surface_.get())) {}
 
-// One part of the book: a run of whole chunks that one thread lays out and
-// draws into a PDF file of its own.
-struct Part {
-  std::size_t first = 0, end = 0;  // chunk indices
-  std::string bytes;
-  std::size_t pages = 0;  // drawn
-  std::string error;      // the first fault, in book order within the part
+  // Pango is not to be shared between threads, so each chunk is drawn by
+  // the thread that laid it out; turns keep the pages in book order.
+
+  // Draws the pages of chunk `index` laid out so far when it is the chunk's
+  // turn (a long section is drawn while it is laid out, and so never held
+  // whole), and lets their layouts go.
+  void draw_if_turn(std::size_t index, Chunk& chunk) {
+    // Only this chunk's thread moves the turn on from `index`, so no lock
+    // is needed to know whether it has come: other threads' checks never
+    // wait for a drawing.
+    if (drawn_.load(std::memory_order_acquire) == index) draw_and_release(chunk);
+  }
+
+  // Waits for chunk `index`'s turn and draws the rest of it.
+  void draw_in_turn(std::size_t index, Chunk& chunk) {
+    std::unique_lock lock(mutex_);
+    turn_.wait(lock, [&] { return drawn_.load(std::memory_order_acquire) == index; });
+    lock.unlock();
+    draw_and_release(chunk);
+    lock.lock();
+    drawn_.store(index + 1, std::memory_order_release);
+    turn_.notify_all();
+  }
+
+  // The file's bytes once every chunk is drawn, or cairo's error.
+  Result<std::string> finish() {
+    cairo_status_t status = cairo_status(cr_.get());
+    cr_.reset();
+    if (status == CAIRO_STATUS_SUCCESS) {
+      cairo_surface_finish(surface_.get());
+      status = cairo_surface_status(surface_.get());
+    }
+    if (status != CAIRO_STATUS_SUCCESS) return fail(cairo_status_to_string(status));
+    return std::move(bytes_);
+  }
+
+ private:
+  void draw_and_release(Chunk& chunk) {
+    draw_chunk(cr_.get(), chunk, first_page_);
+    chunk.pages.clear();  // cairo holds what it still needs of the fonts
+    chunk.layouts.clear();
+  }
+
+  std::string bytes_;
+  SurfacePtr surface_;
+  CairoPtr cr_;
+  std::mutex mutex_;
+  std::condition_variable turn_;
+  std::atomic<std::size_t> drawn_{0};  // the chunks drawn whole
+  bool first_page_ = true;
 };
 
-// Splits the chunks into at most `count` runs of about equal weight, in
-// book order, none empty.
-std::vector<Part> share_out(const PdfDocument& doc, const std::vector<Chunk>& chunks,
-                            std::size_t count) {
-  std::vector<std::size_t> weights;
-  std::size_t total = 0;
-  for (const Chunk& c : chunks) total += weights.emplace_back(chunk_weight(doc, c));
-  count = std::max<std::size_t>(1, std::min(count, chunks.size()));
-  std::vector<Part> parts;
-  std::size_t sum = 0;
-  for (std::size_t i = 0; i < chunks.size(); ++i) {
-    if (parts.empty() || (parts.size() < count && sum * count >= total * parts.size() &&
-                          parts.back().end > parts.back().first)) {
-      parts.emplace_back();
-      parts.back().first = i;
-      parts.back().end = i;
-    }
-    sum += weights[i];
-    parts.back().end = i + 1;
+// The title of the section that element `index` belongs to; empty for the
+// title page.
+std::string section_title(const PdfDocument& doc, std::size_t index) {
+  std::string title;
+  for (const PdfSectionStart& s : doc.sections) {
+    if (s.first_element > index) break;
+    title = s.title;
   }
-  return parts;
+  return title;
 }
 
-// Lays out and draws the chunks of one part with this thread's own fonts,
-// letting each chunk's layouts go once it is drawn.
-void render_part(const PdfDocument& doc, std::vector<Chunk>& chunks, Part& part) {
-  ThreadFonts fonts(doc.page.family);
-  if (!fonts.ok()) {
-    part.error = "the fonts are not loaded";
-    return;
-  }
-  const SurfacePtr surface(cairo_pdf_surface_create_for_stream(append_to_string, &part.bytes,
-                                                               doc.page.width * k_points_per_mm,
-                                                               doc.page.height * k_points_per_mm));
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-    part.error = cairo_status_to_string(cairo_surface_status(surface.get()));
-    return;
-  }
-  {
-    const CairoPtr cr(cairo_create(surface.get()));
-    bool first_page = true;
-    for (std::size_t i = part.first; i < part.end; ++i) {
-      Chunk& chunk = chunks[i];
-      lay_out_chunk(doc, fonts, chunk);
-      if (!chunk.error.empty()) {
-        part.error = chunk.error;
-        return;
-      }
-      part.pages += chunk.pages.size();
-      draw_chunk(cr.get(), chunk, first_page);
-      chunk.pages.clear();  // cairo holds what it still needs of the fonts
-      chunk.layouts.clear();
-    }
-    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
-      part.error = cairo_status_to_string(cairo_status(cr.get()));
-      return;
-    }
-  }
-  cairo_surface_finish(surface.get());
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-    part.error = cairo_status_to_string(cairo_surface_status(surface.get()));
-}
-
-// Renders the book in `count` parts at once (chapters start on new pages,
-// so each part is laid out on its own) and joins them. Empty when the join
-// cannot vouch for the result: the caller then renders in one part.
-Result<std::optional<std::string>> render_in_parts(const PdfDocument& doc, std::size_t count) {
-  std::vector<Chunk> chunks = split_into_chunks(doc);
-  std::vector<Part> parts = share_out(doc, chunks, count);
-  {
-    std::vector<std::thread> threads;
-    for (std::size_t p = 1; p < parts.size(); ++p)
-      threads.emplace_back([&, p] { render_part(doc, chunks, parts[p]); });
-    render_part(doc, chunks, parts[0]);
-    for (std::thread& t : threads) t.join();
-  }
-  // The first fault in book order is the one reported; nothing is written,
-  // as the bytes are only in memory.
-  for (const Part& part : parts) {
-    if (!part.error.empty()) return fail(part.error);
-  }
-  // A part without pages still gets a blank one from cairo: leave it out.
-  std::vector<std::string_view> drawn;
-  std::size_t pages = 0;
-  for (const Part& part : parts) {
-    if (part.pages == 0) continue;
-    drawn.emplace_back(part.bytes);
-    pages += part.pages;
-  }
-  if (drawn.empty()) return std::optional<std::string>(std::move(parts[0].bytes));
-  if (drawn.size() == 1) return std::optional<std::string>(std::string(drawn[0]));
-  auto joined = join_pdf_parts(drawn);
-  // cairo leaves out a blank last page of a part: then the pages are not
-  // all there, and the book is rendered again in one part.
-  if (!joined || joined->pages != pages) return std::optional<std::string>();
-  return std::optional<std::string>(std::move(joined->bytes));
+std::string code_point_text(char32_t c) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+  return code;
 }
 
 }  // namespace
@@ -496,22 +453,50 @@ void warm_up_pdf_fonts(PdfFontFamily family) {
   if (!fonts.ok()) return;
   PdfParagraph probe;
   probe.text = "A";
-  std::string missing;
+  std::vector<char32_t> missing;
   (void)fonts.layout(probe.text, probe, 0, 10, 100, missing);
 }
 
-Result<std::string> render_pdf(const PdfDocument& doc) {
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t count = std::min(cores, k_max_threads);
-  if (count > 1) {
-    auto parts = render_in_parts(doc, count);
-    if (!parts) return parts.take_error();
-    if (*parts) return std::move(**parts);
+Result<RenderedPdf> render_pdf(const PdfDocument& doc) {
+  std::vector<Chunk> chunks = split_into_chunks(doc);
+  const std::size_t threads = std::min<std::size_t>(
+      {std::max(1u, std::thread::hardware_concurrency()), k_max_threads, chunks.size()});
+  BookDrawing drawing(doc.page);
+  // Each thread's fonts are kept until the surface is finished, when cairo
+  // writes the faces' subsets.
+  std::vector<std::unique_ptr<ThreadFonts>> fonts(threads);
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> fonts_missing{false};
+  auto work = [&](std::size_t t) {
+    fonts[t] = std::make_unique<ThreadFonts>(doc.page.family);
+    if (!fonts[t]->ok()) fonts_missing = true;
+    // Chunks are taken in book order, so each turn to draw comes.
+    for (std::size_t i = next++; i < chunks.size(); i = next++) {
+      const std::function<void()> pages_full = [&, i] { drawing.draw_if_turn(i, chunks[i]); };
+      if (!fonts_missing) lay_out_chunk(doc, *fonts[t], chunks[i], pages_full);
+      drawing.draw_in_turn(i, chunks[i]);
+    }
+  };
+  {
+    std::vector<std::jthread> pool;
+    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work, t);
+    work(0);
   }
-  auto whole = render_in_parts(doc, 1);
-  if (!whole) return whole.take_error();
-  if (!*whole) return fail("the pages could not be drawn");
-  return std::move(**whole);
+  if (fonts_missing) return fail("the fonts are not loaded");
+  RenderedPdf rendered;
+  rendered.bytes = TRY(drawing.finish());
+  for (const Chunk& chunk : chunks) {
+    for (const auto& [c, element] : chunk.missing) {
+      std::string character;
+      unicode::append_utf8(character, c);
+      const bool named =
+          std::any_of(rendered.missing.begin(), rendered.missing.end(),
+                      [&](const MissingCharacter& m) { return m.character == character; });
+      if (!named)
+        rendered.missing.push_back({character, code_point_text(c), section_title(doc, element)});
+    }
+  }
+  return rendered;
 }
 
 }  // namespace korvi::exporter

@@ -14,6 +14,9 @@ using json::Value;
 
 const std::string k_paragraph = "paragraph";
 
+// How far a list's items are set in from the text around the list.
+constexpr double k_list_indent = 8;
+
 const std::string& node_type(const Value& node) {
   const std::string* t = node.find_string("type");
   return t ? *t : k_paragraph;
@@ -171,42 +174,80 @@ struct Flow {
     indent_next = true;
   }
 
+  // Where a block inside a quote or a list item prints: its left inset in
+  // millimetres, and italic inside a quote.
+  struct Nesting {
+    double inset = 0;
+    bool italic = false;
+  };
+
   void blockquote(const Value& node) {
     gap(0.3);
-    if (const json::Array* children = node.find_array("content")) {
-      for (const Value& child : *children) {
-        StyledText text = styled_plain_text(child);
-        if (text.text.empty()) continue;
-        PdfParagraph p = paragraph(std::move(text));
-        p.italic = true;
-        p.inset.left = theme.blockquote_indent;
-        out.emplace_back(std::move(p));
-      }
-    }
+    nested_children(node, {theme.blockquote_indent, true});
     gap(0.3);
   }
 
   void list(const Value& node, bool ordered) {
     gap(0.2);
-    if (const json::Array* items = node.find_array("content")) {
-      std::size_t number = 0;
-      for (const Value& item : *items) {
-        ++number;
-        StyledText text{ordered ? std::to_string(number) + ". " : std::string("\u2022 "), {}};
-        bool first = true;
-        if (const json::Array* parts = item.find_array("content")) {
-          for (const Value& part : *parts) {
-            if (!first) text.text += ' ';  // between the item's blocks
-            append_styled(text, styled_plain_text(part));
-            first = false;
-          }
-        }
-        PdfParagraph p = paragraph(std::move(text));
-        p.inset.left = 8;
-        out.emplace_back(std::move(p));
-      }
-    }
+    list_items(node, ordered, {k_list_indent, false});
     gap(0.2);
+  }
+
+  // Every block of a quote or list item is a paragraph of its own, nested
+  // quotes and lists indented one step more, so that no two blocks run
+  // together.
+  void nested_children(const Value& node, Nesting at) {
+    if (const json::Array* children = node.find_array("content")) {
+      for (const Value& child : *children) nested_block(child, at, {});
+    }
+  }
+
+  // `prefix` (a list item's bullet or number) goes before the block's text;
+  // a block without text of its own prints the prefix alone.
+  void nested_block(const Value& node, Nesting at, std::string prefix) {
+    const std::string& type = node_type(node);
+    const bool is_list = type == "bulletList" || type == "orderedList";
+    if (type == "blockquote" || is_list) {
+      if (!prefix.empty()) nested_text(StyledText{std::move(prefix), {}}, at);
+      if (is_list) {
+        list_items(node, type == "orderedList", {at.inset + k_list_indent, at.italic});
+      } else {
+        nested_children(node, {at.inset + theme.blockquote_indent, true});
+      }
+      return;
+    }
+    StyledText text{std::move(prefix), {}};
+    append_styled(text, styled_plain_text(node));
+    if (!text.text.empty()) nested_text(std::move(text), at);
+  }
+
+  void list_items(const Value& list, bool ordered, Nesting at) {
+    const json::Array* items = list.find_array("content");
+    if (!items) return;
+    std::size_t number = 0;
+    for (const Value& item : *items) {
+      ++number;
+      std::string prefix = ordered ? std::to_string(number) + ". " : std::string("\u2022 ");
+      const std::string* type = item.find_string("type");
+      if (!type || *type != "listItem") {
+        nested_block(item, at, std::move(prefix));
+        continue;
+      }
+      const json::Array* blocks = item.find_array("content");
+      if (!blocks || blocks->empty()) {
+        nested_text(StyledText{std::move(prefix), {}}, at);
+        continue;
+      }
+      nested_block(blocks->front(), at, std::move(prefix));
+      for (std::size_t i = 1; i < blocks->size(); ++i) nested_block((*blocks)[i], at, {});
+    }
+  }
+
+  void nested_text(StyledText text, Nesting at) {
+    PdfParagraph p = paragraph(std::move(text));
+    p.italic = at.italic;
+    p.inset.left = at.inset;
+    out.emplace_back(std::move(p));
   }
 
   void code_block(const Value& node) {

@@ -107,6 +107,10 @@ std::string render_doc_xhtml(const Value& doc, std::string_view title,
                              std::string_view stylesheet_href, const XhtmlContext& context) {
   std::string body;
   render_children_as_blocks(doc, body, context);
+  // A page's body must hold a block: a section with nothing to show (no
+  // blocks, or only empty lists, quotes and pictures left out) is one empty
+  // paragraph, as a new section is.
+  if (body.empty()) XmlWriter(body).open("p").close("p").newline();
 
   std::string page;
   page.reserve(body.size() + 512);

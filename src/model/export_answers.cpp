@@ -12,10 +12,16 @@ using model::Use;
 
 namespace {
 
+const auto kMissingCharacter = model::make_table<MissingCharacter>(
+    Use::Answer, answer<&MissingCharacter::character>("character"),
+    answer<&MissingCharacter::code_point>("codePoint"),
+    answer<&MissingCharacter::section>("section"));
+
 const auto kExportResult = model::make_table<ExportResult>(
     Use::Answer, answer<&ExportResult::path>("path"), answer<&ExportResult::format>("format"),
     answer<&ExportResult::size_bytes>("sizeBytes"),
-    answer<&ExportResult::chapter_count>("chapterCount"));
+    answer<&ExportResult::chapter_count>("chapterCount"),
+    answer<&ExportResult::missing_characters>("missingCharacters"));
 
 const auto kExportFormat = model::make_table<ExportFormat>(
     Use::Answer, answer<&ExportFormat::id>("id"), answer<&ExportFormat::name>("name"),
@@ -27,6 +33,9 @@ const auto kOptionEntry = model::make_table<OptionEntry>(
 
 }  // namespace
 
+void write_json(json::Writer& w, const MissingCharacter& c) {
+  model::write_record(w, kMissingCharacter, c);
+}
 void write_json(json::Writer& w, const ExportResult& r) {
   model::write_record(w, kExportResult, r);
 }
@@ -36,7 +45,8 @@ void write_json(json::Writer& w, const ExportFormat& f) {
 void write_json(json::Writer& w, const OptionEntry& o) { model::write_record(w, kOptionEntry, o); }
 
 std::vector<model::RecordDescription> model::export_answer_records() {
-  return {kExportResult.describe(), kExportFormat.describe(), kOptionEntry.describe()};
+  return {kMissingCharacter.describe(), kExportResult.describe(), kExportFormat.describe(),
+          kOptionEntry.describe()};
 }
 
 std::string to_compact_json(const ExportResult& r) { return json::write_record(r, Form::Compact); }

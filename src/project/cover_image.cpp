@@ -54,11 +54,17 @@ std::string source_ending(std::string_view source_path) {
   return ending.substr(1);
 }
 
-Result<CoverImage> read_cover(const std::filesystem::path& path, const CoverKind& kind) {
-  const std::string bytes = TRY(read_file_bytes_no_follow(path).context("Failed to read cover"));
+// The page is told the kind the bytes hold; a cover from before covers were
+// checked, that holds no picture, keeps its ending's.
+CoverImage cover_image_of(std::string_view bytes, const CoverKind& kind) {
+  const std::optional<PictureType> type = cover_picture_type(bytes);
   CoverImage image;
-  image.data_url = image_data_url(kind.mime_type, bytes);
+  image.data_url = image_data_url(type ? type->media_type : kind.mime_type, bytes);
   return image;
+}
+
+Result<std::string> read_cover_bytes(const std::filesystem::path& path) {
+  return read_file_bytes_no_follow(path).context("Failed to read cover");
 }
 
 // Old cover files moved to temporary names while a new cover is put in place.
@@ -114,6 +120,12 @@ class OldCovers {
 
 }  // namespace
 
+std::optional<PictureType> cover_picture_type(std::string_view bytes) {
+  std::optional<PictureType> type = picture_type_of(bytes);
+  if (type == k_gif_picture) return std::nullopt;
+  return type;
+}
+
 std::string image_data_url(std::string_view mime_type, std::string_view bytes) {
   std::string encoded(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL),
                       '\0');
@@ -139,7 +151,12 @@ Result<CoverImage> set_cover_image(std::string_view project_path, std::string_vi
   const auto target = cover_path(assets, *kind);
   StagedFile staged = TRY(StagedFile::copy_of(std::filesystem::path(source_path), target)
                               .context("Failed to copy cover image"));
-  CoverImage image = TRY(read_cover(staged.temporary_path(), *kind));
+  const std::string bytes = TRY(read_cover_bytes(staged.temporary_path()));
+  if (!cover_picture_type(bytes)) {
+    return fail("'" + shown_value(std::filesystem::path(source_path).filename().string()) +
+                "' is not a JPG, PNG, or WebP image.");
+  }
+  CoverImage image = cover_image_of(bytes, *kind);
 
   // A cover of another ending that stayed would win over the new one (the
   // first existing name is the cover). They are moved aside, not deleted, so
@@ -161,7 +178,7 @@ Result<std::optional<CoverImage>> get_cover_image(std::string_view project_path)
   for (const CoverKind& kind : cover_kinds) {
     const auto path = cover_path(assets, kind);
     if (!path_exists(path)) continue;
-    return std::optional<CoverImage>(TRY(read_cover(path, kind)));
+    return std::optional<CoverImage>(cover_image_of(TRY(read_cover_bytes(path)), kind));
   }
   return std::optional<CoverImage>();
 }

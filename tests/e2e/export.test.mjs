@@ -19,6 +19,9 @@ describe('export dialog', () => {
   const resultLine = () =>
     session.execute(`const box = document.querySelector('[data-testid="export-result"]');
       return box ? box.textContent : null;`);
+  const missingLine = () =>
+    session.execute(`const line = document.querySelector('[data-testid="export-missing-characters"]');
+      return line ? line.textContent : null;`);
 
   useApp('export', {
     async ready(started) {
@@ -72,7 +75,24 @@ describe('export dialog', () => {
     assert.match(info, /Pages:\s+[1-9]/);
     const text = execFileSync('pdftotext', [file, '-'], { encoding: 'utf8' });
     assert.match(text, /The tide came in twice that night\./);
+    assert.equal(await missingLine(), null);
     await clickByText(session, 'Done');
     await waitFor(async () => (await session.findElements('[role="dialog"]')).length === 0, { what: 'the dialog to close' });
+  });
+
+  step('prints a character no font has as a box and names it beside the success line', async () => {
+    // U+0378 is no character at all: no font has it, and the PDF still prints.
+    const editor = await waitForElement(session, 'main [contenteditable="true"]');
+    await session.click(editor);
+    await session.sendKeys(editor, ' Odd \u0378 sign.');
+    await clickByText(session, 'Export');
+    await findByText(session, 'Export Book', 'h2');
+    await session.click(await findByText(session, 'PDF', '[role="dialog"] button[aria-pressed]'));
+    await clickByText(session, 'Export PDF');
+    await waitFor(async () => (await missingLine()) !== null, { what: 'the characters no font has', timeoutMs: 60_000 });
+    assert.match(await missingLine(), /^No font has this character, so it prints as an empty box: \u0378 \(U\+0378\) in “[^”]+”\.$/);
+    await findByText(session, 'Export successful!', 'div');
+    await screenshot(session, 'export-missing-characters');
+    await clickByText(session, 'Done');
   });
 });

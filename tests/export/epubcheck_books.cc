@@ -1,7 +1,8 @@
 // The books the export writes, checked by epubcheck: a full book with cover
-// and ISBN, an empty spine, an empty title and author, and hostile content.
-// epubcheck is a Java program that takes seconds per run, so one run checks
-// all four books.
+// and ISBN, an empty spine, an empty title and author, hostile content,
+// sections with nothing to show beside a PNG cover saved as .jpg, and a
+// "cover" that is no picture. epubcheck is a Java program that takes seconds
+// per run, so the books are checked at once.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ std::string with_png(std::string_view doc) {
 
 class EpubcheckTest : public ExportTest {};
 
-TEST_F(EpubcheckTest, FourBooksPassWithoutErrorsOrWarnings) {
+TEST_F(EpubcheckTest, EveryBookPassesWithoutErrorsOrWarnings) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the books are the same in a sanitizer build; epubcheck runs in the plain one";
 #endif
@@ -112,8 +113,36 @@ TEST_F(EpubcheckTest, FourBooksPassWithoutErrorsOrWarnings) {
                     R"(,"language":"not a language!","publisher":"<&>","subtitle":"\u0002","theme":"  BOOKCLUB ","trimSize":"nonsense")"),
       {{"chapters/bad", k_hostile_chapter}});
 
+  // Each chapter holds nothing a page can show.
+  const std::pair<std::string_view, std::string_view> nothing_to_show[] = {
+      {"no-blocks", R"({"type":"doc","content":[]})"},
+      {"no-content", R"({"type":"doc"})"},
+      {"not-a-document", R"("just text")"},
+      {"a-number", "42"},
+      {"empty-list", R"({"type":"doc","content":[{"type":"bulletList","content":[]}]})"},
+      {"empty-quote", R"({"type":"doc","content":[{"type":"blockquote"}]})"},
+      {"dropped-image",
+       R"({"type":"doc","content":[{"type":"image","attrs":{"src":"https://example.com/a.png"}}]})"},
+      {"unknown-node", R"({"type":"doc","content":[{"type":"mystery","attrs":{}}]})"},
+  };
+  std::string empty_spine_entries = "[";
+  for (const auto& [file, doc] : nothing_to_show) {
+    empty_spine_entries += std::string(empty_spine_entries.size() > 1 ? "," : "") +
+                           R"({"type":"chapter","file":")" + std::string(file) +
+                           R"(","title":")" + std::string(file) + "\"}";
+  }
+  const fs::path empty_sections =
+      make_project("empty-sections", manifest_json("Blank Pages", "Ann", empty_spine_entries + "]"));
+  for (const auto& [file, doc] : nothing_to_show)
+    write_text(empty_sections / "chapters" / (std::string(file) + ".json"), doc);
+  // The cover's kind comes from its bytes, not its name.
+  write_text(empty_sections / "assets" / "cover.jpg", png_bytes());
+
+  const fs::path text_cover = make_project("text-cover", manifest_json("Covered", "Ann", "[]"));
+  write_text(text_cover / "assets" / "cover.jpg", "not a picture at all");
+
   std::vector<std::string> books;
-  for (const fs::path& project : {full, empty_spine, untitled, hostile}) {
+  for (const fs::path& project : {full, empty_spine, untitled, hostile, empty_sections, text_cover}) {
     auto result = export_epub(project.string(), std::nullopt);
     ASSERT_TRUE(result.ok()) << project << ": " << result.error();
     books.push_back(result->path);

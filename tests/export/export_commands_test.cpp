@@ -31,7 +31,7 @@ TEST_F(ExportCommandsTest, AnswerTheResultOfAnExport) {
     const std::string path = (project / "exports" / ("night." + std::string(format))).string();
     EXPECT_EQ(answer.json, "{\"path\":\"" + path + "\",\"format\":\"" + std::string(format) +
                                "\",\"sizeBytes\":" + std::to_string(fs::file_size(path)) +
-                               ",\"chapterCount\":1}");
+                               ",\"chapterCount\":1,\"missingCharacters\":[]}");
   }
   const commands::Answer relative =
       call("export_pdf", "{\"projectPath\":\"" + project.string() + "\",\"outputPath\":\"x.pdf\"}");

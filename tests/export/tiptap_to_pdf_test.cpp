@@ -249,17 +249,18 @@ TEST(PdfChapters, PrintTheirTitleOnce) {
   EXPECT_FALSE(repeats_title(parse(R"({"type":"heading","content":[]})"), "  "));
 }
 
-TEST(PdfLimits, RefusesASectionTooLongToPrintWithoutEchoingIt) {
-  const std::string huge_title(5000, 'T');
+TEST(PdfBookLength, LaysOutASectionOfAnyLength) {
+  // Once refused beyond 2 MB: nothing in a document is an error.
   std::string words;
   while (words.size() < 3 * 1024 * 1024) words += "lorem ipsum dolor sit amet ";
   const std::vector<PdfSection> sections = {
-      {huge_title, parse(R"({"type":"doc","content":[)" + paragraph_json({{words, ""}}) + "]}"),
+      {"Long", parse(R"({"type":"doc","content":[)" + paragraph_json({{words, ""}}) + "]}"),
        "chapter"}};
   auto doc = build_pdf_document("Book", "Ann", sections, theme_record(ThemeId::classic));
-  ASSERT_FALSE(doc.ok());
-  EXPECT_THAT(doc.error(), ::testing::HasSubstr("is too long to print"));
-  EXPECT_LT(doc.error().size(), 300u);
+  ASSERT_TRUE(doc.ok()) << doc.error();
+  const auto* text = std::get_if<PdfParagraph>(&doc->elements.back());
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text, words);
 }
 
 TEST(PdfFlow, IndentsEveryParagraphThatFollowsAParagraph) {
@@ -341,10 +342,24 @@ TEST(PdfFlow, LaysOutEveryBlock) {
        blocks(
            {R"({"type":"blockquote","content":[{"type":"paragraph","content":[{"text":"q"}]},{"type":"paragraph"}]})"}),
        {"gap 0.3", "p i in 0,0,0,10|q", "gap 0.3"}},
-      {"bullet list with a nested list flattened",
+      {"bullet list with a nested list: each item its own paragraph, one step further in",
        blocks(
-           {R"({"type":"bulletList","content":[{"type":"listItem","content":[{"type":"paragraph","content":[{"text":"a"}]},{"type":"bulletList","content":[{"type":"listItem","content":[{"type":"paragraph","content":[{"text":"b"}]}]}]}]}]})"}),
-       {"gap 0.2", "p in 0,0,0,8|\u2022 a b", "gap 0.2"}},
+           {R"({"type":"bulletList","content":[{"type":"listItem","content":[{"type":"paragraph","content":[{"text":"a"}]},{"type":"bulletList","content":[{"type":"listItem","content":[{"type":"paragraph","content":[{"text":"b1"}]}]},{"type":"listItem","content":[{"type":"paragraph","content":[{"text":"b2"}]}]}]}]}]})"}),
+       {"gap 0.2", "p in 0,0,0,8|\u2022 a", "p in 0,0,0,16|\u2022 b1", "p in 0,0,0,16|\u2022 b2",
+        "gap 0.2"}},
+      {"a list item's paragraphs each on their own",
+       blocks(
+           {R"({"type":"orderedList","content":[{"type":"listItem","content":[{"type":"paragraph","content":[{"text":"a"}]},{"type":"paragraph","content":[{"text":"more"}]}]}]})"}),
+       {"gap 0.2", "p in 0,0,0,8|1. a", "p in 0,0,0,8|more", "gap 0.2"}},
+      {"a list inside a quote, and a quote inside a quote",
+       blocks(
+           {R"({"type":"blockquote","content":[{"type":"paragraph","content":[{"text":"q1"}]},{"type":"bulletList","content":[{"type":"listItem","content":[{"type":"paragraph","content":[{"text":"x"}]}]}]},{"type":"blockquote","content":[{"type":"paragraph","content":[{"text":"q2"}]},{"type":"paragraph","content":[{"text":"q3"}]}]}]})"}),
+       {"gap 0.3", "p i in 0,0,0,10|q1", "p i in 0,0,0,18|\u2022 x", "p i in 0,0,0,20|q2",
+        "p i in 0,0,0,20|q3", "gap 0.3"}},
+      {"an item that opens with a quote prints its number alone",
+       blocks(
+           {R"({"type":"orderedList","content":[{"type":"listItem","content":[{"type":"blockquote","content":[{"type":"paragraph","content":[{"text":"q"}]}]}]}]})"}),
+       {"gap 0.2", "p in 0,0,0,8|1. ", "p i in 0,0,0,18|q", "gap 0.2"}},
       {"ordered list numbered from 1 whatever its start",
        blocks(
            {R"({"type":"orderedList","attrs":{"start":5},"content":[{"type":"listItem","content":[{"type":"paragraph","content":[{"text":"a"}]}]},{"type":"listItem"},{"type":"paragraph","content":[{"text":"c"}]}]})"}),

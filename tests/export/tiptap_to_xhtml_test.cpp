@@ -184,9 +184,14 @@ TEST(XhtmlPage, IsAnXhtml11PageInTheBooksLanguage) {
             "\n"
             "</body>\n"
             "</html>");
-  // A document that is no object, or whose content is no list, has an empty body.
-  for (std::string_view text : {"null", "\"doc\"", "[]", R"({"type":"doc","content":{}})"}) {
-    EXPECT_THAT(render_doc_xhtml(parse(text), "", "s.css"), HasSubstr("<body>\n\n</body>")) << text;
+  // A document that is no object, whose content is no list, or that holds
+  // nothing to show, has one empty paragraph: a body may not be empty.
+  for (
+      std::string_view text :
+      {"null", "\"doc\"", "[]", R"({"type":"doc","content":{}})", R"({"type":"doc","content":[]})",
+       R"({"type":"doc","content":[{"type":"bulletList","content":[]},{"type":"blockquote"},{"type":"image"},{"type":"mystery"}]})"}) {
+    EXPECT_THAT(render_doc_xhtml(parse(text), "", "s.css"), HasSubstr("<body>\n<p></p>\n\n</body>"))
+        << text;
   }
 }
 

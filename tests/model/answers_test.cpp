@@ -23,8 +23,11 @@ TEST(StoreAnswers, CompactForms) {
 
 TEST(ExportAnswers, CompactForms) {
   EXPECT_EQ(
-      export_result_to_json({"/x/book.epub", "epub", 18446744073709551615ull, 3}),
-      R"({"path":"/x/book.epub","format":"epub","sizeBytes":18446744073709551615,"chapterCount":3})");
+      export_result_to_json({"/x/book.epub", "epub", 18446744073709551615ull, 3, {}}),
+      R"({"path":"/x/book.epub","format":"epub","sizeBytes":18446744073709551615,"chapterCount":3,"missingCharacters":[]})");
+  EXPECT_EQ(
+      export_result_to_json({"/x/book.pdf", "pdf", 1, 0, {{"\uE000", "U+E000", "One"}}}),
+      R"({"path":"/x/book.pdf","format":"pdf","sizeBytes":1,"chapterCount":0,"missingCharacters":[{"character":"","codePoint":"U+E000","section":"One"}]})");
   EXPECT_EQ(
       export_formats_to_json({{"pdf", "PDF", "Print.", "pdf", true}}),
       R"([{"id":"pdf","name":"PDF","description":"Print.","extension":"pdf","available":true}])");

@@ -10,6 +10,11 @@ namespace {
 
 using ::testing::ElementsAre;
 
+// The first bytes of each kind of picture, and a little after them.
+const std::string k_jpeg = "\xFF\xD8\xFF\xE0 jpeg";
+const std::string k_png = "\x89PNG\r\n\x1a\n png";
+const std::string k_webp = std::string("RIFF\x08\0\0\0WEBPVP8 ", 16);
+
 class Cover : public korvi::testing::TempHome {
  protected:
   // Only a project gets a cover: the folder holds a manifest.
@@ -19,29 +24,53 @@ class Cover : public korvi::testing::TempHome {
   }
   std::filesystem::path book() const { return home() / "book"; }
   std::filesystem::path assets() const { return book() / "assets"; }
-  std::filesystem::path picture(const std::string& name, const std::string& bytes = "hello") const {
+  std::filesystem::path picture(const std::string& name, const std::string& bytes = k_jpeg) const {
     const auto path = home() / "pictures" / name;
     write_file(path, bytes);
     return path;
   }
 };
 
-TEST_F(Cover, TheEndingPicksTheFileAndTheMimeType) {
+TEST_F(Cover, TheEndingPicksTheFileAndTheBytesTheMimeType) {
   const struct {
     const char* source;
+    const std::string& bytes;
     const char* stored;
-    const char* data_url;
+    const char* mime_type;
   } cases[] = {
-      {"Photo.JPG", "cover.jpg", "data:image/jpeg;base64,aGVsbG8="},
-      {"art.Jpeg", "cover.jpeg", "data:image/jpeg;base64,aGVsbG8="},
-      {"scan.WEBP", "cover.webp", "data:image/webp;base64,aGVsbG8="},
-      {"my.book.png", "cover.png", "data:image/png;base64,aGVsbG8="},
+      {"Photo.JPG", k_jpeg, "cover.jpg", "image/jpeg"},
+      {"art.Jpeg", k_jpeg, "cover.jpeg", "image/jpeg"},
+      {"scan.WEBP", k_webp, "cover.webp", "image/webp"},
+      {"my.book.png", k_png, "cover.png", "image/png"},
+      // A picture saved under another kind's ending is still that picture.
+      {"saved-as.jpg", k_png, "cover.jpg", "image/png"},
   };
   for (const auto& c : cases) {
-    auto set = set_cover_image(book().string(), picture(c.source).string());
+    auto set = set_cover_image(book().string(), picture(c.source, c.bytes).string());
     ASSERT_TRUE(set.ok()) << c.source << ": " << set.error();
-    EXPECT_EQ(set->data_url, c.data_url) << c.source;
+    EXPECT_EQ(set->data_url, image_data_url(c.mime_type, c.bytes)) << c.source;
     EXPECT_THAT(names_in(assets()), ElementsAre(c.stored)) << c.source;
+    EXPECT_EQ((*get_cover_image(book().string()))->data_url, set->data_url) << c.source;
+  }
+}
+
+TEST_F(Cover, AFileThatHoldsNoPictureIsRefusedAndTheOldCoverStays) {
+  ASSERT_TRUE(set_cover_image(book().string(), picture("old.png", k_png).string()).ok());
+  const struct {
+    const char* source;
+    std::string bytes;
+  } cases[] = {
+      {"notes.jpg", "Chapter one: it was a dark night."},
+      {"empty.png", ""},
+      {"animation.webp", "GIF89a a gif is no cover"},
+      {"short.webp", "RIFF"},
+  };
+  for (const auto& c : cases) {
+    auto set = set_cover_image(book().string(), picture(c.source, c.bytes).string());
+    ASSERT_FALSE(set.ok()) << c.source;
+    EXPECT_EQ(set.error(), "'" + std::string(c.source) + "' is not a JPG, PNG, or WebP image.");
+    EXPECT_THAT(names_in(assets()), ElementsAre("cover.png")) << c.source;
+    EXPECT_EQ(read_file(assets() / "cover.png"), k_png);
   }
 }
 
@@ -67,17 +96,17 @@ TEST_F(Cover, UnsupportedEndingsTouchNothing) {
 TEST_F(Cover, ANewCoverReplacesCoversOfEveryEnding) {
   write_file(assets() / "cover.jpg", "old jpg");
   write_file(assets() / "cover.webp", "old webp");
-  auto set = set_cover_image(book().string(), picture("new.PNG", "").string());
+  auto set = set_cover_image(book().string(), picture("new.PNG", k_png).string());
   ASSERT_TRUE(set.ok()) << set.error();
-  EXPECT_EQ(set->data_url, "data:image/png;base64,");
+  EXPECT_EQ(set->data_url, image_data_url("image/png", k_png));
   EXPECT_THAT(names_in(assets()), ElementsAre("cover.png"));
 }
 
 TEST_F(Cover, PickingTheCurrentCoverAgainKeepsIt) {
-  ASSERT_TRUE(set_cover_image(book().string(), picture("a.jpg", "jpeg bytes").string()).ok());
+  ASSERT_TRUE(set_cover_image(book().string(), picture("a.jpg").string()).ok());
   auto again = set_cover_image(book().string(), (assets() / "cover.jpg").string());
   ASSERT_TRUE(again.ok()) << again.error();
-  EXPECT_EQ(read_file(assets() / "cover.jpg"), "jpeg bytes");
+  EXPECT_EQ(read_file(assets() / "cover.jpg"), k_jpeg);
   EXPECT_THAT(names_in(assets()), ElementsAre("cover.jpg"));
 }
 

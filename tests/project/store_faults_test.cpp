@@ -67,8 +67,9 @@ TEST_F(StoreFaults, AHandEditedSpineEntryCanBeDeletedAndMovedButNoFileIsTouched)
 class CoverFaults : public korvi::testing::BookTest {
  protected:
   fs::path assets() const { return book_dir() / "assets"; }
+  // A new PNG cover: its signature, then `bytes`.
   std::string picture(const std::string& bytes) const {
-    write_file(home() / "pictures" / "new.png", bytes);
+    write_file(home() / "pictures" / "new.png", "\x89PNG\r\n\x1a\n" + bytes);
     return (home() / "pictures" / "new.png").string();
   }
 };
@@ -94,7 +95,7 @@ TEST_F(CoverFaults, ReplacingLeavesOnlyTheNewCoverAndNoTemporaryFile) {
   auto set = set_cover_image(book(), picture("new png"));
   ASSERT_TRUE(set.ok()) << set.error();
   EXPECT_THAT(names_in(assets()), ElementsAre("cover.png", "images"));
-  EXPECT_EQ(read_file(assets() / "cover.png"), "new png");
+  EXPECT_EQ(read_file(assets() / "cover.png"), "\x89PNG\r\n\x1a\nnew png");
 }
 
 class CreationFaults : public korvi::testing::TempHome {};

@@ -161,11 +161,19 @@ export interface SnippetSummary {
 }
 
 /** Answered by the native side; never read back. */
+export interface MissingCharacter {
+  character: string;
+  codePoint: string;
+  section: string;
+}
+
+/** Answered by the native side; never read back. */
 export interface ExportResult {
   path: string;
   format: string;
   sizeBytes: number;
   chapterCount: number;
+  missingCharacters: MissingCharacter[];
 }
 
 /** Answered by the native side; never read back. */

@@ -36,6 +36,7 @@ const epubResult: ExportResult = {
   format: 'epub',
   sizeBytes: 1536,
   chapterCount: 3,
+  missingCharacters: [],
 };
 
 const exportButton = () => screen.getByRole('button', { name: /^Export/ });
@@ -104,6 +105,22 @@ describe('ExportDialog', () => {
     expect(exportButton()).toBeEnabled();
     await userEvent.click(screen.getByRole('button', { name: 'Done' }));
     expect(onClose).toHaveBeenCalled();
+  });
+
+  it('names the characters no font has beside the success line', async () => {
+    await open();
+    await userEvent.click(await screen.findByRole('button', { name: /^PDF/ }));
+    expect(screen.queryByTestId('export-missing-characters')).toBeNull();
+    api.exportPdf.mockResolvedValue({
+      ...epubResult,
+      format: 'pdf',
+      missingCharacters: [{ character: '\u{E000}', codePoint: 'U+E000', section: 'Two' }],
+    });
+    fireEvent.click(exportButton());
+    expect(await screen.findByTestId('export-missing-characters')).toHaveTextContent(
+      'No font has this character, so it prints as an empty box: \u{E000} (U+E000) in “Two”.',
+    );
+    expect(screen.getByText('Export successful!')).toBeInTheDocument();
   });
 
   it('shows the folder of the written file, and tells why when that fails', async () => {

@@ -7,7 +7,7 @@ import { Dialog, DialogBody, DialogButton, DialogFooter, DialogHeader } from '..
 import { normalizeThemeId, titleCaseWords } from '../inspector/themes';
 import { useAppStore } from '../store/appStore';
 import type { ExportFormat, ExportResult } from '../types';
-import { canExport, errorText, FALLBACK_FORMATS, resultSummary, runExport } from './exportModel';
+import { canExport, errorText, FALLBACK_FORMATS, missingCharactersText, resultSummary, runExport } from './exportModel';
 
 type Status = 'idle' | 'exporting' | 'success' | 'error';
 
@@ -121,6 +121,11 @@ export function ExportDialog({ onClose }: ExportDialogProps) {
             <div className="min-w-0 flex-1">
               <div className="text-sm font-medium text-emerald-800">Export successful!</div>
               <div className="break-all text-xs text-emerald-700">{resultSummary(result)}</div>
+              {missingCharactersText(result) && (
+                <div className="mt-1.5 text-xs [overflow-wrap:anywhere] text-amber-800" data-testid="export-missing-characters">
+                  {missingCharactersText(result)}
+                </div>
+              )}
               <button
                 type="button"
                 disabled={showing}

@@ -1,5 +1,14 @@
 import type { ExportFormat } from '../types';
-import { canExport, errorText, exportFileName, FALLBACK_FORMATS, formatFileSize, resultSummary, runExport } from './exportModel';
+import {
+  canExport,
+  errorText,
+  exportFileName,
+  FALLBACK_FORMATS,
+  formatFileSize,
+  missingCharactersText,
+  resultSummary,
+  runExport,
+} from './exportModel';
 
 describe('formatFileSize', () => {
   it.each<[number, string]>([
@@ -27,9 +36,28 @@ describe('exportFileName', () => {
   });
 
   it('builds the result line', () => {
-    expect(resultSummary({ path: '/x/exports/book.epub', format: 'epub', sizeBytes: 1536, chapterCount: 12 })).toBe(
+    expect(resultSummary({ path: '/x/exports/book.epub', format: 'epub', sizeBytes: 1536, chapterCount: 12, missingCharacters: [] })).toBe(
       '12 chapters · 1.5 KB· book.epub',
     );
+  });
+});
+
+describe('missingCharactersText', () => {
+  const pdf = { path: '/x/book.pdf', format: 'pdf', sizeBytes: 1, chapterCount: 1 };
+  it('names every character with its section, or says nothing', () => {
+    expect(missingCharactersText({ ...pdf, missingCharacters: [] })).toBe('');
+    expect(missingCharactersText({ ...pdf, missingCharacters: [{ character: '\u{E000}', codePoint: 'U+E000', section: 'One' }] })).toBe(
+      'No font has this character, so it prints as an empty box: \u{E000} (U+E000) in “One”.',
+    );
+    expect(
+      missingCharactersText({
+        ...pdf,
+        missingCharacters: [
+          { character: '\u0378', codePoint: 'U+0378', section: '' },
+          { character: '\u{E000}', codePoint: 'U+E000', section: 'Two' },
+        ],
+      }),
+    ).toBe('No font has these characters, so they print as empty boxes: \u0378 (U+0378) on the title page; \u{E000} (U+E000) in “Two”.');
   });
 });
 

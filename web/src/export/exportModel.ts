@@ -38,6 +38,18 @@ export function resultSummary(result: ExportResult): string {
   return `${result.chapterCount} chapters · ${formatFileSize(result.sizeBytes)}· ${exportFileName(result.path)}`;
 }
 
+/** Names the characters of a printed book that no font has, each with the
+ *  section it is first in ("… ͸ (U+0378) in “One”."); empty when every
+ *  character printed. */
+export function missingCharactersText(result: ExportResult): string {
+  const missing = result.missingCharacters ?? [];
+  if (missing.length === 0) return '';
+  const named = missing.map((m) => `${m.character} (${m.codePoint}) ${m.section === '' ? 'on the title page' : `in “${m.section}”`}`);
+  return `No font has ${missing.length === 1 ? 'this character' : 'these characters'}, so ${
+    missing.length === 1 ? 'it prints as an empty box' : 'they print as empty boxes'
+  }: ${named.join('; ')}.`;
+}
+
 /** Whether the selected format can be exported now. */
 export function canExport(formats: readonly ExportFormat[], selected: string, exporting: boolean): boolean {
   if (exporting) return false;

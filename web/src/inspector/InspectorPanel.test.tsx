@@ -169,6 +169,17 @@ describe('theme and page size', () => {
     expect(screen.getByText('Applies to PDF export only. EPUB adapts to each device.')).toBeInTheDocument();
   });
 
+  it('shows the page size the export prints, however the manifest writes it', async () => {
+    api.listTrimSizes.mockResolvedValue([
+      { id: 'pocket', label: 'Pocket (5" × 8")' },
+      { id: 'us-trade', label: 'US Trade (6" × 9")' },
+    ]);
+    setup({ ...manifest, trimSize: 'US_Trade' });
+    const select = await screen.findByRole('combobox', { name: 'Page Size (PDF)' });
+    await waitFor(() => expect(select).toHaveValue('us-trade'));
+    expect(within(select).getByRole('option', { selected: true })).toHaveTextContent('US Trade (6" × 9")');
+  });
+
   it('hides the page size section when the sizes cannot be read', async () => {
     api.listTrimSizes.mockRejectedValue('no catalogue');
     setup();

@@ -9,6 +9,7 @@ import type { OptionEntry } from '../types';
 import { CoverSection } from './CoverSection';
 import { EditableField } from './EditableField';
 import { saveDetail, saveTheme, saveTrimSize, type DetailKey } from './metadataSave';
+import { shownTrimSize } from './pageSizes';
 import { SectionHeading } from './SectionHeading';
 import { StatisticsSection } from './StatisticsSection';
 import { EXPORT_THEME_OPTIONS, mergeThemeLabels, normalizeThemeId, titleCaseWords, type ThemeOption } from './themes';
@@ -139,7 +140,7 @@ export function InspectorPanel() {
             <SectionHeading icon={Ruler} title="Page Size (PDF)" />
             <select
               aria-label="Page Size (PDF)"
-              value={manifest?.trimSize ?? ''}
+              value={shownTrimSize(manifest?.trimSize, trimSizes)}
               onChange={(event) => {
                 const id = event.target.value;
                 void saveChoiceShown(() => saveTrimSize(id));
