@@ -364,6 +364,22 @@ describe('reporting after the frame', () => {
     expect(wordCount).toHaveBeenLastCalledWith(ui.changes[1]);
   });
 
+  it("draws a keystroke's counts with its letter, and a loaded section's once its text is painted", async () => {
+    const queued = await queueAfterPaint();
+    const ui = renderEditorScreen();
+    const shown = () => useAppStore.getState().wordCounts['chapter/chapter-1'];
+    open(chapterOne, storedDoc('Hi there'));
+    expect(shown()).toBeUndefined();
+    act(() => queued.shift()!());
+    expect(shown()).toEqual({ words: 2, characters: 9, paragraphs: 1 });
+    act(() => {
+      ui.editor.commands.setTextSelection(9);
+      typeText(ui.editor, ' you');
+    });
+    expect(queued).toHaveLength(1);
+    expect(shown()).toEqual({ words: 3, characters: 13, paragraphs: 1 });
+  });
+
   it('reports a waiting change before another section replaces it', async () => {
     const queued = await queueAfterPaint();
     const ui = renderEditorScreen();
