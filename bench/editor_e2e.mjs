@@ -225,7 +225,13 @@ async function typeAndMeasure({ session, webProcessCpuMs }) {
     actions.push({ type: 'keyDown', value }, { type: 'keyUp', value }, { type: 'pause', duration: KEY_GAP_MS });
   }
   const cpuBefore = webProcessCpuMs();
-  await session.cmd('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
+  // A busy machine may take several times the keys' own pauses to type them.
+  await session.cmd(
+    'POST',
+    '/actions',
+    { actions: [{ type: 'key', id: 'keyboard', actions }] },
+    { timeoutMs: 60_000 + KEYS * KEY_GAP_MS * 5 },
+  );
   await session.cmd('DELETE', '/actions');
   await sleep(500);
   const cpuPerKey = (webProcessCpuMs() - cpuBefore) / KEYS;
