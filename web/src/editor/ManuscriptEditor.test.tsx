@@ -4,7 +4,7 @@ import { resetAppStore, useAppStore } from '../store/appStore';
 import type { DocumentNode, WordStats } from '../types';
 import { TextSelection } from '@tiptap/pm/state';
 import { UNREADABLE_SECTION_MESSAGE } from './EditorPane';
-import { runAtOnce, setAfterCountScheduler } from '../common/afterPaint';
+import { COUNT_PAUSE_MS, runAtOnce, setAfterCountScheduler } from '../common/afterPaint';
 import { chapterOne, chapterTwo, pasteHtml, renderEditorScreen, storedDoc, typeText } from '../test/editorTestHarness';
 
 const stats = (words: number): WordStats => ({ words, characters: words * 4, paragraphs: 1 });
@@ -243,7 +243,7 @@ describe('word counts while typing', () => {
       }
       expect(wordCount).not.toHaveBeenCalled();
       expect(shown('chapter-1')).toEqual({ words: 3, characters: 16, paragraphs: 1 });
-      await act(async () => vi.advanceTimersByTime(300));
+      await act(async () => vi.advanceTimersByTime(COUNT_PAUSE_MS));
       expect(wordCount).toHaveBeenCalledTimes(1);
       expect(JSON.stringify(wordCount.mock.calls[0][0])).toContain('Hello big world');
     } finally {

@@ -72,8 +72,9 @@ function blockLinkActivation(_view: unknown, event: Event): boolean {
 }
 
 export function ManuscriptEditor({ content: contentProp, onChange, children, flushRef, onEdit }: ManuscriptEditorProps) {
-  // What the editor last reported, and which section it cannot read, each
-  // tied to the editor instance (React may make a second one in development).
+  // What the editor last reported, tied to the editor instance (React may
+  // make a second one in development); so are the section last loaded and
+  // the one it cannot read, below.
   const lastReported = useRef<{ editor: Editor; doc: DocumentNode } | null>(null);
   // The document the editor itself reported comes back through the store
   // after every change; it needs no loading, so it does not redraw the editor.
