@@ -1,18 +1,22 @@
 // End-to-end figures of the page in the real window, beside a bare Tiptap
 // page with the same extensions, style sheet and documents (web/bench/):
-//   - typing: keystroke to the next painted frame, at 10,000 and 100,000 words;
+//   - typing: keystroke to the next painted frame, at 10,000 and 100,000 words,
+//     and the web process's processor time per key;
 //   - opening a chapter of 1,000 / 10,000 / 100,000 words;
 //   - start-up: exec to the painted library with 0, 1,000 and 10,000 projects,
 //     beside WebKit's own floor (MiniBrowser showing a page of one heading).
 // Not a test: it prints figures and asserts nothing.
 //   node bench/editor_e2e.mjs [BUILD_DIR]    (needs Xvfb, WebKitWebDriver, MiniBrowser
 //   and BUILD_DIR/bench/bench_bare_view)
+// KORVI_BENCH_LOAD=2 runs it all beside busy loops of its own, two for
+// every core, so that the figures show what a busy machine does to them.
 import { execFileSync, spawn } from 'node:child_process';
 import { cpSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { loadavg, tmpdir } from 'node:os';
+import { availableParallelism, loadavg, tmpdir } from 'node:os';
 import { extname, join, resolve } from 'node:path';
 import { mkdtempSync } from 'node:fs';
+import { Worker } from 'node:worker_threads';
 
 import { makeHome as makeE2eHome, sleep, waitFor } from '../tests/e2e/lib/app.mjs';
 import { request, Session } from '../tests/e2e/lib/webdriver.mjs';
@@ -23,7 +27,9 @@ const korvi = join(buildDir, 'korvi');
 const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 // The bare editor's window that checks spelling as the program does.
 const bareView = join(buildDir, 'bench', 'bench_bare_view');
-const KEYS = Number(process.env.KORVI_BENCH_KEYS ?? 80);
+// Processor time is read in clock ticks of 10 ms: a few hundred keys make
+// a figure per key that a tick does not move.
+const KEYS = Number(process.env.KORVI_BENCH_KEYS ?? 200);
 const KEY_GAP_MS = 120;
 // Openings are a few tens of milliseconds at 1,000 words, where one slow frame
 // moves a median of three; five rounds steady it.
@@ -91,6 +97,74 @@ async function startXvfb() {
   };
 }
 
+// ---- processor time --------------------------------------------------------
+
+const CLOCK_TICKS = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim()) || 100;
+
+/** Every process as {pid, ppid, name, cpuMs} (user and system time), from /proc. */
+function processes() {
+  const out = [];
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    let stat;
+    try {
+      stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+    } catch {
+      continue; // gone meanwhile
+    }
+    // The name stands in parentheses and may hold spaces and parentheses.
+    const open = stat.indexOf('(');
+    const close = stat.lastIndexOf(')');
+    const fields = stat.slice(close + 2).split(' ');
+    out.push({
+      pid: Number(name),
+      ppid: Number(fields[1]),
+      name: stat.slice(open + 1, close),
+      cpuMs: ((Number(fields[11]) + Number(fields[12])) * 1000) / CLOCK_TICKS,
+    });
+  }
+  return out;
+}
+
+/** Processor time so far of the web processes started below `rootPid`
+ *  (the browser's WebDriver), where the page's script, layout and painting run. */
+function webProcessCpuMs(rootPid) {
+  const all = processes();
+  const below = new Set([rootPid]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const p of all) {
+      if (!below.has(p.pid) && below.has(p.ppid)) {
+        below.add(p.pid);
+        grew = true;
+      }
+    }
+  }
+  const web = all.filter((p) => below.has(p.pid) && p.name.startsWith('WebKitWebProces'));
+  if (web.length === 0) throw new Error('no web process found below the browser');
+  return web.reduce((n, p) => n + p.cpuMs, 0);
+}
+
+// ---- load ------------------------------------------------------------------
+
+// Busy loops of the benchmark's own, each on a thread; they stop by
+// themselves at their deadline even if the benchmark never stops them.
+const LOAD_LIMIT_MS = Number(process.env.KORVI_BENCH_LOAD_LIMIT_S ?? 3600) * 1000;
+function startLoad(perCore) {
+  const count = Math.round(perCore * availableParallelism());
+  if (count <= 0) return () => {};
+  const deadline = Date.now() + LOAD_LIMIT_MS;
+  const code = `const { workerData: deadline } = require('node:worker_threads');
+    let x = 0;
+    while (Date.now() < deadline) for (let i = 0; i < 1e6; i += 1) x += i;`;
+  const workers = Array.from({ length: count }, () => {
+    const worker = new Worker(code, { eval: true, workerData: deadline });
+    worker.unref();
+    return worker;
+  });
+  return () => workers.forEach((worker) => void worker.terminate());
+}
+
 let nextPort = 45000 + Math.floor(Math.random() * 10000);
 
 /** Starts WebKitWebDriver and a session of `binary`; answers the session,
@@ -111,6 +185,7 @@ async function startBrowser(binary, args, env) {
   return {
     session,
     started,
+    webProcessCpuMs: () => webProcessCpuMs(driver.pid),
     stop: async () => {
       await session.delete({ timeoutMs: 10_000 }).catch(() => {});
       driver.kill();
@@ -140,19 +215,29 @@ const INSTALL_PROBE = `
 // program checks spelling, so letters at random would weigh on it alone.
 const TYPED = 'and the river ran on past the quiet house ';
 
-async function typeAndMeasure(session) {
+/** Types KEYS keys; answers the latencies and the web process's processor
+ *  time per key (the work that follows the last key included). */
+async function typeAndMeasure({ session, webProcessCpuMs }) {
   await session.execute(INSTALL_PROBE);
   const actions = [];
   for (let i = 0; i < KEYS; i += 1) {
     const value = TYPED[i % TYPED.length];
     actions.push({ type: 'keyDown', value }, { type: 'keyUp', value }, { type: 'pause', duration: KEY_GAP_MS });
   }
-  await session.cmd('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
+  const cpuBefore = webProcessCpuMs();
+  // A busy machine may take several times the keys' own pauses to type them.
+  await session.cmd(
+    'POST',
+    '/actions',
+    { actions: [{ type: 'key', id: 'keyboard', actions }] },
+    { timeoutMs: 60_000 + KEYS * KEY_GAP_MS * 5 },
+  );
   await session.cmd('DELETE', '/actions');
   await sleep(500);
+  const cpuPerKey = (webProcessCpuMs() - cpuBefore) / KEYS;
   const latencies = await session.execute('return window.__latencies');
   // The first keys warm up the engine's code paths.
-  return latencies.slice(3);
+  return { latencies: latencies.slice(3), cpuPerKey };
 }
 
 // Waits in the page until the editor shows `marker`, then answers the time
@@ -174,6 +259,10 @@ const WAIT_FOR_MARKER = `
 
 // ---- the program ---------------------------------------------------------
 
+// The page's own code has run once its shell is on the window (the first
+// frame in #root is static markup, there before any of the page's code).
+const PAGE_READY = "return !!window.__korviShell && !document.getElementById('first-frame')";
+
 async function invoke(session, cmd, args = {}) {
   const r = await session.executeAsync(
     `const [cmd, args, done] = arguments;
@@ -186,12 +275,13 @@ async function invoke(session, cmd, args = {}) {
 }
 
 const SIZES = [1000, 10000, 100000];
+const TYPING_SIZES = [10000, 100000];
 
 async function programFigures(env) {
   const app = await startBrowser(korvi, ['--automation'], env);
   const { session } = app;
   try {
-    await waitFor(() => session.execute("return !!document.querySelector('#root')?.childElementCount"), { what: 'the page' });
+    await waitFor(() => session.execute(PAGE_READY), { timeoutMs: 60_000, what: 'the page' });
     const path = await invoke(session, 'create_project', { title: 'Benchmark Book', authorName: 'Ana Lee' });
     const chapters = [];
     for (const words of SIZES) {
@@ -236,10 +326,10 @@ async function programFigures(env) {
         );
       }
       open[words] = median(samples);
-      if (words >= 10000) {
+      if (TYPING_SIZES.includes(words)) {
         await sleep(2500);
         await session.execute("document.querySelector('.tiptap-editor').focus()");
-        typing[words] = await typeAndMeasure(session);
+        typing[words] = await typeAndMeasure(app);
         await sleep(2500);
       }
     }
@@ -300,9 +390,9 @@ async function bareFigures(env, browserArgs = [], binary = miniBrowser) {
         );
       }
       open[words] = median(samples);
-      if (words >= 10000) {
+      if (TYPING_SIZES.includes(words)) {
         await sleep(500);
-        typing[words] = await typeAndMeasure(session);
+        typing[words] = await typeAndMeasure(app);
       }
     }
     return { open, typing };
@@ -371,7 +461,7 @@ async function startupFigures(baseEnv) {
   const app = await startBrowser(korvi, ['--automation'], { ...baseEnv, ...templateEnv });
   let template;
   try {
-    await waitFor(() => app.session.execute("return !!document.querySelector('#root')?.childElementCount"), { what: 'the page' });
+    await waitFor(() => app.session.execute(PAGE_READY), { timeoutMs: 60_000, what: 'the page' });
     template = await invoke(app.session, 'create_project', { title: 'Template', authorName: 'Ana Lee' });
   } finally {
     await app.stop();
@@ -424,6 +514,9 @@ const load = () =>
     .map((x) => x.toFixed(2))
     .join(' ');
 
+const loadPerCore = Number(process.env.KORVI_BENCH_LOAD ?? 0);
+const stopLoad = startLoad(loadPerCore);
+if (loadPerCore > 0) console.log(`Busy loops of the benchmark's own: ${Math.round(loadPerCore * availableParallelism())}`);
 const xvfb = await startXvfb();
 const baseEnv = { ...process.env, DISPLAY: xvfb.display, NO_AT_BRIDGE: '1', LIBGL_ALWAYS_SOFTWARE: '1' };
 delete baseEnv.WAYLAND_DISPLAY;
@@ -437,7 +530,15 @@ try {
     // shared machine then falls on both alike. Their samples are pooled.
     const pooled = (runs) => ({
       open: Object.fromEntries(SIZES.map((words) => [words, median(runs.map((run) => run.open[words]))])),
-      typing: Object.fromEntries([10000, 100000].map((words) => [words, runs.flatMap((run) => run.typing[words])])),
+      typing: Object.fromEntries(
+        TYPING_SIZES.map((words) => [
+          words,
+          {
+            latencies: runs.flatMap((run) => run.typing[words].latencies),
+            cpuPerKey: runs.reduce((n, run) => n + run.typing[words].cpuPerKey, 0) / runs.length,
+          },
+        ]),
+      ),
     });
     const programRuns = [];
     const spellCheckedRuns = [];
@@ -449,12 +550,15 @@ try {
     // For reference, once each: the bare editor as MiniBrowser draws it and,
     // on a machine where the program draws scrolling areas into the page (no
     // graphics card), drawn that way too. MiniBrowser checks no spelling.
-    const bares = [['bare editor', () => bareFigures({ ...baseEnv, ...makeHome().env }, [])]];
-    if (drawsWithoutGpu()) {
-      bares.push([
-        'bare editor drawn as the program draws here',
-        () => bareFigures({ ...baseEnv, ...makeHome().env }, ['--features=-AsyncOverflowScrolling']),
-      ]);
+    const bares = [];
+    if (!process.env.KORVI_BENCH_YARDSTICK_ONLY) {
+      bares.push(['bare editor', () => bareFigures({ ...baseEnv, ...makeHome().env }, [])]);
+      if (drawsWithoutGpu()) {
+        bares.push([
+          'bare editor drawn as the program draws here',
+          () => bareFigures({ ...baseEnv, ...makeHome().env }, ['--features=-AsyncOverflowScrolling']),
+        ]);
+      }
     }
     bares.push([
       `bare editor drawn and spell-checked as in the program (rounds taken in turn with the program)`,
@@ -471,22 +575,27 @@ try {
       console.log(
         `\nTyping, keystroke to painted frame (${KEYS} keys, ${KEY_GAP_MS} ms apart, ${EDITOR_ROUNDS} rounds for the program), program vs ${name}:`,
       );
-      for (const words of [10000, 100000]) {
+      for (const words of TYPING_SIZES) {
         const p = program.typing[words];
         const b = bare.typing[words];
         console.log(
-          `  ${String(words).padStart(7)} words: p50 ${ms(median(p))} vs ${ms(median(b))}, p90 ${ms(percentile(p, 90))} vs ${ms(percentile(b, 90))} (${(percentile(p, 90) / percentile(b, 90)).toFixed(2)}x), max ${ms(Math.max(...p))} vs ${ms(Math.max(...b))}`,
+          `  ${String(words).padStart(7)} words: p50 ${ms(median(p.latencies))} vs ${ms(median(b.latencies))}, p90 ${ms(percentile(p.latencies, 90))} vs ${ms(percentile(b.latencies, 90))} (${(percentile(p.latencies, 90) / percentile(b.latencies, 90)).toFixed(2)}x), max ${ms(Math.max(...p.latencies))} vs ${ms(Math.max(...b.latencies))}`,
+        );
+        console.log(
+          `  ${' '.repeat(13)} web process CPU per key ${ms(p.cpuPerKey)} vs ${ms(b.cpuPerKey)} (${(p.cpuPerKey / b.cpuPerKey).toFixed(2)}x)`,
         );
       }
     }
-    console.log(`\nTyping p90 by round, program vs the spell-checked bare editor:`);
+    console.log(`\nTyping by round, program vs the spell-checked bare editor (p90; web process CPU per key):`);
     programRuns.forEach((run, round) => {
-      const ratios = [10000, 100000].map((words) => {
-        const p = percentile(run.typing[words], 90);
-        const b = percentile(spellCheckedRuns[round].typing[words], 90);
-        return `${words} words ${ms(p)} vs ${ms(b)} (${(p / b).toFixed(2)}x)`;
+      const ratios = TYPING_SIZES.map((words) => {
+        const p = run.typing[words];
+        const b = spellCheckedRuns[round].typing[words];
+        const p90 = percentile(p.latencies, 90);
+        const b90 = percentile(b.latencies, 90);
+        return `${words} words ${ms(p90)} vs ${ms(b90)} (${(p90 / b90).toFixed(2)}x); ${ms(p.cpuPerKey)} vs ${ms(b.cpuPerKey)} (${(p.cpuPerKey / b.cpuPerKey).toFixed(2)}x)`;
       });
-      console.log(`  round ${round + 1}: ${ratios.join(', ')}`);
+      console.log(`  round ${round + 1}: ${ratios.join('; ')}`);
     });
     console.log(`  load average before: ${before}, after: ${load()}`);
   }
@@ -505,6 +614,7 @@ try {
     console.log(`  load average before: ${before}, after: ${load()}`);
   }
 } finally {
+  stopLoad();
   xvfb.stop();
   for (const home of homes) rmSync(home, { recursive: true, force: true });
 }

@@ -1,8 +1,12 @@
 // The yardstick of the end-to-end benchmark: the manuscript editor's
 // extensions and style sheet on a page of their own, with nothing around
 // them. The benchmark loads documents into it and types into it exactly as
-// into the program.
+// into the program. Like the program, it takes the JSON export of the whole
+// document once after each change, when the frame has been painted: a
+// manuscript editor has to hand its document on, and the yardstick pays for
+// that as the program does.
 import { Editor, type JSONContent } from '@tiptap/core';
+import { afterPaint, type CancelIdle } from '../src/common/afterPaint';
 import { manuscriptExtensions } from '../src/editor/manuscriptExtensions';
 import '../src/fonts';
 import '../src/index.css';
@@ -17,12 +21,13 @@ const editor = new Editor({
 
 declare global {
   interface Window {
-    bareEditor: { load: (json: string) => void; editor: Editor };
+    bareEditor: { load: (json: string) => void; editor: Editor; exported: JSONContent | null };
   }
 }
 
 window.bareEditor = {
   editor,
+  exported: null,
   // The program receives a section as JSON text over its bridge; the bare
   // editor parses the same text and shows it.
   load: (json: string) => {
@@ -30,3 +35,13 @@ window.bareEditor = {
     editor.commands.focus('end');
   },
 };
+
+// Changes that come before the export runs are exported once, together.
+let pendingExport: CancelIdle | null = null;
+editor.on('update', () => {
+  if (pendingExport) return;
+  pendingExport = afterPaint(() => {
+    pendingExport = null;
+    window.bareEditor.exported = editor.getJSON();
+  });
+});

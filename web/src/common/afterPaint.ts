@@ -70,8 +70,11 @@ export function browserAfterPaint(work: () => void, quietMs = 0): CancelIdle {
 // The native count of record: asked once the author pauses, one ask for
 // every change before the pause (the caller cancels the waiting ask at each
 // change and asks again), so that a long chapter does not cross the bridge
-// at every key. The page's own count keeps the figures live meanwhile.
-export const COUNT_PAUSE_MS = 300;
+// at every key. The pause is the autosave's: a shorter one is met between
+// the keys of an author who slows down, or of a busy machine, and each
+// sends the whole section. The page's own count keeps the figures live
+// meanwhile, by the same rules.
+export const COUNT_PAUSE_MS = 2000;
 
 function afterTypingPause(work: () => void): CancelIdle {
   const id = setTimeout(work, COUNT_PAUSE_MS);

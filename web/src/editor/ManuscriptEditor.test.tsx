@@ -4,7 +4,7 @@ import { resetAppStore, useAppStore } from '../store/appStore';
 import type { DocumentNode, WordStats } from '../types';
 import { TextSelection } from '@tiptap/pm/state';
 import { UNREADABLE_SECTION_MESSAGE } from './EditorPane';
-import { runAtOnce, setAfterCountScheduler } from '../common/afterPaint';
+import { COUNT_PAUSE_MS, runAtOnce, setAfterCountScheduler } from '../common/afterPaint';
 import { chapterOne, chapterTwo, pasteHtml, renderEditorScreen, storedDoc, typeText } from '../test/editorTestHarness';
 
 const stats = (words: number): WordStats => ({ words, characters: words * 4, paragraphs: 1 });
@@ -243,7 +243,7 @@ describe('word counts while typing', () => {
       }
       expect(wordCount).not.toHaveBeenCalled();
       expect(shown('chapter-1')).toEqual({ words: 3, characters: 16, paragraphs: 1 });
-      await act(async () => vi.advanceTimersByTime(300));
+      await act(async () => vi.advanceTimersByTime(COUNT_PAUSE_MS));
       expect(wordCount).toHaveBeenCalledTimes(1);
       expect(JSON.stringify(wordCount.mock.calls[0][0])).toContain('Hello big world');
     } finally {
@@ -362,6 +362,22 @@ describe('reporting after the frame', () => {
     expect(ui.editor.getText()).toBe('Hiabc');
     expect(wordCount).toHaveBeenCalledTimes(2);
     expect(wordCount).toHaveBeenLastCalledWith(ui.changes[1]);
+  });
+
+  it("draws a keystroke's counts with its letter, and a loaded section's once its text is painted", async () => {
+    const queued = await queueAfterPaint();
+    const ui = renderEditorScreen();
+    const shown = () => useAppStore.getState().wordCounts['chapter/chapter-1'];
+    open(chapterOne, storedDoc('Hi there'));
+    expect(shown()).toBeUndefined();
+    act(() => queued.shift()!());
+    expect(shown()).toEqual({ words: 2, characters: 9, paragraphs: 1 });
+    act(() => {
+      ui.editor.commands.setTextSelection(9);
+      typeText(ui.editor, ' you');
+    });
+    expect(queued).toHaveLength(1);
+    expect(shown()).toEqual({ words: 3, characters: 13, paragraphs: 1 });
   });
 
   it('reports a waiting change before another section replaces it', async () => {

@@ -49,12 +49,21 @@ function askNativeCount(file: string, content: DocumentNode, pmDoc: PmNode, stal
   void requestWordCount({ file, content, plainText }, commands.getWordCount, store);
 }
 
+/** The open section's counts on the screen, made by the page itself. */
+function showCounts(pmDoc: PmNode): void {
+  const { activeEntry, setWordCount } = useAppStore.getState();
+  if (activeEntry) setWordCount(entryKey(activeEntry), documentStats(pmDoc));
+}
+
 // Equal documents have as many blocks; only then is the whole text compared
 // (a long chapter's text is large, and most loads bring another section).
 function sameDocument(a: DocumentNode, b: DocumentNode): boolean {
   if ((a.content?.length ?? 0) !== (b.content?.length ?? 0)) return false;
   return JSON.stringify(a) === JSON.stringify(b);
 }
+
+/** Stands for the store's content while it is what the editor reported. */
+const REPORTED = Symbol('reported by the editor');
 
 // Links never open inside the window, not even in a read-only section.
 function blockLinkActivation(_view: unknown, event: Event): boolean {
@@ -63,7 +72,17 @@ function blockLinkActivation(_view: unknown, event: Event): boolean {
 }
 
 export function ManuscriptEditor({ content: contentProp, onChange, children, flushRef, onEdit }: ManuscriptEditorProps) {
-  const storeContent = useAppStore((s) => s.activeContent);
+  // What the editor last reported, tied to the editor instance (React may
+  // make a second one in development); so are the section last loaded and
+  // the one it cannot read, below.
+  const lastReported = useRef<{ editor: Editor; doc: DocumentNode } | null>(null);
+  // The document the editor itself reported comes back through the store
+  // after every change; it needs no loading, so it does not redraw the editor.
+  const shownBy = useRef<Editor | null>(null);
+  const storeContent = useAppStore((s) => {
+    const last = lastReported.current;
+    return last !== null && last.editor === shownBy.current && s.activeContent === last.doc ? REPORTED : s.activeContent;
+  });
   const content = contentProp === undefined ? storeContent : contentProp;
   const onChangeRef = useRef(onChange);
   const onEditRef = useRef(onEdit);
@@ -72,9 +91,6 @@ export function ManuscriptEditor({ content: contentProp, onChange, children, flu
     onEditRef.current = onEdit;
   });
 
-  // What the editor last reported, and which section it cannot read, each
-  // tied to the editor instance (React may make a second one in development).
-  const lastReported = useRef<{ editor: Editor; doc: DocumentNode } | null>(null);
   const lastLoaded = useRef<{ editor: Editor; content: DocumentNode } | null>(null);
   const unreadableRef = useRef<{ editor: Editor; content: DocumentNode } | null>(null);
   const [unreadable, setUnreadable] = useState(false);
@@ -92,12 +108,13 @@ export function ManuscriptEditor({ content: contentProp, onChange, children, flu
     pending.cancel();
     pending.send();
   }, []);
+  const loading = useRef(false);
   const countChange = useCallback(
     (doc: DocumentNode, pmDoc: PmNode) => {
-      const { activeEntry, setWordCount } = useAppStore.getState();
+      const { activeEntry } = useAppStore.getState();
       if (!activeEntry) return;
       const file = entryKey(activeEntry);
-      setWordCount(file, documentStats(pmDoc));
+      showCounts(pmDoc);
       const change = (changesByFile.current.get(file) ?? 0) + 1;
       changesByFile.current.set(file, change);
       if (pendingCount.current?.file === file) pendingCount.current.cancel();
@@ -190,6 +207,11 @@ export function ManuscriptEditor({ content: contentProp, onChange, children, flu
       onUpdate: ({ editor }) => {
         if (unreadableRef.current?.editor === editor) return;
         onEditRef.current?.();
+        // The page's own count of a keystroke recounts one block: its figures
+        // are drawn in the same frame as the letter, where drawn after it they
+        // would cost a frame of their own. A load counts the whole section,
+        // which waits until its text is on the screen.
+        if (!loading.current) showCounts(editor.state.doc);
         scheduleReport(editor);
       },
       onSelectionUpdate: ({ editor }) => rememberCaret(editor),
@@ -197,11 +219,12 @@ export function ManuscriptEditor({ content: contentProp, onChange, children, flu
     [scheduleReport],
   );
   const editor = useEditor(options);
+  shownBy.current = editor;
 
   // Loading runs before the browser can deliver another keystroke, so typing
   // never lands in a document that is about to be replaced.
   useLayoutEffect(() => {
-    if (!editor || content === null) return;
+    if (!editor || content === null || content === REPORTED) return;
     const last = lastReported.current;
     if (last && last.editor === editor && last.doc === content) return;
     const loaded = lastLoaded.current;
@@ -215,7 +238,13 @@ export function ManuscriptEditor({ content: contentProp, onChange, children, flu
     flushReport();
     leaveSection(editor);
     lastLoaded.current = { editor, content };
-    const result = loadSection(editor, content);
+    loading.current = true;
+    let result: ReturnType<typeof loadSection>;
+    try {
+      result = loadSection(editor, content);
+    } finally {
+      loading.current = false;
+    }
     if (result.ok) {
       if (unreadableRef.current) {
         unreadableRef.current = null;

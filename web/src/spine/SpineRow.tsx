@@ -5,20 +5,28 @@ import { useSortable } from '@dnd-kit/sortable';
 import { CSS } from '@dnd-kit/utilities';
 import { Ellipsis, FileText, GripVertical, Pencil, Trash2 } from 'lucide-react';
 import { useOutsidePress } from '../common/useOutsidePress';
+import { useAppStore } from '../store/appStore';
+import { sectionWords } from '../store/wordCounts';
 import type { SpineEntry } from '../types';
 import { entryKey, formatCount } from './spineModel';
 
 interface SpineRowProps {
   entry: SpineEntry;
   active: boolean;
-  /** Words of the section, once the editor has counted it. */
-  wordCount: number | undefined;
   onSelect: () => void;
   onRename: () => void;
   onDelete: () => void;
 }
 
-export function SpineRow({ entry, active, wordCount, onSelect, onRename, onDelete }: SpineRowProps) {
+/** Words of the section, once it has been counted. It follows the count on
+ *  its own, so that a word typed redraws this figure and not the spine. */
+function SectionWordCount({ entry }: { entry: SpineEntry }) {
+  const words = useAppStore((s) => sectionWords(s.wordCounts, entry)?.words);
+  if (words === undefined) return null;
+  return <span className="shrink-0 text-xs font-normal text-korvi-700">{formatCount(words)}</span>;
+}
+
+export function SpineRow({ entry, active, onSelect, onRename, onDelete }: SpineRowProps) {
   const { attributes, listeners, setNodeRef, setActivatorNodeRef, transform, transition, isDragging } = useSortable({
     id: entryKey(entry),
   });
@@ -70,7 +78,7 @@ export function SpineRow({ entry, active, wordCount, onSelect, onRename, onDelet
         <span data-spine-title className="min-w-0 flex-1 truncate">
           {entry.title}
         </span>
-        {wordCount !== undefined && <span className="shrink-0 text-xs font-normal text-korvi-700">{formatCount(wordCount)}</span>}
+        <SectionWordCount entry={entry} />
       </button>
       <div ref={menuRef} className="relative">
         <button

@@ -18,8 +18,7 @@ import { RenameDialog } from './RenameDialog';
 import { SpineRow } from './SpineRow';
 import { SpineSection } from './SpineSection';
 import { addBlankPage, addChapter, deleteEntry, renameEntry, reorderSection } from './spineActions';
-import { useShallow } from 'zustand/react/shallow';
-import { sectionWords } from '../store/wordCounts';
+import { bookWords } from '../store/wordCounts';
 import { entryKey, formatCount, splitSpine } from './spineModel';
 
 export interface SpineSidebarProps {
@@ -35,12 +34,14 @@ export interface SpineSidebarProps {
 
 type SectionKey = 'front-matter' | 'chapters' | 'back-matter';
 
+/** The book's word total. It follows the counts on its own, so that a word
+ *  typed redraws this figure and not the spine. */
+function BookWordTotal({ spine }: { spine: SpineEntry[] }) {
+  const total = useAppStore((s) => bookWords(spine, s.wordCounts));
+  return <div className="border-b border-korvi-200 px-4 py-2.5 text-xs text-korvi-700">{formatCount(total)} words</div>;
+}
+
 export function SpineSidebar({ spine, activeFile, onSelect, onOpenSnippets, holdSaves }: SpineSidebarProps) {
-  // Only the figures shown are selected: a count that changes only in its
-  // characters (every letter typed inside a word) does not redraw the spine.
-  const words = useAppStore(useShallow((s) => spine.map((entry) => sectionWords(s.wordCounts, entry)?.words)));
-  const total = words.reduce<number>((n, w) => n + (w ?? 0), 0);
-  const wordsOf = new Map(spine.map((entry, i) => [entryKey(entry), words[i]]));
   const activeEntry = useAppStore((s) => s.activeEntry);
 
   const [expanded, setExpanded] = useState<Record<SectionKey, boolean>>({
@@ -120,7 +121,6 @@ export function SpineSidebar({ spine, activeFile, onSelect, onOpenSnippets, hold
             key={entryKey(entry)}
             entry={entry}
             active={isActive(entry)}
-            wordCount={wordsOf.get(entryKey(entry))}
             onSelect={() => void onSelect(entry)}
             onRename={() => setRenaming(entry)}
             onDelete={() => setDeleting(entry)}
@@ -152,7 +152,7 @@ export function SpineSidebar({ spine, activeFile, onSelect, onOpenSnippets, hold
 
   return (
     <aside className="flex w-64 shrink-0 flex-col border-r border-korvi-200 bg-korvi-50">
-      <div className="border-b border-korvi-200 px-4 py-2.5 text-xs text-korvi-700">{formatCount(total)} words</div>
+      <BookWordTotal spine={spine} />
       {error && (
         <p role="alert" className="border-b border-red-200 bg-red-50 px-4 py-2 text-xs [overflow-wrap:anywhere] text-red-700">
           {error}

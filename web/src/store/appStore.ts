@@ -99,7 +99,8 @@ export const useAppStore = create<AppStore>()((set) => ({
 
   setActiveEntry: (entry, content) => set({ activeEntry: entry, activeContent: content, isDirty: false }),
   setActiveContent: (content) => set({ activeContent: content }),
-  markDirty: () => set({ isDirty: true }),
+  // Every change marks the section; once marked, nothing changes and no one is told.
+  markDirty: () => set((s) => (s.isDirty ? s : { isDirty: true })),
   markClean: () => set({ isDirty: false }),
   setSaveError: (error) => set({ saveError: error }),
   setLoadError: (error) => set({ loadError: error }),
