@@ -66,10 +66,9 @@ int PowerCutRecorder::open_at(int folder_fd, const char* path, int flags, mode_t
 ssize_t PowerCutRecorder::write(int fd, const void* bytes, std::size_t count) {
   const ssize_t put = ::write(fd, bytes, count);
   if (put > 0) {
-    active->events_.push_back({Event::Kind::Write, fd, std::string(), std::string(),
-                               std::string(static_cast<const char*>(bytes),
-                                           static_cast<std::size_t>(put)),
-                               0});
+    active->events_.push_back(
+        {Event::Kind::Write, fd, std::string(), std::string(),
+         std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(put)), 0});
   }
   return put;
 }
@@ -82,13 +81,15 @@ int PowerCutRecorder::fsync(int fd) {
 
 int PowerCutRecorder::rename(const char* from, const char* to) {
   const int result = ::rename(from, to);
-  if (result == 0) active->events_.push_back({Event::Kind::Rename, -1, normal(from), normal(to), {}, 0});
+  if (result == 0)
+    active->events_.push_back({Event::Kind::Rename, -1, normal(from), normal(to), {}, 0});
   return result;
 }
 
 int PowerCutRecorder::link(const char* from, const char* to) {
   const int result = ::link(from, to);
-  if (result == 0) active->events_.push_back({Event::Kind::Link, -1, normal(from), normal(to), {}, 0});
+  if (result == 0)
+    active->events_.push_back({Event::Kind::Link, -1, normal(from), normal(to), {}, 0});
   return result;
 }
 
