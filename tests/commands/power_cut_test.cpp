@@ -3,10 +3,12 @@
 // call; after every call, the disk a power cut there would leave is rebuilt
 // from only what the calls made durable, and every file the run writes must
 // be one whole version it saved, never older than the last save that had
-// answered by then.
+// answered by then; a file deleted must not come back once the delete has
+// answered.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,8 +33,8 @@ class PowerCut : public testing::TempHome {};
 // The versions a file went through, and from which call on each one must
 // stand at the least.
 struct History {
-  std::vector<std::string> versions;
-  std::vector<std::size_t> answered_at;  // per version; the first stood from the start
+  std::vector<std::optional<std::string>> versions;  // none: no file
+  std::vector<std::size_t> answered_at;              // per version; the first stood from the start
 };
 
 TEST_F(PowerCut, EveryFileIsAWholeSavedVersionNeverOlderThanTheLastSaveThatAnswered) {
@@ -49,12 +51,15 @@ TEST_F(PowerCut, EveryFileIsAWholeSavedVersionNeverOlderThanTheLastSaveThatAnswe
   const fs::path chapter = fs::path(book) / "chapters" / "01-chapter-one.json";
   const fs::path note_file = fs::path(book) / "notes" / "n1.json";
   const fs::path manifest = fs::path(book) / "korvi.json";
+  const fs::path second_note = fs::path(book) / "notes" / "n2.json";
   std::map<fs::path, History> files;
   for (const auto& file : {chapter, note_file, manifest}) files[file] = {{read_file(file)}, {0}};
+  files[second_note] = {{std::nullopt}, {0}};
 
   PowerCutRecorder recorder(book);
   const auto answered = [&](const fs::path& file) {
-    files[file].versions.push_back(read_file(file));
+    files[file].versions.push_back(fs::exists(file) ? std::optional(read_file(file))
+                                                    : std::nullopt);
     files[file].answered_at.push_back(recorder.calls());
   };
   for (int round = 1; round <= 3; ++round) {
@@ -72,6 +77,15 @@ TEST_F(PowerCut, EveryFileIsAWholeSavedVersionNeverOlderThanTheLastSaveThatAnswe
     metadata.title = "Book, version " + n;
     ASSERT_TRUE(project::update_project_metadata(metadata).ok());
     answered(manifest);
+    // A second note, saved and then deleted.
+    SaveNoteArgs other = note;
+    other.id = "n2";
+    if (round == 1) {
+      ASSERT_TRUE(notes::save_note(other).ok());
+    } else if (round == 3) {
+      ASSERT_TRUE(notes::delete_note(book, "n2").ok());
+    }
+    if (round != 2) answered(second_note);
   }
 
   for (std::size_t cut = 0; cut <= recorder.calls(); ++cut) {
@@ -82,12 +96,14 @@ TEST_F(PowerCut, EveryFileIsAWholeSavedVersionNeverOlderThanTheLastSaveThatAnswe
         if (history.answered_at[v] <= cut) oldest_allowed = v;
       bool whole_and_new_enough = false;
       for (std::size_t v = oldest_allowed; v < history.versions.size(); ++v)
-        whole_and_new_enough = whole_and_new_enough || (left && *left == history.versions[v]);
+        whole_and_new_enough = whole_and_new_enough || left == history.versions[v];
+      const auto& due = history.versions[oldest_allowed];
       ASSERT_TRUE(whole_and_new_enough)
           << "a power cut after call " << cut << " leaves " << file.filename() << " "
           << (left ? "holding \"" + left->substr(0, 80) + "\"" : std::string("missing"))
-          << ", older than version " << oldest_allowed << " (\""
-          << history.versions[oldest_allowed].substr(0, 80) << "\"); the calls before:\n"
+          << ", older than version " << oldest_allowed << " ("
+          << (due ? "\"" + due->substr(0, 80) + "\"" : std::string("no file"))
+          << "); the calls before:\n"
           << recorder.describe(cut >= 12 ? cut - 12 : 0, cut);
     }
   }
