@@ -46,6 +46,17 @@ TEST_F(AtomicWrite, ReplacesASymbolicLinkInsteadOfWritingThroughIt) {
   EXPECT_EQ(read_file(outside), "must stay");
 }
 
+// A pipe at the target is neither opened nor written to (which would wait for
+// a reader for ever): the new file takes its name.
+TEST_F(AtomicWrite, ReplacesAPipeAtTheTargetWithoutWaitingForIt) {
+  const auto target = home() / "chapter.json";
+  ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+  ASSERT_TRUE(write_file_atomic(target, "new").ok());
+  EXPECT_TRUE(std::filesystem::is_regular_file(target));
+  EXPECT_EQ(read_file(target), "new");
+  EXPECT_EQ(names_in(home()), std::vector<std::string>{"chapter.json"});
+}
+
 TEST_F(AtomicWrite, AFailedWriteLeavesTheOldFileWhole) {
   const auto target = home() / "chapter.json";
   write_file(target, "old text");
