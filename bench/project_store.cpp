@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -124,37 +125,90 @@ void BM_SaveChapter10000Words(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveChapter10000Words)->Unit(benchmark::kMillisecond);
 
-// save_chapter beside the disk's own floor at 1,000, 10,000 and 100,000 words:
-// the same pretty bytes written to a file of the same folder and flushed
-// (open, write, fsync, close). A save does more (its text, a temporary file
-// and its rename, the manifest's re-stamp). The two alternate within each
-// iteration, so that a disk shared with other work weighs on both alike;
-// the time is the save's, `floor_ms` the floor's and `x_floor` their ratio.
+// The floor of a durable save: what any program must do to replace one file
+// so that it survives a power cut once the call returns. The bytes go to a
+// temporary in the target's folder, flushed, renamed over the target, and the
+// folder flushed.
+bool durable_replace(const fs::path& target, std::string_view bytes) {
+  const fs::path temporary = target.parent_path() / ".floor-temporary";
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = korvi::write_to_descriptor(fd, bytes).ok() && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+  const int folder = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ok = ok && folder >= 0 && ::fsync(folder) == 0;
+  if (folder >= 0) ::close(folder);
+  return ok;
+}
+
+double thread_cpu_seconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// save_chapter beside its floor at 1,000, 10,000 and 100,000 words: the
+// floor does the same durable work with bytes made beforehand, the section's
+// pretty text into the chapters folder and the manifest's into the project
+// folder, each by durable_replace. The two alternate within each iteration,
+// taking turns at going first, so that a disk shared with other work weighs
+// on both alike. The time is the save's; `floor_ms` the floor's, `x_floor`
+// their ratio, and `cpu_ms`/`floor_cpu_ms` the processor time of each.
 void BM_SaveChapter(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   const std::string project = bench_project();
   const auto doc = chapter_document(static_cast<int>(state.range(0)));
   const std::string text = korvi::json::json_to_pretty_string(doc);
-  const fs::path floor_file = fs::path(project) / "chapters" / "floor.json";
+  auto manifest = korvi::project::open_project(project);
+  if (!manifest.ok()) {
+    state.SkipWithError(manifest.error().c_str());
+    return;
+  }
+  const std::string manifest_text = korvi::to_pretty_json(manifest.value());
+  const fs::path floor_section = fs::path(project) / "chapters" / "floor.json";
+  const fs::path floor_manifest = fs::path(project) / "floor-korvi.json";
   std::chrono::duration<double> saving{0};
   std::chrono::duration<double> flooring{0};
+  double saving_cpu = 0;
+  double flooring_cpu = 0;
+  bool save_first = true;
   for (auto _ : state) {
-    const auto start = Clock::now();
-    auto saved = korvi::project::save_chapter(project, "chapter", "01-chapter-one", doc);
-    const auto saved_at = Clock::now();
-    const int fd = ::open(floor_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const bool floor_ok = fd >= 0 && korvi::write_to_descriptor(fd, text).ok() && ::fsync(fd) == 0;
-    if (fd >= 0) ::close(fd);
-    const auto floored_at = Clock::now();
-    if (!saved.ok()) state.SkipWithError(saved.error().c_str());
-    if (!floor_ok) state.SkipWithError("the floor's write failed");
-    state.SetIterationTime(std::chrono::duration<double>(saved_at - start).count());
-    saving += saved_at - start;
-    flooring += floored_at - saved_at;
+    const auto save = [&] {
+      const double cpu = thread_cpu_seconds();
+      const auto start = Clock::now();
+      auto saved = korvi::project::save_chapter(project, "chapter", "01-chapter-one", doc);
+      const auto took = Clock::now() - start;
+      saving_cpu += thread_cpu_seconds() - cpu;
+      if (!saved.ok()) state.SkipWithError(saved.error().c_str());
+      saving += took;
+      return took;
+    };
+    const auto floor = [&] {
+      const double cpu = thread_cpu_seconds();
+      const auto start = Clock::now();
+      const bool ok =
+          durable_replace(floor_section, text) && durable_replace(floor_manifest, manifest_text);
+      flooring += Clock::now() - start;
+      flooring_cpu += thread_cpu_seconds() - cpu;
+      if (!ok) state.SkipWithError("the floor's write failed");
+    };
+    std::chrono::duration<double> took{0};
+    if (save_first) {
+      took = save();
+      floor();
+    } else {
+      floor();
+      took = save();
+    }
+    save_first = !save_first;
+    state.SetIterationTime(took.count());
   }
   const auto n = static_cast<double>(state.iterations());
   state.counters["floor_ms"] = flooring.count() * 1e3 / n;
   state.counters["x_floor"] = saving.count() / flooring.count();
+  state.counters["cpu_ms"] = saving_cpu * 1e3 / n;
+  state.counters["floor_cpu_ms"] = flooring_cpu * 1e3 / n;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_SaveChapter)

@@ -13,8 +13,6 @@
 #include "app/startup.hpp"
 #include "commands/dispatch.hpp"
 #include "config/content_policy.hpp"
-#include "project/listing_ahead.hpp"
-#include "project/save_stamps.hpp"
 
 namespace korvi::app {
 
@@ -55,9 +53,6 @@ void run(const LaunchOptions& options, const embedded::EmbeddedFiles& page,
   }
   // Read by the web processes when they start; no other thread runs yet.
   prepare_rendering(read_rendering_machine(g_getenv("LIBGL_ALWAYS_SOFTWARE")));
-  // The page's first screen waits for the library's listing: it is read
-  // while the window opens and the page loads.
-  project::read_listing_ahead();
   g_set_prgname("korvi");
   g_set_application_name("Korvi");
 
@@ -92,8 +87,6 @@ void run(const LaunchOptions& options, const embedded::EmbeddedFiles& page,
   auto end = shell.value()->run();
   if (!end.ok()) exit_startup_failure(std::string(kRunFailurePrefix) + end.error());
   if (end.value() == RunEnd::Restart) {
-    // The new program reads the library at once: the stamps go to the disk first.
-    project::write_kept_stamps_before_exit();
     start_again(own_command_line(*shell.value(), options));
   }
   exit_process(0);

@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#include "project/save_stamps.hpp"
-
 namespace korvi::app {
 
 namespace {
@@ -46,9 +44,6 @@ void exit_startup_failure(std::string_view line) {
 }
 
 void exit_process(int status) {
-  // _exit runs no exit handlers: the stamps that recent saves kept in memory
-  // are written here.
-  project::write_kept_stamps_before_exit();
   std::fflush(stdout);
   std::fflush(stderr);
   _exit(status);

@@ -8,16 +8,20 @@
 namespace korvi {
 namespace {
 
-int exchange_names(const char* from, const char* to) {
-  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE);
+int open_at(int folder_fd, const char* path, int flags, mode_t mode) {
+  return ::openat(folder_fd, path, flags, mode);
 }
 
 FileSystemCalls& current() {
-  static FileSystemCalls calls{::write, ::fsync, ::rename, exchange_names};
+  static FileSystemCalls calls = plain_file_system_calls();
   return calls;
 }
 
 }  // namespace
+
+FileSystemCalls plain_file_system_calls() {
+  return {open_at, ::read, ::write, ::fsync, ::rename, ::link, ::unlink};
+}
 
 const FileSystemCalls& file_system_calls() { return current(); }
 

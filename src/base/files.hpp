@@ -3,13 +3,21 @@
 // through here. Errors are the system's own text (for example "No such file or
 // directory"), ready to be wrapped by the caller's message.
 //
-// Whole-file writes never leave a file cut short. The new bytes go to a
-// temporary file in the target's own folder, are flushed to the disk, and only
-// then renamed over the target in one step: a reader sees the old file or the
-// new one, never a part; a crash or a full disk leaves the old file whole. A
-// symbolic link at the target is replaced by the new file, never written
+// Whole-file writes go one road: the new bytes go to a temporary file of our
+// own in the target's folder, are written whole and flushed to the disk, the
+// temporary is renamed over the target in one step, and the folder is flushed
+// so that the new name lasts too, all before the call answers. A reader sees
+// the old file or the new one, never a part; a power cut leaves the old file
+// or, once the call has answered, the new one. Nothing is kept between calls.
+// A symbolic link at the target is replaced by the new file, never written
 // through. The replaced file's permissions carry over to the new one, and a
 // read-only file is refused rather than replaced behind the author's back.
+//
+// A temporary is ".korvi-" and six letters or digits, opened as a new file
+// (never through a link, a pipe or a device) and held under an advisory lock
+// while it is written, so that clearing away what an interrupted save left
+// (remove_stale_temporaries) never takes one that this or another process is
+// still writing.
 //
 // Reads take regular files only: a pipe, a device or a folder where a file
 // should be is an error at once, never a hang or an endless read; and no read
@@ -60,9 +68,18 @@ bool path_exists(const std::filesystem::path& path);
 bool path_exists(int folder_fd, const std::filesystem::path& relative);
 
 // Creates the folder and every missing parent; an existing folder is fine.
+// The folders it made last through a power cut once it answers.
 Status create_folders(const std::filesystem::path& path);
 
-// Deletes one file (or symbolic link). Never removes a folder, whatever it holds.
+// Flushes the folder's list of names to the disk: a file renamed, made or
+// deleted in it before stays so through a power cut.
+Status flush_folder(const std::filesystem::path& folder);
+
+// Renames a file within its folder (or to another) and flushes the folders.
+Status rename_file(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Deletes one file (or symbolic link), for good once it answers. Never removes
+// a folder, whatever it holds.
 Status remove_file(const std::filesystem::path& path);
 
 // The same where "already gone" is success (a section, a note, a snippet
@@ -72,11 +89,29 @@ Status remove_file(const std::filesystem::path& path);
 Status remove_file_if_present(const std::filesystem::path& path);
 
 // Deletes what interrupted saves left in `folder` (the folder itself, not its
-// subfolders): the temporary files of this module, and those of the earlier
-// naming ".<name>.<pid>-<n>.tmp". Temporaries of saves still running in this
-// process are kept. A missing folder is fine; a temporary that cannot be
-// removed is skipped and reported in the error once the rest are gone.
+// subfolders): regular files named exactly as this module's temporaries that
+// no save holds, in this process or any other. Anything else, a file of
+// another name, a link, a pipe or a folder of such a name, stays. A missing
+// folder is fine; a temporary that cannot be removed is skipped and reported
+// in the error once the rest are gone.
 Status remove_stale_temporaries(const std::filesystem::path& folder);
+
+// An advisory lock on a folder, across processes, held while the caller reads
+// a file of the folder, changes it and writes it back, so that two programs
+// doing so at once lose neither change. Threads of one process wait for each
+// other too, each taking its own. Where the system has no such lock (some
+// network file systems), or the folder cannot be opened, nothing is held and
+// the caller's own steps report what is wrong.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::filesystem::path& folder);
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  ~FolderLock();
+
+ private:
+  int fd_ = -1;
+};
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool is_valid_utf8(std::string_view text);
@@ -92,7 +127,8 @@ std::string system_error_text(int error_number);
 Status write_to_descriptor(int fd, std::string_view bytes);
 
 // Replaces (or creates) the file at `target` with `bytes`. The error is the
-// system's text for the step that failed; the target is then untouched.
+// system's text for the step that failed; the target is then untouched,
+// unless only the last step, the flush of the folder, failed.
 Status write_file_atomic(const std::filesystem::path& target, std::string_view bytes);
 
 // How a staged file takes its place.
@@ -104,24 +140,7 @@ struct StageOptions {
   // linked to that name instead of renamed over it, so of several writers
   // racing for one name exactly one succeeds and nothing is ever replaced.
   bool only_if_absent = false;
-  // For a file written again and again, a section while its author types.
-  // Swaps the new file with the plain file it replaces instead of renaming
-  // over it, and keeps the replaced file at the temporary name: the two
-  // versions before the target's own stay, hidden, and each staging for the
-  // same target writes over the older in place. They go when the target is
-  // removed through this module, or as stale temporaries when the project
-  // opens. Writing over blocks the disk holds already, instead of a new
-  // file's and freeing the old one's, makes the flush about half as dear.
-  // A kept file is written over only once the swap that kept it lasts, so a
-  // crash always finds the target whole (see open_spare); one that anyone
-  // else has open (a reader of that version), that has another link, or that
-  // is no longer a plain file of ours is deleted instead.
-  bool keep_replaced = false;
 };
-
-// The staging of a file written again and again (see keep_replaced).
-inline constexpr StageOptions rewrite_staging{
-    .permissions = std::nullopt, .only_if_absent = false, .keep_replaced = true};
 
 // A file written whole under a temporary name beside its target, waiting to be
 // put in place. Dropping it without commit() removes the temporary file.
@@ -146,42 +165,34 @@ class StagedFile {
   // Appends to a file made by create(); on failure the temporary is removed.
   Status write(std::string_view bytes);
 
-  // Flushes the temporary file to the disk (if still open) and renames it
-  // over the target. In the only_if_absent mode an entry already at the
-  // target fails it with the system's "File exists", leaving that entry as
-  // it was.
+  // Flushes the temporary file to the disk (if not yet), renames it over the
+  // target and flushes the folder. In the only_if_absent mode an entry
+  // already at the target fails it with the system's "File exists", leaving
+  // that entry as it was.
   Status commit();
 
   const std::filesystem::path& temporary_path() const { return temporary_; }
 
  private:
   StagedFile(int fd, std::filesystem::path temporary, std::filesystem::path target,
-             bool only_if_absent, bool keep_replaced, bool written_over)
+             bool only_if_absent)
       : fd_(fd),
         temporary_(std::move(temporary)),
         target_(std::move(target)),
-        only_if_absent_(only_if_absent),
-        keep_replaced_(keep_replaced),
-        written_over_(written_over) {}
+        only_if_absent_(only_if_absent) {}
+  // Flushes the written temporary to the disk; on failure removes it.
   Status finish();
   void discard();
-  // Ends the target's rewrite turn, if this file holds it, handing back the
-  // file the commit replaced (nothing when it kept none).
-  void end_turn(std::optional<std::filesystem::path> replaced);
-  // Links the finished temporary to the target's name (only_if_absent): 0, or
-  // the errno of the failed link.
+  // Links the finished temporary to the target's name (only_if_absent) and
+  // removes the temporary name: 0, or the errno of the failed step.
   int link_into_place();
 
+  // Open, and under its lock, from creation until the temporary is gone.
   int fd_ = -1;
   std::filesystem::path temporary_;
   std::filesystem::path target_;
   bool only_if_absent_ = false;
-  // Holds the target's rewrite turn and swaps with the plain file that stood
-  // at the target when staging began.
-  bool keep_replaced_ = false;
-  // The temporary is a kept replaced file, written over from its start: its
-  // old bytes beyond the new end go at finish().
-  bool written_over_ = false;
+  bool flushed_ = false;
 
   friend Result<bool> write_file_if_absent(const std::filesystem::path& target,
                                            std::string_view bytes, unsigned permissions);

@@ -27,27 +27,7 @@ Result<OpenedFile> open_regular_file(const std::filesystem::path& path, bool fol
 
 std::string too_large_text();
 
-// The files the last rewrites of a target replaced, still at the temporary
-// names they swapped to (files_spares.cpp): the two versions before the
-// target's own. One rewrite of a target runs at a time: begin_rewrite gives
-// nothing to a second one while the first runs, which then writes a fresh
-// temporary and keeps nothing. Otherwise it hands out the oldest kept file,
-// once there are two; the file a rewrite replaces is handed back to
-// end_rewrite (nothing when it kept none). The newer of the two is never
-// handed out: the swap that kept it may not last yet, while the save after
-// the older one's swap has flushed a file since (see open_spare).
-struct SpareTurn {
-  std::optional<std::filesystem::path> oldest;
-  // The oldest one's swap is known to last: a flush of the folder came since.
-  bool lasting = false;
-};
-std::optional<SpareTurn> begin_rewrite(const std::filesystem::path& target);
-void end_rewrite(const std::filesystem::path& target,
-                 std::optional<std::filesystem::path> replaced);
-// After a flush of the target's folder: the swaps of the files it keeps now
-// last.
-void kept_swaps_last(const std::filesystem::path& target);
-// Deletes the kept files, for a target that is deleted.
-void drop_kept_files(const std::filesystem::path& target);
+// The folder that holds `path` ("." for a bare name).
+std::filesystem::path folder_of(const std::filesystem::path& path);
 
 }  // namespace korvi::files_detail

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "base/file_system_calls.hpp"
 #include "base/files.hpp"
 #include "base/files_internal.hpp"
 #include "base/unicode/unicode.hpp"
@@ -79,7 +80,7 @@ Result<OpenedFile> open_regular_file(const std::filesystem::path& path, bool fol
   // O_NONBLOCK: opening a pipe must not wait for a writer. It does nothing to
   // a regular file, the only kind read on.
   const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (follow_links ? 0 : O_NOFOLLOW);
-  const int fd = ::openat(relative_to, path.c_str(), flags);
+  const int fd = file_system_calls().openat(relative_to, path.c_str(), flags, 0);
   if (fd < 0) {
     const int err = errno;
     struct stat link {};
@@ -118,7 +119,7 @@ Result<std::string> read_file_bytes(const std::filesystem::path& path, ReadOptio
   bytes.reserve(static_cast<std::size_t>(file.size));
   char buffer[65536];
   for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    const ssize_t got = file_system_calls().read(fd, buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
       const int err = errno;
@@ -158,14 +159,6 @@ bool path_exists(int folder_fd, const std::filesystem::path& relative) {
   if (!files_detail::check_path(relative).ok()) return false;
   struct stat info {};
   return ::fstatat(folder_fd, relative.c_str(), &info, 0) == 0;
-}
-
-Status create_folders(const std::filesystem::path& path) {
-  TRY(files_detail::check_path(path));
-  std::error_code ec;
-  std::filesystem::create_directories(path, ec);
-  if (ec) return fail(ec.message());
-  return {};
 }
 
 }  // namespace korvi

@@ -2,7 +2,7 @@
 // The record files of a store folder (notes, snippets): the entries whose name
 // has the extension "json", exactly. The extension is what follows the last
 // "." of the name; ".json" alone has none, so it is not listed, nor are
-// "a.JSON" or "a.json.bak" (nor the store's own ".name.tmp" files).
+// "a.JSON" or "a.json.bak" (nor the file module's own ".korvi-" temporaries).
 #include <filesystem>
 #include <string_view>
 #include <vector>

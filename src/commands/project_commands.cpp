@@ -6,7 +6,6 @@
 #include "project/cover_image.hpp"
 #include "project/interrupted_saves.hpp"
 #include "project/library.hpp"
-#include "project/listing_ahead.hpp"
 #include "project/manifest_access.hpp"
 #include "project/metadata.hpp"
 #include "project/project_creation.hpp"
@@ -56,8 +55,7 @@ std::vector<CommandRow> project_command_rows() {
         return manifest;
       },
       StringArg{"path"}));
-  rows.push_back(
-      main_row("list_projects", [] { return project::list_projects_read_ahead_once(); }));
+  rows.push_back(main_row("list_projects", [] { return project::list_projects(); }));
   rows.push_back(main_row(
       "save_chapter",
       [](S project_path, S entry_type, S file_name, Document content) {

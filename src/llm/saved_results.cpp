@@ -80,13 +80,19 @@ AiResults load_ai_results_file(std::string_view project_path) {
 
 Status save_ai_results_file(std::string_view project_path, const AiResults& results) {
   TRY(check_project(project_path));
+  // Never between the read and the write of a save cycle, here or elsewhere.
+  std::lock_guard hold(project_lock(project_path));
+  const FolderLock others(project_path);
   return write_results(project_path, results);
 }
 
 Status store_ai_results(std::string_view project_path,
                         const std::function<void(AiResults&)>& change) {
   TRY(check_project(project_path));
+  // The threads of this program, then other programs storing results in the
+  // same project (korvi-invoke, a second session).
   std::lock_guard hold(project_lock(project_path));
+  const FolderLock others(project_path);
   const auto file = results_path(project_path);
   AiResults results;
   if (path_exists(file)) {

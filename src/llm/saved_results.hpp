@@ -21,7 +21,8 @@ SavedResult saved_result_new(std::string content, std::string_view model);
 // (no project), give the empty record. Takes no lock.
 AiResults load_ai_results_file(std::string_view project_path);
 
-// Writes the whole file atomically; takes no lock and keeps no unreadable file.
+// Writes the whole file atomically, under the same locks as a save cycle;
+// keeps no unreadable file.
 // Only into a project: the empty path and a folder without korvi.json get
 // "Failed to write AI results: {}" and nothing is written.
 Status save_ai_results_file(std::string_view project_path, const AiResults& results);

@@ -46,10 +46,8 @@ Status make_settings_dir(const std::filesystem::path& dir) {
 Status write_settings_file(const std::filesystem::path& dir, const LlmConfig& stored) {
   const std::string text = llm_config_to_pretty_json(stored);
   StagedFile staged =
-      TRY(StagedFile::with_bytes(text, dir / "llm.json").context("Failed to write config"));
-  if (::chmod(staged.temporary_path().c_str(), 0600) != 0) {
-    return fail(concat("Failed to write config: ", system_error_text(errno)));
-  }
+      TRY(StagedFile::with_bytes(text, dir / "llm.json", StageOptions{.permissions = 0600})
+              .context("Failed to write config"));
   return staged.commit().context("Failed to write config");
 }
 

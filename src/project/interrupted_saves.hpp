@@ -1,8 +1,8 @@
 #pragma once
 // What an interrupted save leaves in a project: the temporary files of writes
 // that never reached their rename (the program was ended, the machine lost
-// power). They are cleared when the author opens the project, before any
-// save of this run can be under way there.
+// power). They are cleared when the author opens the project; a temporary
+// that a save of this or another program is still writing is never taken.
 #include <filesystem>
 
 #include "base/result.hpp"

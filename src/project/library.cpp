@@ -14,7 +14,6 @@
 #include "base/files.hpp"
 #include "project/data_folders.hpp"
 #include "project/manifest_access.hpp"
-#include "project/save_stamps.hpp"
 
 namespace korvi::project {
 
@@ -65,10 +64,6 @@ Result<std::vector<ProjectListEntry>> list_projects_in(const std::filesystem::pa
   // Held over the whole scan so no manifest is read half-way through a
   // read-modify-write of another operation.
   std::lock_guard guard(manifest_lock());
-  // The library sorts by `modified`: the stamps that recent saves kept in
-  // memory go to the disk first. One that cannot be written now is tried
-  // again later; the listing goes on without it.
-  (void)write_kept_stamps();
   if (!path_exists(library)) {
     TRY(create_folders(library).context("Failed to create library directory"));
     return std::vector<ProjectListEntry>{};

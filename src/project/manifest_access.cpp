@@ -3,7 +3,6 @@
 #include "base/files.hpp"
 #include "base/stamps.hpp"
 #include "project/project_folder.hpp"
-#include "project/save_stamps.hpp"
 
 namespace korvi::project {
 
@@ -20,18 +19,14 @@ Result<ProjectManifest> read_manifest(const std::filesystem::path& project) {
   TRY(check_project_path(project.native()));
   const std::string text =
       TRY(read_text_file(manifest_path(project)).context("Failed to read project manifest"));
-  auto manifest = TRY(manifest_from_json(text).context("Failed to parse project manifest"));
-  manifest.modified = later_stamp(std::move(manifest.modified), kept_stamp(project));
-  return manifest;
+  return manifest_from_json(text).context("Failed to parse project manifest");
 }
 
 Status write_manifest(const std::filesystem::path& project, const ProjectManifest& manifest) {
   ProjectManifest stamped = manifest;
   stamped.modified = now_rfc3339();
-  TRY(write_file_atomic(manifest_path(project), to_pretty_json(stamped))
-          .context("Failed to write manifest"));
-  manifest_written(project);
-  return {};
+  return write_file_atomic(manifest_path(project), to_pretty_json(stamped))
+      .context("Failed to write manifest");
 }
 
 Result<ProjectManifest> open_project(std::string_view path) {

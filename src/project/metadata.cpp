@@ -16,7 +16,7 @@ void replace_if_given(std::string& field, const std::optional<std::string>& valu
 
 Result<ProjectManifest> update_project_metadata(const UpdateProjectMetadataArgs& args) {
   const std::filesystem::path project(args.project_path);
-  std::lock_guard guard(manifest_lock());
+  const ManifestUpdate update(project);
   ProjectManifest manifest = TRY(read_manifest(project));
 
   replace_if_given(manifest.title, args.title);

@@ -110,7 +110,10 @@ class Skeleton {
     }
     path_.clear();
     made_parents_.clear();
-    return {};
+    // The project's name in its folder lasts once that folder is flushed.
+    return flush_folder(target.parent_path().empty() ? std::filesystem::path(".")
+                                                     : target.parent_path())
+        .context("Failed to create project directory");
   }
 
  private:

@@ -1,16 +1,13 @@
 // load_chapter and save_chapter: the section files themselves.
 #include <filesystem>
-#include <mutex>
 
 #include "base/files.hpp"
 #include "base/json_text.hpp"
 #include "base/json_write.hpp"
 #include "base/shown_text.hpp"
-#include "base/stamps.hpp"
 #include "project/manifest_access.hpp"
 #include "project/name_checks.hpp"
 #include "project/project_folder.hpp"
-#include "project/save_stamps.hpp"
 #include "project/section_folders.hpp"
 #include "project/sections.hpp"
 
@@ -18,7 +15,7 @@ namespace korvi::project {
 namespace {
 
 Status write_section_file(const std::filesystem::path& path, const json::Value& content) {
-  auto staged = TRY(StagedFile::create(path, rewrite_staging));
+  auto staged = TRY(StagedFile::create(path));
   TRY(json::write_pretty_in_pieces(
       content, [&staged](std::string_view piece) { return staged.write(piece); }));
   return staged.commit();
@@ -51,20 +48,11 @@ Status save_chapter(std::string_view project_path, std::string_view entry_type,
   // save re-stamps must be there before anything is written.
   if (auto present = require_project(project); !present.ok()) return present;
   // The section file is written outside the lock: only the manifest re-stamp
-  // below needs it. A section is saved every few seconds while its author
-  // writes: each save writes over the version the one before replaced, its
-  // text going to the disk piece by piece as it is made.
+  // below needs it. Its text goes to the disk piece by piece as it is made.
   TRY(write_section_file(section_file_path(project, *folder, file_name), content)
           .context("Failed to write chapter"));
 
-  std::lock_guard guard(manifest_lock());
-  // Saves come every few seconds while the author writes; a manifest written
-  // a moment ago takes the new stamp in memory (save_stamps.hpp) instead of a
-  // second flush to the disk, and is not read again for it.
-  if (manifest_written_recently(project)) {
-    keep_stamp(project, now_rfc3339());
-    return {};
-  }
+  const ManifestUpdate update(project);
   auto manifest = TRY(read_manifest(project));
   return write_manifest(project, manifest);
 }

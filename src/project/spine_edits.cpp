@@ -37,7 +37,7 @@ std::optional<SpineEntryType> matter_type_of(std::string_view entry_type) {
 Result<SpineEntry> create_chapter(std::string_view project_path, std::string_view title,
                                   std::optional<std::uint64_t> after_index) {
   const std::filesystem::path project(project_path);
-  std::lock_guard guard(manifest_lock());
+  const ManifestUpdate update(project);
   ProjectManifest manifest = TRY(read_manifest(project));
 
   const auto chapters = static_cast<std::size_t>(
@@ -65,7 +65,7 @@ Result<SpineEntry> create_chapter(std::string_view project_path, std::string_vie
 Result<SpineEntry> create_matter_page(std::string_view project_path, std::string_view title,
                                       std::string_view entry_type) {
   const std::filesystem::path project(project_path);
-  std::lock_guard guard(manifest_lock());
+  const ManifestUpdate update(project);
   ProjectManifest manifest = TRY(read_manifest(project));
 
   const auto type = matter_type_of(entry_type);
@@ -97,7 +97,7 @@ Status delete_chapter(std::string_view project_path, std::string_view file_name,
                       SpineEntryType type) {
   const Status plain_name = check_section_file_name(file_name);
   const std::filesystem::path project(project_path);
-  std::lock_guard guard(manifest_lock());
+  const ManifestUpdate update(project);
   ProjectManifest manifest = TRY(read_manifest(project));
 
   // Only entries of the folder's own kind go: a front-matter and a back-matter
@@ -122,7 +122,7 @@ Status delete_chapter(std::string_view project_path, std::string_view file_name,
 Status rename_spine_entry(std::string_view project_path, std::string_view file_name,
                           std::string_view new_title) {
   const std::filesystem::path project(project_path);
-  std::lock_guard guard(manifest_lock());
+  const ManifestUpdate update(project);
   ProjectManifest manifest = TRY(read_manifest(project));
 
   const auto entry = std::find_if(manifest.spine.begin(), manifest.spine.end(),
@@ -135,7 +135,7 @@ Status rename_spine_entry(std::string_view project_path, std::string_view file_n
 
 Status reorder_spine(std::string_view project_path, const std::vector<SpineEntry>& spine) {
   const std::filesystem::path project(project_path);
-  std::lock_guard guard(manifest_lock());
+  const ManifestUpdate update(project);
   ProjectManifest manifest = TRY(read_manifest(project));
 
   // The new spine's file names become section paths for every later reader,

@@ -21,7 +21,7 @@ bool has_unnamed_section(const ProjectManifest& manifest) {
 }
 
 Result<ProjectManifest> name_unnamed_sections(const std::filesystem::path& project) {
-  std::lock_guard guard(manifest_lock());
+  const ManifestUpdate update(project);
   ProjectManifest manifest = TRY(read_manifest(project));
   for (SpineEntry& entry : manifest.spine) {
     if (!is_unnamed(entry.file)) continue;
@@ -30,10 +30,9 @@ Result<ProjectManifest> name_unnamed_sections(const std::filesystem::path& proje
     const std::string name = first_free_name_for_title(folder, entry.title);
     const auto old_path = section_file_path(project, section_folder_of(entry.type), old_file);
     if (path_exists(old_path)) {
-      std::error_code ec;
-      std::filesystem::rename(old_path,
-                              section_file_path(project, section_folder_of(entry.type), name), ec);
-      if (ec) return fail("Failed to rename section '" + old_file + ".json': " + ec.message());
+      // The new name lasts before the manifest names it.
+      TRY(rename_file(old_path, section_file_path(project, section_folder_of(entry.type), name))
+              .context("Failed to rename section '" + old_file + ".json'"));
     }
     // Entries of the same kind that shared the old name share the new one.
     for (SpineEntry& other : manifest.spine) {

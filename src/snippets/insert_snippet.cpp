@@ -52,7 +52,7 @@ Result<SpineEntry> insert_snippet_into_project(std::string_view snippet_id,
   TRY(write_file_atomic(folder / (name + ".json"), json::json_to_pretty_string(snippet.content))
           .context("Failed to write content"));
 
-  std::lock_guard guard(project::manifest_lock());
+  const project::ManifestUpdate update(project);
   const std::string text = TRY(read_text_file(manifest_file).context("Failed to read manifest"));
   ProjectManifest manifest = TRY(manifest_from_json(text).context("Failed to parse manifest"));
 

@@ -10,12 +10,6 @@
 #include <string>
 
 #include "app/launch_options.hpp"
-#include "base/json_value.hpp"
-#include "model/manifest.hpp"
-#include "project/project_creation.hpp"
-#include "project/sections.hpp"
-#include "support/files.hpp"
-#include "support/temp_home.hpp"
 
 namespace korvi::app {
 namespace {
@@ -78,38 +72,6 @@ TEST(LaunchOptions, OnlyTheExplicitFlagAllowsAutomation) {
     EXPECT_EQ(parse_launch_options(static_cast<int>(argv.size()), argv.data()).automation,
               c.automation);
   }
-}
-
-}  // namespace
-}  // namespace korvi::app
-
-namespace korvi::app {
-namespace {
-
-class ProcessEnd : public korvi::testing::TempHome {};
-
-// The window ends the process with _exit, which runs no exit handlers: the
-// stamp a quick second save kept in memory must still reach korvi.json.
-TEST_F(ProcessEnd, TheStampsThatSavesKeptAreWrittenBeforeTheProcessEnds) {
-  auto made = project::create_project("Book", "Ann", std::nullopt);
-  ASSERT_TRUE(made.ok()) << made.error();
-  const std::string book = made.value();
-  const auto on_disk = [&book] {
-    auto manifest =
-        manifest_from_json(korvi::testing::read_file(std::filesystem::path(book) / "korvi.json"));
-    return manifest.ok() ? manifest->modified : std::string();
-  };
-  ASSERT_TRUE(project::save_chapter(book, "chapter", "01-chapter-one", json::Value("one")).ok());
-  const std::string first = on_disk();
-  EXPECT_EXIT(
-      {
-        if (!project::save_chapter(book, "chapter", "01-chapter-one", json::Value("two")).ok())
-          _exit(2);
-        if (on_disk() != first) _exit(3);  // the second stamp waits in memory
-        exit_process(0);
-      },
-      ::testing::ExitedWithCode(0), "");
-  EXPECT_GT(on_disk(), first);
 }
 
 }  // namespace

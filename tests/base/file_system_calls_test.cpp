@@ -1,6 +1,7 @@
-// Whole-file writes when the system misbehaves: the calls of the file module
-// are replaced by ones that cut writes short, interrupt them, or fail the
-// flush or the rename. The old file must stay whole and the error say why.
+// Whole-file writes and reads when the system misbehaves: the calls of the
+// file module are replaced by ones that cut writes short, interrupt them, or
+// fail the flush, the rename or a read. The old file must stay whole and the
+// error say why.
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,7 +13,6 @@
 #include "base/file_system_calls.hpp"
 #include "base/files.hpp"
 #include "support/files.hpp"
-#include "support/rewrite.hpp"
 #include "support/temp_home.hpp"
 
 namespace korvi {
@@ -20,7 +20,6 @@ namespace {
 
 using korvi::testing::names_in;
 using korvi::testing::read_file;
-using korvi::testing::rewrite_file;
 using korvi::testing::write_file;
 
 class FileSystemFaults : public korvi::testing::TempHome {};
@@ -56,8 +55,6 @@ int rename_fails(const char*, const char*) {
   return -1;
 }
 
-FileSystemCalls with(FileSystemCalls calls) { return calls; }
-
 TEST_F(FileSystemFaults, ShortAndInterruptedWritesStillWriteTheWholeFile) {
   const std::string text(10'000, 'w');
   const auto target = home() / "chapter.json";
@@ -73,57 +70,89 @@ TEST_F(FileSystemFaults, ShortAndInterruptedWritesStillWriteTheWholeFile) {
   }
 }
 
+// The n-th flush fails (1: the file's own, 2: its folder's).
+int flushes_seen = 0;
+int failing_flush = 0;
+int flush_fails_once(int fd) {
+  if (++flushes_seen == failing_flush) {
+    errno = EIO;
+    return -1;
+  }
+  return ::fsync(fd);
+}
+
 TEST_F(FileSystemFaults, AFailedWriteFlushOrRenameKeepsTheOldFileAndSaysWhy) {
   struct Case {
     const char* what;
     FileSystemCalls calls;
     std::string error;
   };
-  const FileSystemCalls plain = file_system_calls();
+  const FileSystemCalls plain = plain_file_system_calls();
+  FileSystemCalls full = plain;
+  full.write = disk_full;
+  FileSystemCalls unflushed = plain;
+  unflushed.fsync = flush_fails;
+  FileSystemCalls unrenamed = plain;
+  unrenamed.rename = rename_fails;
   const Case cases[] = {
-      {"write", with({disk_full, plain.fsync, plain.rename, plain.exchange}),
-       "No space left on device"},
-      {"flush", with({plain.write, flush_fails, plain.rename, plain.exchange}),
-       "Input/output error"},
-      {"rename", with({plain.write, plain.fsync, rename_fails, rename_fails}),
-       "Invalid cross-device link"},
+      {"write", full, "No space left on device"},
+      {"flush", unflushed, "Input/output error"},
+      {"rename", unrenamed, "Invalid cross-device link"},
   };
   for (const auto& c : cases) {
-    for (auto write_call : {write_file_atomic, rewrite_file}) {
-      SCOPED_TRACE(c.what);
-      const auto target = home() / "chapter.json";
-      write_file(target, "old text");
-      Status written;
-      {
-        const ScopedFileSystemCalls faults(c.calls);
-        written = write_call(target, "new text that never lands");
-      }
-      ASSERT_FALSE(written.ok());
-      EXPECT_EQ(written.error(), c.error);
-      EXPECT_EQ(read_file(target), "old text");
-      // The temporary file went with the failure.
-      EXPECT_EQ(names_in(home()), std::vector<std::string>{"chapter.json"});
+    SCOPED_TRACE(c.what);
+    const auto target = home() / "chapter.json";
+    write_file(target, "old text");
+    Status written;
+    {
+      const ScopedFileSystemCalls faults(c.calls);
+      written = write_file_atomic(target, "new text that never lands");
     }
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error(), c.error);
+    EXPECT_EQ(read_file(target), "old text");
+    // The temporary file went with the failure.
+    EXPECT_EQ(names_in(home()), std::vector<std::string>{"chapter.json"});
   }
 }
 
-// A rewrite that writes over a version kept by the ones before, and fails
-// there, keeps the target whole; the file it wrote over goes.
-TEST_F(FileSystemFaults, AFailedRewriteOverAKeptFileKeepsTheTargetWhole) {
+// The new file is in place once renamed, but it is not known to last: the
+// write must not answer success.
+TEST_F(FileSystemFaults, AFailedFlushOfTheFolderIsTheWritesError) {
   const auto target = home() / "chapter.json";
-  for (const char* text : {"first", "second", "third"})
-    ASSERT_TRUE(rewrite_file(target, text).ok());
-  ASSERT_EQ(names_in(home()).size(), 3u);
-  FileSystemCalls calls = file_system_calls();
-  calls.fsync = flush_fails;
+  write_file(target, "old text");
+  FileSystemCalls calls = plain_file_system_calls();
+  calls.fsync = flush_fails_once;
+  flushes_seen = 0;
+  failing_flush = 2;
+  Status written;
   {
     const ScopedFileSystemCalls faults(calls);
-    EXPECT_EQ(rewrite_file(target, "fourth, never flushed").error(), "Input/output error");
+    written = write_file_atomic(target, "new text");
   }
-  EXPECT_EQ(read_file(target), "third");
-  const auto names = names_in(home());
-  ASSERT_EQ(names.size(), 2u);
-  EXPECT_EQ(read_file(home() / names[0]), "second");
+  EXPECT_EQ(flushes_seen, 2);
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.error(), "Input/output error");
+  EXPECT_EQ(names_in(home()), std::vector<std::string>{"chapter.json"});
+}
+
+ssize_t read_fails(int, void*, std::size_t) {
+  errno = EIO;
+  return -1;
+}
+
+TEST_F(FileSystemFaults, AFailedReadIsAnErrorAndCopiesNothing) {
+  write_file(home() / "picture.png", "PNG bytes");
+  FileSystemCalls calls = plain_file_system_calls();
+  calls.read = read_fails;
+  const ScopedFileSystemCalls faults(calls);
+  auto read = read_file_bytes(home() / "picture.png");
+  ASSERT_FALSE(read.ok());
+  EXPECT_EQ(read.error(), "Input/output error");
+  auto copied = StagedFile::copy_of(home() / "picture.png", home() / "cover.png");
+  ASSERT_FALSE(copied.ok());
+  EXPECT_EQ(copied.error(), "Input/output error");
+  EXPECT_EQ(names_in(home()), std::vector<std::string>{"picture.png"});
 }
 
 TEST_F(FileSystemFaults, TheCallsComeBackWhenTheStandInGoes) {

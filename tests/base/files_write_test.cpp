@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -43,6 +44,17 @@ TEST_F(AtomicWrite, ReplacesASymbolicLinkInsteadOfWritingThroughIt) {
   EXPECT_FALSE(std::filesystem::is_symlink(target));
   EXPECT_EQ(read_file(target), "new");
   EXPECT_EQ(read_file(outside), "must stay");
+}
+
+// A pipe at the target is neither opened nor written to (which would wait for
+// a reader for ever): the new file takes its name.
+TEST_F(AtomicWrite, ReplacesAPipeAtTheTargetWithoutWaitingForIt) {
+  const auto target = home() / "chapter.json";
+  ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+  ASSERT_TRUE(write_file_atomic(target, "new").ok());
+  EXPECT_TRUE(std::filesystem::is_regular_file(target));
+  EXPECT_EQ(read_file(target), "new");
+  EXPECT_EQ(names_in(home()), std::vector<std::string>{"chapter.json"});
 }
 
 TEST_F(AtomicWrite, AFailedWriteLeavesTheOldFileWhole) {
@@ -169,29 +181,80 @@ TEST_F(AtomicWrite, StaleTemporariesAreRemovedAndNothingElse) {
     const char* name;
     bool stale;
   } files[] = {
-      {".korvi-a1B2c3", true},             // this module's form
-      {".chapter.json.4242-7.tmp", true},  // the earlier form
-      {".01-chapter-one.json.1-0.tmp", true},
+      {".korvi-a1B2c3", true},  // this module's form, left by a save that never finished
+      {".korvi-ZZZZZZ", true},
       {"chapter.json", false},
       {".hidden", false},
-      {"notes.tmp", false},
-      {".a.b.tmp", false},  // no pid and counter
-      {".json.12-x.tmp", false},
+      {".chapter.json.4242-7.tmp", false},
+      {".korvi-a1B2c", false},  // one letter short
+      {".korvi-a1B2c3d", false},
+      {".korvi-a1-2c3", false},
+      {".korvi-backup.json", false},
       {"korvi-a1B2c3", false},
   };
   for (const auto& f : files) write_file(home() / f.name, "x");
   fs::create_directory(home() / ".korvi-folder");
+  // A pipe of our form is no temporary of ours, and opening it must not wait
+  // for a writer; a link of our form is no temporary either.
+  ASSERT_EQ(::mkfifo((home() / ".korvi-FIFO01").c_str(), 0600), 0);
+  write_file(home() / "outside" / "precious.txt", "precious");
+  fs::create_symlink(home() / "outside" / "precious.txt", home() / ".korvi-Link01");
   auto live = StagedFile::with_bytes("being saved", home() / "live.json");
   ASSERT_TRUE(live.ok());
 
   ASSERT_TRUE(remove_stale_temporaries(home()).ok());
   for (const auto& f : files) EXPECT_EQ(fs::exists(home() / f.name), !f.stale) << f.name;
   EXPECT_TRUE(fs::is_directory(home() / ".korvi-folder"));
+  EXPECT_TRUE(fs::is_fifo(home() / ".korvi-FIFO01"));
+  EXPECT_TRUE(fs::is_symlink(home() / ".korvi-Link01"));
+  EXPECT_EQ(read_file(home() / "outside" / "precious.txt"), "precious");
   EXPECT_TRUE(fs::exists(live->temporary_path())) << "a save still running keeps its temporary";
   ASSERT_TRUE(live->commit().ok());
   EXPECT_EQ(read_file(home() / "live.json"), "being saved");
 
   EXPECT_TRUE(remove_stale_temporaries(home() / "no-such-folder").ok());
+}
+
+// One program clears a folder while another is half-way through a save
+// there: the save's temporary stays, and the save lands whole. Once the saving
+// program has gone, what it left is cleared.
+TEST_F(AtomicWrite, ClearingNeverTakesATemporaryThatAnotherProgramIsWriting) {
+  int ready[2];
+  int go_on[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(go_on), 0);
+  const auto target = home() / "chapter.json";
+  const pid_t saver = ::fork();
+  if (saver == 0) {
+    auto staged = StagedFile::create(target);
+    const bool begun = staged.ok() && staged->write("first half, ").ok();
+    char byte = begun ? 'y' : 'n';
+    (void)!::write(ready[1], &byte, 1);
+    (void)!::read(go_on[0], &byte, 1);
+    const bool saved = begun && staged->write("second half").ok() && staged->commit().ok();
+    // A second save that the program never finishes.
+    auto abandoned = StagedFile::create(home() / "note.json");
+    if (abandoned.ok()) (void)abandoned->write("never committed");
+    ::_exit(saved && abandoned.ok() ? 0 : 1);
+    // The abandoned one's name stays: _exit runs no destructor.
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ASSERT_EQ(byte, 'y');
+  const auto during = names_in(home());
+  ASSERT_EQ(during.size(), 1u);
+  ASSERT_TRUE(remove_stale_temporaries(home()).ok());
+  EXPECT_EQ(names_in(home()), during);
+  byte = 'g';
+  ASSERT_EQ(::write(go_on[1], &byte, 1), 1);
+  int status = -1;
+  ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(read_file(target), "first half, second half");
+  ASSERT_EQ(names_in(home()).size(), 2u);  // the abandoned temporary beside it
+  ASSERT_TRUE(remove_stale_temporaries(home()).ok());
+  EXPECT_EQ(names_in(home()), std::vector<std::string>{"chapter.json"});
+  for (int fd : {ready[0], ready[1], go_on[0], go_on[1]}) ::close(fd);
 }
 
 TEST_F(AtomicWrite, APathHoldingNulIsRefusedBeforeAnythingIsTouched) {

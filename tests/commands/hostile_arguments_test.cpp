@@ -156,8 +156,12 @@ TEST_F(HostileArguments, OpeningAProjectClearsWhatInterruptedSavesLeft) {
   } entries[] = {
       {book / ".korvi-a1b2c3", true},
       {book / "chapters" / ".korvi-d4e5f6", true},
-      {book / "notes" / ".ann.json.4242-7.tmp", true},  // the earlier naming
-      {book / "assets" / ".korvi-aside-4242-cover.png", true},
+      // Hidden files of other forms are the author's (or a cover set aside
+      // by an interrupted call, which may be the only copy left).
+      {book / "notes" / ".ann.json.4242-7.tmp", false},
+      {book / "assets" / ".korvi-aside-4242-cover.png", false},
+      {book / ".korvi-backup.json", false},
+      {book / "chapters" / ".korvi-d4e5f", false},
       {book / "front-matter" / "keep.json", false},
       {book / "back-matter" / ".hidden-note", false},
   };

@@ -2,10 +2,12 @@
 // unreadable file aside, and no write for "no project".
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "llm/llm_test_support.hpp"
 #include "llm/saved_results.hpp"
+#include "support/at_once.hpp"
 
 namespace korvi::llm {
 namespace {
@@ -73,6 +75,25 @@ TEST_F(SavedResults, FiftyConcurrentSavesKeepEveryEntry) {
   const std::string themes = load_ai_results_file(project().string()).themes.value_or("");
   for (int i = 0; i < 50; ++i)
     EXPECT_NE(themes.find("<" + std::to_string(i) + ">"), std::string::npos) << i;
+}
+
+// Ten programs storing results in one project at once (korvi-invoke runs,
+// a second session) keep every entry.
+TEST_F(SavedResults, TenProgramsSavingAtOnceKeepEveryEntry) {
+  const std::string path = project().string();
+  ASSERT_TRUE(testing::run_in_processes_at_once(10, [&path](int k) {
+    return store_ai_results(path,
+                            [k](AiResults& r) {
+                              r.themes = r.themes.value_or("") + "<" + std::to_string(k) + ">";
+                              // Long enough between the read and the write for another
+                              // program to come in, were it let in.
+                              std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                            })
+        .ok();
+  }));
+  const std::string themes = load_ai_results_file(path).themes.value_or("");
+  for (int k = 0; k < 10; ++k)
+    EXPECT_NE(themes.find("<" + std::to_string(k) + ">"), std::string::npos) << k << ": " << themes;
 }
 
 TEST_F(SavedResults, AnUnreadableFileIsKeptAsideBeforeItIsReplaced) {

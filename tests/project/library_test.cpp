@@ -3,7 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "project/listing_ahead.hpp"
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "base/json_value.hpp"
+#include "project/project_creation.hpp"
+#include "project/sections.hpp"
 #include "support/temp_home.hpp"
 
 namespace korvi::project {
@@ -152,18 +158,39 @@ TEST_F(Library, ALibraryThatCannotBeCreatedFails) {
   EXPECT_EQ(listed.error(), "Failed to create library directory: Not a directory");
 }
 
-TEST_F(Library, AListingReadAheadIsHandedToTheFirstCallOnlyAndAfterThatTheLibraryIsReadAnew) {
-  add_project("one", "One", "2025-01-01T00:00:00+00:00");
-  read_listing_ahead();
-  auto first = list_projects_read_ahead_once();
-  ASSERT_TRUE(first.ok());
-  ASSERT_EQ(first->size(), 1u);
-  EXPECT_EQ(first->front().title, "One");
-  add_project("two", "Two", "2025-02-01T00:00:00+00:00");
-  auto second = list_projects_read_ahead_once();
-  ASSERT_TRUE(second.ok());
-  ASSERT_EQ(second->size(), 2u);
-  EXPECT_EQ(second->front().title, "Two");
+// A file's identity and last change, to see that the listing touched nothing.
+std::string fingerprint(const std::filesystem::path& folder) {
+  std::string all;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    struct stat info {};
+    ::lstat(entry.path().c_str(), &info);
+    all += entry.path().string() + " " + std::to_string(info.st_ino) + " " +
+           std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + "\n";
+  }
+  return all;
+}
+
+TEST_F(Library, TheListingWritesNothingAndAlwaysShowsTheLibraryAsItIsNow) {
+  auto older = create_project("Older", "Ann", std::nullopt);
+  auto newer = create_project("Newer", "Ann", std::nullopt);
+  ASSERT_TRUE(older.ok() && newer.ok());
+  ASSERT_TRUE(save_chapter(older.value(), "chapter", "01-chapter-one", json::Value("text")).ok());
+  const std::string before = fingerprint(library());
+  EXPECT_THAT(titles(), ElementsAre("Older", "Newer"));
+  EXPECT_EQ(fingerprint(library()), before);
+
+  // Another program changes the library: the next listing shows it.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const bool saved =
+        save_chapter(newer.value(), "chapter", "01-chapter-one", json::Value("later")).ok() &&
+        create_project("Third", "Ann", std::nullopt).ok();
+    ::_exit(saved ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_THAT(titles(), ElementsAre("Third", "Newer", "Older"));
 }
 
 }  // namespace

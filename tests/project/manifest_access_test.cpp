@@ -10,6 +10,8 @@
 #include "base/files.hpp"
 #include "project/metadata.hpp"
 #include "project/project_creation.hpp"
+#include "project/sections.hpp"
+#include "support/at_once.hpp"
 #include "support/temp_home.hpp"
 
 namespace korvi::project {
@@ -143,6 +145,24 @@ TEST_F(ManifestAccess, ReadersNeverSeeAHalfWrittenManifest) {
   EXPECT_EQ(torn.load(), 0);
   EXPECT_EQ(parse_failures.load(), 0);
   EXPECT_GT(reads.load(), 0);
+}
+
+// Ten programs changing one manifest at once (korvi-invoke runs, a second
+// session) lose none of the changes.
+TEST_F(ManifestAccess, TenProgramsChangingOneManifestAtOnceLoseNothing) {
+  auto made = create_project("Book", "Ann", project().string());
+  ASSERT_TRUE(made.ok()) << made.error();
+  const std::string book = made.value();
+  ASSERT_TRUE(korvi::testing::run_in_processes_at_once(10, [&book](int k) {
+    return create_chapter(book, "Part " + std::to_string(k), std::nullopt).ok();
+  }));
+  auto manifest = open_project(book);
+  ASSERT_TRUE(manifest.ok());
+  std::vector<std::string> titles;
+  for (const auto& entry : manifest->spine) titles.push_back(entry.title);
+  for (int k = 0; k < 10; ++k)
+    EXPECT_THAT(titles, ::testing::Contains("Part " + std::to_string(k)));
+  EXPECT_EQ(titles.size(), 12u);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::Not;
 using ::testing::StartsWith;
 using namespace std::string_literals;
 
@@ -114,9 +115,10 @@ TEST_F(Sections, AFailedSaveLeavesTheOldChapterWhole) {
   EXPECT_THAT(names_in(book_dir() / "chapters"), ElementsAre("01-chapter-one.json"));
 }
 
-// A save flushes and renames two files: the chapter, then the manifest. The
-// stand-ins fail the n-th call of one kind (1: the chapter's, 2: the
-// manifest's).
+// A save writes two files, the chapter and then the manifest, each flushed,
+// renamed into place and its folder flushed. The stand-ins fail the n-th call
+// of one kind (flushes: 1 the chapter, 2 its folder, 3 the manifest, 4 the
+// project folder; renames: 1 the chapter, 2 the manifest).
 int failing_call = 0;
 int calls_seen = 0;
 
@@ -136,32 +138,28 @@ int rename_failing_once(const char* from, const char* to) {
   return ::rename(from, to);
 }
 
-// The section file is swapped into place rather than renamed; its failure
-// counts as the rename's.
-int exchange_failing_once(const char* from, const char* to) {
-  if (++calls_seen == failing_call) {
-    errno = EXDEV;
-    return -1;
-  }
-  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE);
-}
-
-TEST_F(Sections, AFailingFlushOrRenameKeepsEachFileWholeAndNamesTheFileThatFailed) {
+TEST_F(Sections, AFailingFlushOrRenameIsTheSavesErrorAndNamesTheFileThatFailed) {
   struct Case {
     const char* what;
     bool rename;
     int call;
     std::string error;
     bool chapter_replaced;
+    bool manifest_replaced;
   };
   const Case cases[] = {
-      {"chapter flush", false, 1, "Failed to write chapter: Input/output error", false},
-      {"manifest flush", false, 2, "Failed to write manifest: Input/output error", true},
-      {"chapter rename", true, 1, "Failed to write chapter: Invalid cross-device link", false},
-      {"manifest rename", true, 2, "Failed to write manifest: Invalid cross-device link", true},
+      {"chapter flush", false, 1, "Failed to write chapter: Input/output error", false, false},
+      {"chapter folder flush", false, 2, "Failed to write chapter: Input/output error", true,
+       false},
+      {"manifest flush", false, 3, "Failed to write manifest: Input/output error", true, false},
+      {"project folder flush", false, 4, "Failed to write manifest: Input/output error", true,
+       true},
+      {"chapter rename", true, 1, "Failed to write chapter: Invalid cross-device link", false,
+       false},
+      {"manifest rename", true, 2, "Failed to write manifest: Invalid cross-device link", true,
+       false},
   };
   const std::string chapter = book_dir() / "chapters" / "01-chapter-one.json";
-  std::vector<std::string> earlier;  // the versions that saves replaced
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     age_manifest();
@@ -169,10 +167,9 @@ TEST_F(Sections, AFailingFlushOrRenameKeepsEachFileWholeAndNamesTheFileThatFaile
     Status saved;
     {
       FileSystemCalls calls = file_system_calls();
-      if (c.rename) {
+      if (c.rename)
         calls.rename = rename_failing_once;
-        calls.exchange = exchange_failing_once;
-      } else
+      else
         calls.fsync = fsync_failing_once;
       failing_call = c.call;
       calls_seen = 0;
@@ -183,16 +180,27 @@ TEST_F(Sections, AFailingFlushOrRenameKeepsEachFileWholeAndNamesTheFileThatFaile
     EXPECT_EQ(saved.error(), c.error);
     EXPECT_EQ(read_file(chapter),
               c.chapter_replaced ? json::json_to_pretty_string(json::Value(c.what)) : before);
-    EXPECT_EQ(stored_modified(), "2000-01-01T00:00:00+00:00");
-    // Nothing of the failed step is left: beside the section stand only the
-    // hidden versions it had before, kept for later saves to write over.
-    if (c.chapter_replaced) earlier.push_back(before);
-    for (const auto& name : names_in(book_dir() / "chapters")) {
-      if (name == "01-chapter-one.json") continue;
-      EXPECT_THAT(name, StartsWith(".korvi-"));
-      EXPECT_THAT(earlier, Contains(read_file(book_dir() / "chapters" / name))) << name;
-    }
+    EXPECT_EQ(stored_modified() == "2000-01-01T00:00:00+00:00", !c.manifest_replaced);
+    // Nothing of the failed step is left beside the files.
+    EXPECT_THAT(names_in(book_dir() / "chapters"), ElementsAre("01-chapter-one.json"));
+    EXPECT_THAT(names_in(book_dir()), Not(Contains(StartsWith(".korvi-"))));
   }
+}
+
+// Every save stamps the manifest on the disk before it answers, however close
+// the saves come, and a reader sees exactly what the file holds.
+TEST_F(Sections, EverySaveRestampsTheManifestOnTheDiskAtOnce) {
+  std::string last = read_file(book_dir() / "korvi.json");
+  for (const char* text : {"one", "two", "three"}) {
+    age_manifest();
+    ASSERT_TRUE(save_chapter(book(), "chapter", "01-chapter-one", json::Value(text)).ok());
+    auto on_disk = manifest_from_json(read_file(book_dir() / "korvi.json"));
+    ASSERT_TRUE(on_disk.ok());
+    EXPECT_NE(on_disk->modified, "2000-01-01T00:00:00+00:00") << text;
+    EXPECT_EQ(stored_modified(), on_disk->modified) << text;
+  }
+  // Nothing but the sections stays beside them.
+  EXPECT_THAT(names_in(book_dir() / "chapters"), ElementsAre("01-chapter-one.json"));
 }
 
 TEST_F(Sections, FileNamesThatLeaveTheirFolderAreRefusedBeforeAnythingIsTouched) {
