@@ -1,7 +1,7 @@
 // Creates or edits one note: title, category, colour, tags, detail fields
 // and a plain-text body.
 import { LoaderCircle, Palette, Plus, Save, Tag, Trash2, X } from 'lucide-react';
-import { useEffect, useRef, useState } from 'react';
+import { useLayoutEffect, useRef, useState } from 'react';
 import { commands } from '../commands/client';
 import { Dialog, DialogBody, DialogButton, DialogError, DialogFooter, DialogHeader } from '../common/Dialog';
 import { errorText } from '../common/errorText';
@@ -44,7 +44,10 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
   // A note that could not be read is never saved over with an empty form.
   const [loadFailed, setLoadFailed] = useState(false);
 
-  useEffect(() => {
+  // The note is asked for as the dialog mounts, before its first frame is
+  // painted: the answer is on its way while the spinner is drawn, as a
+  // section's load goes out with the click that opens it.
+  useLayoutEffect(() => {
     if (noteId === undefined) return;
     const projectPath = useAppStore.getState().projectPath;
     if (!projectPath) {
