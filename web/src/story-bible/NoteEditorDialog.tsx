@@ -23,6 +23,12 @@ interface NoteEditorDialogProps {
 
 const NO_COLOR_SWATCH = '#f1f0ee';
 
+// A border in place of the dialogs' shadow: without a graphics card the
+// window draws a blurred shadow around a box this large again at every full
+// frame, which made the note's first frame several times dearer than that
+// of a section.
+const EDGE = 'border border-korvi-300 shadow-none!';
+
 export const UNREADABLE_NOTE_MESSAGE =
   'This note contains formatting or content that the Notes box cannot show. It is shown read-only as plain text, and saving keeps it as it is.';
 const deps: NoteDeps = { commands, store: useAppStore };
@@ -113,7 +119,7 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
 
   if (loading) {
     return (
-      <Dialog label="Loading note" onClose={onClose} className="p-6">
+      <Dialog label="Loading note" onClose={onClose} className={`p-6 ${EDGE}`}>
         <div role="status" aria-label="Loading note">
           <LoaderCircle className="h-6 w-6 animate-spin text-korvi-600" aria-hidden="true" />
         </div>
@@ -128,7 +134,7 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
       label={editing ? 'Edit Note' : 'New Note'}
       onClose={onClose}
       onEscape={discard.onEscape}
-      className="max-h-[90vh] w-full max-w-[42rem]"
+      className={`max-h-[90vh] w-full max-w-[42rem] ${EDGE}`}
     >
       <DialogHeader title={editing ? 'Edit Note' : 'New Note'} onClose={onClose} />
 
