@@ -24,9 +24,9 @@ interface NoteEditorDialogProps {
 const NO_COLOR_SWATCH = '#f1f0ee';
 
 // A border in place of the dialogs' shadow: without a graphics card the
-// window draws a blurred shadow around a box this large again at every full
-// frame, which made the note's first frame several times dearer than that
-// of a section.
+// window paints the shadow of a box this large again with every frame that
+// redraws the box (opening, the spinner giving way to the form), two to
+// three times the cost of the frame without it.
 const EDGE = 'border border-korvi-300 shadow-none!';
 
 export const UNREADABLE_NOTE_MESSAGE =
