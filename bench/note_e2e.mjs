@@ -9,7 +9,7 @@ import { rmSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 
 import { makeHome, sleep, waitFor } from '../tests/e2e/lib/app.mjs';
-import { invoke, load, median, ms, percentile, startBrowser, startXvfb, typeAndMeasure, waitForBridge } from './lib/real_window.mjs';
+import { cpuMs, invoke, load, median, ms, percentile, startBrowser, startXvfb, typeAndMeasure, waitForBridge } from './lib/real_window.mjs';
 
 const root = resolve(import.meta.dirname, '..');
 const buildDir = resolve(process.argv[2] ?? join(root, 'build', 'release'));
@@ -159,13 +159,19 @@ async function run(env) {
     const figures = {};
     for (const c of all) {
       process.stderr.write(`${c.name}...\n`);
-      const f = { noteOpen: [], sectionOpen: [] };
+      const f = { noteOpen: [], sectionOpen: [], noteOpenCpu: [], sectionOpenCpu: [] };
+      // The web process's processor time from the click to the painted frame.
+      const timed = async (times, cpu, open) => {
+        const before = cpuMs(webPid);
+        times.push(await open());
+        cpu.push(cpuMs(webPid) - before);
+      };
       for (let round = 0; round < OPEN_ROUNDS; round += 1) {
-        f.noteOpen.push(await openNote(session, `Note ${c.name}`, c.shown, c.marker));
+        await timed(f.noteOpen, f.noteOpenCpu, () => openNote(session, `Note ${c.name}`, c.shown, c.marker));
         await sleep(800);
         await closeNote(session);
         await sleep(500);
-        f.sectionOpen.push(await openSection(session, c.title, c.marker));
+        await timed(f.sectionOpen, f.sectionOpenCpu, () => openSection(session, c.title, c.marker));
         await sleep(800);
         await leaveSection(session);
         await sleep(500);
@@ -217,7 +223,9 @@ try {
   for (const name of names) {
     const n = median(pool(name, (f) => f.noteOpen));
     const s = median(pool(name, (f) => f.sectionOpen));
-    console.log(`  ${name.padStart(16)}: ${ms(n)} vs ${ms(s)} (${ratio(n, s)})`);
+    const nc = median(pool(name, (f) => f.noteOpenCpu));
+    const sc = median(pool(name, (f) => f.sectionOpenCpu));
+    console.log(`  ${name.padStart(16)}: ${ms(n)} vs ${ms(s)} (${ratio(n, s)}); web process ${ms(nc)} vs ${ms(sc)} (${ratio(nc, sc)})`);
   }
   console.log(
     `\nTyping at the end, key to painted frame (${KEYS} keys, ${FIELD_KEYS} in the field, ${KEY_GAP_MS} ms apart, ${ROUNDS} rounds), note vs section:`,

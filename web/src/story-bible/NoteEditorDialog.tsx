@@ -1,7 +1,7 @@
 // Creates or edits one note: title, category, colour, tags, detail fields
 // and a plain-text body.
 import { LoaderCircle, Palette, Plus, Save, Tag, Trash2, X } from 'lucide-react';
-import { useEffect, useRef, useState } from 'react';
+import { useLayoutEffect, useRef, useState } from 'react';
 import { commands } from '../commands/client';
 import { Dialog, DialogBody, DialogButton, DialogError, DialogFooter, DialogHeader } from '../common/Dialog';
 import { errorText } from '../common/errorText';
@@ -22,6 +22,12 @@ interface NoteEditorDialogProps {
 }
 
 const NO_COLOR_SWATCH = '#f1f0ee';
+
+// A border in place of the dialogs' shadow: without a graphics card the
+// window paints the shadow of a box this large again with every frame that
+// redraws the box (opening, the spinner giving way to the form), two to
+// three times the cost of the frame without it.
+const EDGE = 'border border-korvi-300 shadow-none!';
 
 export const UNREADABLE_NOTE_MESSAGE =
   'This note contains formatting or content that the Notes box cannot show. It is shown read-only as plain text, and saving keeps it as it is.';
@@ -44,7 +50,10 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
   // A note that could not be read is never saved over with an empty form.
   const [loadFailed, setLoadFailed] = useState(false);
 
-  useEffect(() => {
+  // The note is asked for as the dialog mounts, before its first frame is
+  // painted: the answer is on its way while the spinner is drawn, as a
+  // section's load goes out with the click that opens it.
+  useLayoutEffect(() => {
     if (noteId === undefined) return;
     const projectPath = useAppStore.getState().projectPath;
     if (!projectPath) {
@@ -110,7 +119,7 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
 
   if (loading) {
     return (
-      <Dialog label="Loading note" onClose={onClose} className="p-6">
+      <Dialog label="Loading note" onClose={onClose} className={`p-6 ${EDGE}`}>
         <div role="status" aria-label="Loading note">
           <LoaderCircle className="h-6 w-6 animate-spin text-korvi-600" aria-hidden="true" />
         </div>
@@ -125,7 +134,7 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
       label={editing ? 'Edit Note' : 'New Note'}
       onClose={onClose}
       onEscape={discard.onEscape}
-      className="max-h-[90vh] w-full max-w-[42rem]"
+      className={`max-h-[90vh] w-full max-w-[42rem] ${EDGE}`}
     >
       <DialogHeader title={editing ? 'Edit Note' : 'New Note'} onClose={onClose} />
 
