@@ -299,10 +299,8 @@ Result<std::string> build_epub_archive(const EpubBook& book) {
   }
   entries.push_back({"OEBPS/toc.xhtml", toc, true, "Failed to add toc.xhtml"});
 
-  for (const Entry& e : entries) {
-    if (Status s = add_entry(za, e.name.c_str(), e.data, e.compress); !s)
-      return fail(e.failure + ": " + s.error());
-  }
+  for (const Entry& e : entries)
+    TRY(add_entry(za, e.name.c_str(), e.data, e.compress).context(e.failure));
   if (zip_close(za) < 0) return fail("Failed to generate EPUB: " + zip_error_text(za));
   archive.za = nullptr;
 

@@ -24,6 +24,7 @@
 #include "export/tiptap_to_xhtml.hpp"
 #include "model/document.hpp"
 #include "project/cover_image.hpp"
+#include "project/manifest_access.hpp"
 #include "project/name_checks.hpp"
 #include "project/section_folders.hpp"
 #include "project/slug.hpp"
@@ -70,11 +71,9 @@ Result<ExportStart> shared_start(std::string_view project_path,
                                  std::string_view extension) {
   ExportStart start;
   start.project = fs::path(std::string(project_path));
-  auto text = read_file_bytes(start.project / "korvi.json");
-  if (!text) return fail("Failed to read manifest: " + text.error());
-  auto manifest = manifest_from_json(*text);
-  if (!manifest) return fail("Failed to parse manifest: " + manifest.error());
-  start.manifest = std::move(*manifest);
+  const std::string text = TRY(read_file_bytes(korvi::project::manifest_path(start.project))
+                                   .context("Failed to read manifest"));
+  start.manifest = TRY(manifest_from_json(text).context("Failed to parse manifest"));
 
   if (output_path) {
     // The caller names the file: it must be a whole path to a file of this
@@ -119,9 +118,7 @@ Result<std::optional<EpubResource>> read_cover(const fs::path& project) {
   for (std::string_view ext : {"jpg", "jpeg", "png", "webp"}) {
     const std::string name = "cover." + std::string(ext);
     const fs::path path = project / "assets" / name;
-    auto present = is_present(path);
-    if (!present) return fail("Failed to read cover: " + present.error());
-    if (!*present) continue;
+    if (!TRY(is_present(path).context("Failed to read cover"))) continue;
     std::string bytes = TRY(read_file_bytes_no_follow(path).context("Failed to read cover"));
     const std::optional<PictureType> type = korvi::project::cover_picture_type(bytes);
     if (!type) return std::optional<EpubResource>();
@@ -167,19 +164,13 @@ Result<json::Value> load_section_document(const fs::path& project, const SpineEn
   // The name comes from the manifest: one that is no plain file name could
   // make the export read outside the project.
   const std::string name = short_prefix(entry.file);
-  if (Status checked = korvi::project::check_section_file_name(entry.file); !checked) {
-    return fail("Failed to read " + name + ": " + checked.error());
-  }
+  const std::string reading = "Failed to read " + name;
+  TRY(korvi::project::check_section_file_name(entry.file).context(reading));
   const fs::path path = korvi::project::section_file_path(
       project, korvi::project::section_folder_of(entry.type), entry.file);
-  auto present = is_present(path);
-  if (!present) return fail("Failed to read " + name + ": " + present.error());
-  if (!*present) return empty_section_document();
-  auto text = read_file_bytes_no_follow(path);
-  if (!text) return fail("Failed to read " + name + ": " + text.error());
-  auto doc = json::parse_json(*text);
-  if (!doc) return fail("Failed to parse " + name + ": " + doc.error());
-  return doc;
+  if (!TRY(is_present(path).context(reading))) return empty_section_document();
+  const std::string text = TRY(read_file_bytes_no_follow(path).context(reading));
+  return json::parse_json(text).context("Failed to parse " + name);
 }
 
 Result<std::vector<json::Value>> load_section_documents(const fs::path& project,
@@ -199,18 +190,13 @@ Result<std::vector<json::Value>> load_section_documents(const fs::path& project,
   }
   std::vector<json::Value> docs;
   docs.reserve(spine.size());
-  for (auto& doc : loaded) {
-    if (!*doc) return doc->take_error();
-    docs.push_back(std::move(**doc));
-  }
+  for (auto& doc : loaded) docs.push_back(TRY(std::move(*doc)));
   return docs;
 }
 
 Result<ExportResult> export_epub(std::string_view project_path,
                                  const std::optional<std::string>& output_path) {
-  auto started = shared_start(project_path, output_path, ".epub");
-  if (!started) return started.take_error();
-  const ExportStart& s = *started;
+  const ExportStart s = TRY(shared_start(project_path, output_path, ".epub"));
   const ProjectManifest& m = s.manifest;
 
   EpubBook book;
@@ -225,9 +211,7 @@ Result<ExportResult> export_epub(std::string_view project_path,
   meta.publisher = m.publisher;
   meta.description = m.subtitle;
 
-  auto cover = read_cover(s.project);
-  if (!cover) return cover.take_error();
-  book.cover = std::move(*cover);
+  book.cover = TRY(read_cover(s.project));
 
   XhtmlContext context;
   context.language = meta.language;
@@ -238,44 +222,38 @@ Result<ExportResult> export_epub(std::string_view project_path,
     book.images.push_back({name, std::move(picture.media_type), std::move(picture.bytes)});
     return std::string(name);
   };
-  auto docs = load_section_documents(s.project, m.spine);
-  if (!docs) return docs.take_error();
+  const std::vector<json::Value> docs = TRY(load_section_documents(s.project, m.spine));
   book.pages.reserve(m.spine.size());
   for (std::size_t i = 0; i < m.spine.size(); ++i) {
     const SpineEntry& entry = m.spine[i];
     book.pages.push_back({content_page_name(i), entry.title,
                           guide_type_for_entry(to_string(entry.type), entry.file),
-                          render_doc_xhtml((*docs)[i], entry.title, "stylesheet.css", context)});
+                          render_doc_xhtml(docs[i], entry.title, "stylesheet.css", context)});
   }
 
-  auto archive = build_epub_archive(book);
-  if (!archive) return archive.take_error();
-  TRY(write_output_file(s.output, *archive,
+  const std::string archive = TRY(build_epub_archive(book));
+  TRY(write_output_file(s.output, archive,
                         {"Failed to create output file", "Failed to generate EPUB"}));
   return finish(s.output, "epub", m);
 }
 
 Result<ExportResult> export_pdf(std::string_view project_path,
                                 const std::optional<std::string>& output_path) {
-  auto started = shared_start(project_path, output_path, ".pdf");
-  if (!started) return started.take_error();
-  const ExportStart& s = *started;
+  const ExportStart s = TRY(shared_start(project_path, output_path, ".pdf"));
   const ProjectManifest& m = s.manifest;
 
   const Theme theme = theme_for_export(m.theme, parse_trim_size(m.trim_size));
   // The fonts get ready while the sections are read.
   const std::jthread fonts_ready([family = theme.font_family] { warm_up_pdf_fonts(family); });
-  auto docs = load_section_documents(s.project, m.spine);
-  if (!docs) return docs.take_error();
+  std::vector<json::Value> docs = TRY(load_section_documents(s.project, m.spine));
   std::vector<PdfSection> sections;
   sections.reserve(m.spine.size());
   for (std::size_t i = 0; i < m.spine.size(); ++i) {
     const SpineEntry& entry = m.spine[i];
-    sections.push_back({entry.title, std::move((*docs)[i]), std::string(to_string(entry.type))});
+    sections.push_back({entry.title, std::move(docs[i]), std::string(to_string(entry.type))});
   }
-  auto laid_out = build_pdf_document(m.title, m.author.name, sections, theme);
-  if (!laid_out) return laid_out.take_error();
-  RenderedPdf rendered = TRY(render_pdf(*laid_out).context("Failed to render PDF"));
+  const PdfDocument laid_out = TRY(build_pdf_document(m.title, m.author.name, sections, theme));
+  RenderedPdf rendered = TRY(render_pdf(laid_out).context("Failed to render PDF"));
   TRY(write_output_file(s.output, rendered.bytes,
                         {"Failed to render PDF", "Failed to render PDF"}));
   ExportResult result = TRY(finish(s.output, "pdf", m));

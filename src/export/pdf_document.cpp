@@ -100,7 +100,7 @@ void chapter_opening(const Theme& theme, std::string_view title, std::vector<Pdf
 Result<PdfDocument> build_pdf_document(std::string_view title, std::string_view author,
                                        const std::vector<PdfSection>& sections,
                                        const Theme& theme) {
-  if (Status fonts = load_font_family(theme.font_family); !fonts) return fonts.take_error();
+  TRY(load_font_family(theme.font_family));
 
   PdfDocument doc;
   doc.page = page_setup_for(theme);

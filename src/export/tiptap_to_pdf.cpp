@@ -6,32 +6,20 @@
 #include "base/invisible_chars.hpp"
 #include "base/unicode/unicode.hpp"
 #include "export/text_utils.hpp"
+#include "model/document.hpp"
 
 namespace korvi::exporter {
 namespace {
 
 using json::Value;
 
-const std::string k_paragraph = "paragraph";
-
 // How far a list's items are set in from the text around the list.
 constexpr double k_list_indent = 8;
 
-const std::string& node_type(const Value& node) {
-  const std::string* t = node.find_string("type");
-  return t ? *t : k_paragraph;
-}
-
-const Value* attr(const Value& node, std::string_view key) {
-  const Value* attrs = node.find("attrs");
-  return attrs ? attrs->find(key) : nullptr;
-}
-
 PdfAlign alignment(const Value& node) {
-  const Value* a = attr(node, "textAlign");
-  if (a && a->is_string()) {
-    if (a->as_string() == "right") return PdfAlign::right;
-    if (a->as_string() == "center") return PdfAlign::center;
+  if (const std::string* align = document::node_attr_string(node, "textAlign")) {
+    if (*align == "right") return PdfAlign::right;
+    if (*align == "center") return PdfAlign::center;
   }
   return PdfAlign::left;
 }
@@ -53,7 +41,7 @@ bool emphasised(const PdfSpan& s) { return s.bold || s.italic || s.underline || 
 
 void collect_lines(const Value& node, std::vector<StyledText>& lines) {
   // `lines` holds the current line at its back; this node's text continues it.
-  if (const std::string* text = node.find_string("text")) {
+  if (const std::string* text = document::node_text(node)) {
     // Control characters have no glyph in any font and would fail the
     // export; ill-formed UTF-8 reads as U+FFFD.
     StyledText run{xml_safe_text(strip_invisible_chars(*text)), {}};
@@ -66,11 +54,10 @@ void collect_lines(const Value& node, std::vector<StyledText>& lines) {
     append_styled(lines.back(), run);
     return;
   }
-  const json::Array* children = node.find_array("content");
+  const json::Array* children = document::node_content(node);
   if (!children) return;
   for (const Value& child : *children) {
-    const std::string* type = child.find_string("type");
-    if (type && *type == "hardBreak") {
+    if (document::node_type(child) == "hardBreak") {
       lines.emplace_back();
       continue;
     }
@@ -83,16 +70,14 @@ void collect_lines(const Value& node, std::vector<StyledText>& lines) {
 }
 
 bool has_mark(const Value& node, std::string_view mark_type) {
-  const json::Array* marks = node.find_array("marks");
+  const json::Array* marks = document::node_marks(node);
   if (!marks) return false;
-  return std::any_of(marks->begin(), marks->end(), [&](const Value& m) {
-    const std::string* t = m.find_string("type");
-    return t && *t == mark_type;
-  });
+  return std::any_of(marks->begin(), marks->end(),
+                     [&](const Value& m) { return document::node_type(m) == mark_type; });
 }
 
 bool all_children_have_mark(const Value& node, std::string_view mark_type) {
-  const json::Array* children = node.find_array("content");
+  const json::Array* children = document::node_content(node);
   if (!children || children->empty()) return false;
   return std::all_of(children->begin(), children->end(),
                      [&](const Value& c) { return has_mark(c, mark_type); });
@@ -130,7 +115,7 @@ struct Flow {
   void gap(double lines) { out.emplace_back(PdfGap{lines}); }
 
   void heading(const Value& node) {
-    const Value* level = attr(node, "level");
+    const Value* level = document::node_attr(node, "level");
     std::uint8_t size = theme.heading1_size;
     if (level && level->is_u64()) {
       const std::uint64_t l = level->as_u64();
@@ -197,7 +182,7 @@ struct Flow {
   // quotes and lists indented one step more, so that no two blocks run
   // together.
   void nested_children(const Value& node, Nesting at) {
-    if (const json::Array* children = node.find_array("content")) {
+    if (const json::Array* children = document::node_content(node)) {
       for (const Value& child : *children) nested_block(child, at, {});
     }
   }
@@ -205,7 +190,7 @@ struct Flow {
   // `prefix` (a list item's bullet or number) goes before the block's text;
   // a block without text of its own prints the prefix alone.
   void nested_block(const Value& node, Nesting at, std::string prefix) {
-    const std::string& type = node_type(node);
+    const std::string_view type = document::block_type(node);
     const bool is_list = type == "bulletList" || type == "orderedList";
     if (type == "blockquote" || is_list) {
       if (!prefix.empty()) nested_text(StyledText{std::move(prefix), {}}, at);
@@ -222,18 +207,17 @@ struct Flow {
   }
 
   void list_items(const Value& list, bool ordered, Nesting at) {
-    const json::Array* items = list.find_array("content");
+    const json::Array* items = document::node_content(list);
     if (!items) return;
     std::size_t number = 0;
     for (const Value& item : *items) {
       ++number;
       std::string prefix = ordered ? std::to_string(number) + ". " : std::string("\u2022 ");
-      const std::string* type = item.find_string("type");
-      if (!type || *type != "listItem") {
+      if (document::node_type(item) != "listItem") {
         nested_block(item, at, std::move(prefix));
         continue;
       }
-      const json::Array* blocks = item.find_array("content");
+      const json::Array* blocks = document::node_content(item);
       if (!blocks || blocks->empty()) {
         nested_text(StyledText{std::move(prefix), {}}, at);
         continue;
@@ -269,7 +253,7 @@ struct Flow {
   }
 
   void block(const Value& node) {
-    const std::string& type = node_type(node);
+    const std::string_view type = document::block_type(node);
     if (type == "paragraph") {
       text_paragraph(node);
       return;
@@ -309,10 +293,8 @@ void append_styled(StyledText& line, const StyledText& piece) {
 
 std::vector<StyledText> collect_inline_runs(const Value& node) {
   std::vector<StyledText> lines(1);
-  if (!node.find_string("text")) {
-    const std::string* type = node.find_string("type");
-    if (type && *type == "hardBreak") return {StyledText{}, StyledText{}};
-  }
+  if (!document::node_text(node) && document::node_type(node) == "hardBreak")
+    return {StyledText{}, StyledText{}};
   collect_lines(node, lines);
   return lines;
 }
@@ -336,7 +318,7 @@ std::string node_plain_text(const Value& node) {
 
 void document_to_pdf_elements(const Value& doc, const Theme& theme, std::vector<PdfElement>& out,
                               std::string_view opening_title) {
-  const json::Array* blocks = doc.find_array("content");
+  const json::Array* blocks = document::node_content(doc);
   if (!blocks) return;
   Flow flow{theme, out};
   std::size_t first = 0;
@@ -348,7 +330,7 @@ void document_to_pdf_elements(const Value& doc, const Theme& theme, std::vector<
 bool repeats_title(const Value& block, std::string_view title) {
   // New chapters begin with a heading holding their title; the styled
   // opening already prints it.
-  if (node_type(block) != "heading") return false;
+  if (document::node_type(block) != "heading") return false;
   const std::string_view wanted = unicode::trim_whitespace(title);
   if (wanted.empty()) return false;
   const std::string text = node_plain_text(block);

@@ -5,31 +5,17 @@
 #include "base/ascii_case.hpp"
 #include "base/invisible_chars.hpp"
 #include "export/xml_writer.hpp"
+#include "model/document.hpp"
 
 namespace korvi::exporter {
 namespace {
 
 using json::Value;
 
-const std::string& node_type_or(const Value& node, const std::string& fallback) {
-  const std::string* t = node.find_string("type");
-  return t ? *t : fallback;
-}
-
-const Value* attr(const Value& node, std::string_view key) {
-  const Value* attrs = node.find("attrs");
-  return attrs ? attrs->find(key) : nullptr;
-}
-
-const std::string* attr_string(const Value& node, std::string_view key) {
-  const Value* v = attr(node, key);
-  return v && v->is_string() ? &v->as_string() : nullptr;
-}
-
 // The style of a paragraph or heading: only the three alignments other than
 // the default that CSS and the editor share; anything else gets none.
 std::string_view alignment_style(const Value& node) {
-  const std::string* align = attr_string(node, "textAlign");
+  const std::string* align = document::node_attr_string(node, "textAlign");
   if (!align) return {};
   if (*align == "center") return "text-align: center";
   if (*align == "right") return "text-align: right";
@@ -51,7 +37,7 @@ constexpr XmlName k_heading_tags[] = {"h1", "h2", "h3", "h4", "h5", "h6"};
 
 // XHTML has h1 to h6: deeper levels are h6, level 0 and unusable values h1.
 int heading_level(const Value& node) {
-  const Value* level = attr(node, "level");
+  const Value* level = document::node_attr(node, "level");
   if (!level || !level->is_u64()) return 1;
   const std::uint64_t l = level->as_u64();
   if (l == 0) return 1;
@@ -59,20 +45,20 @@ int heading_level(const Value& node) {
 }
 
 void render_children_as_blocks(const Value& node, std::string& out, const XhtmlContext& context) {
-  if (const json::Array* children = node.find_array("content")) {
+  if (const json::Array* children = document::node_content(node)) {
     for (const Value& child : *children) render_block_xhtml(child, out, context);
   }
 }
 
 void render_image(const Value& node, std::string& out, const XhtmlContext& context) {
   if (!context.images) return;
-  const std::string* src = attr_string(node, "src");
+  const std::string* src = document::node_attr_string(node, "src");
   if (!src) return;
   auto picture = decode_picture_data_url(*src);
   if (!picture) return;
   const std::optional<std::string> href = context.images(std::move(*picture));
   if (!href) return;
-  const std::string* alt = attr_string(node, "alt");
+  const std::string* alt = document::node_attr_string(node, "alt");
   // XHTML 1.1 has no figure element; the div carries the same meaning.
   XmlWriter w(out);
   w.open("div", {{"class", "figure"}});
@@ -136,8 +122,7 @@ std::string render_doc_xhtml(const Value& doc, std::string_view title,
 }
 
 void render_block_xhtml(const Value& node, std::string& out, const XhtmlContext& context) {
-  static const std::string k_paragraph = "paragraph";
-  const std::string& type = node_type_or(node, k_paragraph);
+  const std::string_view type = document::block_type(node);
 
   XmlWriter w(out);
   if (type == "paragraph") {
@@ -168,9 +153,9 @@ void render_block_xhtml(const Value& node, std::string& out, const XhtmlContext&
     w.close(tag).newline();
   } else if (type == "codeBlock") {
     w.open("pre").open("code");
-    if (const json::Array* children = node.find_array("content")) {
+    if (const json::Array* children = document::node_content(node)) {
       for (const Value& child : *children) {
-        if (const std::string* text = child.find_string("text")) w.text(*text);
+        if (const std::string* text = document::node_text(child)) w.text(*text);
       }
     }
     w.close("code").close("pre").newline();
@@ -187,17 +172,14 @@ void render_block_xhtml(const Value& node, std::string& out, const XhtmlContext&
 }
 
 void render_list_item_xhtml(const Value& list, std::string& out, const XhtmlContext& context) {
-  const json::Array* items = list.find_array("content");
+  const json::Array* items = document::node_content(list);
   if (!items) return;
   for (const Value& item : *items) {
-    const std::string* type = item.find_string("type");
-    if (!type || *type != "listItem") continue;
+    if (document::node_type(item) != "listItem") continue;
     XmlWriter w(out);
     w.open("li");
-    const json::Array* children = item.find_array("content");
-    const std::string* first_type =
-        children && children->size() == 1 ? (*children)[0].find_string("type") : nullptr;
-    if (first_type && *first_type == "paragraph") {
+    const json::Array* children = document::node_content(item);
+    if (children && children->size() == 1 && document::node_type((*children)[0]) == "paragraph") {
       render_inline_xhtml((*children)[0], out);
     } else {
       render_children_as_blocks(item, out, context);
@@ -207,57 +189,54 @@ void render_list_item_xhtml(const Value& list, std::string& out, const XhtmlCont
 }
 
 void render_inline_xhtml(const Value& node, std::string& out) {
-  const json::Array* children = node.find_array("content");
+  const json::Array* children = document::node_content(node);
   if (!children) return;
   XmlWriter w(out);
   std::vector<XmlName> open_tags;
   for (const Value& child : *children) {
-    const std::string* type = child.find_string("type");
-    if (!type) continue;
-    if (*type == "hardBreak") {
+    const std::string_view type = document::node_type(child);
+    if (type == "hardBreak") {
       w.empty("br");
       continue;
     }
-    if (*type != "text") continue;
+    if (type != "text") continue;
 
     open_tags.clear();
     bool in_link = false;
-    if (const json::Array* marks = child.find_array("marks")) {
+    if (const json::Array* marks = document::node_marks(child)) {
       for (const Value& mark : *marks) {
-        const std::string* mt = mark.find_string("type");
-        if (!mt) continue;
-        if (*mt == "bold") {
+        const std::string_view mt = document::node_type(mark);
+        if (mt == "bold") {
           w.open("strong");
           open_tags.push_back("strong");
-        } else if (*mt == "italic") {
+        } else if (mt == "italic") {
           w.open("em");
           open_tags.push_back("em");
-        } else if (*mt == "strike") {
+        } else if (mt == "strike") {
           w.open("span", {{"style", "text-decoration: line-through"}});
           open_tags.push_back("span");
-        } else if (*mt == "code") {
+        } else if (mt == "code") {
           w.open("code");
           open_tags.push_back("code");
-        } else if (*mt == "underline") {
+        } else if (mt == "underline") {
           w.open("span", {{"class", "underline"}});
           open_tags.push_back("span");
-        } else if (*mt == "subscript") {
+        } else if (mt == "subscript") {
           w.open("sub");
           open_tags.push_back("sub");
-        } else if (*mt == "superscript") {
+        } else if (mt == "superscript") {
           w.open("sup");
           open_tags.push_back("sup");
-        } else if (*mt == "link") {
+        } else if (mt == "link") {
           if (in_link) continue;  // links do not nest
           in_link = true;
-          const Value* attrs = mark.find("attrs");
-          const std::string* href = attrs ? attrs->find_string("href") : nullptr;
+          const std::string* href = document::node_attr_string(mark, "href");
           w.open("a", {{"href", href ? safe_link_target(*href) : std::string("#")}});
           open_tags.push_back("a");
         }
       }
     }
-    if (const std::string* text = child.find_string("text")) w.text(strip_invisible_chars(*text));
+    if (const std::string* text = document::node_text(child)) w.text(strip_invisible_chars(*text));
     // Closed in the reverse order, so the tags nest.
     for (auto tag = open_tags.rbegin(); tag != open_tags.rend(); ++tag) w.close(*tag);
   }

@@ -25,6 +25,16 @@ const json::Value* node_attr(const json::Value& node, std::string_view name) {
   return it == attrs->end() ? nullptr : &it->second;
 }
 
+const std::string* node_attr_string(const json::Value& node, std::string_view name) {
+  const json::Value* attr = node_attr(node, name);
+  return attr && attr->is_string() ? &attr->as_string() : nullptr;
+}
+
+std::string_view block_type(const json::Value& node) {
+  const std::string* type = node.find_string("type");
+  return type ? std::string_view(*type) : std::string_view("paragraph");
+}
+
 bool is_spaced_block(const json::Value& node) {
   const std::string_view type = node_type(node);
   return type == "paragraph" || type == "heading" || type == "blockquote";

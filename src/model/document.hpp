@@ -28,6 +28,11 @@ const json::Object* node_attrs(const json::Value& node);
 const json::Array* node_marks(const json::Value& node);
 // The attribute `name` of the node, or nullptr.
 const json::Value* node_attr(const json::Value& node, std::string_view name);
+// The attribute `name` of the node when it is a string, or nullptr.
+const std::string* node_attr_string(const json::Value& node, std::string_view name);
+// The node's `type` as the exports read a block: one without a type (or with
+// one that is no string) prints as a "paragraph", so its text is not lost.
+std::string_view block_type(const json::Value& node);
 // Whether the node is a "paragraph", "heading" or "blockquote": the blocks
 // after which a plain-text reading puts a space.
 bool is_spaced_block(const json::Value& node);

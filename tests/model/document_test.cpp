@@ -32,6 +32,39 @@ TEST(Document, MistypedKeysCountAsAbsent) {
   EXPECT_FALSE(document::node_attr(*heading, "level")->is_integer());
 }
 
+TEST(Document, StringAttributesAreOnlyStrings) {
+  auto node = json::parse_json(R"({"attrs":{"src":"a.png","level":2,"alt":null}})");
+  ASSERT_TRUE(node.ok());
+  ASSERT_NE(document::node_attr_string(*node, "src"), nullptr);
+  EXPECT_EQ(*document::node_attr_string(*node, "src"), "a.png");
+  EXPECT_EQ(document::node_attr_string(*node, "level"), nullptr);
+  EXPECT_EQ(document::node_attr_string(*node, "alt"), nullptr);
+  EXPECT_EQ(document::node_attr_string(*node, "href"), nullptr);
+  auto listed = json::parse_json(R"({"attrs":["src"]})");
+  ASSERT_TRUE(listed.ok());
+  EXPECT_EQ(document::node_attr_string(*listed, "src"), nullptr);
+}
+
+TEST(Document, ABlockWithoutATypeIsAParagraph) {
+  const struct {
+    const char* node;
+    std::string_view type;
+  } cases[] = {
+      {R"({"content":[]})", "paragraph"},
+      {R"({"type":3})", "paragraph"},
+      {R"(42)", "paragraph"},
+      {R"({"type":"heading"})", "heading"},
+      {R"({"type":"Heading"})", "Heading"},
+      // A type that is there but empty names no block.
+      {R"({"type":""})", ""},
+  };
+  for (const auto& c : cases) {
+    auto node = json::parse_json(c.node);
+    ASSERT_TRUE(node.ok()) << c.node;
+    EXPECT_EQ(document::block_type(*node), c.type) << c.node;
+  }
+}
+
 TEST(Document, SpacedBlocksAreNamedExactly) {
   auto node = [](const char* type) {
     json::Value n;
