@@ -1,21 +1,22 @@
 #include "project/interrupted_saves.hpp"
 
-#include <array>
 #include <string_view>
 
 #include "base/files.hpp"
+#include "project/section_folders.hpp"
 
 namespace korvi::project {
 
 Status clear_interrupted_saves(const std::filesystem::path& project) {
-  static constexpr std::array<std::string_view, 6> folders{
-      "", "chapters", "front-matter", "back-matter", "notes", "assets"};
   Status first_failure;
-  for (std::string_view folder : folders) {
-    const auto path = folder.empty() ? project : project / folder;
-    if (auto cleared = remove_stale_temporaries(path); !cleared.ok() && first_failure.ok())
+  const auto clear = [&first_failure](const std::filesystem::path& folder) {
+    if (auto cleared = remove_stale_temporaries(folder); !cleared.ok() && first_failure.ok())
       first_failure = cleared;
-  }
+  };
+  clear(project);
+  for (std::string_view folder : section_folders) clear(project / folder);
+  clear(project / "notes");
+  clear(project / "assets");
   return first_failure;
 }
 

@@ -20,6 +20,7 @@
 #include "project/data_folders.hpp"
 #include "project/manifest_access.hpp"
 #include "project/section_documents.hpp"
+#include "project/section_folders.hpp"
 #include "project/slug.hpp"
 
 namespace korvi::project {
@@ -27,8 +28,9 @@ namespace {
 
 std::atomic<unsigned long> skeleton_counter{0};
 
-constexpr std::array<std::string_view, 7> project_subfolders{
-    "chapters", "front-matter", "back-matter", "notes", "assets/images", "themes", "exports"};
+// Besides the section folders, every new project holds these.
+constexpr std::array<std::string_view, 4> other_subfolders{"notes", "assets/images", "themes",
+                                                           "exports"};
 
 ProjectManifest new_manifest(std::string_view title, std::string_view author_name) {
   ProjectManifest manifest;
@@ -165,12 +167,14 @@ Result<std::string> create_project(std::string_view title, std::string_view auth
   // fail with "Project directory already exists", nor one that the library
   // would list.
   std::filesystem::path target = folder.has_filename() ? folder : folder.parent_path();
-  Skeleton skeleton = TRY(Skeleton::make(target, project_subfolders.front()));
+  Skeleton skeleton = TRY(Skeleton::make(target, section_folders.front()));
   const std::filesystem::path& building = skeleton.path();
 
-  for (std::string_view sub : project_subfolders) {
-    TRY(create_folders(building / sub).context("Failed to create directory " + std::string(sub)));
-  }
+  const auto make_subfolder = [&building](std::string_view sub) {
+    return create_folders(building / sub).context("Failed to create directory " + std::string(sub));
+  };
+  for (std::string_view sub : section_folders) TRY(make_subfolder(sub));
+  for (std::string_view sub : other_subfolders) TRY(make_subfolder(sub));
 
   const ProjectManifest manifest = new_manifest(title, author_name);
   const std::string manifest_text = to_pretty_json(manifest);

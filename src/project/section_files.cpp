@@ -41,12 +41,12 @@ Status save_chapter(std::string_view project_path, std::string_view entry_type,
                     std::string_view file_name, const json::Value& content) {
   const auto folder = section_folder_of(entry_type);
   if (!folder) return fail("Unknown entry type: " + shown_value(entry_type));
-  if (auto checked = check_section_file_name(file_name); !checked.ok()) return checked;
+  TRY(check_section_file_name(file_name));
 
   const std::filesystem::path project(project_path);
   // A folder that is no project gets no section file: the manifest that the
   // save re-stamps must be there before anything is written.
-  if (auto present = require_project(project); !present.ok()) return present;
+  TRY(require_project(project));
   // The section file is written outside the lock: only the manifest re-stamp
   // below needs it. Its text goes to the disk piece by piece as it is made.
   TRY(write_section_file(section_file_path(project, *folder, file_name), content)

@@ -2,6 +2,7 @@
 // The section folder of each spine entry type, and the path of a section file.
 // Entry types reach the store as plain strings from the page and are matched
 // exactly: "Chapter" with a capital C has no folder.
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -9,6 +10,10 @@
 #include "model/manifest.hpp"
 
 namespace korvi::project {
+
+// The folders that hold section files, one for each entry type.
+inline constexpr std::array<std::string_view, 3> section_folders{"chapters", "front-matter",
+                                                                 "back-matter"};
 
 // "front-matter" -> front-matter, "chapter" -> chapters, "back-matter" -> back-matter.
 std::optional<std::string_view> section_folder_of(std::string_view entry_type);

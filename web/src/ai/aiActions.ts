@@ -14,7 +14,6 @@ import type {
   LlmConfig,
   LlmConfigForPage,
   ManuscriptDigest,
-  SavedResult,
   TimelineEvent,
 } from '../types';
 import { AI_TOOLS, toolOf, type Need, type ToolAnswer, type ToolId, type ToolInputs } from './aiTools';
@@ -118,7 +117,7 @@ export function restoreResults(saved: AiResults): RestoredResults {
   if (savedText(saved.genre) !== '') out.genre = saved.genre!;
   if (savedText(saved.themes) !== '') out.themes = saved.themes!;
   for (const tool of AI_TOOLS) {
-    const entry = tool.savedAs && (saved[tool.savedAs] as SavedResult | undefined);
+    const entry = tool.savedAs && saved[tool.savedAs];
     if (typeof entry !== 'object' || entry === null) continue;
     const content = savedText(entry.content);
     out.cards[tool.id] = {

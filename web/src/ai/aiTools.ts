@@ -35,6 +35,9 @@ export interface ToolInputs extends PanelTexts {
 }
 
 /** What must be there before a tool's run button may be pressed. */
+/** The keys of the saved results that hold one tool's card (not the panel texts genre and themes). */
+export type SavedResultKey = Exclude<keyof AiResults, 'genre' | 'themes'>;
+
 export type Need = 'project' | 'blurb' | keyof PanelTexts;
 
 /** One text field of a card: a line, or an area when it has rows. */
@@ -69,7 +72,7 @@ export interface AiTool {
   /** The estimate's line when the book is too long for one request. */
   digestNote?: string;
   /** Its key in the project's saved results; a tool never saved carries no time. */
-  savedAs?: keyof AiResults;
+  savedAs?: SavedResultKey;
   /** The result has its own view (import, timeline) instead of the result box. */
   ownView?: boolean;
   send: (commands: CommandClient, inputs: ToolInputs) => Promise<ToolAnswer>;
