@@ -197,7 +197,10 @@ async function startBrowser(binary, args, env) {
 // Records, for every keystroke, the time from the key event to the end of
 // the next painted frame (a message posted from the frame callback runs
 // once the frame has been painted). The listener is added once per page: a
-// second one would count every key twice, the second time late.
+// second one would count every key twice, the second time late. Each
+// channel is closed once used: WebKit keeps every open one entangled
+// through its network process, whose messages then grow with every key
+// typed in the session and would be counted as the page's processor time.
 const INSTALL_PROBE = `
   window.__latencies = [];
   if (window.__probeInstalled) return;
@@ -206,7 +209,10 @@ const INSTALL_PROBE = `
     const t0 = event.timeStamp;
     requestAnimationFrame(() => {
       const channel = new MessageChannel();
-      channel.port1.onmessage = () => window.__latencies.push(performance.now() - t0);
+      channel.port1.onmessage = () => {
+        window.__latencies.push(performance.now() - t0);
+        channel.port1.close();
+      };
       channel.port2.postMessage(0);
     });
   }, true);`;
@@ -249,7 +255,10 @@ const WAIT_FOR_MARKER = `
     const el = editor();
     if (el && el.lastElementChild && el.lastElementChild.textContent.includes(marker)) {
       const channel = new MessageChannel();
-      channel.port1.onmessage = () => done(performance.now() - t0);
+      channel.port1.onmessage = () => {
+        done(performance.now() - t0);
+        channel.port1.close();
+      };
       channel.port2.postMessage(0);
       return;
     }
