@@ -20,6 +20,7 @@ import { Worker } from 'node:worker_threads';
 
 import { makeHome as makeE2eHome, sleep, waitFor } from '../tests/e2e/lib/app.mjs';
 import { request, Session } from '../tests/e2e/lib/webdriver.mjs';
+import { median, ms, percentile, startXvfb } from './lib/real_window.mjs';
 
 const root = resolve(import.meta.dirname, '..');
 const buildDir = resolve(process.argv[2] ?? join(root, 'build', 'release'));
@@ -60,41 +61,6 @@ function chapterDoc(words, marker) {
     n += size;
   }
   return { content, type: 'doc' };
-}
-
-// ---- figures -------------------------------------------------------------
-
-const percentile = (xs, p) => {
-  const s = [...xs].sort((a, b) => a - b);
-  return s[Math.min(s.length - 1, Math.floor((p / 100) * s.length))];
-};
-const median = (xs) => percentile(xs, 50);
-const ms = (x) => `${x.toFixed(1)} ms`;
-
-// ---- the window ----------------------------------------------------------
-
-async function startXvfb() {
-  const work = mkdtempSync(join(tmpdir(), 'korvi-bench-'));
-  const xvfb = spawn('sh', ['-c', `exec Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"${work}/display"`], {
-    stdio: 'ignore',
-  });
-  const display = await waitFor(
-    () => {
-      try {
-        return readFileSync(join(work, 'display'), 'utf8').trim();
-      } catch {
-        return '';
-      }
-    },
-    { what: 'Xvfb' },
-  );
-  return {
-    display: `:${display}`,
-    stop: () => {
-      xvfb.kill();
-      rmSync(work, { recursive: true, force: true });
-    },
-  };
 }
 
 // ---- processor time --------------------------------------------------------

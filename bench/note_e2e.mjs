@@ -69,7 +69,10 @@ const UNTIL_PAINTED = `
   const wait = () => {
     if (check()) {
       const channel = new MessageChannel();
-      channel.port1.onmessage = () => done(performance.now() - t0);
+      channel.port1.onmessage = () => {
+        done(performance.now() - t0);
+        channel.port1.close();
+      };
       channel.port2.postMessage(0);
       return;
     }

@@ -124,7 +124,10 @@ const INSTALL_PROBE = `
     const t0 = event.timeStamp;
     requestAnimationFrame(() => {
       const channel = new MessageChannel();
-      channel.port1.onmessage = () => window.__latencies.push(performance.now() - t0);
+      channel.port1.onmessage = () => {
+        window.__latencies.push(performance.now() - t0);
+        channel.port1.close();
+      };
       channel.port2.postMessage(0);
     });
   }, true);`;
