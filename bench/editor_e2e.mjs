@@ -20,7 +20,7 @@ import { Worker } from 'node:worker_threads';
 
 import { makeHome as makeE2eHome, sleep, waitFor } from '../tests/e2e/lib/app.mjs';
 import { request, Session } from '../tests/e2e/lib/webdriver.mjs';
-import { median, ms, percentile, startXvfb } from './lib/real_window.mjs';
+import { INSTALL_PROBE, median, ms, percentile, startXvfb } from './lib/real_window.mjs';
 
 const root = resolve(import.meta.dirname, '..');
 const buildDir = resolve(process.argv[2] ?? join(root, 'build', 'release'));
@@ -159,29 +159,6 @@ async function startBrowser(binary, args, env) {
     },
   };
 }
-
-// Records, for every keystroke, the time from the key event to the end of
-// the next painted frame (a message posted from the frame callback runs
-// once the frame has been painted). The listener is added once per page: a
-// second one would count every key twice, the second time late. Each
-// channel is closed once used: WebKit keeps every open one entangled
-// through its network process, whose messages then grow with every key
-// typed in the session and would be counted as the page's processor time.
-const INSTALL_PROBE = `
-  window.__latencies = [];
-  if (window.__probeInstalled) return;
-  window.__probeInstalled = true;
-  addEventListener('keydown', (event) => {
-    const t0 = event.timeStamp;
-    requestAnimationFrame(() => {
-      const channel = new MessageChannel();
-      channel.port1.onmessage = () => {
-        window.__latencies.push(performance.now() - t0);
-        channel.port1.close();
-      };
-      channel.port2.postMessage(0);
-    });
-  }, true);`;
 
 // An author's words: the spell checker marks a misspelt word, and only the
 // program checks spelling, so letters at random would weigh on it alone.

@@ -115,8 +115,12 @@ export async function invoke(session, cmd, args = {}) {
 
 // Records, for every keystroke, the time from the key event to the end of
 // the next painted frame (a message posted from the frame callback runs
-// once the frame has been painted). The listener is added once per page.
-const INSTALL_PROBE = `
+// once the frame has been painted). The listener is added once per page: a
+// second one would count every key twice, the second time late. Each
+// channel is closed once used: WebKit keeps every open one entangled
+// through its network process, whose messages then grow with every key
+// typed in the session and would be counted as the page's processor time.
+export const INSTALL_PROBE = `
   window.__latencies = [];
   if (window.__probeInstalled) return;
   window.__probeInstalled = true;
