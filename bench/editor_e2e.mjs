@@ -20,7 +20,7 @@ import { Worker } from 'node:worker_threads';
 
 import { makeHome as makeE2eHome, sleep, waitFor } from '../tests/e2e/lib/app.mjs';
 import { request, Session } from '../tests/e2e/lib/webdriver.mjs';
-import { INSTALL_PROBE, median, ms, percentile, startXvfb } from './lib/real_window.mjs';
+import { INSTALL_PROBE, invoke, median, ms, percentile, startXvfb, UNTIL_PAINTED } from './lib/real_window.mjs';
 
 const root = resolve(import.meta.dirname, '..');
 const buildDir = resolve(process.argv[2] ?? join(root, 'build', 'release'));
@@ -193,38 +193,17 @@ async function typeAndMeasure({ session, webProcessCpuMs }) {
 // from `t0` to the end of the frame that painted it.
 const WAIT_FOR_MARKER = `
   const [marker, t0, done] = arguments;
-  const editor = () => document.querySelector('.tiptap-editor');
   const check = () => {
-    const el = editor();
-    if (el && el.lastElementChild && el.lastElementChild.textContent.includes(marker)) {
-      const channel = new MessageChannel();
-      channel.port1.onmessage = () => {
-        done(performance.now() - t0);
-        channel.port1.close();
-      };
-      channel.port2.postMessage(0);
-      return;
-    }
-    requestAnimationFrame(check);
+    const el = document.querySelector('.tiptap-editor');
+    return !!(el && el.lastElementChild && el.lastElementChild.textContent.includes(marker));
   };
-  requestAnimationFrame(check);`;
+  ${UNTIL_PAINTED}`;
 
 // ---- the program ---------------------------------------------------------
 
 // The page's own code has run once its shell is on the window (the first
 // frame in #root is static markup, there before any of the page's code).
 const PAGE_READY = "return !!window.__korviShell && !document.getElementById('first-frame')";
-
-async function invoke(session, cmd, args = {}) {
-  const r = await session.executeAsync(
-    `const [cmd, args, done] = arguments;
-     window.__korviShell.invoke(cmd, args).then((v) => done({ ok: true, v }), (e) => done({ ok: false, e: String(e) }));`,
-    cmd,
-    args,
-  );
-  if (!r.ok) throw new Error(`${cmd}: ${r.e}`);
-  return r.v;
-}
 
 const SIZES = [1000, 10000, 100000];
 const TYPING_SIZES = [10000, 100000];

@@ -9,7 +9,19 @@ import { rmSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 
 import { makeHome, sleep, waitFor } from '../tests/e2e/lib/app.mjs';
-import { cpuMs, invoke, load, median, ms, percentile, startBrowser, startXvfb, typeAndMeasure, waitForBridge } from './lib/real_window.mjs';
+import {
+  cpuMs,
+  invoke,
+  load,
+  median,
+  ms,
+  percentile,
+  startBrowser,
+  startXvfb,
+  typeAndMeasure,
+  UNTIL_PAINTED,
+  waitForBridge,
+} from './lib/real_window.mjs';
 
 const root = resolve(import.meta.dirname, '..');
 const buildDir = resolve(process.argv[2] ?? join(root, 'build', 'release'));
@@ -62,23 +74,6 @@ function cases() {
   });
   return out;
 }
-
-// Resolves with the time from `t0` to the end of the frame that painted
-// `check()` coming true.
-const UNTIL_PAINTED = `
-  const wait = () => {
-    if (check()) {
-      const channel = new MessageChannel();
-      channel.port1.onmessage = () => {
-        done(performance.now() - t0);
-        channel.port1.close();
-      };
-      channel.port2.postMessage(0);
-      return;
-    }
-    requestAnimationFrame(wait);
-  };
-  requestAnimationFrame(wait);`;
 
 // A call that may take minutes (a note with a megabyte field, before the mend).
 const slowScript = (session, script, ...args) => session.cmd('POST', '/execute/async', { script, args }, { timeoutMs: 600_000 });

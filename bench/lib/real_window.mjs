@@ -158,3 +158,20 @@ export async function typeAndMeasure(session, webPid, { keys, gapMs }) {
   const latencies = await session.execute('return window.__latencies');
   return { latencies: latencies.slice(3), cpuPerKey };
 }
+
+// Resolves with the time from `t0` to the end of the frame that painted
+// `check()` coming true.
+export const UNTIL_PAINTED = `
+  const wait = () => {
+    if (check()) {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => {
+        done(performance.now() - t0);
+        channel.port1.close();
+      };
+      channel.port2.postMessage(0);
+      return;
+    }
+    requestAnimationFrame(wait);
+  };
+  requestAnimationFrame(wait);`;
