@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <string>
 
 #include "support/temp_home.hpp"
 
@@ -62,6 +64,33 @@ TEST(RenderingPolicy, PaintsOnTheProcessorOnlyWithoutAGpu) {
   prepare_rendering({.software_gl_asked = false, .render_node_present = false});
   EXPECT_STREQ(g_getenv(kSwitch), "0");
   g_unsetenv(kSwitch);
+}
+
+TEST(RenderingPolicy, WithoutAGpuScrollsInThePageAndCompositesOnlyWhatChanged) {
+  EXPECT_TRUE(feature_choices({.software_gl_asked = false, .render_node_present = true}).empty())
+      << "a graphics card keeps WebKit's own choices";
+  std::map<std::string, bool> chosen;
+  for (const FeatureChoice& choice :
+       feature_choices({.software_gl_asked = true, .render_node_present = false})) {
+    chosen[choice.identifier] = choice.enabled;
+  }
+  const std::map<std::string, bool> expected = {
+      {"AsyncOverflowScrolling", false},
+      {"UseDamagingInformationForCompositing", true},
+  };
+  EXPECT_EQ(chosen, expected);
+
+  // A feature this WebKit no longer knows would be dropped without a word.
+  WebKitFeatureList* features = webkit_settings_get_all_features();
+  for (const auto& [identifier, enabled] : expected) {
+    bool known = false;
+    for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+      known = known ||
+              identifier == webkit_feature_get_identifier(webkit_feature_list_get(features, i));
+    }
+    EXPECT_TRUE(known) << identifier;
+  }
+  webkit_feature_list_unref(features);
 }
 
 }  // namespace

@@ -33,14 +33,24 @@ void prepare_rendering(const RenderingMachine& machine) {
   if (draw_without_gpu(machine)) g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
 }
 
+std::vector<FeatureChoice> feature_choices(const RenderingMachine& machine) {
+  if (!draw_without_gpu(machine)) return {};
+  return {
+      {"AsyncOverflowScrolling", false},
+      {"UseDamagingInformationForCompositing", true},
+  };
+}
+
 void apply_rendering_policy(WebKitSettings* settings, const RenderingMachine& machine) {
-  if (!draw_without_gpu(machine)) return;
+  const std::vector<FeatureChoice> choices = feature_choices(machine);
+  if (choices.empty()) return;
   WebKitFeatureList* features = webkit_settings_get_all_features();
   for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
     WebKitFeature* feature = webkit_feature_list_get(features, i);
-    if (std::strcmp(webkit_feature_get_identifier(feature), "AsyncOverflowScrolling") == 0) {
-      webkit_settings_set_feature_enabled(settings, feature, FALSE);
-      break;
+    for (const FeatureChoice& choice : choices) {
+      if (std::strcmp(webkit_feature_get_identifier(feature), choice.identifier) == 0) {
+        webkit_settings_set_feature_enabled(settings, feature, choice.enabled);
+      }
     }
   }
   webkit_feature_list_unref(features);

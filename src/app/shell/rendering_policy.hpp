@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <string>
+#include <vector>
 
 namespace korvi::app {
 
@@ -34,8 +35,21 @@ void prepare_rendering(const RenderingMachine& machine);
 // software OpenGL, and each scrolling area (the manuscript column, the
 // sidebars) is a layer of its own, composited again on every frame: a
 // keystroke in a long chapter paid for that. There, scrolling areas are
-// drawn into the page instead; with a graphics card the web view keeps its
-// own defaults.
+// drawn into the page instead, and each frame composites only the part of
+// the window that changed (by default it composites the whole window, which
+// on the processor costs more than the letter itself). With a graphics card
+// the web view keeps its own defaults.
 void apply_rendering_policy(WebKitSettings* settings, const RenderingMachine& machine);
+
+// One of WebKit's features (by its identifier) and the state the web view
+// sets it to.
+struct FeatureChoice {
+  const char* identifier;
+  bool enabled;
+};
+
+// The features that apply_rendering_policy changes on `machine`: none where
+// there is a graphics card.
+std::vector<FeatureChoice> feature_choices(const RenderingMachine& machine);
 
 }  // namespace korvi::app

@@ -191,9 +191,15 @@ export function Dialog({
     if (closeOnBackdrop && event.target === event.currentTarget) closeRef.current();
   };
 
+  // The dimmed page and the box are layers of their own, which the window
+  // puts together without painting the page again: without a graphics card,
+  // opening a dialog over the page, and every key typed in it, would
+  // otherwise repaint the whole window beneath. The box is raised by its
+  // opacity, not by a transform, which would trap a dialog opened from it
+  // inside its box.
   return (
     <div
-      className={`fixed inset-0 z-50 flex items-center justify-center p-4 ${backdropClassName}`}
+      className={`fixed inset-0 z-50 flex items-center justify-center p-4 will-change-transform ${backdropClassName}`}
       data-testid={testId}
       onMouseDown={onBackdropMouseDown}
       onClick={onBackdropClick}
@@ -205,7 +211,7 @@ export function Dialog({
         aria-label={label}
         tabIndex={-1}
         onKeyDown={onKeyDown}
-        className={`flex min-w-0 flex-col overflow-y-auto rounded-lg bg-white shadow-xl focus:outline-none ${caps} ${className}`}
+        className={`flex min-w-0 flex-col overflow-y-auto rounded-lg bg-white shadow-xl will-change-[opacity] focus:outline-none ${caps} ${className}`}
       >
         {children}
       </div>

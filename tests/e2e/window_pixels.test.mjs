@@ -1,0 +1,142 @@
+// What the window puts on the screen is what the page paints. Without a
+// graphics card the window composites only the parts of each frame that
+// changed; a part it failed to bring up to date (a dialog still there after
+// it closed, a letter missing, a panel half drawn) would show here as a
+// difference between the screen of the X server and the page's own picture.
+// The program runs alone on an X server of its own, so that no other
+// window covers it.
+import { describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+import { click, clickByText, screenshot, sleep, typeKeys, useApp, waitFor, waitForElement } from './lib/app.mjs';
+import { Session } from './lib/webdriver.mjs';
+import { createProject } from './pages.mjs';
+
+async function startXvfb() {
+  const work = mkdtempSync(join(tmpdir(), 'korvi-xvfb-'));
+  const xvfb = spawn('sh', ['-c', `exec Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"${work}/display"`], {
+    stdio: 'ignore',
+  });
+  const number = await waitFor(
+    () => {
+      try {
+        return readFileSync(join(work, 'display'), 'utf8').trim();
+      } catch {
+        return '';
+      }
+    },
+    { what: 'an X server of its own' },
+  );
+  return {
+    display: `:${number}`,
+    stop: () => {
+      xvfb.kill();
+      rmSync(work, { recursive: true, force: true });
+    },
+  };
+}
+
+/** The pixels of a PNG cut to `width`×`height` at (x, y), as RGB bytes. */
+function rgb(png, { x, y, width, height }) {
+  return execFileSync('convert', [png, '-crop', `${width}x${height}+${x}+${y}`, '+repage', '-depth', '8', 'rgb:-'], {
+    maxBuffer: 64 * 1024 * 1024,
+  });
+}
+
+describe('the screen shows what the page paints', () => {
+  let xvfb;
+  let app;
+  let session;
+  let work;
+  useApp('window-pixels', {
+    async setUp() {
+      xvfb = await startXvfb();
+      work = mkdtempSync(join(tmpdir(), 'korvi-pixels-'));
+      return { env: { DISPLAY: xvfb.display } };
+    },
+    async ready(started) {
+      app = started;
+      session = started.session;
+      await createProject(session, 'The Screen Book');
+    },
+    tearDown() {
+      xvfb?.stop();
+      if (work) rmSync(work, { recursive: true, force: true });
+    },
+  });
+
+  /** Compares the X server's screen under the window with the page's
+   *  picture, once the window has painted a few frames. */
+  async function assertScreenMatches(step) {
+    await session.executeAsync(
+      'const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 300)));',
+    );
+    const page = await screenshot(session, `window-pixels-${step}`);
+    const screen = join(work, `${step}-screen.png`);
+    writeFileSync(screen, execFileSync('import', ['-display', xvfb.display, '-window', 'root', 'png:-'], { maxBuffer: 64 * 1024 * 1024 }));
+    const rect = await session.windowRect();
+    const { width, height } = await session.execute('return { width: innerWidth, height: innerHeight }');
+    // The page fills the window below anything the window draws itself.
+    const top = rect.height - height;
+    const shown = rgb(screen, { x: rect.x, y: rect.y + top, width, height });
+    const painted = rgb(page, { x: 0, y: 0, width, height });
+    assert.equal(shown.length, painted.length, step);
+    let differing = 0;
+    for (let i = 0; i < shown.length; i += 3) {
+      const apart = Math.max(
+        Math.abs(shown[i] - painted[i]),
+        Math.abs(shown[i + 1] - painted[i + 1]),
+        Math.abs(shown[i + 2] - painted[i + 2]),
+      );
+      if (apart > 48) differing += 1;
+    }
+    // The blinking caret may be drawn in one picture and not the other.
+    assert.ok(differing <= 400, `${step}: ${differing} pixels of the screen differ from the page`);
+  }
+
+  for (const [width, height] of [
+    [1280, 800],
+    [900, 600],
+  ]) {
+    it(`after typing, a dialog opened and closed, and scrolling, at ${width}x${height}`, async () => {
+      await session.setWindowRect({ x: 0, y: 0, width, height });
+      await waitFor(async () => (await session.execute('return window.innerWidth')) === width, { what: `a window ${width} px wide` });
+      await assertScreenMatches(`${width}-start`);
+
+      await session.execute("document.querySelector('.tiptap-editor').focus()");
+      await typeKeys(session, 'The river ran past the house. '.repeat(12));
+      await assertScreenMatches(`${width}-typed`);
+
+      await click(session, '[title="Toggle Story Bible"]');
+      await clickByText(session, 'New Note');
+      await waitForElement(session, 'input[placeholder="e.g. Captain Elara Voss"]');
+      await assertScreenMatches(`${width}-note-open`);
+      await typeKeys(session, 'Captain Elara');
+      await assertScreenMatches(`${width}-note-typed`);
+      // Escape asks about the typed title, in a dialog over the dialog.
+      await typeKeys(session, Session.keys.Escape);
+      await waitForElement(session, '[role="dialog"][aria-label="Discard changes?"]');
+      await assertScreenMatches(`${width}-question`);
+      await clickByText(session, 'Discard', '[role="dialog"] button');
+      await waitFor(async () => (await session.findElements('[role="dialog"]')).length === 0, {
+        what: 'the note to close',
+      });
+      await click(session, '[title="Toggle Story Bible"]');
+      await assertScreenMatches(`${width}-note-closed`);
+
+      // Lines enough to scroll the manuscript column.
+      await session.execute("document.querySelector('main .tiptap-editor').focus()");
+      await typeKeys(session, `${Session.keys.Enter}line`.repeat(40));
+      await session.execute("document.querySelector('main').scrollTop = 0");
+      await sleep(200);
+      await session.execute("document.querySelector('main').scrollBy(0, 400)");
+      assert.ok((await session.execute("return document.querySelector('main').scrollTop")) > 0, 'the column scrolled');
+      await assertScreenMatches(`${width}-scrolled`);
+    });
+  }
+});
