@@ -3,12 +3,13 @@
 // page's bridge, typing with the time from each key to its painted frame,
 // and the processor time of the web process that draws the page.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { loadavg, tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { readFileSync } from 'node:fs';
+import { loadavg } from 'node:os';
 
-import { descendants, sleep, waitFor } from '../../tests/e2e/lib/app.mjs';
+import { descendants, sleep, startXvfb, waitFor } from '../../tests/e2e/lib/app.mjs';
 import { request, Session } from '../../tests/e2e/lib/webdriver.mjs';
+
+export { startXvfb };
 
 export const percentile = (xs, p) => {
   const s = [...xs].sort((a, b) => a - b);
@@ -20,30 +21,6 @@ export const load = () =>
   loadavg()
     .map((x) => x.toFixed(2))
     .join(' ');
-
-export async function startXvfb() {
-  const work = mkdtempSync(join(tmpdir(), 'korvi-bench-'));
-  const xvfb = spawn('sh', ['-c', `exec Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"${work}/display"`], {
-    stdio: 'ignore',
-  });
-  const display = await waitFor(
-    () => {
-      try {
-        return readFileSync(join(work, 'display'), 'utf8').trim();
-      } catch {
-        return '';
-      }
-    },
-    { what: 'Xvfb' },
-  );
-  return {
-    display: `:${display}`,
-    stop: () => {
-      xvfb.kill();
-      rmSync(work, { recursive: true, force: true });
-    },
-  };
-}
 
 let nextPort = 35000 + Math.floor(Math.random() * 10000);
 

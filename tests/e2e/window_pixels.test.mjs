@@ -8,38 +8,14 @@
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { click, clickByText, screenshot, sleep, typeKeys, useApp, waitFor, waitForElement } from './lib/app.mjs';
+import { click, clickByText, screenshot, sleep, startXvfb, typeKeys, useApp, waitFor, waitForElement } from './lib/app.mjs';
 import { Session } from './lib/webdriver.mjs';
 import { createProject } from './pages.mjs';
-
-async function startXvfb() {
-  const work = mkdtempSync(join(tmpdir(), 'korvi-xvfb-'));
-  const xvfb = spawn('sh', ['-c', `exec Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"${work}/display"`], {
-    stdio: 'ignore',
-  });
-  const number = await waitFor(
-    () => {
-      try {
-        return readFileSync(join(work, 'display'), 'utf8').trim();
-      } catch {
-        return '';
-      }
-    },
-    { what: 'an X server of its own' },
-  );
-  return {
-    display: `:${number}`,
-    stop: () => {
-      xvfb.kill();
-      rmSync(work, { recursive: true, force: true });
-    },
-  };
-}
 
 /** The pixels of a PNG cut to `width`×`height` at (x, y), as RGB bytes. */
 function rgb(png, { x, y, width, height }) {

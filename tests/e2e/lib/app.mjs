@@ -77,6 +77,32 @@ export function makeHome() {
   return { home, env: dirs };
 }
 
+// An X server of its own on a free display, for a program that must not
+// share the screen with other windows; answers its DISPLAY and stop().
+export async function startXvfb() {
+  const work = mkdtempSync(join(tmpdir(), 'korvi-xvfb-'));
+  const xvfb = spawn('sh', ['-c', `exec Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"${work}/display"`], {
+    stdio: 'ignore',
+  });
+  const display = await waitFor(
+    () => {
+      try {
+        return readFileSync(join(work, 'display'), 'utf8').trim();
+      } catch {
+        return '';
+      }
+    },
+    { what: 'Xvfb' },
+  );
+  return {
+    display: `:${display}`,
+    stop: () => {
+      xvfb.kill();
+      rmSync(work, { recursive: true, force: true });
+    },
+  };
+}
+
 // The process ids below `pid` (children, grandchildren...).
 export function descendants(pid) {
   const out = [];
