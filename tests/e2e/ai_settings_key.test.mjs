@@ -23,7 +23,7 @@ import {
   waitForElement,
 } from './lib/app.mjs';
 import { startFakeLlm } from './lib/fake_llm.mjs';
-import { createProject, fill, focusedIn, stepper } from './pages.mjs';
+import { createProject, fill, focusedIn, resizeWindow, stepper } from './pages.mjs';
 
 const SENTENCE = 'The saved API key can no longer be read and must be entered again.';
 const KEY = 'sk-local-secret-9f2c';
@@ -63,8 +63,7 @@ describe('AI settings: a saved key that can no longer be read', () => {
       .slice(since)
       .map((q) => q.headers.find(([name]) => /authorization/i.test(name))?.[1] ?? null);
   const resize = async (width, height) => {
-    await session.setWindowRect({ width, height });
-    await waitFor(async () => (await session.execute('return window.innerWidth')) === width, { what: `a window ${width} px wide` });
+    await resizeWindow(session, width, height);
     await sleep(300);
   };
   // The sentence lies inside the dialog's visible part at this size.

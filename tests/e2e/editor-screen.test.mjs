@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 
 import { click, paintedScreenshot, redPixels, screenshot, sleep, typeKeys, useApp, waitFor, waitForElement } from './lib/app.mjs';
 import { Session } from './lib/webdriver.mjs';
-import { createProject } from './pages.mjs';
+import { createProject, resizeWindow } from './pages.mjs';
 
 const EDITOR = '.tiptap-editor';
 // The panels of the editor screen with their switches in the header.
@@ -113,10 +113,7 @@ async function checkPanels(session, chosen, opened, when) {
 }
 
 async function resize(session, width, height) {
-  await session.setWindowRect({ width, height });
-  await waitFor(async () => (await session.execute('return window.innerWidth')) === width, {
-    what: `a window ${width} px wide`,
-  });
+  await resizeWindow(session, width, height);
   await sleep(300);
 }
 

@@ -10,15 +10,10 @@ import { join } from 'node:path';
 
 import { click, clickByText, findByText, paintedScreenshot, sleep, typeKeys, useApp, waitFor, waitForElement } from './lib/app.mjs';
 import { ELEMENT_KEY, Session } from './lib/webdriver.mjs';
-import { addChapters, createProject, projectFolder, shownSection, spineRowButton } from './pages.mjs';
+import { addChapters, createProject, projectFolder, resizeWindow, shownSection, spineRowButton } from './pages.mjs';
 
 const SLUG = 'the-torn-pages';
 const EDITOR = '.tiptap-editor';
-
-async function resize(session, width, height) {
-  await session.setWindowRect({ width, height });
-  await waitFor(async () => (await session.execute('return window.innerWidth')) === width, { what: `a window ${width} px wide` });
-}
 
 describe('failures said where the author looks', () => {
   let app;
@@ -45,7 +40,7 @@ describe('failures said where the author looks', () => {
     [900, 600, true],
   ]) {
     it(`a section that cannot be read says so in the editing area at ${width}x${height}, and the rest works on`, async () => {
-      await resize(session, width, height);
+      await resizeWindow(session, width, height);
       const [first, gone, torn] = chapters;
       const folder = join(projectFolder(app.home, SLUG), 'chapters');
       rmSync(join(folder, `${gone.file}.json`), { force: true });
@@ -82,7 +77,7 @@ describe('failures said where the author looks', () => {
   }
 
   it('a cover file that is no picture shows the book on the card and in the inspector, which says so', async () => {
-    await resize(session, 1280, 800);
+    await resizeWindow(session, 1280, 800);
     writeFileSync(join(projectFolder(app.home, SLUG), 'assets', 'cover.png'), 'this is not a picture\n');
     await click(session, '[title="Back to Library"]');
     const card = await findByText(session, 'The Torn Pages', 'button');
@@ -109,7 +104,7 @@ describe('failures said where the author looks', () => {
     ]);
     assert.deepEqual(inspector.buttons, ['Replace cover', 'Remove cover']);
     await paintedScreenshot(session, 'cover-not-a-picture-inspector');
-    await resize(session, 900, 600);
+    await resizeWindow(session, 900, 600);
     // The inspector waits for room at this width; its switch brings it.
     if (await session.execute('return document.querySelector(\'button[aria-label="Toggle Inspector"]\').hasAttribute("data-no-room")')) {
       await click(session, 'button[aria-label="Toggle Inspector"]');

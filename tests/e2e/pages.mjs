@@ -133,3 +133,10 @@ export function timelineEvent(event, chapterIndex, narrativeOrder, over = {}) {
     ...over,
   };
 }
+
+/** Gives the window `width`×`height` (and a place, if `at` says one) and
+ *  waits until the page sees the new width. */
+export async function resizeWindow(session, width, height, at = {}) {
+  await session.setWindowRect({ ...at, width, height });
+  await waitFor(async () => (await session.execute('return window.innerWidth')) === width, { what: `a window ${width} px wide` });
+}

@@ -9,7 +9,7 @@ import { join } from 'node:path';
 
 import { paintedScreenshot, sleep, useApp, waitFor } from './lib/app.mjs';
 import { ELEMENT_KEY, Session } from './lib/webdriver.mjs';
-import { addChapters, createProject, manifestOf, projectFolder, shownSection, spineRowButton } from './pages.mjs';
+import { addChapters, createProject, manifestOf, projectFolder, resizeWindow, shownSection, spineRowButton } from './pages.mjs';
 
 const SLUG = 'the-quick-switch';
 const keyActions = (text) =>
@@ -59,8 +59,7 @@ describe('keys typed while a section opens', () => {
     [900, 600, true],
   ]) {
     it(`go into that section, in order, at ${width}x${height} with the ${keyboard ? 'keyboard' : 'mouse'}`, async () => {
-      await session.setWindowRect({ width, height });
-      await waitFor(async () => (await session.execute('return window.innerWidth')) === width, { what: `a window ${width} px wide` });
+      await resizeWindow(session, width, height);
       await session.execute("document.querySelector('.tiptap-editor').focus()");
       const typed = new Map(chapters.map((c) => [c.file, '']));
       // Back and forth through the three chapters, each switch at once

@@ -15,7 +15,7 @@ import { join } from 'node:path';
 
 import { click, clickByText, screenshot, sleep, startXvfb, typeKeys, useApp, waitFor, waitForElement } from './lib/app.mjs';
 import { Session } from './lib/webdriver.mjs';
-import { createProject } from './pages.mjs';
+import { createProject, resizeWindow } from './pages.mjs';
 
 /** The pixels of a PNG cut to `width`×`height` at (x, y), as RGB bytes. */
 function rgb(png, { x, y, width, height }) {
@@ -80,8 +80,7 @@ describe('the screen shows what the page paints', () => {
     [900, 600],
   ]) {
     it(`after typing, a dialog opened and closed, and scrolling, at ${width}x${height}`, async () => {
-      await session.setWindowRect({ x: 0, y: 0, width, height });
-      await waitFor(async () => (await session.execute('return window.innerWidth')) === width, { what: `a window ${width} px wide` });
+      await resizeWindow(session, width, height, { x: 0, y: 0 });
       await assertScreenMatches(`${width}-start`);
 
       await session.execute("document.querySelector('.tiptap-editor').focus()");
