@@ -9,11 +9,10 @@ import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { click, clickByText, screenshot, sleep, startXvfb, typeKeys, useApp, waitFor, waitForElement } from './lib/app.mjs';
+import { artifactsDir, click, clickByText, screenshot, sleep, startXvfb, typeKeys, useApp, waitFor, waitForElement } from './lib/app.mjs';
 import { Session } from './lib/webdriver.mjs';
 import { createProject, resizeWindow } from './pages.mjs';
 
@@ -28,11 +27,9 @@ describe('the screen shows what the page paints', () => {
   let xvfb;
   let app;
   let session;
-  let work;
   useApp('window-pixels', {
     async setUp() {
       xvfb = await startXvfb();
-      work = mkdtempSync(join(tmpdir(), 'korvi-pixels-'));
       return { env: { DISPLAY: xvfb.display } };
     },
     async ready(started) {
@@ -42,37 +39,69 @@ describe('the screen shows what the page paints', () => {
     },
     tearDown() {
       xvfb?.stop();
-      if (work) rmSync(work, { recursive: true, force: true });
     },
   });
 
+  /** The pixels of two same-sized RGB pictures that clearly differ: their
+   *  number and the box around them. */
+  function difference(a, b, width) {
+    let count = 0;
+    const box = { left: Infinity, top: Infinity, right: -1, bottom: -1 };
+    for (let i = 0; i < a.length; i += 3) {
+      const apart = Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2]));
+      if (apart <= 48) continue;
+      count += 1;
+      const x = (i / 3) % width;
+      const y = Math.floor(i / 3 / width);
+      box.left = Math.min(box.left, x);
+      box.top = Math.min(box.top, y);
+      box.right = Math.max(box.right, x);
+      box.bottom = Math.max(box.bottom, y);
+    }
+    return { count, where: `(${box.left}, ${box.top})–(${box.right}, ${box.bottom})` };
+  }
+
+  // The blinking caret may be drawn in one picture and not the other.
+  const caretPixels = 400;
+
   /** Compares the X server's screen under the window with the page's
-   *  picture, once the window has painted a few frames. */
+   *  picture, once the window has painted a few frames. The page's picture
+   *  is taken before and after the screen's: when the page changed between
+   *  them (a save finishing and the header saying so), the screen may
+   *  rightly show either, so all three are taken again. */
   async function assertScreenMatches(step) {
-    await session.executeAsync(
-      'const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 300)));',
-    );
-    const page = await screenshot(session, `window-pixels-${step}`);
-    const screen = join(work, `${step}-screen.png`);
-    writeFileSync(screen, execFileSync('import', ['-display', xvfb.display, '-window', 'root', 'png:-'], { maxBuffer: 64 * 1024 * 1024 }));
     const rect = await session.windowRect();
     const { width, height } = await session.execute('return { width: innerWidth, height: innerHeight }');
     // The page fills the window below anything the window draws itself.
-    const top = rect.height - height;
-    const shown = rgb(screen, { x: rect.x, y: rect.y + top, width, height });
-    const painted = rgb(page, { x: 0, y: 0, width, height });
-    assert.equal(shown.length, painted.length, step);
-    let differing = 0;
-    for (let i = 0; i < shown.length; i += 3) {
-      const apart = Math.max(
-        Math.abs(shown[i] - painted[i]),
-        Math.abs(shown[i + 1] - painted[i + 1]),
-        Math.abs(shown[i + 2] - painted[i + 2]),
+    const area = { x: rect.x, y: rect.y + rect.height - height, width, height };
+    const page = { x: 0, y: 0, width, height };
+    for (let attempt = 1; ; attempt += 1) {
+      await session.executeAsync(
+        'const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 300)));',
       );
-      if (apart > 48) differing += 1;
+      // The pictures stay beside the other tests' pictures, to be looked at
+      // when they differ.
+      const before = rgb(await screenshot(session, `window-pixels-${step}`), page);
+      const screen = join(artifactsDir, `window-pixels-${step}-screen.png`);
+      writeFileSync(
+        screen,
+        execFileSync('import', ['-display', xvfb.display, '-window', 'root', 'png:-'], { maxBuffer: 64 * 1024 * 1024 }),
+      );
+      const after = rgb(await screenshot(session, `window-pixels-${step}-after`), page);
+      const shown = rgb(screen, area);
+      assert.equal(shown.length, before.length, step);
+      const moved = difference(before, after, width);
+      if (moved.count > caretPixels) {
+        assert.ok(attempt < 10, `${step}: the page kept changing, within ${moved.where}`);
+        continue;
+      }
+      const apart = difference(shown, before, width);
+      assert.ok(
+        apart.count <= caretPixels,
+        `${step}: ${apart.count} pixels of the screen differ from the page, within ${apart.where}; see ${screen}`,
+      );
+      return;
     }
-    // The blinking caret may be drawn in one picture and not the other.
-    assert.ok(differing <= 400, `${step}: ${differing} pixels of the screen differ from the page`);
   }
 
   for (const [width, height] of [
