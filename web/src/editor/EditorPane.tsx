@@ -36,8 +36,11 @@ export function EditorPane() {
   const hasContent = useAppStore((s) => s.activeContent !== null);
   const loadError = useAppStore((s) => s.loadError);
 
+  // The hint is centred in the whole column; the text only grows it. A box of
+  // the column's height that the text overflows would be painted again whole,
+  // down to the bottom of the window, at every key typed.
   return (
-    <div className="h-full" data-section-state={unreadable ? 'unreadable' : 'editable'}>
+    <div className={hasContent ? 'min-h-full' : 'h-full'} data-section-state={unreadable ? 'unreadable' : 'editable'}>
       {!hasContent && (
         <div className="flex h-full flex-col items-center justify-center gap-4 px-8 text-korvi-700">
           {loadError !== null && <LoadFailure error={loadError} />}
