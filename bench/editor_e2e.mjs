@@ -18,9 +18,9 @@ import { extname, join, resolve } from 'node:path';
 import { mkdtempSync } from 'node:fs';
 import { Worker } from 'node:worker_threads';
 
-import { makeHome as makeE2eHome, sleep, waitFor } from '../tests/e2e/lib/app.mjs';
+import { makeHome as makeE2eHome, sleep, startXvfb, waitFor } from '../tests/e2e/lib/app.mjs';
 import { request, Session } from '../tests/e2e/lib/webdriver.mjs';
-import { INSTALL_PROBE, invoke, median, ms, percentile, startXvfb, UNTIL_PAINTED } from './lib/real_window.mjs';
+import { INSTALL_PROBE, invoke, median, ms, percentile, UNTIL_PAINTED } from './lib/real_window.mjs';
 
 const root = resolve(import.meta.dirname, '..');
 const buildDir = resolve(process.argv[2] ?? join(root, 'build', 'release'));

@@ -8,7 +8,7 @@
 import { rmSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 
-import { makeHome, sleep, waitFor } from '../tests/e2e/lib/app.mjs';
+import { makeHome, sleep, startXvfb, waitFor } from '../tests/e2e/lib/app.mjs';
 import {
   cpuMs,
   invoke,
@@ -17,7 +17,6 @@ import {
   ms,
   percentile,
   startBrowser,
-  startXvfb,
   typeAndMeasure,
   UNTIL_PAINTED,
   waitForBridge,

@@ -1,15 +1,14 @@
-// What the benchmarks of the real window share: a private X server, the
-// program (or another browser) started through WebKitWebDriver, calls of the
-// page's bridge, typing with the time from each key to its painted frame,
-// and the processor time of the web process that draws the page.
+// What the benchmarks of the real window share (their X server comes from the
+// tests' library): the program (or another browser) started through
+// WebKitWebDriver, calls of the page's bridge, typing with the time from each
+// key to its painted frame, and the processor time of the web process that
+// draws the page.
 import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
 
-import { descendants, sleep, startXvfb, waitFor } from '../../tests/e2e/lib/app.mjs';
+import { descendants, sleep, waitFor } from '../../tests/e2e/lib/app.mjs';
 import { request, Session } from '../../tests/e2e/lib/webdriver.mjs';
-
-export { startXvfb };
 
 export const percentile = (xs, p) => {
   const s = [...xs].sort((a, b) => a - b);
