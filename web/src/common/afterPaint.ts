@@ -85,6 +85,23 @@ const count = replaceable(afterTypingPause);
 export const afterCountPaint = count.run;
 export const setAfterCountScheduler = count.replace;
 
+// The figures on the screen while the author types are drawn at most once
+// every COUNTS_SHOW_MS, each time with the letter of a key (see the editor);
+// those of the last keys wait until the author has stopped this long. Each
+// drawing of them is work in the panels beside the text; twice a second is
+// as often as a reader takes in a number that changes, and the figures are
+// never a second behind the text.
+export const COUNTS_SHOW_MS = 500;
+
+function afterShowPause(work: () => void): CancelIdle {
+  const id = setTimeout(work, COUNTS_SHOW_MS);
+  return () => clearTimeout(id);
+}
+
+const countsShow = replaceable(afterShowPause);
+export const afterCountsShow = countsShow.run;
+export const setAfterCountsShowScheduler = countsShow.replace;
+
 // The spelling marks of text as it stands: checked a part at a time, each
 // part in its own turn after a painted frame, so that neither opening a long
 // section nor typing waits for them. A part follows its frame at once, with

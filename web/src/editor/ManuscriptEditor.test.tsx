@@ -4,7 +4,7 @@ import { resetAppStore, useAppStore } from '../store/appStore';
 import type { DocumentNode, WordStats } from '../types';
 import { TextSelection } from '@tiptap/pm/state';
 import { UNREADABLE_SECTION_MESSAGE } from './EditorPane';
-import { COUNT_PAUSE_MS, runAtOnce, setAfterCountScheduler } from '../common/afterPaint';
+import { COUNT_PAUSE_MS, COUNTS_SHOW_MS, runAtOnce, setAfterCountScheduler, setAfterCountsShowScheduler } from '../common/afterPaint';
 import { chapterOne, chapterTwo, pasteHtml, renderEditorScreen, storedDoc, typeText } from '../test/editorTestHarness';
 
 const stats = (words: number): WordStats => ({ words, characters: words * 4, paragraphs: 1 });
@@ -28,6 +28,7 @@ let wordCount: ReturnType<typeof vi.fn<(content: unknown) => Promise<WordStats>>
 // The program's own way of putting the native count off, taken before the
 // test setup replaces it.
 const programCountScheduler = setAfterCountScheduler(runAtOnce);
+const programShowScheduler = setAfterCountsShowScheduler(runAtOnce);
 
 beforeEach(() => {
   resetAppStore();
@@ -251,6 +252,46 @@ describe('word counts while typing', () => {
     }
   });
 
+  it('draws the figures of typing with a key at most every COUNTS_SHOW_MS, the last ones once the author stops, and at once when the section is left', async () => {
+    vi.useFakeTimers();
+    try {
+      setAfterCountsShowScheduler(programShowScheduler);
+      // Only the page's own figures are drawn: the native count never answers.
+      wordCount.mockImplementation(() => new Promise(() => {}));
+      const ui = renderEditorScreen();
+      open(chapterOne, storedDoc('Hello'));
+      act(() => ui.editor.commands.setTextSelection(6));
+      const drawn: WordStats[] = [];
+      const stop = useAppStore.subscribe((s, before) => {
+        if (s.wordCounts['chapter/chapter-1'] !== before.wordCounts['chapter/chapter-1']) drawn.push(s.wordCounts['chapter/chapter-1']);
+      });
+      // Nineteen keys 120 ms apart: 2.3 s of typing, drawn with the first
+      // key and then with the first key 500 ms after each drawing.
+      for (const key of ' one two three four') {
+        act(() => typeText(ui.editor, key));
+        await act(async () => vi.advanceTimersByTime(120));
+      }
+      expect(drawn).toHaveLength(4);
+      expect(drawn[0]).toEqual({ words: 1, characters: 7, paragraphs: 1 });
+      await act(async () => vi.advanceTimersByTime(COUNTS_SHOW_MS));
+      expect(shown('chapter-1')).toEqual({ words: 5, characters: 25, paragraphs: 1 });
+
+      act(() => typeText(ui.editor, ' five'));
+      expect(shown('chapter-1').words).toBe(5);
+      // Leaving the section reports it, with its figures, before the next
+      // one is shown; the figures still to draw are not drawn under its name.
+      act(() => ui.flush());
+      expect(shown('chapter-1')).toEqual({ words: 6, characters: 30, paragraphs: 1 });
+      open(chapterTwo, storedDoc('Two'));
+      await act(async () => vi.advanceTimersByTime(COUNTS_SHOW_MS));
+      stop();
+      expect(shown('chapter-1')).toEqual({ words: 6, characters: 30, paragraphs: 1 });
+      expect(shown('chapter-2')).toEqual({ words: 1, characters: 4, paragraphs: 1 });
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it('sends the waiting request of a section before another section is counted', async () => {
     const waiting = await queueAfterCount();
     renderEditorScreen();
@@ -364,7 +405,7 @@ describe('reporting after the frame', () => {
     expect(wordCount).toHaveBeenLastCalledWith(ui.changes[1]);
   });
 
-  it("draws a keystroke's counts with its letter, and a loaded section's once its text is painted", async () => {
+  it("draws a loaded section's counts once its text is painted", async () => {
     const queued = await queueAfterPaint();
     const ui = renderEditorScreen();
     const shown = () => useAppStore.getState().wordCounts['chapter/chapter-1'];

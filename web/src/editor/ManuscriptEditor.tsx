@@ -13,7 +13,7 @@ import { ManuscriptEditorContext, UnreadableSectionContext } from './editorConte
 import { manuscriptExtensions } from './manuscriptExtensions';
 import { loadSection, showUnreadableSection } from './sectionLoad';
 import { requestWordCount } from './wordCount';
-import { afterPaint, afterCountPaint, type CancelIdle } from '../common/afterPaint';
+import { afterPaint, afterCountPaint, afterCountsShow, COUNTS_SHOW_MS, type CancelIdle } from '../common/afterPaint';
 import { documentStats } from './documentStats';
 import { leaveSection, rememberCaret, restoreCaret, sectionKey } from './caretMemory';
 
@@ -49,10 +49,9 @@ function askNativeCount(file: string, content: DocumentNode, pmDoc: PmNode, stal
   void requestWordCount({ file, content, plainText }, commands.getWordCount, store);
 }
 
-/** The open section's counts on the screen, made by the page itself. */
-function showCounts(pmDoc: PmNode): void {
-  const { activeEntry, setWordCount } = useAppStore.getState();
-  if (activeEntry) setWordCount(entryKey(activeEntry), documentStats(pmDoc));
+/** A section's counts on the screen, made by the page itself. */
+function showCounts(file: string, pmDoc: PmNode): void {
+  useAppStore.getState().setWordCount(file, documentStats(pmDoc));
 }
 
 // Equal documents have as many blocks; only then is the whole text compared
@@ -95,10 +94,48 @@ export function ManuscriptEditor({ content: contentProp, onChange, children, flu
   const unreadableRef = useRef<{ editor: Editor; content: DocumentNode } | null>(null);
   const [unreadable, setUnreadable] = useState(false);
 
-  // The counts on the screen follow every change at once, counted here; the
-  // native count of record is asked for once the author pauses (a newer
-  // change replaces a request still waiting). A change in another section
-  // sends the waiting request first, so every section gets its native count.
+  // The counts on the screen are the page's own: those of a loaded section
+  // once its text is painted, those of a section left or saved at once, and
+  // while the author types, at most every COUNTS_SHOW_MS (below). The native
+  // count of record is asked for once the author pauses (a newer change
+  // replaces a request still waiting). A change in another section sends
+  // the waiting request first, so every section gets its native count.
+  // The figures still to draw belong to the section typed in: until another
+  // section is loaded, the editor's document is that section's.
+  const pendingShow = useRef<{ file: string; editor: Editor; cancel: CancelIdle } | null>(null);
+  const showPendingCounts = useCallback(() => {
+    const pending = pendingShow.current;
+    if (!pending) return;
+    pendingShow.current = null;
+    pending.cancel();
+    if (!pending.editor.isDestroyed) showCounts(pending.file, pending.editor.state.doc);
+  }, []);
+  // A key's figures are drawn with its letter when the last drawing is
+  // COUNTS_SHOW_MS old: a frame of their own would cost the window as much
+  // as the letter's. The keys in between leave theirs to the next such key,
+  // or to the moment the author stops.
+  const countsShownAt = useRef(Number.NEGATIVE_INFINITY);
+  const showCountsSoon = useCallback((editor: Editor) => {
+    const { activeEntry } = useAppStore.getState();
+    if (!activeEntry) return;
+    const file = entryKey(activeEntry);
+    pendingShow.current?.cancel();
+    pendingShow.current = null;
+    const now = performance.now();
+    if (now - countsShownAt.current >= COUNTS_SHOW_MS) {
+      countsShownAt.current = now;
+      showCounts(file, editor.state.doc);
+      return;
+    }
+    const pending = { file, editor, cancel: (() => {}) as CancelIdle };
+    pendingShow.current = pending;
+    pending.cancel = afterCountsShow(() => {
+      if (pendingShow.current !== pending) return;
+      pendingShow.current = null;
+      countsShownAt.current = performance.now();
+      if (!editor.isDestroyed) showCounts(pending.file, editor.state.doc);
+    });
+  }, []);
   const pendingCount = useRef<{ file: string; cancel: CancelIdle; send: () => void } | null>(null);
   const changesByFile = useRef(new Map<string, number>());
   const sendPendingCount = useCallback(() => {
@@ -110,11 +147,15 @@ export function ManuscriptEditor({ content: contentProp, onChange, children, flu
   }, []);
   const loading = useRef(false);
   const countChange = useCallback(
-    (doc: DocumentNode, pmDoc: PmNode) => {
+    (doc: DocumentNode, pmDoc: PmNode, showNow: boolean) => {
       const { activeEntry } = useAppStore.getState();
       if (!activeEntry) return;
       const file = entryKey(activeEntry);
-      showCounts(pmDoc);
+      if (showNow) {
+        pendingShow.current?.cancel();
+        pendingShow.current = null;
+        showCounts(file, pmDoc);
+      }
       const change = (changesByFile.current.get(file) ?? 0) + 1;
       changesByFile.current.set(file, change);
       if (pendingCount.current?.file === file) pendingCount.current.cancel();
@@ -135,12 +176,12 @@ export function ManuscriptEditor({ content: contentProp, onChange, children, flu
   );
 
   const reportChange = useCallback(
-    (editor: Editor) => {
+    (editor: Editor, showNow: boolean) => {
       if (unreadableRef.current?.editor === editor) return;
       const doc = editor.getJSON() as DocumentNode;
       lastReported.current = { editor, doc };
       onChangeRef.current(doc);
-      countChange(doc, editor.state.doc);
+      countChange(doc, editor.state.doc, showNow);
     },
     [countChange],
   );
@@ -148,40 +189,51 @@ export function ManuscriptEditor({ content: contentProp, onChange, children, flu
   // A keystroke only changes the editor's own state; exporting the document,
   // telling the screen and asking for the counts wait until the frame with
   // the new letter is painted. Changes that come before then are reported
-  // once, with the latest document.
-  const pendingReport = useRef<{ editor: Editor; cancel: CancelIdle } | null>(null);
+  // once, with the latest document. A report that follows a load shows the
+  // section's counts; a flush (the section is left or saved) draws at once
+  // the figures that typing left to draw.
+  const pendingReport = useRef<{ editor: Editor; cancel: CancelIdle; afterLoad: boolean } | null>(null);
   const flushReport = useCallback(() => {
     const pending = pendingReport.current;
     if (!pending) return;
     pendingReport.current = null;
     pending.cancel();
-    if (!pending.editor.isDestroyed) reportChange(pending.editor);
+    if (!pending.editor.isDestroyed) reportChange(pending.editor, true);
   }, [reportChange]);
   const scheduleReport = useCallback(
-    (editor: Editor) => {
-      if (pendingReport.current?.editor === editor) return;
+    (editor: Editor, afterLoad: boolean) => {
+      if (pendingReport.current?.editor === editor) {
+        pendingReport.current.afterLoad ||= afterLoad;
+        return;
+      }
       flushReport();
-      const pending = { editor, cancel: (() => {}) as CancelIdle };
+      const pending = { editor, cancel: (() => {}) as CancelIdle, afterLoad };
       pendingReport.current = pending;
       const cancel = afterPaint(() => {
         if (pendingReport.current !== pending) return;
         pendingReport.current = null;
-        if (!editor.isDestroyed) reportChange(editor);
+        if (!editor.isDestroyed) reportChange(editor, pending.afterLoad);
       });
       pending.cancel = cancel;
     },
     [flushReport, reportChange],
   );
+  // What a save or a section left waits for: the change still to report
+  // and the figures still to draw.
+  const flushAll = useCallback(() => {
+    flushReport();
+    showPendingCounts();
+  }, [flushReport, showPendingCounts]);
   useLayoutEffect(() => {
     if (!flushRef) return;
-    flushRef.current = flushReport;
+    flushRef.current = flushAll;
     return () => {
-      flushReport();
-      if (flushRef.current === flushReport) flushRef.current = null;
+      flushAll();
+      if (flushRef.current === flushAll) flushRef.current = null;
     };
-  }, [flushRef, flushReport]);
+  }, [flushRef, flushAll]);
   // Nothing typed is lost when the screen goes away before an idle moment.
-  useEffect(() => () => flushReport(), [flushReport]);
+  useEffect(() => () => flushAll(), [flushAll]);
   // A screen that goes away leaves no count request behind (declared after
   // the flush above, so that it also drops what that flush asked for).
   useEffect(
@@ -207,16 +259,14 @@ export function ManuscriptEditor({ content: contentProp, onChange, children, flu
       onUpdate: ({ editor }) => {
         if (unreadableRef.current?.editor === editor) return;
         onEditRef.current?.();
-        // The page's own count of a keystroke recounts one block: its figures
-        // are drawn in the same frame as the letter, where drawn after it they
-        // would cost a frame of their own. A load counts the whole section,
-        // which waits until its text is on the screen.
-        if (!loading.current) showCounts(editor.state.doc);
-        scheduleReport(editor);
+        // A load counts the whole section, which waits until its text is
+        // on the screen (the report after the load).
+        if (!loading.current) showCountsSoon(editor);
+        scheduleReport(editor, loading.current);
       },
       onSelectionUpdate: ({ editor }) => rememberCaret(editor),
     }),
-    [scheduleReport],
+    [scheduleReport, showCountsSoon],
   );
   const editor = useEditor(options);
   shownBy.current = editor;
@@ -235,7 +285,7 @@ export function ManuscriptEditor({ content: contentProp, onChange, children, flu
 
     // What was typed into the section shown so far is reported before the
     // section is replaced.
-    flushReport();
+    flushAll();
     leaveSection(editor);
     lastLoaded.current = { editor, content };
     loading.current = true;
@@ -253,7 +303,7 @@ export function ManuscriptEditor({ content: contentProp, onChange, children, flu
       }
       const { projectPath, activeEntry } = useAppStore.getState();
       restoreCaret(editor, activeEntry ? sectionKey(projectPath, activeEntry) : null);
-      scheduleReport(editor);
+      scheduleReport(editor, true);
       return;
     }
     console.error('Section cannot be shown by the editor:', result.error);
@@ -262,7 +312,7 @@ export function ManuscriptEditor({ content: contentProp, onChange, children, flu
     setUnreadable(true);
     const { activeEntry } = useAppStore.getState();
     if (activeEntry) askNativeCount(entryKey(activeEntry), content, editor.state.doc);
-  }, [editor, content, flushReport, scheduleReport]);
+  }, [editor, content, flushAll, scheduleReport]);
 
   return (
     <ManuscriptEditorContext.Provider value={editor}>

@@ -7,6 +7,7 @@ import { Ellipsis, FileText, GripVertical, Pencil, Trash2 } from 'lucide-react';
 import { useOutsidePress } from '../common/useOutsidePress';
 import { useAppStore } from '../store/appStore';
 import { sectionWords } from '../store/wordCounts';
+import { useSettled } from '../common/useSettled';
 import type { SpineEntry } from '../types';
 import { entryKey, formatCount } from './spineModel';
 
@@ -19,9 +20,10 @@ interface SpineRowProps {
 }
 
 /** Words of the section, once it has been counted. It follows the count on
- *  its own, so that a word typed redraws this figure and not the spine. */
+ *  its own, so that a word typed redraws this figure and not the spine, and
+ *  while the author types, once a run of keys stops. */
 function SectionWordCount({ entry }: { entry: SpineEntry }) {
-  const words = useAppStore((s) => sectionWords(s.wordCounts, entry)?.words);
+  const words = useSettled(useAppStore((s) => sectionWords(s.wordCounts, entry)?.words));
   if (words === undefined) return null;
   return <span className="shrink-0 text-xs font-normal text-korvi-700">{formatCount(words)}</span>;
 }

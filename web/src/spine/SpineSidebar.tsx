@@ -19,6 +19,7 @@ import { SpineRow } from './SpineRow';
 import { SpineSection } from './SpineSection';
 import { addBlankPage, addChapter, deleteEntry, renameEntry, reorderSection } from './spineActions';
 import { bookWords } from '../store/wordCounts';
+import { useSettled } from '../common/useSettled';
 import { entryKey, formatCount, splitSpine } from './spineModel';
 
 export interface SpineSidebarProps {
@@ -35,9 +36,10 @@ export interface SpineSidebarProps {
 type SectionKey = 'front-matter' | 'chapters' | 'back-matter';
 
 /** The book's word total. It follows the counts on its own, so that a word
- *  typed redraws this figure and not the spine. */
+ *  typed redraws this figure and not the spine, and while the author types,
+ *  once a run of keys stops. */
 function BookWordTotal({ spine }: { spine: SpineEntry[] }) {
-  const total = useAppStore((s) => bookWords(spine, s.wordCounts));
+  const total = useSettled(useAppStore((s) => bookWords(spine, s.wordCounts)));
   return <div className="border-b border-korvi-200 px-4 py-2.5 text-xs text-korvi-700">{formatCount(total)} words</div>;
 }
 

@@ -33,6 +33,7 @@ export function storedDoc(...paragraphs: string[]): DocumentNode {
 export function renderEditorScreen() {
   const changes: DocumentNode[] = [];
   const ref: { editor: Editor | null } = { editor: null };
+  const flushRef: { current: (() => void) | null } = { current: null };
 
   function Probe() {
     ref.editor = useManuscriptEditor();
@@ -46,7 +47,7 @@ export function renderEditorScreen() {
       useAppStore.getState().markDirty();
     };
     return (
-      <ManuscriptEditor content={content} onChange={onChange}>
+      <ManuscriptEditor content={content} onChange={onChange} flushRef={flushRef}>
         <FormatToolbar />
         <EditorPane />
         <Probe />
@@ -58,6 +59,8 @@ export function renderEditorScreen() {
   return {
     ...view,
     changes,
+    /** Reports a change still waiting, as a save does first. */
+    flush: () => flushRef.current?.(),
     get editor(): Editor {
       if (!ref.editor) throw new Error('editor not created');
       return ref.editor;

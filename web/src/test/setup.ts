@@ -1,7 +1,13 @@
 import '@testing-library/jest-dom/vitest';
 import { cleanup } from '@testing-library/react';
 import { afterEach, beforeEach } from 'vitest';
-import { runAtOnce, setAfterPaintScheduler, setAfterCountScheduler, setAfterSpellingScheduler } from '../common/afterPaint';
+import {
+  runAtOnce,
+  setAfterPaintScheduler,
+  setAfterCountScheduler,
+  setAfterCountsShowScheduler,
+  setAfterSpellingScheduler,
+} from '../common/afterPaint';
 import { forgetCarets } from '../editor/caretMemory';
 
 // The page puts the editor's change reports off until the frame is painted,
@@ -11,6 +17,7 @@ import { forgetCarets } from '../editor/caretMemory';
 beforeEach(() => {
   setAfterPaintScheduler(runAtOnce);
   setAfterCountScheduler(runAtOnce);
+  setAfterCountsShowScheduler(runAtOnce);
   setAfterSpellingScheduler(() => () => {});
   forgetCarets();
 });
