@@ -1,17 +1,28 @@
 // The bare editor's window for the editor benchmark, as the program shows its
-// own page: spelling checked in American English, and the page drawn by the
-// program's rendering rule. A browser checks no spelling by default, so only
-// here does the yardstick pay for the checker the author's text needs.
+// own page: spelling checked in American English, the words of the text as
+// it stands answered to the page as the program answers them, and the page
+// drawn by the program's rendering rule. A browser checks no spelling by
+// default, so only here does the yardstick pay for the spell checking the
+// author's text needs.
 // Driven by WebKitWebDriver alone: `bench_bare_view --automation`.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include "app/shell/rendering_policy.hpp"
 #include "app/shell/spell_check.hpp"
+#include "app/shell/spelling_checker.hpp"
 
 namespace {
 
 WebKitWebView* the_view = nullptr;
+
+korvi::app::SpellingChecker the_checker;
+
+gboolean on_spelling_message(WebKitUserContentManager*, JSCValue* message,
+                             WebKitScriptMessageReply* reply, gpointer) {
+  korvi::app::answer_spelling_message(the_checker, message, reply);
+  return TRUE;
+}
 
 WebKitWebView* on_create_web_view(WebKitAutomationSession*, gpointer) { return the_view; }
 
@@ -32,12 +43,19 @@ int main(int argc, char** argv) {
   WebKitWebContext* context = webkit_web_context_get_default();
   webkit_web_context_set_automation_allowed(context, TRUE);
   g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), nullptr);
-  korvi::app::set_spell_checking_language(context, "en-US");
+  the_checker.use(korvi::app::set_spell_checking_language(context, "en-US"));
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  g_signal_connect(content, "script-message-with-reply-received::korviSpelling",
+                   G_CALLBACK(on_spelling_message), nullptr);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, "korviSpelling",
+                                                                         nullptr);
 
   WebKitSettings* settings = webkit_settings_new();
   korvi::app::apply_rendering_policy(settings, machine);
   the_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings",
-                                          settings, "is-controlled-by-automation", TRUE, nullptr));
+                                          settings, "user-content-manager", content,
+                                          "is-controlled-by-automation", TRUE, nullptr));
+  g_object_unref(content);
   g_object_unref(settings);
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);

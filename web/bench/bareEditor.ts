@@ -11,11 +11,12 @@ import { manuscriptExtensions } from '../src/editor/manuscriptExtensions';
 import '../src/fonts';
 import '../src/index.css';
 
-// The program's own marks of misspellings in text as it stands are part of
-// what the program adds; the yardstick checks spelling only as its window does.
+// The manuscript editor's own extensions, its marks of the misspellings in
+// the text as it stands among them: in the bare editor's window they are
+// answered as in the program (elsewhere nothing is marked).
 const editor = new Editor({
   element: document.getElementById('editor')!,
-  extensions: manuscriptExtensions().filter((extension) => extension.name !== 'spellingMarks'),
+  extensions: manuscriptExtensions(),
   editorProps: { attributes: { class: 'tiptap-editor', spellcheck: 'true' } },
 });
 

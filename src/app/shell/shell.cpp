@@ -9,7 +9,6 @@
 #include "app/shell/page_scheme.hpp"
 #include "app/shell/rendering_policy.hpp"
 #include "app/shell/spell_check.hpp"
-#include "base/json_text.hpp"
 
 namespace korvi::app {
 
@@ -301,23 +300,10 @@ void Shell::on_spell_language(const std::string& language) {
   spelling_.use(set_spell_checking_language(web_context_, language));
 }
 
-// Answers a list of words with the JSON text of those the dictionary does not
-// know. The page sends the words of a section in parts small enough that the
+// The page sends the words of a section in parts small enough that the
 // window never waits long for one.
 void Shell::on_spelling_message(JSCValue* message, WebKitScriptMessageReply* reply) {
-  gchar* raw = jsc_value_is_string(message) ? jsc_value_to_string(message) : nullptr;
-  auto words = spelling_request_words(raw ? raw : "");
-  g_free(raw);
-  if (!words.ok()) {
-    webkit_script_message_reply_return_error_message(reply, words.error().c_str());
-    return;
-  }
-  json::Array misspelt;
-  for (auto& word : spelling_.misspelt(words.value())) misspelt.emplace_back(std::move(word));
-  std::string text = json::json_to_compact_string(json::Value(std::move(misspelt)));
-  JSCValue* value = jsc_value_new_string(jsc_value_get_context(message), text.c_str());
-  webkit_script_message_reply_return_value(reply, value);
-  g_object_unref(value);
+  answer_spelling_message(spelling_, message, reply);
 }
 
 void Shell::on_page_committed() { listeners_.clear(); }

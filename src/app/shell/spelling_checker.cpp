@@ -63,4 +63,21 @@ Result<std::vector<std::string>> spelling_request_words(std::string_view json_te
   return words;
 }
 
+void answer_spelling_message(SpellingChecker& checker, JSCValue* message,
+                             WebKitScriptMessageReply* reply) {
+  gchar* raw = jsc_value_is_string(message) ? jsc_value_to_string(message) : nullptr;
+  auto words = spelling_request_words(raw ? raw : "");
+  g_free(raw);
+  if (!words.ok()) {
+    webkit_script_message_reply_return_error_message(reply, words.error().c_str());
+    return;
+  }
+  json::Array misspelt;
+  for (auto& word : checker.misspelt(words.value())) misspelt.emplace_back(std::move(word));
+  std::string text = json::json_to_compact_string(json::Value(std::move(misspelt)));
+  JSCValue* value = jsc_value_new_string(jsc_value_get_context(message), text.c_str());
+  webkit_script_message_reply_return_value(reply, value);
+  g_object_unref(value);
+}
+
 }  // namespace korvi::app

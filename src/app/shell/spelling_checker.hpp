@@ -4,6 +4,7 @@
 // a section, note or snippet as it is opened, and the answer comes from the
 // same system dictionary that the web view checks with.
 #include <enchant.h>
+#include <webkit2/webkit2.h>
 
 #include <string>
 #include <string_view>
@@ -43,5 +44,10 @@ class SpellingChecker {
 inline constexpr std::size_t kMaxSpellingWords = 20000;
 inline constexpr std::size_t kMaxSpellingWordBytes = 128;
 Result<std::vector<std::string>> spelling_request_words(std::string_view json_text);
+
+// Answers the page's request `message` with the JSON text of the words of
+// it that `checker`'s dictionary does not know, or with the request's error.
+void answer_spelling_message(SpellingChecker& checker, JSCValue* message,
+                             WebKitScriptMessageReply* reply);
 
 }  // namespace korvi::app
