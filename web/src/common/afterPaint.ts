@@ -72,16 +72,20 @@ export function browserAfterPaint(work: () => void, quietMs = 0): CancelIdle {
 // change and asks again), so that a long chapter does not cross the bridge
 // at every key. The pause is the autosave's: a shorter one is met between
 // the keys of an author who slows down, or of a busy machine, and each
-// sends the whole section. The page's own count keeps the figures live
-// meanwhile, by the same rules.
+// sends the whole section. The page's own count keeps the figures on the
+// screen meanwhile (below).
 export const COUNT_PAUSE_MS = 2000;
 
-function afterTypingPause(work: () => void): CancelIdle {
-  const id = setTimeout(work, COUNT_PAUSE_MS);
-  return () => clearTimeout(id);
+/** Runs work `ms` after it is asked for; the caller cancels and asks again
+ *  at each change, so the work waits for a pause that long. */
+function afterPause(ms: number): Scheduler {
+  return (work) => {
+    const id = setTimeout(work, ms);
+    return () => clearTimeout(id);
+  };
 }
 
-const count = replaceable(afterTypingPause);
+const count = replaceable(afterPause(COUNT_PAUSE_MS));
 export const afterCountPaint = count.run;
 export const setAfterCountScheduler = count.replace;
 
@@ -93,12 +97,7 @@ export const setAfterCountScheduler = count.replace;
 // never a second behind the text.
 export const COUNTS_SHOW_MS = 500;
 
-function afterShowPause(work: () => void): CancelIdle {
-  const id = setTimeout(work, COUNTS_SHOW_MS);
-  return () => clearTimeout(id);
-}
-
-const countsShow = replaceable(afterShowPause);
+const countsShow = replaceable(afterPause(COUNTS_SHOW_MS));
 export const afterCountsShow = countsShow.run;
 export const setAfterCountsShowScheduler = countsShow.replace;
 

@@ -61,6 +61,14 @@ function sameDocument(a: DocumentNode, b: DocumentNode): boolean {
   return JSON.stringify(a) === JSON.stringify(b);
 }
 
+/** Takes the work waiting in `slot`, if any, with its timer stopped. */
+function takeWaiting<T extends { cancel: CancelIdle }>(slot: MutableRefObject<T | null>): T | null {
+  const waiting = slot.current;
+  slot.current = null;
+  waiting?.cancel();
+  return waiting;
+}
+
 /** Stands for the store's content while it is what the editor reported. */
 const REPORTED = Symbol('reported by the editor');
 
@@ -104,11 +112,8 @@ export function ManuscriptEditor({ content: contentProp, onChange, children, flu
   // section is loaded, the editor's document is that section's.
   const pendingShow = useRef<{ file: string; editor: Editor; cancel: CancelIdle } | null>(null);
   const showPendingCounts = useCallback(() => {
-    const pending = pendingShow.current;
-    if (!pending) return;
-    pendingShow.current = null;
-    pending.cancel();
-    if (!pending.editor.isDestroyed) showCounts(pending.file, pending.editor.state.doc);
+    const pending = takeWaiting(pendingShow);
+    if (pending && !pending.editor.isDestroyed) showCounts(pending.file, pending.editor.state.doc);
   }, []);
   // A key's figures are drawn with its letter when the last drawing is
   // COUNTS_SHOW_MS old: a frame of their own would cost the window as much
@@ -119,8 +124,7 @@ export function ManuscriptEditor({ content: contentProp, onChange, children, flu
     const { activeEntry } = useAppStore.getState();
     if (!activeEntry) return;
     const file = entryKey(activeEntry);
-    pendingShow.current?.cancel();
-    pendingShow.current = null;
+    takeWaiting(pendingShow);
     const now = performance.now();
     if (now - countsShownAt.current >= COUNTS_SHOW_MS) {
       countsShownAt.current = now;
@@ -139,11 +143,7 @@ export function ManuscriptEditor({ content: contentProp, onChange, children, flu
   const pendingCount = useRef<{ file: string; cancel: CancelIdle; send: () => void } | null>(null);
   const changesByFile = useRef(new Map<string, number>());
   const sendPendingCount = useCallback(() => {
-    const pending = pendingCount.current;
-    if (!pending) return;
-    pendingCount.current = null;
-    pending.cancel();
-    pending.send();
+    takeWaiting(pendingCount)?.send();
   }, []);
   const loading = useRef(false);
   const countChange = useCallback(
@@ -152,8 +152,7 @@ export function ManuscriptEditor({ content: contentProp, onChange, children, flu
       if (!activeEntry) return;
       const file = entryKey(activeEntry);
       if (showNow) {
-        pendingShow.current?.cancel();
-        pendingShow.current = null;
+        takeWaiting(pendingShow);
         showCounts(file, pmDoc);
       }
       const change = (changesByFile.current.get(file) ?? 0) + 1;
@@ -194,11 +193,8 @@ export function ManuscriptEditor({ content: contentProp, onChange, children, flu
   // the figures that typing left to draw.
   const pendingReport = useRef<{ editor: Editor; cancel: CancelIdle; afterLoad: boolean } | null>(null);
   const flushReport = useCallback(() => {
-    const pending = pendingReport.current;
-    if (!pending) return;
-    pendingReport.current = null;
-    pending.cancel();
-    if (!pending.editor.isDestroyed) reportChange(pending.editor, true);
+    const pending = takeWaiting(pendingReport);
+    if (pending && !pending.editor.isDestroyed) reportChange(pending.editor, true);
   }, [reportChange]);
   const scheduleReport = useCallback(
     (editor: Editor, afterLoad: boolean) => {
@@ -238,8 +234,7 @@ export function ManuscriptEditor({ content: contentProp, onChange, children, flu
   // the flush above, so that it also drops what that flush asked for).
   useEffect(
     () => () => {
-      pendingCount.current?.cancel();
-      pendingCount.current = null;
+      takeWaiting(pendingCount);
     },
     [],
   );
