@@ -1,7 +1,8 @@
 // A note of the story bible beside a section of the manuscript of the same
 // length, in one run of the real program: the time to open each (click to
-// the painted frame that shows its last word), and typing in each (key to
-// painted frame, and the web process's processor time per key).
+// the painted frame that shows its last word), and typing in each, at the
+// end and at the start (key to painted frame, and the web process's
+// processor time per key).
 // Not a test: it prints figures and asserts nothing.
 //   dbus-run-session -- node bench/note_e2e.mjs [BUILD_DIR]
 // KORVI_BENCH_ROUNDS (3), KORVI_BENCH_KEYS (80), KORVI_BENCH_OPEN_ROUNDS (3).
@@ -56,7 +57,7 @@ function cases() {
     marker: `ZZEND${words}`,
     words,
     note: { content: chapterDoc(words, `ZZEND${words}`), fields: [] },
-    shown: '[role="dialog"] textarea[placeholder^="Write your notes"]',
+    shown: '[role="dialog"] [aria-label="Notes"]',
   }));
   const fieldWords = Math.round(FIELD_BYTES / 5.6);
   out.push({
@@ -98,7 +99,10 @@ async function openNote(session, title, shown, marker) {
      const row = [...document.querySelectorAll('[data-testid="note-row"]')].find((r) => r.textContent.includes(title));
      const t0 = performance.now();
      row.click();
-     const check = () => document.querySelector(shown)?.value.includes(marker);
+     const check = () => {
+       const el = document.querySelector(shown);
+       return !!el && (el.tagName === 'TEXTAREA' ? el.value : el.lastElementChild?.textContent ?? '').includes(marker);
+     };
      ${UNTIL_PAINTED}`,
     title,
     shown,
@@ -109,6 +113,32 @@ async function openNote(session, title, shown, marker) {
 async function closeNote(session) {
   await session.execute(`[...document.querySelectorAll('[role="dialog"] button')].find((b) => b.textContent.trim() === 'Cancel').click()`);
   await waitFor(async () => (await session.findElements('[role="dialog"]')).length === 0, { what: 'the note to close', timeoutMs: 60_000 });
+}
+
+const PLACES = ['end', 'start'];
+
+/** Puts the caret at the start or the end of a text area or an editor. */
+async function placeCaret(session, css, where) {
+  await session.execute(
+    `const [css, where] = arguments;
+     const el = document.querySelector(css);
+     el.focus();
+     if (el.tagName === 'TEXTAREA') {
+       const at = where === 'start' ? 0 : el.value.length;
+       el.setSelectionRange(at, at);
+     } else {
+       const p = where === 'start' ? el.firstElementChild : el.lastElementChild;
+       const range = document.createRange();
+       range.selectNodeContents(p);
+       range.collapse(where === 'start');
+       const sel = getSelection();
+       sel.removeAllRanges();
+       sel.addRange(range);
+     }`,
+    css,
+    where,
+  );
+  await sleep(300);
 }
 
 async function leaveSection(session) {
@@ -173,25 +203,25 @@ async function run(env) {
         await leaveSection(session);
         await sleep(500);
       }
-      // Typing at the end of the body, or of the field.
+      // Typing at the end of the body, or of the field, and at its start.
+      const keys = c.field ? FIELD_KEYS : KEYS;
       await openNote(session, `Note ${c.name}`, c.shown, c.marker);
       await sleep(1500);
-      await session.execute(
-        `const el = document.querySelector(arguments[0]); el.focus(); el.setSelectionRange(el.value.length, el.value.length);`,
-        c.shown,
-      );
-      const keys = c.field ? FIELD_KEYS : KEYS;
-      f.note = await typeAndMeasure(session, webPid, { keys, gapMs: KEY_GAP_MS });
+      for (const where of PLACES) {
+        await placeCaret(session, c.shown, where);
+        f[`note ${where}`] = await typeAndMeasure(session, webPid, { keys, gapMs: KEY_GAP_MS });
+        await sleep(1000);
+      }
       await closeNote(session);
       await sleep(500);
       await openSection(session, c.title, c.marker);
       await sleep(1500);
-      await session.execute(`const el = document.querySelector('main .tiptap-editor'); el.focus();
-        const p = el.lastElementChild; const range = document.createRange(); range.selectNodeContents(p); range.collapse(false);
-        const sel = getSelection(); sel.removeAllRanges(); sel.addRange(range);`);
-      await sleep(300);
-      f.section = await typeAndMeasure(session, webPid, { keys, gapMs: KEY_GAP_MS });
-      await sleep(2500);
+      for (const where of PLACES) {
+        await placeCaret(session, 'main .tiptap-editor', where);
+        f[`section ${where}`] = await typeAndMeasure(session, webPid, { keys, gapMs: KEY_GAP_MS });
+        await sleep(1000);
+      }
+      await sleep(1500);
       await leaveSection(session);
       figures[c.name] = f;
     }
@@ -224,23 +254,28 @@ try {
     const sc = median(pool(name, (f) => f.sectionOpenCpu));
     console.log(`  ${name.padStart(16)}: ${ms(n)} vs ${ms(s)} (${ratio(n, s)}); web process ${ms(nc)} vs ${ms(sc)} (${ratio(nc, sc)})`);
   }
-  console.log(
-    `\nTyping at the end, key to painted frame (${KEYS} keys, ${FIELD_KEYS} in the field, ${KEY_GAP_MS} ms apart, ${ROUNDS} rounds), note vs section:`,
-  );
-  for (const name of names) {
-    const n = pool(name, (f) => f.note.latencies);
-    const s = pool(name, (f) => f.section.latencies);
-    const nc = median(runs.map((r) => r[name].note.cpuPerKey));
-    const sc = median(runs.map((r) => r[name].section.cpuPerKey));
+  for (const where of PLACES) {
     console.log(
-      `  ${name.padStart(16)}: p50 ${ms(median(n))} vs ${ms(median(s))} (${ratio(median(n), median(s))}), p90 ${ms(percentile(n, 90))} vs ${ms(percentile(s, 90))} (${ratio(percentile(n, 90), percentile(s, 90))}); web process per key ${ms(nc)} vs ${ms(sc)} (${ratio(nc, sc)})`,
+      `\nTyping at the ${where}, key to painted frame (${KEYS} keys, ${FIELD_KEYS} in the field, ${KEY_GAP_MS} ms apart, ${ROUNDS} rounds), note vs section:`,
     );
+    for (const name of names) {
+      const n = pool(name, (f) => f[`note ${where}`].latencies);
+      const s = pool(name, (f) => f[`section ${where}`].latencies);
+      const nc = median(runs.map((r) => r[name][`note ${where}`].cpuPerKey));
+      const sc = median(runs.map((r) => r[name][`section ${where}`].cpuPerKey));
+      console.log(
+        `  ${name.padStart(16)}: p50 ${ms(median(n))} vs ${ms(median(s))} (${ratio(median(n), median(s))}), p90 ${ms(percentile(n, 90))} vs ${ms(percentile(s, 90))} (${ratio(percentile(n, 90), percentile(s, 90))}); web process per key ${ms(nc)} vs ${ms(sc)} (${ratio(nc, sc)})`,
+      );
+    }
   }
   console.log(`\nBy round (typing p90 and processor time per key, note vs section):`);
   runs.forEach((r, i) => {
-    const parts = names.map(
-      (name) =>
-        `${name}: ${ms(percentile(r[name].note.latencies, 90))}/${ms(r[name].note.cpuPerKey)} vs ${ms(percentile(r[name].section.latencies, 90))}/${ms(r[name].section.cpuPerKey)}`,
+    const parts = PLACES.flatMap((where) =>
+      names.map((name) => {
+        const note = r[name][`note ${where}`];
+        const section = r[name][`section ${where}`];
+        return `${name} at the ${where}: ${ms(percentile(note.latencies, 90))}/${ms(note.cpuPerKey)} vs ${ms(percentile(section.latencies, 90))}/${ms(section.cpuPerKey)}`;
+      }),
     );
     console.log(`  round ${i + 1}: ${parts.join('; ')}`);
   });

@@ -6,7 +6,7 @@ import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { click, clickByText, findByText, invoke, screenshot, useApp, waitFor, waitForElement } from './lib/app.mjs';
-import { createProject, fill, missingCommand, NO_PROJECT, projectFolder, stepper } from './pages.mjs';
+import { createProject, missingCommand, NO_PROJECT, projectFolder, stepper } from './pages.mjs';
 
 const slug = 'salt-and-iron';
 
@@ -70,7 +70,10 @@ describe('story bible', () => {
     await session.sendKeys(tag, 'harbour\uE007');
     await click(session, 'button[aria-label="Color"]');
     await click(session, 'button[title="#dc2626"]');
-    await fill(session, 'textarea[placeholder^="Write your notes"]', 'Grew up on the docks.\n\nOwes the guild money.');
+    await session.sendKeys(
+      await waitForElement(session, '[role="dialog"] [aria-label="Notes"]'),
+      'Grew up on the docks.\uE007\uE007Owes the guild money.',
+    );
     await screenshot(session, 'bible-note-editor');
     await clickByText(session, 'Create Note');
     await dialogClosed();
@@ -175,8 +178,9 @@ describe('story bible', () => {
     const title = await waitForElement(session, 'input[placeholder="e.g. Captain Elara Voss"]');
     // The list and the marks cannot be edited in the plain-text box: shown read-only, kept on saving.
     const body = await session.execute(
-      'const el = document.querySelector(arguments[0]); return [el.value, el.readOnly];',
-      'textarea[placeholder^="Write your notes"]',
+      `const el = document.querySelector(arguments[0]);
+       return [[...el.querySelectorAll('p')].map((p) => p.textContent).join('\\n'), el.contentEditable === 'false'];`,
+      '[role="dialog"] [aria-label="Notes"]',
     );
     assert.deepEqual(body, ['Forged in salt\nnever rusts', true]);
     await session.sendKeys(title, ' of the Quay');

@@ -117,21 +117,21 @@ describe('misspellings of text as it stands', () => {
     });
     await session.click(await waitForElement(session, '[title="Toggle Story Bible"]'));
     await clickByText(session, 'Captain Vsos', '[data-testid="note-row"]');
-    const body = '[role="dialog"] label:has(textarea)';
+    const body = '[role="dialog"] [aria-label="Notes"]';
     const title = '[role="dialog"] label:has(input[placeholder="e.g. Captain Elara Voss"])';
     const details = '[role="dialog"] [data-testid="field-row"]';
-    await waitForElement(session, `${body} textarea`);
+    await waitForElement(session, body);
     assert.deepEqual(await markedWords(session, body, 2), ['qiuet', 'vioce']);
     assert.deepEqual(await markedWords(session, title, 1), ['Vsos']);
     assert.deepEqual(await markedWords(session, details, 1), ['Smugler']);
     const shot = await paintedScreenshot(session, 'spelling-note');
-    const red = redPixels(shot, await boxOf(session, `${body} textarea`));
+    const red = redPixels(shot, await boxOf(session, body));
     assert.ok(red > 15, `red under the typos: ${red} pixels`);
     for (const field of [`${title} input`, `${details} textarea[aria-label="Role"]`]) {
       const under = redPixels(shot, await boxOf(session, field));
       assert.ok(under > 5, `red under the typo of ${field}: ${under} pixels`);
     }
-    await session.sendKeys(await waitForElement(session, `${body} textarea`), '\uE00C'); // Escape
+    await session.sendKeys(await waitForElement(session, body), '\uE00C'); // Escape
     await clickByText(session, 'Cancel', '[role="dialog"] button').catch(() => {});
     await waitFor(async () => (await session.findElements('[role="dialog"]')).length === 0, { what: 'the note dialog to close' });
     // The story bible goes again, so that a narrow window has room for the spine.

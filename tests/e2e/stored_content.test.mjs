@@ -126,10 +126,13 @@ describe('stored content a form cannot edit', () => {
         await session.click(await waitForElement(session, '[title="Toggle Story Bible"]'));
       }
       await clickByText(session, 'Elara', '[data-testid="note-row"]');
-      const body = '[role="dialog"] textarea[placeholder^="Write your notes"]';
+      const body = '[role="dialog"] [aria-label="Notes"]';
       await waitForElement(session, body);
-      assert.equal(await session.execute(`return document.querySelector(arguments[0]).readOnly`, body), true);
-      assert.equal(await session.execute(`return document.querySelector(arguments[0]).value`, body), 'Born at sea.\na scar');
+      assert.equal(await session.execute(`return document.querySelector(arguments[0]).contentEditable`, body), 'false');
+      assert.deepEqual(
+        await session.execute(`return [...document.querySelectorAll(arguments[0] + ' p')].map((p) => p.textContent)`, body),
+        ['Born at sea.', 'a scar'],
+      );
       assert.match(await noticeInSight(body), /cannot show/);
       await paintedScreenshot(session, `stored-content-note-${width}x${height}`);
       await session.pressKeys(Session.keys.Control, 'a');

@@ -122,7 +122,12 @@ export function MisspellingBackdrop({
       back.scrollTop = el.scrollTop;
       back.scrollLeft = el.scrollLeft;
     };
-    follow();
+    // The observer sizes the copy at its first report, before the first
+    // frame is painted, without holding up the dialog that opens with it for
+    // a layout of its own; the copy's text comes later still.
+    const observer = typeof ResizeObserver === 'function' ? new ResizeObserver(follow) : null;
+    if (observer) observer.observe(el);
+    else follow();
     const typed = () => setTypingAt(el.selectionStart === el.selectionEnd ? el.selectionEnd : null);
     const moved = () => setTypingAt((at) => (at !== null && el.selectionEnd !== at ? null : at));
     const left = () => setTypingAt(null);
@@ -149,8 +154,6 @@ export function MisspellingBackdrop({
       ['blur', afterEvent(left)],
     ] as const;
     for (const [event, listener] of listeners) el.addEventListener(event, listener);
-    const observer = typeof ResizeObserver === 'function' ? new ResizeObserver(follow) : null;
-    observer?.observe(el);
     return () => {
       for (const [event, listener] of listeners) el.removeEventListener(event, listener);
       for (const timer of timers) window.clearTimeout(timer);

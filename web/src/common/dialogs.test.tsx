@@ -188,7 +188,8 @@ const typedCases: { name: string; make: Make; field: string | RegExp; prepare?: 
     make: (close) => <RenameDialog initialTitle="One" busy={false} error="" onCommit={noop} onCancel={close} />,
     field: 'Title',
   },
-  { name: 'New Note', make: (close) => <NoteEditorDialog defaultCategory="character" onClose={close} />, field: /^Notes/ },
+  // The note's body is an editor of its own, typed into in the real window's tests.
+  { name: 'New Note', make: (close) => <NoteEditorDialog defaultCategory="character" onClose={close} />, field: /^Title/ },
   { name: 'Edit Note', make: (close) => <NoteEditorDialog noteId="n1" defaultCategory="character" onClose={close} />, field: 'Tag' },
   {
     name: 'Snippet Library',

@@ -1,11 +1,11 @@
 // Creates or edits one note: title, category, colour, tags, detail fields
 // and a plain-text body.
 import { LoaderCircle, Palette, Plus, Save, Tag, Trash2, X } from 'lucide-react';
-import { useLayoutEffect, useRef, useState } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { commands } from '../commands/client';
 import { Dialog, DialogBody, DialogButton, DialogError, DialogFooter, DialogHeader } from '../common/Dialog';
 import { errorText } from '../common/errorText';
-import { FieldLabel, SelectField, TextArea, TextAreaField, TextField, TextInput } from '../common/fields';
+import { FieldHint, FieldLabel, SelectField, TextArea, TextField, TextInput } from '../common/fields';
 import { ReadOnlyNotice } from '../common/ReadOnlyNotice';
 import { useDiscardQuestion } from '../common/useDiscardQuestion';
 import { useAppStore } from '../store/appStore';
@@ -13,6 +13,7 @@ import type { NoteCategory } from '../types';
 import { NOTE_CATEGORIES, NOTE_COLORS, safeNoteColor } from './noteCategories';
 import { addTag, buildSaveNoteArgs, draftChanged, draftFromNote, newNoteDraft, templateFields, type NoteDraft } from './noteDraft';
 import { loadNote, saveNote, type NoteDeps } from './noteActions';
+import { NoteBodyEditor } from './NoteBodyEditor';
 
 interface NoteEditorDialogProps {
   /** Absent for a new note. */
@@ -33,6 +34,11 @@ export const UNREADABLE_NOTE_MESSAGE =
   'This note contains formatting or content that the Notes box cannot show. It is shown read-only as plain text, and saving keeps it as it is.';
 const deps: NoteDeps = { commands, store: useAppStore };
 
+/** A note that takes longer than this to load shows a spinner meanwhile; one
+ *  that comes sooner opens as a section does, with no frame of the spinner
+ *  (and its dimmed window) drawn before it. */
+export const NOTE_SPINNER_AFTER_MS = 200;
+
 export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEditorDialogProps) {
   const editing = noteId !== undefined;
   const [draft, setDraft] = useState<NoteDraft>(() =>
@@ -45,6 +51,7 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
   // Guards against a second click that arrives before the button is disabled.
   const savingRef = useRef(false);
   const [loading, setLoading] = useState(editing);
+  const [slow, setSlow] = useState(false);
   const [gridOpen, setGridOpen] = useState(false);
   const [error, setError] = useState('');
   // A note that could not be read is never saved over with an empty form.
@@ -82,6 +89,12 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
     };
   }, [noteId]);
 
+  useEffect(() => {
+    if (!loading) return;
+    const timer = window.setTimeout(() => setSlow(true), NOTE_SPINNER_AFTER_MS);
+    return () => window.clearTimeout(timer);
+  }, [loading]);
+
   const update = (patch: Partial<NoteDraft>) => setDraft((d) => ({ ...d, ...patch }));
 
   const changeCategory = (category: NoteCategory) =>
@@ -118,6 +131,7 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
   };
 
   if (loading) {
+    if (!slow) return null;
     return (
       <Dialog label="Loading note" onClose={onClose} className={`p-6 ${EDGE}`}>
         <div role="status" aria-label="Loading note">
@@ -319,17 +333,17 @@ export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEdito
         </div>
 
         {draft.loaded?.readOnly && <ReadOnlyNotice>{UNREADABLE_NOTE_MESSAGE}</ReadOnlyNotice>}
-        <TextAreaField
-          label="Notes"
-          rows={10}
-          spellCheck
-          readOnly={draft.loaded?.readOnly}
-          value={draft.body}
-          onValueChange={(body) => update({ body })}
-          placeholder="Write your notes here... backstory, personality traits, descriptions, relationships, plot connections..."
-          areaClassName="resize-y font-serif"
-          hint="Rich text editing will be available in a future update."
-        />
+        <div>
+          <FieldLabel>Notes</FieldLabel>
+          <NoteBodyEditor
+            label="Notes"
+            readOnly={draft.loaded?.readOnly}
+            value={draft.body}
+            onValueChange={(body) => update({ body })}
+            placeholder="Write your notes here... backstory, personality traits, descriptions, relationships, plot connections..."
+          />
+          <FieldHint>Rich text editing will be available in a future update.</FieldHint>
+        </div>
       </DialogBody>
 
       <DialogFooter>

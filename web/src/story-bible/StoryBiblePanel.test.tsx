@@ -5,6 +5,19 @@ import type { Note, NoteSummary, ProjectManifest } from '../types';
 import { StoryBiblePanel } from './StoryBiblePanel';
 import { UNREADABLE_NOTE_MESSAGE } from './NoteEditorDialog';
 import { deferred } from '../test/deferred';
+import type { Editor } from '@tiptap/react';
+
+/** The note's body editor, and the lines it shows. */
+const notesBody = (dialog: HTMLElement) => within(dialog).getByRole('textbox', { name: 'Notes' }) as HTMLElement & { editor: Editor };
+const bodyLines = (dialog: HTMLElement) => [...notesBody(dialog).querySelectorAll('p')].map((p) => p.textContent);
+/** Pastes `text` into the body as the author would, lines and all. */
+function pasteBody(dialog: HTMLElement, text: string) {
+  const body = notesBody(dialog);
+  act(() => {
+    body.editor.commands.selectAll();
+  });
+  fireEvent.paste(body, { clipboardData: { getData: (type: string) => (type === 'text/plain' ? text : ''), types: ['text/plain'] } });
+}
 
 const api = vi.hoisted(() => ({
   listNotes: vi.fn(),
@@ -190,7 +203,7 @@ describe('NoteEditorDialog', () => {
     expect(tagInput).toHaveValue('');
     await userEvent.click(within(dialog).getByRole('button', { name: 'Color' }));
     await userEvent.click(within(dialog).getByTitle('#059669'));
-    fireEvent.change(within(dialog).getByPlaceholderText(/Write your notes here/), { target: { value: 'Line one\n\nLine three' } });
+    pasteBody(dialog, 'Line one\r\n\r\nLine three');
     api.saveNote.mockResolvedValue({});
     api.listNotes.mockResolvedValue([summary('new', 'character', 'Mira')]);
     await userEvent.click(create);
@@ -268,7 +281,6 @@ describe('NoteEditorDialog', () => {
     const loaded = deferred<Note>();
     api.getNote.mockReturnValue(loaded.promise);
     await userEvent.click(screen.getAllByTestId('note-row')[0]);
-    expect(screen.getByRole('status', { name: 'Loading note' })).toBeInTheDocument();
     await act(async () => loaded.resolve(note));
     expect(api.getNote).toHaveBeenCalledWith('/books/one', 'n1');
     return screen.getByRole('dialog', { name: 'Edit Note' });
@@ -276,7 +288,7 @@ describe('NoteEditorDialog', () => {
 
   it('saving after a title change keeps the stored body whole', async () => {
     const dialog = await openStored(stored);
-    expect(within(dialog).getByPlaceholderText(/Write your notes here/)).toHaveValue('Born at sea.\nscar');
+    expect(bodyLines(dialog)).toEqual(['Born at sea.', 'scar']);
     expect(within(dialog).queryAllByLabelText('Field name')).toHaveLength(1);
     const title = within(dialog).getByPlaceholderText('e.g. Captain Elara Voss');
     await userEvent.clear(title);
@@ -297,9 +309,10 @@ describe('NoteEditorDialog', () => {
 
   it('a body the text box cannot show is read-only with a notice and saved back whole', async () => {
     const dialog = await openStored(stored);
-    const body = within(dialog).getByPlaceholderText(/Write your notes here/);
-    expect(body).toHaveAttribute('readonly');
-    expect(body).toHaveValue('Born at sea.\nscar');
+    const body = notesBody(dialog);
+    expect(body).toHaveAttribute('aria-readonly', 'true');
+    expect(body).toHaveAttribute('contenteditable', 'false');
+    expect(bodyLines(dialog)).toEqual(['Born at sea.', 'scar']);
     expect(within(dialog).getByRole('status')).toHaveTextContent(UNREADABLE_NOTE_MESSAGE);
     await userEvent.type(within(dialog).getByRole('textbox', { name: 'Role' }), ' of the Gull');
     api.saveNote.mockResolvedValue(stored);
@@ -334,13 +347,25 @@ describe('NoteEditorDialog', () => {
 
   it('a plain body opens editable, without a notice', async () => {
     const dialog = await openStored(plainStored);
-    expect(within(dialog).getByPlaceholderText(/Write your notes here/)).not.toHaveAttribute('readonly');
+    expect(notesBody(dialog)).toHaveAttribute('contenteditable', 'true');
+    expect(bodyLines(dialog)).toEqual(['Born at sea.']);
     expect(within(dialog).queryByRole('status')).toBeNull();
+  });
+
+  it('shows the spinner only for a note that is slow to come, and no dialog before it', async () => {
+    await renderPanel([elara]);
+    const loaded = deferred<Note>();
+    api.getNote.mockReturnValue(loaded.promise);
+    await userEvent.click(screen.getAllByTestId('note-row')[0]);
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(await screen.findByRole('status', { name: 'Loading note' }, { timeout: 2000 })).toBeInTheDocument();
+    await act(async () => loaded.resolve(plainStored));
+    expect(bodyLines(screen.getByRole('dialog', { name: 'Edit Note' }))).toEqual(['Born at sea.']);
   });
 
   it('an edited body is rebuilt from the text', async () => {
     const dialog = await openStored(plainStored);
-    fireEvent.change(within(dialog).getByPlaceholderText(/Write your notes here/), { target: { value: 'Born at sea. Twice.' } });
+    pasteBody(dialog, 'Born at sea. Twice.');
     api.saveNote.mockResolvedValue(stored);
     await userEvent.click(within(dialog).getByRole('button', { name: 'Save Changes' }));
     await waitFor(() => expect(api.saveNote).toHaveBeenCalled());

@@ -9,14 +9,6 @@ import { EditorPane, ManuscriptEditor } from '../editor/ManuscriptEditor';
 import { useManuscriptEditor } from '../editor/editorContext';
 import { FormatToolbar } from '../editor/FormatToolbar';
 
-// jsdom lays nothing out: give ranges the empty geometry that the editor's
-// scrolling into view asks for after a focus.
-if (typeof Range !== 'undefined' && !('getClientRects' in Range.prototype)) {
-  const noRects = () => Object.assign([], { item: () => null }) as unknown as DOMRectList;
-  const emptyRect = () => new DOMRect(0, 0, 0, 0);
-  Object.assign(Range.prototype, { getClientRects: noRects, getBoundingClientRect: emptyRect });
-}
-
 export const chapterOne: SpineEntry = { type: 'chapter', file: 'chapter-1', title: 'Chapter 1' };
 export const chapterTwo: SpineEntry = { type: 'chapter', file: 'chapter-2', title: 'Chapter 2' };
 
