@@ -39,7 +39,7 @@ const NewLine = Extension.create({
 
 /** Whether a line is too long to be checked: the window checks the whole
  *  line around the caret again after every key. */
-const hasLongLine = (doc: PmNode) => {
+const holdsLongLine = (doc: PmNode) => {
   let long = false;
   doc.forEach((line) => {
     if (line.content.size > LONG_LINE) long = true;
@@ -103,7 +103,7 @@ export function NoteBodyEditor({ value, onValueChange, readOnly = false, label, 
         role: 'textbox',
         'aria-multiline': 'true',
         'aria-label': label,
-        spellcheck: hasLongLine(state.doc) ? 'false' : 'true',
+        spellcheck: holdsLongLine(state.doc) ? 'false' : 'true',
       }),
       // Escape belongs to the dialog (it asks before dropping what was
       // typed): the editor would otherwise mark it handled and swallow it.
