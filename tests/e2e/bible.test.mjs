@@ -71,7 +71,7 @@ describe('story bible', () => {
     await click(session, 'button[aria-label="Color"]');
     await click(session, 'button[title="#dc2626"]');
     await session.sendKeys(
-      await waitForElement(session, '[role="dialog"] [aria-label="Notes"]'),
+      await waitForElement(session, '[role="dialog"] [aria-label="Notes"][contenteditable]'),
       'Grew up on the docks.\uE007\uE007Owes the guild money.',
     );
     await screenshot(session, 'bible-note-editor');
@@ -177,10 +177,11 @@ describe('story bible', () => {
     await openRow('Iron Key');
     const title = await waitForElement(session, 'input[placeholder="e.g. Captain Elara Voss"]');
     // The list and the marks cannot be edited in the plain-text box: shown read-only, kept on saving.
+    await waitForElement(session, '[role="dialog"] [aria-label="Notes"][contenteditable]');
     const body = await session.execute(
       `const el = document.querySelector(arguments[0]);
        return [[...el.querySelectorAll('p')].map((p) => p.textContent).join('\\n'), el.contentEditable === 'false'];`,
-      '[role="dialog"] [aria-label="Notes"]',
+      '[role="dialog"] [aria-label="Notes"][contenteditable]',
     );
     assert.deepEqual(body, ['Forged in salt\nnever rusts', true]);
     await session.sendKeys(title, ' of the Quay');

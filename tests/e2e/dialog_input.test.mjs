@@ -126,7 +126,10 @@ describe('dialogs keep what was typed', () => {
       await clickByText(session, 'New Note', '[aria-label="Story Bible"] footer button');
       const title = await waitForElement(session, '[role="dialog"] input[placeholder="e.g. Captain Elara Voss"]');
       await session.sendKeys(title, `Mira ${width}`);
-      await session.sendKeys(await waitForElement(session, '[role="dialog"] [aria-label="Notes"]'), 'Keeps the lighthouse.');
+      await session.sendKeys(
+        await waitForElement(session, '[role="dialog"] [aria-label="Notes"][contenteditable]'),
+        'Keeps the lighthouse.',
+      );
 
       const look = await session.execute(`
         const pick = (el) => { const s = getComputedStyle(el); const r = el.getBoundingClientRect();

@@ -117,7 +117,7 @@ describe('misspellings of text as it stands', () => {
     });
     await session.click(await waitForElement(session, '[title="Toggle Story Bible"]'));
     await clickByText(session, 'Captain Vsos', '[data-testid="note-row"]');
-    const body = '[role="dialog"] [aria-label="Notes"]';
+    const body = '[role="dialog"] [aria-label="Notes"][contenteditable]';
     const title = '[role="dialog"] label:has(input[placeholder="e.g. Captain Elara Voss"])';
     const details = '[role="dialog"] [data-testid="field-row"]';
     await waitForElement(session, body);

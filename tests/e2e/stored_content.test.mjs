@@ -126,7 +126,7 @@ describe('stored content a form cannot edit', () => {
         await session.click(await waitForElement(session, '[title="Toggle Story Bible"]'));
       }
       await clickByText(session, 'Elara', '[data-testid="note-row"]');
-      const body = '[role="dialog"] [aria-label="Notes"]';
+      const body = '[role="dialog"] [aria-label="Notes"][contenteditable]';
       await waitForElement(session, body);
       assert.equal(await session.execute(`return document.querySelector(arguments[0]).contentEditable`, body), 'false');
       assert.deepEqual(

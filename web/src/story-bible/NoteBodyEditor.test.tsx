@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import type { Editor } from '@tiptap/react';
 import { useState } from 'react';
+import { runAtOnce, setAfterPaintScheduler } from '../common/afterPaint';
 import { LONG_LINE } from '../common/MisspellingBackdrop';
 import { NoteBodyEditor } from './NoteBodyEditor';
 
@@ -75,5 +76,28 @@ describe('NoteBodyEditor', () => {
     expect(body()).toHaveAttribute('spellcheck', 'true');
     setOutside(`short\n${'x'.repeat(LONG_LINE + 1)}`);
     expect(body()).toHaveAttribute('spellcheck', 'false');
+  });
+
+  it('draws the lines first and makes the editor after the frame, or at once when the body takes the focus', () => {
+    let later: (() => void)[] = [];
+    setAfterPaintScheduler((work) => {
+      later.push(work);
+      return () => {};
+    });
+    try {
+      renderBody('One\n\nThree');
+      expect(lines()).toEqual(['One', '', 'Three']);
+      expect(body()).not.toHaveAttribute('contenteditable');
+      act(() => body().focus());
+      expect(body()).toHaveAttribute('contenteditable', 'true');
+      expect(lines()).toEqual(['One', '', 'Three']);
+      expect(body().contains(document.activeElement)).toBe(true);
+      // The frame's turn comes after: nothing changes then.
+      act(() => later.forEach((work) => work()));
+      expect(body()).toHaveAttribute('contenteditable', 'true');
+      later = [];
+    } finally {
+      setAfterPaintScheduler(runAtOnce);
+    }
   });
 });

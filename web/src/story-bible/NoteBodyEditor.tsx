@@ -3,13 +3,18 @@
 // lays out again from the caret to the end at every key (a key near the top
 // of a long note cost many times one at its end); here each line is a block
 // of its own, so a key costs the layout of its line, as in a section.
+// The dialog opens with the lines drawn as plain blocks of the same look;
+// the editor, whose making costs the opening frame a good part of its time,
+// takes their place once that frame is painted (or at once when the body
+// takes the focus first).
 import { EditorContent, useEditor, type UseEditorOptions } from '@tiptap/react';
 import StarterKit from '@tiptap/starter-kit';
 import { Extension } from '@tiptap/core';
 import { Placeholder } from '@tiptap/extensions';
 import type { Node as PmNode, Schema } from '@tiptap/pm/model';
 import { Fragment, Slice } from '@tiptap/pm/model';
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { afterPaint } from '../common/afterPaint';
 import { SpellingMarks } from '../editor/spellingMarks';
 import { LONG_LINE } from '../common/MisspellingBackdrop';
 import { docFromNoteText } from './noteText';
@@ -55,7 +60,49 @@ interface NoteBodyEditorProps {
   placeholder: string;
 }
 
-export function NoteBodyEditor({ value, onValueChange, readOnly = false, label, placeholder }: NoteBodyEditorProps) {
+const BOX =
+  'h-[13.5rem] resize-y overflow-y-auto rounded-md border border-korvi-200 bg-white px-2.5 py-1.5 focus-within:border-korvi-500 focus-within:ring-1 focus-within:ring-korvi-500';
+
+export function NoteBodyEditor(props: NoteBodyEditorProps) {
+  const [live, setLive] = useState(false);
+  // Set when the body took the focus before the editor was made.
+  const [focusNow, setFocusNow] = useState(false);
+  useEffect(() => afterPaint(() => setLive(true)), []);
+  if (live) return <LiveNoteBody {...props} focusOnStart={focusNow} />;
+  const lines = props.value.split('\n');
+  const empty = props.value === '';
+  return (
+    <div className={BOX}>
+      <div
+        className="note-body tiptap ProseMirror"
+        role="textbox"
+        aria-multiline="true"
+        aria-label={props.label}
+        aria-readonly={props.readOnly ? 'true' : 'false'}
+        tabIndex={0}
+        onFocus={() => {
+          setFocusNow(true);
+          setLive(true);
+        }}
+      >
+        {lines.map((line, i) => (
+          <p key={i} className={empty ? 'is-editor-empty' : undefined} data-placeholder={empty ? props.placeholder : undefined}>
+            {line === '' ? <br /> : line}
+          </p>
+        ))}
+      </div>
+    </div>
+  );
+}
+
+function LiveNoteBody({
+  value,
+  onValueChange,
+  readOnly = false,
+  label,
+  placeholder,
+  focusOnStart,
+}: NoteBodyEditorProps & { focusOnStart: boolean }) {
   // The text last given out: a value that differs from it came from outside
   // and replaces the editor's text.
   const shown = useRef(value);
@@ -132,6 +179,14 @@ export function NoteBodyEditor({ value, onValueChange, readOnly = false, label, 
     editor.commands.setContent(docFromNoteText(value), { emitUpdate: false });
   }, [editor, value]);
 
+  // The focus goes on in the same turn as the first drawing took it, so that
+  // no key falls between the two.
+  useLayoutEffect(() => {
+    if (focusOnStart) editor?.view.focus();
+    // Only the editor's first drawing takes the focus.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [editor]);
+
   useEffect(() => {
     editor?.setEditable(!readOnly, false);
     editor?.view.dom.setAttribute('aria-readonly', readOnly ? 'true' : 'false');
@@ -139,7 +194,7 @@ export function NoteBodyEditor({ value, onValueChange, readOnly = false, label, 
 
   return (
     <div
-      className="h-[13.5rem] resize-y overflow-y-auto rounded-md border border-korvi-200 bg-white px-2.5 py-1.5 focus-within:border-korvi-500 focus-within:ring-1 focus-within:ring-korvi-500"
+      className={BOX}
       onMouseDown={(event) => {
         // A press on the box below the last line puts the caret at the end.
         if (event.target === event.currentTarget && editor) {
