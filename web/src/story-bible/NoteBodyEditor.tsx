@@ -19,11 +19,12 @@ import { SpellingMarks } from '../editor/spellingMarks';
 import { LONG_LINE } from '../common/MisspellingBackdrop';
 import { docFromNoteText } from './noteText';
 
-/** The text of the editor's document: its lines joined by line breaks. */
-export function noteBodyText(doc: PmNode): string {
-  const lines: string[] = [];
-  doc.forEach((line) => lines.push(line.textContent));
-  return lines.join('\n');
+/** The text of lines of the editor (its document's, or a copied slice's):
+ *  the lines joined by line breaks. */
+export function noteBodyText(lines: Fragment): string {
+  const texts: string[] = [];
+  lines.forEach((line) => texts.push(line.textContent));
+  return texts.join('\n');
 }
 
 /** Pasted or dropped text as lines, each line a paragraph; empty lines are
@@ -140,7 +141,7 @@ function LiveNoteBody({
     content: docFromNoteText(value),
     editable: !readOnly,
     onUpdate: ({ editor: current }) => {
-      const text = noteBodyText(current.state.doc);
+      const text = noteBodyText(current.state.doc.content);
       shown.current = text;
       report.current(text);
     },
@@ -156,11 +157,7 @@ function LiveNoteBody({
       // typed): the editor would otherwise mark it handled and swallow it.
       handleDOMEvents: { keydown: (_view, event) => event.key === 'Escape' },
       clipboardTextParser: (text, _context, _plain, view) => linesSlice(text, view.state.schema),
-      clipboardTextSerializer: (slice) => {
-        const lines: string[] = [];
-        slice.content.forEach((line) => lines.push(line.textContent));
-        return lines.join('\n');
-      },
+      clipboardTextSerializer: (slice) => noteBodyText(slice.content),
       // What is pasted comes in as its plain text, line by line: the body
       // keeps no formatting.
       handlePaste: (view, event) => {
