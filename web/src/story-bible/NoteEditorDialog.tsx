@@ -37,7 +37,7 @@ const deps: NoteDeps = { commands, store: useAppStore };
 /** A note that takes longer than this to load shows a spinner meanwhile; one
  *  that comes sooner opens as a section does, with no frame of the spinner
  *  (and its dimmed window) drawn before it. */
-export const NOTE_SPINNER_AFTER_MS = 200;
+const NOTE_SPINNER_AFTER_MS = 200;
 
 export function NoteEditorDialog({ noteId, defaultCategory, onClose }: NoteEditorDialogProps) {
   const editing = noteId !== undefined;
