@@ -15,40 +15,35 @@ const EDITOR = '.tiptap-editor';
 // until the editor itself holds that selection: the page learns of a
 // selection made by script only when the browser's selectionchange event
 // reaches it, which on a busy machine can come after the next WebDriver
-// command (a toolbar click would then act on an empty selection).
+// command (a toolbar click would then act on an empty selection). An editor
+// that takes the focus puts its own selection back a moment later if it has
+// not yet read the new one, so the selection is made again until it holds.
 async function selectText(session, needle) {
-  const found = await session.execute(
-    `const [selector, needle] = arguments;
-     const root = document.querySelector(selector);
-     root.focus();
-     const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
-     for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-       const at = node.data.indexOf(needle);
-       if (at < 0) continue;
-       const range = document.createRange();
-       range.setStart(node, at);
-       range.setEnd(node, at + needle.length);
-       const selection = getSelection();
-       selection.removeAllRanges();
-       selection.addRange(range);
-       return true;
-     }
-     return false;`,
-    EDITOR,
-    needle,
-  );
-  if (!found) return false;
-  await waitFor(
-    () =>
-      session.execute(
-        `const { state } = document.querySelector(arguments[0]).editor;
-         const { from, to } = state.selection;
-         return state.doc.textBetween(from, to) === arguments[1];`,
-        EDITOR,
-        needle,
-      ),
-    { what: `the editor's selection of "${needle}"` },
-  );
+  const select = () =>
+    session.execute(
+      `const [selector, needle] = arguments;
+       const root = document.querySelector(selector);
+       const { state } = root.editor;
+       if (state.doc.textBetween(state.selection.from, state.selection.to) === needle) return 'held';
+       root.focus();
+       const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+       for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+         const at = node.data.indexOf(needle);
+         if (at < 0) continue;
+         const range = document.createRange();
+         range.setStart(node, at);
+         range.setEnd(node, at + needle.length);
+         const selection = getSelection();
+         selection.removeAllRanges();
+         selection.addRange(range);
+         return 'made';
+       }
+       return 'missing';`,
+      EDITOR,
+      needle,
+    );
+  if ((await select()) === 'missing') return false;
+  await waitFor(async () => (await select()) === 'held', { what: `the editor's selection of "${needle}"` });
   return true;
 }
 
