@@ -89,12 +89,10 @@ const count = replaceable(afterPause(COUNT_PAUSE_MS));
 export const afterCountPaint = count.run;
 export const setAfterCountScheduler = count.replace;
 
-// The figures on the screen while the author types are drawn at most once
-// every COUNTS_SHOW_MS, each time with the letter of a key (see the editor);
-// those of the last keys wait until the author has stopped this long. Each
-// drawing of them is work in the panels beside the text; twice a second is
-// as often as a reader takes in a number that changes, and the figures are
-// never a second behind the text.
+// The figures on the screen while the author types are drawn once the keys
+// have stopped this long (the editor asks again at each key): a pause between
+// two thoughts, short enough that the figures are there when the author
+// looks up from the text.
 export const COUNTS_SHOW_MS = 500;
 
 const countsShow = replaceable(afterPause(COUNTS_SHOW_MS));

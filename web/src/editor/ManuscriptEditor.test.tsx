@@ -252,7 +252,7 @@ describe('word counts while typing', () => {
     }
   });
 
-  it('draws the figures of typing with a key at most every COUNTS_SHOW_MS, the last ones once the author stops, and at once when the section is left', async () => {
+  it('draws the figures of typing once the keys stop for COUNTS_SHOW_MS, and at once when the section is left', async () => {
     vi.useFakeTimers();
     try {
       setAfterCountsShowScheduler(programShowScheduler);
@@ -265,16 +265,17 @@ describe('word counts while typing', () => {
       const stop = useAppStore.subscribe((s, before) => {
         if (s.wordCounts['chapter/chapter-1'] !== before.wordCounts['chapter/chapter-1']) drawn.push(s.wordCounts['chapter/chapter-1']);
       });
-      // Nineteen keys 120 ms apart: 2.3 s of typing, drawn with the first
-      // key and then with the first key 500 ms after each drawing.
+      // Nineteen keys 120 ms apart, 2.3 s of typing: nothing is drawn until
+      // the author stops, then the figures of the last key.
       for (const key of ' one two three four') {
         act(() => typeText(ui.editor, key));
         await act(async () => vi.advanceTimersByTime(120));
       }
-      expect(drawn).toHaveLength(4);
-      expect(drawn[0]).toEqual({ words: 1, characters: 7, paragraphs: 1 });
-      await act(async () => vi.advanceTimersByTime(COUNTS_SHOW_MS));
-      expect(shown('chapter-1')).toEqual({ words: 5, characters: 25, paragraphs: 1 });
+      expect(drawn).toHaveLength(0);
+      await act(async () => vi.advanceTimersByTime(COUNTS_SHOW_MS - 120 - 1));
+      expect(drawn).toHaveLength(0);
+      await act(async () => vi.advanceTimersByTime(1));
+      expect(drawn).toEqual([{ words: 5, characters: 25, paragraphs: 1 }]);
 
       act(() => typeText(ui.editor, ' five'));
       expect(shown('chapter-1').words).toBe(5);

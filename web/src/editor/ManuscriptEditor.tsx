@@ -13,7 +13,7 @@ import { ManuscriptEditorContext, UnreadableSectionContext } from './editorConte
 import { manuscriptExtensions } from './manuscriptExtensions';
 import { loadSection, showUnreadableSection } from './sectionLoad';
 import { requestWordCount } from './wordCount';
-import { afterPaint, afterCountPaint, afterCountsShow, COUNTS_SHOW_MS, type CancelIdle } from '../common/afterPaint';
+import { afterPaint, afterCountPaint, afterCountsShow, type CancelIdle } from '../common/afterPaint';
 import { documentStats } from './documentStats';
 import { leaveSection, rememberCaret, restoreCaret, sectionKey } from './caretMemory';
 
@@ -104,7 +104,7 @@ export function ManuscriptEditor({ content: contentProp, onChange, children, flu
 
   // The counts on the screen are the page's own: those of a loaded section
   // once its text is painted, those of a section left or saved at once, and
-  // while the author types, at most every COUNTS_SHOW_MS (below). The native
+  // while the author types, once the keys pause (below). The native
   // count of record is asked for once the author pauses (a newer change
   // replaces a request still waiting). A change in another section sends
   // the waiting request first, so every section gets its native count.
@@ -115,28 +115,20 @@ export function ManuscriptEditor({ content: contentProp, onChange, children, flu
     const pending = takeWaiting(pendingShow);
     if (pending && !pending.editor.isDestroyed) showCounts(pending.file, pending.editor.state.doc);
   }, []);
-  // A key's figures are drawn with its letter when the last drawing is
-  // COUNTS_SHOW_MS old: a frame of their own would cost the window as much
-  // as the letter's. The keys in between leave theirs to the next such key,
-  // or to the moment the author stops.
-  const countsShownAt = useRef(Number.NEGATIVE_INFINITY);
+  // While the author types, the figures wait until the keys stop for
+  // COUNTS_SHOW_MS. Each drawing of them repaints the panels beside the
+  // text, which costs the window more than the letter itself; figures that
+  // changed under the author's fingers would not be read anyway.
   const showCountsSoon = useCallback((editor: Editor) => {
     const { activeEntry } = useAppStore.getState();
     if (!activeEntry) return;
     const file = entryKey(activeEntry);
     takeWaiting(pendingShow);
-    const now = performance.now();
-    if (now - countsShownAt.current >= COUNTS_SHOW_MS) {
-      countsShownAt.current = now;
-      showCounts(file, editor.state.doc);
-      return;
-    }
     const pending = { file, editor, cancel: (() => {}) as CancelIdle };
     pendingShow.current = pending;
     pending.cancel = afterCountsShow(() => {
       if (pendingShow.current !== pending) return;
       pendingShow.current = null;
-      countsShownAt.current = performance.now();
       if (!editor.isDestroyed) showCounts(pending.file, editor.state.doc);
     });
   }, []);
