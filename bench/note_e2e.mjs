@@ -2,7 +2,9 @@
 // length, in one run of the real program: the time to open each (click to
 // the painted frame that shows its last word), and typing in each, at the
 // end and at the start (key to painted frame, and the web process's
-// processor time per key).
+// processor time per key). The megabyte field is also set beside its floor:
+// the window's own text area, of the same look and holding the same text,
+// on a page of its own in the bare window (BUILD_DIR/bench/bench_bare_view).
 // Not a test: it prints figures and asserts nothing.
 //   dbus-run-session -- node bench/note_e2e.mjs [BUILD_DIR]
 // KORVI_BENCH_ROUNDS (3), KORVI_BENCH_KEYS (80), KORVI_BENCH_OPEN_ROUNDS (3).
@@ -26,6 +28,7 @@ import {
 const root = resolve(import.meta.dirname, '..');
 const buildDir = resolve(process.argv[2] ?? join(root, 'build', 'release'));
 const korvi = join(buildDir, 'korvi');
+const bareView = join(buildDir, 'bench', 'bench_bare_view');
 const ROUNDS = Number(process.env.KORVI_BENCH_ROUNDS ?? 3);
 const KEYS = Number(process.env.KORVI_BENCH_KEYS ?? 80);
 const OPEN_ROUNDS = Number(process.env.KORVI_BENCH_OPEN_ROUNDS ?? 3);
@@ -151,6 +154,46 @@ async function leaveSection(session) {
   });
 }
 
+// What gives a text area its lines, and whether the window checks its
+// spelling (not in a line this long): the floor's text area copies both.
+const READ_LOOK = `const area = document.querySelector(arguments[0]);
+  const style = getComputedStyle(area);
+  const css = ['box-sizing', 'width', 'height', 'padding', 'border', 'font-family', 'font-size', 'font-weight', 'line-height',
+    'letter-spacing', 'white-space', 'overflow-wrap', 'word-break'].map((p) => p + ':' + style.getPropertyValue(p)).join(';');
+  return { css, spellcheck: area.spellcheck };`;
+
+/** Typing into the window's own text area, styled `look` and holding
+ *  `value`, on a page of its own: at the end and at the start. */
+async function textAreaFloor(env, look, value) {
+  const app = await startBrowser(bareView, ['--automation'], env);
+  const { session } = app;
+  try {
+    await session.navigate('data:text/html,<!doctype html><meta charset="utf-8"><body style="margin:40px"><textarea rows="1"></textarea>');
+    await session.setWindowRect({ width: 1280, height: 800 });
+    await waitFor(() => session.execute(`return !!document.querySelector('textarea')`), { what: 'the text area' });
+    await session.execute(
+      `const [look, value] = arguments;
+       const area = document.querySelector('textarea');
+       area.style.cssText = look.css;
+       area.spellcheck = look.spellcheck;
+       area.value = value;`,
+      look,
+      value,
+    );
+    await sleep(1500);
+    const webPid = app.webProcess();
+    const out = {};
+    for (const where of PLACES) {
+      await placeCaret(session, 'textarea', where);
+      out[where] = await typeAndMeasure(session, webPid, { keys: FIELD_KEYS, gapMs: KEY_GAP_MS });
+      await sleep(1000);
+    }
+    return out;
+  } finally {
+    await app.stop();
+  }
+}
+
 async function run(env) {
   const app = await startBrowser(korvi, ['--automation'], env);
   const { session } = app;
@@ -207,6 +250,7 @@ async function run(env) {
       const keys = c.field ? FIELD_KEYS : KEYS;
       await openNote(session, `Note ${c.name}`, c.shown, c.marker);
       await sleep(1500);
+      if (c.field) f.look = await session.execute(READ_LOOK, c.shown);
       for (const where of PLACES) {
         await placeCaret(session, c.shown, where);
         f[`note ${where}`] = await typeAndMeasure(session, webPid, { keys, gapMs: KEY_GAP_MS });
@@ -241,7 +285,10 @@ try {
   for (let round = 0; round < ROUNDS; round += 1) {
     const { home, env: homeEnv } = makeHome();
     homes.push(home);
-    runs.push(await run({ ...env, ...homeEnv }));
+    const figures = await run({ ...env, ...homeEnv });
+    const field = cases().find((c) => c.field);
+    figures[field.name].floor = await textAreaFloor({ ...env, ...homeEnv }, figures[field.name].look, field.note.fields[0].value);
+    runs.push(figures);
   }
   const names = Object.keys(runs[0]);
   const pool = (name, pick) => runs.flatMap((r) => pick(r[name]));
@@ -267,6 +314,17 @@ try {
         `  ${name.padStart(16)}: p50 ${ms(median(n))} vs ${ms(median(s))} (${ratio(median(n), median(s))}), p90 ${ms(percentile(n, 90))} vs ${ms(percentile(s, 90))} (${ratio(percentile(n, 90), percentile(s, 90))}); web process per key ${ms(nc)} vs ${ms(sc)} (${ratio(nc, sc)})`,
       );
     }
+  }
+  const fieldName = cases().find((c) => c.field).name;
+  console.log(`\nTyping in ${fieldName}, note vs the window's own text area of the same look and text on a page of its own:`);
+  for (const where of PLACES) {
+    const n = pool(fieldName, (f) => f[`note ${where}`].latencies);
+    const t = pool(fieldName, (f) => f.floor[where].latencies);
+    const nc = median(runs.map((r) => r[fieldName][`note ${where}`].cpuPerKey));
+    const tc = median(runs.map((r) => r[fieldName].floor[where].cpuPerKey));
+    console.log(
+      `  ${`at the ${where}`.padStart(16)}: p50 ${ms(median(n))} vs ${ms(median(t))} (${ratio(median(n), median(t))}), p90 ${ms(percentile(n, 90))} vs ${ms(percentile(t, 90))} (${ratio(percentile(n, 90), percentile(t, 90))}); web process per key ${ms(nc)} vs ${ms(tc)} (${ratio(nc, tc)})`,
+    );
   }
   console.log(`\nBy round (typing p90 and processor time per key, note vs section):`);
   runs.forEach((r, i) => {
