@@ -282,11 +282,11 @@ const homes = [];
 try {
   const before = load();
   const runs = [];
+  const field = cases().find((c) => c.field);
   for (let round = 0; round < ROUNDS; round += 1) {
     const { home, env: homeEnv } = makeHome();
     homes.push(home);
     const figures = await run({ ...env, ...homeEnv });
-    const field = cases().find((c) => c.field);
     figures[field.name].floor = await textAreaFloor({ ...env, ...homeEnv }, figures[field.name].look, field.note.fields[0].value);
     runs.push(figures);
   }
@@ -315,7 +315,7 @@ try {
       );
     }
   }
-  const fieldName = cases().find((c) => c.field).name;
+  const fieldName = field.name;
   console.log(`\nTyping in ${fieldName}, note vs the window's own text area of the same look and text on a page of its own:`);
   for (const where of PLACES) {
     const n = pool(fieldName, (f) => f[`note ${where}`].latencies);

@@ -79,7 +79,7 @@ describe('NoteBodyEditor', () => {
   });
 
   it('draws the lines first and makes the editor after the frame, or at once when the body takes the focus', () => {
-    let later: (() => void)[] = [];
+    const later: (() => void)[] = [];
     setAfterPaintScheduler((work) => {
       later.push(work);
       return () => {};
@@ -95,7 +95,6 @@ describe('NoteBodyEditor', () => {
       // The frame's turn comes after: nothing changes then.
       act(() => later.forEach((work) => work()));
       expect(body()).toHaveAttribute('contenteditable', 'true');
-      later = [];
     } finally {
       setAfterPaintScheduler(runAtOnce);
     }
